@@ -1,0 +1,261 @@
+#include "platform/Files.h"
+
+#include "platform/TextEncoding.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Folds the Latin letters of Windows-1252 to lower case.
+unsigned char FoldCase(unsigned char c) {
+    if (c >= 'A' && c <= 'Z')
+        return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return c + 32;
+    if (c == 0x8A || c == 0x8C || c == 0x8E)
+        return c + 16;
+    if (c == 0x9F)
+        return 0xFF;
+    return c;
+}
+
+std::vector<std::string> SplitComponents(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : path) {
+        if (c == '/' || c == '\\') {
+            parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    parts.push_back(cur);
+    return parts;
+}
+
+bool NativeExists(const std::string& native) {
+    struct stat st;
+    return ::lstat(native.c_str(), &st) == 0;
+}
+
+// Appends the logical components to a real root, matching each case-insensitively.
+std::string ResolveComponents(std::string native, const std::vector<std::string>& parts, size_t first) {
+    bool searching = true;
+    for (size_t i = first; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        std::string nativePart = Cp1252ToUtf8(part);
+        std::string prefix = native;
+        if (!native.empty() && native.back() != '/')
+            native += '/';
+        if (part.empty() || part == "." || part == "..") {
+            native += nativePart;
+            continue;
+        }
+        if (searching) {
+            std::string exact = native + nativePart;
+            if (NativeExists(exact)) {
+                native = exact;
+                continue;
+            }
+            std::string folder = prefix.empty() ? "." : prefix;
+            std::string match;
+            if (DIR* dir = ::opendir(folder.c_str())) {
+                std::vector<std::string> candidates;
+                while (dirent* ent = ::readdir(dir)) {
+                    std::string name = ent->d_name;
+                    if (NamesEqualNoCase(FromNativeName(name), part))
+                        candidates.push_back(name);
+                }
+                ::closedir(dir);
+                if (!candidates.empty()) {
+                    std::sort(candidates.begin(), candidates.end());
+                    match = candidates.front();
+                }
+            }
+            if (!match.empty()) {
+                native += match;
+                continue;
+            }
+            searching = false; // the rest cannot exist either
+        }
+        native += nativePart;
+    }
+    return native;
+}
+
+} // namespace
+
+bool NamesEqualNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (FoldCase((unsigned char)a[i]) != FoldCase((unsigned char)b[i]))
+            return false;
+    return true;
+}
+
+std::string FromNativeName(const std::string& nativeName) { return Utf8ToCp1252(nativeName); }
+
+std::string ToNativePath(const std::string& logicalPath) {
+    if (logicalPath.empty())
+        return logicalPath;
+    std::vector<std::string> parts = SplitComponents(logicalPath);
+    if (parts.size() > 1 && parts[0].empty()) // absolute
+        return ResolveComponents("/", parts, 1);
+    return ResolveComponents("", parts, 0);
+}
+
+bool ResolveInFolder(const std::string& baseFolder, const std::string& logicalName, std::string& nativePath) {
+    nativePath.clear();
+    if (logicalName.empty() || logicalName[0] == '/' || logicalName[0] == '\\')
+        return false;
+    if (logicalName.size() > 1 && logicalName[1] == ':')
+        return false;
+    std::vector<std::string> parts = SplitComponents(logicalName);
+    std::vector<std::string> kept;
+    for (const std::string& part : parts) {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (kept.empty())
+                return false;
+            kept.pop_back();
+            continue;
+        }
+        kept.push_back(part);
+    }
+    if (kept.empty())
+        return false;
+    std::string base = baseFolder.empty() ? "." : baseFolder;
+    nativePath = ResolveComponents(base, kept, 0);
+    return true;
+}
+
+FILE* OpenFile(const std::string& path, const char* mode) {
+    return std::fopen(ToNativePath(path).c_str(), mode);
+}
+
+FileInfo GetFileInfo(const std::string& path) {
+    FileInfo info;
+    struct stat st;
+    if (::stat(ToNativePath(path).c_str(), &st) != 0)
+        return info;
+    info.exists = true;
+    info.isFolder = S_ISDIR(st.st_mode);
+    info.size = st.st_size;
+    info.modified = st.st_mtime;
+    return info;
+}
+
+bool FileExists(const std::string& path) { return GetFileInfo(path).exists; }
+
+std::vector<FolderEntry> ListFolder(const std::string& path) {
+    std::vector<FolderEntry> entries;
+    std::string native = path.empty() ? "." : ToNativePath(path);
+    DIR* dir = ::opendir(native.c_str());
+    if (!dir)
+        return entries;
+    while (dirent* ent = ::readdir(dir)) {
+        std::string name = ent->d_name;
+        if (name == "." || name == "..")
+            continue;
+        FolderEntry entry;
+        entry.nativeName = name;
+        entry.name = FromNativeName(name);
+        struct stat st;
+        if (::stat((native + "/" + name).c_str(), &st) == 0) {
+            entry.isFolder = S_ISDIR(st.st_mode);
+            entry.size = st.st_size;
+            entry.modified = st.st_mtime;
+        }
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.nativeName < b.nativeName; });
+    return entries;
+}
+
+bool MakeFolder(const std::string& path) { return ::mkdir(ToNativePath(path).c_str(), 0755) == 0; }
+bool RemoveFolder(const std::string& path) { return ::rmdir(ToNativePath(path).c_str()) == 0; }
+bool RemoveFile(const std::string& path) { return ::unlink(ToNativePath(path).c_str()) == 0; }
+
+bool RenameFile(const std::string& from, const std::string& to) {
+    return std::rename(ToNativePath(from).c_str(), ToNativePath(to).c_str()) == 0;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& data) {
+    data.clear();
+    FILE* f = OpenFile(path, "rb");
+    if (!f)
+        return false;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        data.append(buf, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+bool AtomicFile::Open(const std::string& path, bool binary) {
+    Discard();
+    static std::atomic<unsigned> counter{0};
+    target_ = ToNativePath(path);
+    temp_ = target_ + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    file_ = std::fopen(temp_.c_str(), binary ? "wb" : "w");
+    failed_ = file_ == nullptr;
+    return file_ != nullptr;
+}
+
+bool AtomicFile::Write(const void* data, size_t size) {
+    if (!file_ || failed_)
+        return false;
+    if (size && std::fwrite(data, 1, size, file_) != size)
+        failed_ = true;
+    return !failed_;
+}
+
+bool AtomicFile::Commit() {
+    if (!file_)
+        return false;
+    bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
+    if (ok)
+        ok = ::fsync(::fileno(file_)) == 0 || errno == EINVAL;
+    ok = (std::fclose(file_) == 0) && ok;
+    file_ = nullptr;
+    if (ok)
+        ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp_.c_str());
+    temp_.clear();
+    return ok;
+}
+
+void AtomicFile::Discard() {
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+        ::unlink(temp_.c_str());
+    }
+    temp_.clear();
+    failed_ = false;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& data) {
+    AtomicFile file;
+    return file.Open(path) && file.Write(data) && file.Commit();
+}
+
+} // namespace platform

@@ -1,0 +1,79 @@
+#pragma once
+// Files and folders. The system names files the Windows way: narrow Windows-1252
+// text, '\' or '/' as separators, any letter case. The conversion to a real path
+// (UTF-8, '/', each component matched case-insensitively on disk) happens here, once.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Real path of a logical one: separators become '/', each existing component is
+// matched case-insensitively (an exact match wins); missing components stay as written.
+std::string ToNativePath(const std::string& logicalPath);
+// The logical (Windows-1252) form of a real path or file name read from the disk.
+std::string FromNativeName(const std::string& nativeName);
+
+// Resolves a relative logical name inside a base folder (a real path). False when the
+// name is absolute, carries a drive letter or climbs out of the base with "..".
+bool ResolveInFolder(const std::string& baseFolder, const std::string& logicalName, std::string& nativePath);
+
+// Case-insensitive equality of two names the way the file layer matches them.
+bool NamesEqualNoCase(const std::string& a, const std::string& b);
+
+struct FileInfo {
+    bool exists = false;
+    bool isFolder = false;
+    int64_t size = 0;
+    int64_t modified = 0; // seconds since 1970-01-01 UTC
+};
+
+struct FolderEntry {
+    std::string name;       // logical (Windows-1252) name
+    std::string nativeName; // as on disk
+    bool isFolder = false;
+    int64_t size = 0;
+    int64_t modified = 0;
+};
+
+// All take logical paths.
+FILE* OpenFile(const std::string& path, const char* mode);
+FileInfo GetFileInfo(const std::string& path);
+bool FileExists(const std::string& path);
+// Entries of a folder except "." and "..", sorted by native name; empty when unreadable.
+std::vector<FolderEntry> ListFolder(const std::string& path);
+bool MakeFolder(const std::string& path);
+bool RemoveFolder(const std::string& path);
+bool RemoveFile(const std::string& path);
+bool RenameFile(const std::string& from, const std::string& to);
+bool ReadWholeFile(const std::string& path, std::string& data);
+
+// A file written under a temporary name in the target's folder and renamed over the
+// target only by a successful Commit; dropped otherwise, leaving the old file as it was.
+class AtomicFile {
+public:
+    AtomicFile() = default;
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool Open(const std::string& path, bool binary = true);
+    FILE* Get() const { return file_; }
+    bool Write(const void* data, size_t size);
+    bool Write(const std::string& data) { return Write(data.data(), data.size()); }
+    // Flushes, checks every write, syncs and renames. False leaves the target untouched.
+    bool Commit();
+    void Discard();
+
+private:
+    FILE* file_ = nullptr;
+    std::string target_;
+    std::string temp_;
+    bool failed_ = false;
+};
+
+// Writes a whole file through AtomicFile.
+bool WriteFileAtomically(const std::string& path, const std::string& data);
+
+} // namespace platform

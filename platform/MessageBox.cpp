@@ -1,0 +1,92 @@
+#include "platform/MessageBox.h"
+
+#include "platform/DebugOutput.h"
+#include "platform/TextEncoding.h"
+
+#include <SDL.h>
+#include <atomic>
+
+namespace platform {
+
+namespace {
+
+HeadlessMessageBoxes g_logging;
+std::atomic<MessageBoxService*> g_service{&g_logging};
+
+// The buttons of a box type, left to right, as answers.
+std::vector<int> ButtonsOf(unsigned flags) {
+    switch (flags & 0xF) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+    }
+}
+
+const char* ButtonText(int id) {
+    switch (id) {
+    case IDOK: return "OK";
+    case IDCANCEL: return "Cancel";
+    case IDABORT: return "Abort";
+    case IDRETRY: return "Retry";
+    case IDIGNORE: return "Ignore";
+    case IDYES: return "Yes";
+    default: return "No";
+    }
+}
+
+} // namespace
+
+int DefaultAnswer(unsigned flags) {
+    std::vector<int> buttons = ButtonsOf(flags);
+    size_t index = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
+    return buttons[index < buttons.size() ? index : 0];
+}
+
+int HeadlessMessageBoxes::Show(const std::string& caption, const std::string& text, unsigned flags) {
+    shown.push_back({caption, text, flags});
+    OutputDebugString("[message box] " + caption + ": " + text + "\n");
+    return DefaultAnswer(flags);
+}
+
+int SdlMessageBoxes::Show(const std::string& caption, const std::string& text, unsigned flags) {
+    std::vector<int> ids = ButtonsOf(flags);
+    int def = DefaultAnswer(flags);
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (int id : ids) {
+        SDL_MessageBoxButtonData b{};
+        b.buttonid = id;
+        b.text = ButtonText(id);
+        if (id == def)
+            b.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (id == IDCANCEL || (id == IDNO && ids.size() == 2) || ids.size() == 1)
+            b.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        buttons.push_back(b);
+    }
+    std::string utf8Caption = Cp1252ToUtf8(caption), utf8Text = Cp1252ToUtf8(text);
+    SDL_MessageBoxData data{};
+    unsigned icon = flags & 0xF0;
+    data.flags = icon == MB_ICONERROR ? SDL_MESSAGEBOX_ERROR
+               : icon == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+    data.title = utf8Caption.c_str();
+    data.message = utf8Text.c_str();
+    data.numbuttons = int(buttons.size());
+    data.buttons = buttons.data();
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
+        // No display to show it on: log it and take the default.
+        OutputDebugString("[message box] " + caption + ": " + text + "\n");
+        return def;
+    }
+    return pressed;
+}
+
+void SetMessageBoxService(MessageBoxService* service) { g_service = service ? service : &g_logging; }
+
+int MessageBox(const std::string& caption, const std::string& text, unsigned flags) {
+    return g_service.load()->Show(caption, text, flags);
+}
+
+} // namespace platform

@@ -1,0 +1,95 @@
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::TempDir;
+
+TEST(Files, LogicalNamesMatchAnyCaseAndEitherSeparator) {
+    TempDir dir;
+    dir.Write("screen/a.png", "png");
+    std::string native;
+    ASSERT_TRUE(platform::ResolveInFolder(dir.Path(), "SCREEN\\A.PNG", native));
+    EXPECT_EQ(native, dir.Path() + "screen/a.png");
+    std::string data;
+    EXPECT_TRUE(platform::ReadWholeFile(dir.Path() + "Screen\\A.png", data));
+    EXPECT_EQ(data, "png");
+}
+
+TEST(Files, ExactMatchWinsOverOtherCase) {
+    TempDir dir;
+    dir.Write("Data/x.txt", "upper");
+    dir.Write("data/x.txt", "lower");
+    std::string data;
+    ASSERT_TRUE(platform::ReadWholeFile(dir.Path() + "data/x.txt", data));
+    EXPECT_EQ(data, "lower");
+    ASSERT_TRUE(platform::ReadWholeFile(dir.Path() + "DATA/X.TXT", data));
+    EXPECT_EQ(data, "upper"); // first in name order
+}
+
+TEST(Files, MissingTailKeepsItsSpelling) {
+    TempDir dir;
+    dir.Write("Saves/keep", "");
+    EXPECT_EQ(platform::ToNativePath(dir.Path() + "SAVES\\New\\file.xml"), dir.Path() + "Saves/New/file.xml");
+}
+
+TEST(Files, NamesThatLeaveTheirFolderAreRefused) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        bool ok;
+    } cases[] = {
+        {"..\\x", false}, {"../x", false}, {"a\\..\\..\\x", false}, {"/etc/passwd", false},
+        {"\\x", false},   {"C:\\x", false}, {"", false},           {"a\\..\\b", true},
+        {"sub\\file", true},
+    };
+    for (const Case& c : cases) {
+        std::string native;
+        EXPECT_EQ(platform::ResolveInFolder(dir.Path(), c.name, native), c.ok) << c.name;
+    }
+}
+
+TEST(Files, NonAsciiNamesAreUtf8OnDisk) {
+    TempDir dir;
+    dir.Write("Jos\xC3\xA9.ini", "x"); // UTF-8 on disk
+    std::string native;
+    ASSERT_TRUE(platform::ResolveInFolder(dir.Path(), "JOS\xC9.INI", native)); // Windows-1252 logical name
+    EXPECT_EQ(native, dir.Path() + "Jos\xC3\xA9.ini");
+}
+
+TEST(Files, AtomicFileReplacesOnlyOnCommit) {
+    TempDir dir;
+    std::string target = dir.Write("save.xml", "old");
+    {
+        platform::AtomicFile f;
+        ASSERT_TRUE(f.Open(target));
+        f.Write("half");
+        // dropped without commit
+    }
+    EXPECT_EQ(dir.Read("save.xml"), "old");
+    ASSERT_TRUE(platform::WriteFileAtomically(target, "new"));
+    EXPECT_EQ(dir.Read("save.xml"), "new");
+    EXPECT_EQ(platform::ListFolder(dir.Path()).size(), 1u); // no temporary left behind
+}
+
+TEST(Files, AtomicFileIntoMissingFolderFails) {
+    TempDir dir;
+    EXPECT_FALSE(platform::WriteFileAtomically(dir.Path() + "nofolder/x", "data"));
+}
+
+TEST(Folders, XdgLocationsAreUsedWhenAbsolute) {
+    std::string old = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    setenv("XDG_DATA_HOME", "/some/where", 1);
+    EXPECT_EQ(platform::UserDataFolder(), "/some/where/");
+    setenv("XDG_DATA_HOME", "relative", 1); // ignored
+    setenv("HOME", "/home/tester", 1);
+    EXPECT_EQ(platform::UserDataFolder(), "/home/tester/.local/share/");
+    setenv("XDG_DATA_HOME", old.c_str(), 1);
+}
+
+TEST(Folders, CreateFolderTreeMakesParents) {
+    TempDir dir;
+    EXPECT_TRUE(platform::CreateFolderTree(dir.Path() + "a/b\\c"));
+    EXPECT_TRUE(platform::GetFileInfo(dir.Path() + "a/b/c").isFolder);
+}

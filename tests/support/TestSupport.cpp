@@ -1,0 +1,53 @@
+#include "tests/support/TestSupport.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+const std::string& ScratchFolder() {
+    static const std::string folder = [] {
+        std::string base = fs::temp_directory_path().string() + "/vesperin3-test-" + std::to_string(::getpid());
+        fs::create_directories(base);
+        return base + "/";
+    }();
+    return folder;
+}
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    path_ = ScratchFolder() + "t" + std::to_string(counter++) + "/";
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+std::string TempDir::Write(const std::string& relative, const std::string& content) const {
+    std::string full = path_ + relative;
+    fs::create_directories(fs::path(full).parent_path());
+    std::ofstream out(full, std::ios::binary);
+    out << content;
+    return full;
+}
+
+std::string TempDir::Read(const std::string& relative) const {
+    std::ifstream in(path_ + relative, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool TempDir::Exists(const std::string& relative) const { return fs::exists(path_ + relative); }
+
+} // namespace testing_support

@@ -1,0 +1,30 @@
+#pragma once
+// Helpers shared by the test programs.
+#include <string>
+
+namespace testing_support {
+
+// A fresh folder below the test process's scratch folder, removed with its contents.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    // Real path of the folder, ending in '/'.
+    const std::string& Path() const { return path_; }
+    // Real path of a file inside; parents are created.
+    std::string Write(const std::string& relative, const std::string& content) const;
+    std::string Read(const std::string& relative) const;
+    bool Exists(const std::string& relative) const;
+
+private:
+    std::string path_;
+};
+
+// The scratch folder of this test process; XDG_DATA_HOME, XDG_CONFIG_HOME and
+// XDG_RUNTIME_DIR point below it.
+const std::string& ScratchFolder();
+
+} // namespace testing_support
