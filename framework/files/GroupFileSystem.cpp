@@ -379,7 +379,7 @@ std::string ReadGroupFileLine(GroupFileHandle* handle) {
         return std::string();
     uint32_t start = handle->position;
     size_t consumed = 0;
-    std::string line = ReadTextLine([handle](char* piece, size_t n) { return size_t(ReadGroupFile(handle, piece, int(n))); },
+    std::string line = ReadTextLine([handle](char* block, size_t n) { return size_t(ReadGroupFile(handle, block, int(n))); },
                                     consumed);
     handle->position = uint32_t(std::min<uint64_t>(uint64_t(start) + consumed, handle->size));
     return line;

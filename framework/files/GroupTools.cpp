@@ -139,7 +139,7 @@ std::string ReadDescriptorLine(FILE* file) {
     long start = std::ftell(file);
     size_t consumed = 0;
     std::string line =
-        ReadTextLine([file](char* piece, size_t n) { return std::fread(piece, 1, n, file); }, consumed);
+        ReadTextLine([file](char* block, size_t n) { return std::fread(block, 1, n, file); }, consumed);
     if (start >= 0)
         std::fseek(file, start + long(consumed), SEEK_SET);
     return line;

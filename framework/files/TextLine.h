@@ -8,30 +8,30 @@
 
 namespace Zestra {
 
-constexpr size_t kTextLinePiece = 511;
+constexpr size_t kTextLineBlock = 511;
 
 // read(buffer, count) delivers up to count bytes from the current place onwards.
 // consumed receives the bytes up to and including the line feed (all bytes read when
 // there is none), the amount the caller moves its position by.
 template <class Read>
 std::string ReadTextLine(Read read, size_t& consumed) {
-    char piece[kTextLinePiece];
-    size_t n = read(piece, kTextLinePiece);
-    std::string line(piece, n);
+    char block[kTextLineBlock];
+    size_t n = read(block, kTextLineBlock);
+    std::string line(block, n);
     size_t feed = line.find('\n');
     if (feed != std::string::npos) {
         line.resize(feed);
         consumed = feed + 1;
     } else {
         consumed = n;
-        if (n == kTextLinePiece) {
+        if (n == kTextLineBlock) {
             for (;;) {
-                size_t m = read(piece, kTextLinePiece);
+                size_t m = read(block, kTextLineBlock);
                 if (m == 0)
                     break;
-                const void* hit = std::memchr(piece, '\n', m);
+                const void* hit = std::memchr(block, '\n', m);
                 if (hit) {
-                    consumed += size_t(static_cast<const char*>(hit) - piece) + 1;
+                    consumed += size_t(static_cast<const char*>(hit) - block) + 1;
                     break;
                 }
                 consumed += m;
