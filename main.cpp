@@ -1,8 +1,18 @@
 // The program's entry point.
+#include "framework/files/GroupFileSystem.h"
+#include "framework/files/GroupTools.h"
 #include "platform/MessageBox.h"
 
-int main(int, char**) {
+#include <cstring>
+
+int main(int argc, char** argv) {
     static platform::SdlMessageBoxes messageBoxes;
     platform::SetMessageBoxService(&messageBoxes);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strstr(argv[i], "-makegroup")) {
+            Zestra::InitGroupFileSystem("./");
+            return Zestra::MakeGroupArchive();
+        }
+    }
     return 0;
 }

@@ -1,0 +1,256 @@
+#include "framework/files/GroupFileSystem.h"
+#include "platform/MessageBox.h"
+#include "tests/framework/files/FilesFixtures.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace Zestra;
+using files_test::Member;
+using files_test::SetFileTime;
+using testing_support::TempDir;
+
+namespace {
+
+std::string ReadAll(const std::string& name) {
+    GroupFileHandle* h = OpenGroupFile(name);
+    if (!h)
+        return "<missing>";
+    std::string data(GetGroupFileSize(h), '\0');
+    data.resize(size_t(ReadGroupFile(h, &data[0], int(data.size()))));
+    CloseGroupFile(h);
+    return data;
+}
+
+class GroupFileSystemTest : public ::testing::Test {
+protected:
+    void TearDown() override { ReleaseGroupFileSystem(); }
+
+    std::string Loose(const std::string& relative, const std::string& content, int64_t unixTime = files_test::kSomeTime) {
+        std::string path = dir.Write(relative, content);
+        SetFileTime(path, unixTime);
+        return path;
+    }
+
+    TempDir dir;
+    TempDir staging;
+};
+
+// A table of loose files and archive members read through every operation.
+TEST_F(GroupFileSystemTest, LooseFilesAndArchiveMembersReadAlike) {
+    const std::string longLine(600, 'x');
+    const std::string text = "first\r\n" + longLine + "\nafter\n\nlast";
+    Loose("readme.txt", text);
+    Loose("screen/Screen_01/layout.xml", "<a/>");
+    Loose("screen/Screen_02/b.png", "png");
+    Loose("screen/top.txt", "top");
+    files_test::PackArchive(staging, dir.Path() + "data.grp",
+                            {{"TEXT\\LINES.TXT", text}, {"SCREEN\\SCREEN_03\\LAYOUT.XML", "<b/>"},
+                             {"SCREEN\\SCREEN_01\\EXTRA.PNG", "extra"}});
+    InitGroupFileSystem(dir.Path());
+
+    for (const char* name : {"README.TXT", "TEXT\\LINES.TXT"}) {
+        SCOPED_TRACE(name);
+        GroupFileHandle* h = OpenGroupFile(name);
+        ASSERT_NE(h, nullptr);
+        const int size = int(text.size());
+        EXPECT_EQ(GetGroupFileSize(h), uint32_t(size));
+
+        EXPECT_EQ(ReadGroupFileLine(h), "first");
+        EXPECT_EQ(TellGroupFile(h), 7u);
+        EXPECT_EQ(ReadGroupFileLine(h), longLine.substr(0, 511)); // the rest is skipped
+        EXPECT_EQ(ReadGroupFileLine(h), "after");
+        EXPECT_EQ(ReadGroupFileLine(h), "");
+        EXPECT_EQ(ReadGroupFileLine(h), "last");
+        EXPECT_EQ(TellGroupFile(h), uint32_t(size));
+        EXPECT_EQ(ReadGroupFileLine(h), "");
+
+        char buf[16] = {};
+        EXPECT_EQ(SeekGroupFile(h, -4, 2), size - 4);
+        EXPECT_EQ(ReadGroupFile(h, buf, 10), 4);
+        EXPECT_EQ(std::string(buf, 4), "last");
+        EXPECT_EQ(TellGroupFile(h), uint32_t(size));
+        EXPECT_EQ(ReadGroupFile(h, buf, 10), 0);
+        EXPECT_EQ(SeekGroupFile(h, -5, 0), 0);
+        EXPECT_EQ(SeekGroupFile(h, 5, 2), size);
+        EXPECT_EQ(SeekGroupFile(h, 2, 0), 2);
+        EXPECT_EQ(SeekGroupFile(h, 2, 1), 4);
+        EXPECT_EQ(ReadGroupFile(h, buf, 2), 2);
+        EXPECT_EQ(std::string(buf, 2), "t\r");
+
+        PreloadGroupFile(h);
+        SeekGroupFile(h, 0, 0);
+        std::string all(text.size(), '\0');
+        EXPECT_EQ(ReadGroupFile(h, &all[0], size + 100), size);
+        EXPECT_EQ(all, text);
+        CloseGroupFile(h);
+    }
+    EXPECT_EQ(ReadAll("screen\\screen_03\\Layout.xml"), "<b/>");
+    EXPECT_EQ(OpenGroupFile("NOT\\THERE.TXT"), nullptr);
+    EXPECT_EQ(FindFileIndex("not\\there.txt"), -1);
+
+    // Sub-folders of SCREEN, each once, in table order, loose and packed alike; no plain files.
+    GroupFindData find;
+    find.pattern = "screen\\*.*";
+    std::vector<std::string> found;
+    for (bool more = FindFirstGroupFile(find); more; more = FindNextGroupFile(find))
+        found.push_back(find.foundName);
+    EXPECT_EQ(found, (std::vector<std::string>{"SCREEN_01", "SCREEN_02", "SCREEN_03"}));
+    EXPECT_FALSE(FindNextGroupFile(find));
+
+    find.pattern = "SCREEN\\*_02";
+    ASSERT_TRUE(FindFirstGroupFile(find));
+    EXPECT_EQ(find.foundName, "SCREEN_02");
+    find.pattern = "SCREEN\\X*";
+    EXPECT_FALSE(FindFirstGroupFile(find));
+    EXPECT_EQ(find.foundName, "");
+
+    // Null handles are harmless.
+    EXPECT_EQ(ReadGroupFile(nullptr, nullptr, 5), 0);
+    EXPECT_EQ(SeekGroupFile(nullptr, 5, 0), 0);
+    EXPECT_EQ(TellGroupFile(nullptr), 0u);
+    EXPECT_EQ(ReadGroupFileLine(nullptr), "");
+    CloseGroupFile(nullptr);
+    PreloadGroupFile(nullptr);
+}
+
+TEST_F(GroupFileSystemTest, NewestCopyWinsAndEqualTimesPreferLooseThenEarlierArchive) {
+    const int64_t older = files_test::kSomeTime, newer = older + 1000;
+    Loose("a.txt", "loose newer", newer);
+    Loose("b.txt", "loose older", older);
+    Loose("c.txt", "loose same", older);
+    files_test::PackArchive(staging, dir.Path() + "a.grp",
+                            {{"A.TXT", "packed older", older},
+                             {"B.TXT", "packed newer", newer},
+                             {"C.TXT", "packed same", older},
+                             {"D.TXT", "first archive", older}});
+    files_test::PackArchive(staging, dir.Path() + "b.grp", {{"D.TXT", "second archive", older}});
+    InitGroupFileSystem(dir.Path());
+    EXPECT_EQ(ReadAll("A.TXT"), "loose newer");
+    EXPECT_EQ(ReadAll("B.TXT"), "packed newer");
+    EXPECT_EQ(ReadAll("C.TXT"), "loose same");
+    EXPECT_EQ(ReadAll("D.TXT"), "first archive");
+    EXPECT_EQ(GetGroupFileSystemStats().archives, 2);
+}
+
+TEST_F(GroupFileSystemTest, TimesAfter2009StillMakeTheNewerFileWin) {
+    // 2008 against 2012: the low 32 bits of the 1601-based time wrapped in between.
+    Loose("x.txt", "2012", 1330000000);
+    files_test::PackArchive(staging, dir.Path() + "a.grp", {{"X.TXT", "2008", 1210000000}});
+    InitGroupFileSystem(dir.Path());
+    EXPECT_EQ(ReadAll("X.TXT"), "2012");
+}
+
+TEST_F(GroupFileSystemTest, LowerCaseFilesOpenByUpperCaseBackslashedNames) {
+    Loose("sounds/sub dir/click.ogg", "ogg");
+    Loose("Fonts/LANG0/Main.txt", "font");
+    InitGroupFileSystem(dir.Path());
+    EXPECT_EQ(ReadAll("SOUNDS\\SUB DIR\\CLICK.OGG"), "ogg");
+    EXPECT_EQ(ReadAll("sounds\\Sub Dir\\Click.Ogg"), "ogg");
+    EXPECT_EQ(ReadAll("fonts\\lang0\\main.txt"), "font");
+    GroupFileHandle* h = OpenGroupFileFromPath(dir.Path() + "FONTS\\LANG0\\MAIN.TXT");
+    ASSERT_NE(h, nullptr);
+    CloseGroupFile(h);
+}
+
+TEST_F(GroupFileSystemTest, NonAsciiNamesWarnOnceAndAreListed) {
+    platform::HeadlessMessageBoxes boxes;
+    platform::SetMessageBoxService(&boxes);
+    Loose("Caf\xC3\xA9.txt", "utf-8 on disk");
+    Loose(".hidden/skipped.txt", "not scanned");
+    InitGroupFileSystem(dir.Path());
+    platform::SetMessageBoxService(nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, "Error");
+    EXPECT_NE(boxes.shown[0].text.find("Incorrect filename <" + dir.Path() + "Caf\xE9.txt>!"), std::string::npos);
+    EXPECT_EQ(ReadAll("caf\xE9.TXT"), "utf-8 on disk");
+    EXPECT_EQ(FindFileIndex(".HIDDEN\\SKIPPED.TXT"), -1);
+}
+
+TEST_F(GroupFileSystemTest, OpenHandlesShareTheEntryUntilTheLastCloses) {
+    Loose("a.txt", "abcdef");
+    InitGroupFileSystem(dir.Path());
+    GroupFileHandle* first = OpenGroupFile("A.TXT");
+    GroupFileHandle* second = OpenGroupFile("a.txt");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->file, second->file);
+    CloseGroupFile(first);
+    char buf[6];
+    EXPECT_EQ(ReadGroupFile(second, buf, 6), 6);
+    CloseGroupFile(second);
+    GroupFileHandle* again = OpenGroupFile("A.TXT");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(ReadGroupFile(again, buf, 6), 6);
+    CloseGroupFile(again);
+}
+
+TEST_F(GroupFileSystemTest, RegisteredFilesAreFoundAndReplaceSafely) {
+    Loose("a.txt", "a");
+    InitGroupFileSystem(dir.Path());
+    EXPECT_EQ(FindFileIndex("SAVES\\NEW.XML"), -1);
+    dir.Write("saves/new.xml", "<saved/>");
+    int index = RegisterNewFile("saves\\new.xml");
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(FindFileIndex("Saves\\New.xml"), index);
+    EXPECT_EQ(ReadAll("SAVES\\NEW.XML"), "<saved/>");
+
+    // Growing past the start-up table.
+    for (int i = 0; i < 1100; ++i)
+        EXPECT_GE(RegisterNewFile("more\\f" + std::to_string(i) + ".xml"), 0);
+    dir.Write("more/f1099.xml", "late");
+    EXPECT_EQ(ReadAll("MORE\\F1099.XML"), ""); // entered before it existed, with size 0
+    RegisterNewFile("more\\f1099.xml");
+    EXPECT_EQ(ReadAll("MORE\\F1099.XML"), "late");
+
+    // Replacing an entry that has an open handle: the old handle stays its own.
+    GroupFileHandle* old = OpenGroupFile("A.TXT");
+    ASSERT_NE(old, nullptr);
+    dir.Write("a.txt", "rewritten");
+    EXPECT_EQ(RegisterNewFile("a.txt"), 0);
+    GroupFileHandle* fresh = OpenGroupFile("A.TXT");
+    ASSERT_NE(fresh, nullptr);
+    CloseGroupFile(old);
+    std::string data(9, '\0');
+    EXPECT_EQ(ReadGroupFile(fresh, &data[0], 9), 9);
+    EXPECT_EQ(data, "rewritten");
+    CloseGroupFile(fresh);
+
+    EXPECT_EQ(RegisterNewFile("..\\outside.txt"), -1);
+}
+
+TEST_F(GroupFileSystemTest, HandlesOfAnOlderTableCloseSafely) {
+    Loose("a.txt", "abc");
+    InitGroupFileSystem(dir.Path());
+    GroupFileHandle* h = OpenGroupFile("A.TXT");
+    ASSERT_NE(h, nullptr);
+    InitGroupFileSystem(dir.Path());
+    char buf[3];
+    EXPECT_EQ(ReadGroupFile(h, buf, 3), 3);
+    CloseGroupFile(h);
+    EXPECT_EQ(ReadAll("A.TXT"), "abc");
+}
+
+TEST_F(GroupFileSystemTest, ThreadsOpenReadAndCloseTogether) {
+    for (int i = 0; i < 4; ++i)
+        Loose("f" + std::to_string(i) + ".txt", std::string(1000, char('a' + i)));
+    files_test::PackArchive(staging, dir.Path() + "a.grp", {{"P.TXT", std::string(3000, 'p')}});
+    InitGroupFileSystem(dir.Path());
+    std::atomic<int> bad{0};
+    auto work = [&bad](int seed) {
+        for (int k = 0; k < 300; ++k) {
+            int i = (seed + k) % 5;
+            std::string name = i == 4 ? "P.TXT" : "F" + std::to_string(i) + ".TXT";
+            std::string data = ReadAll(name);
+            if (data != std::string(i == 4 ? 3000 : 1000, i == 4 ? 'p' : char('a' + i)))
+                ++bad;
+            if (k % 50 == 0)
+                RegisterNewFile("f" + std::to_string(i % 4) + ".txt");
+        }
+    };
+    std::thread a(work, 0), b(work, 3);
+    a.join();
+    b.join();
+    EXPECT_EQ(bad.load(), 0);
+}
+
+} // namespace
