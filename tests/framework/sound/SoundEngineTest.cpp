@@ -181,7 +181,9 @@ TEST_F(SoundEngineTest, StartsStopsAndEnds) {
     int id = CreateSound("loop.wav", SOUND_NON_POSITIONAL);
     SoundInstance* inst = FindSound(id);
     EXPECT_DOUBLE_EQ(inst->duration, 1.0);
+    EXPECT_EQ(GetSampleChannelCount("loop.wav"), 0);  // known once the sample is cached
     StartSound(id, 0);
+    EXPECT_EQ(GetSampleChannelCount("loop.wav"), 1);
     double first = inst->startTime;
     Advance(0.2);
     StartSound(id, 0);  // already playing: keeps its start
