@@ -1,8 +1,11 @@
 // The program's entry point.
+#include "game/WinMain.h"
 #include "platform/MessageBox.h"
+#include "platform/Process.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
     static platform::SdlMessageBoxes messageBoxes;
     platform::SetMessageBoxService(&messageBoxes);
-    return 0;
+    platform::SetCommandLine(argc, argv);
+    return WinMain(platform::GetCommandLineA());
 }
