@@ -33,7 +33,6 @@ public:
     bool mEditorMode = false;
     int mStartNumber = 0;
     int mUpdateCounter = 0;
-    int mState = 0;
 };
 
 // The one game application object, while it exists.
