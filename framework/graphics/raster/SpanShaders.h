@@ -1,0 +1,343 @@
+#pragma once
+// The per-pixel work of the span rasterisers, as compile-time policies: a sampler, a
+// colour modulation, the blend bit and a destination format. Included only by the files
+// that instantiate members.
+#include "framework/graphics/raster/PixelOps.h"
+#include "framework/graphics/raster/TriangleSetup.h"
+
+namespace raster_detail {
+
+// ---- Texture access ----
+
+struct TextureView {
+    const uint32_t* texels = nullptr;
+    uint32_t width = 0;
+    uint32_t count = 0;
+    // Below this first index all four bilinear texels lie inside the array.
+    uint32_t innerLimit = 0;
+
+    explicit TextureView(const RasterTexture* texture) {
+        if (!texture || !texture->texels)
+            return;
+        texels = texture->texels;
+        width = uint32_t(texture->width);
+        count = texture->texelCount;
+        uint64_t reach = uint64_t(width) + 1;
+        innerLimit = count > reach ? uint32_t(count - reach) : 0;
+    }
+};
+
+struct Sample {
+    uint32_t color;  // red, green and blue in the low 24 bits (the nearest texel keeps its alpha byte)
+    uint32_t alpha;  // the texel's alpha, or the bilinear coverage
+};
+
+struct NearestSampler {
+    static constexpr bool kBilinear = false;
+    static Sample Fetch(const TextureView& texture, int32_t u, int32_t v) {
+        uint32_t index = texture.width * (uint32_t(v) >> 16) + (uint32_t(u) >> 16);
+        uint32_t texel = index < texture.count ? texture.texels[index] : 0;
+        return {texel, texel >> 24};
+    }
+};
+
+struct BilinearSampler {
+    static constexpr bool kBilinear = true;
+    static Sample Fetch(const TextureView& texture, int32_t u, int32_t v) {
+        uint32_t su = uint32_t(u) - 0x8000;
+        uint32_t sv = uint32_t(v) - 0x8000;
+        uint32_t index = texture.width * uint32_t(int32_t(sv) >> 16) + uint32_t(int32_t(su) >> 16);
+        if (index >= texture.innerLimit) {
+            BilinearSample s = SampleBilinear(texture.texels, texture.width, texture.count, u, v);
+            return {s.color, s.coverage};
+        }
+        const uint32_t* row = texture.texels + index;
+        uint32_t t00 = row[0], t10 = row[1];
+        uint32_t t01 = row[texture.width], t11 = row[texture.width + 1];
+        uint32_t fx = (su & 0xFFFE) + 1;
+        uint32_t fy = (sv & 0xFFFE) + 1;
+        uint32_t k00 = ((((65536 - fx) * (65536 - fy)) >> 16) * (t00 >> 24)) >> 16;
+        uint32_t k10 = (((fx * (65536 - fy)) >> 16) * (t10 >> 24)) >> 16;
+        uint32_t k01 = ((((65536 - fx) * fy) >> 16) * (t01 >> 24)) >> 16;
+        uint32_t k11 = (((fx * fy) >> 16) * (t11 >> 24)) >> 16;
+        uint32_t rb = (t00 & 0xFF00FF) * k00 + (t10 & 0xFF00FF) * k10 + (t01 & 0xFF00FF) * k01 + (t11 & 0xFF00FF) * k11;
+        uint32_t g = (t00 & 0xFF00) * k00 + (t10 & 0xFF00) * k10 + (t01 & 0xFF00) * k01 + (t11 & 0xFF00) * k11;
+        return {((rb >> 8) & 0xFF00FF) | ((g >> 8) & 0xFF00), k00 + k10 + k01 + k11};
+    }
+};
+
+// ---- Colour modulation: channel factors fR, fG, fB and the alpha factor fA ----
+
+struct Factors {
+    uint32_t r, g, b, a;
+};
+
+inline Factors TintFactors(const RasterColor* tint) {
+    if (!tint)
+        return {255, 255, 255, 255};
+    return {uint32_t(tint->r), uint32_t(tint->g), uint32_t(tint->b), uint32_t(tint->a)};
+}
+
+struct NoModulation {
+    static constexpr bool kModulates = false;
+    static constexpr bool kVertexColors = false;
+};
+
+struct TintModulation {
+    static constexpr bool kModulates = true;
+    static constexpr bool kVertexColors = false;
+    static Factors Get(const Factors& tint, const int32_t*) { return tint; }
+};
+
+// The integer part of the interpolated vertex colour; a value stepped below zero
+// gives a large factor, as the logical shift makes it.
+struct VertexModulation {
+    static constexpr bool kModulates = true;
+    static constexpr bool kVertexColors = true;
+    static Factors Get(const Factors&, const int32_t* q) {
+        return {uint32_t(q[kR]) >> 16, uint32_t(q[kG]) >> 16, uint32_t(q[kB]) >> 16, uint32_t(q[kA]) >> 16};
+    }
+};
+
+// The tint enters once, here, against the vertex colours as they are.
+struct TintVertexModulation {
+    static constexpr bool kModulates = true;
+    static constexpr bool kVertexColors = true;
+    static Factors Get(const Factors& tint, const int32_t* q) {
+        return {(tint.r * uint32_t(q[kR])) >> 24, (tint.g * uint32_t(q[kG])) >> 24, (tint.b * uint32_t(q[kB])) >> 24,
+                (tint.a * uint32_t(q[kA])) >> 24};
+    }
+};
+
+// ---- Destination formats ----
+// Plain: an opaque store of the colour.
+// Scaled: a colour not yet weighted; stored as it is from weight 240 on, otherwise
+//   blended weighted by w.
+// Premultiplied: a colour already weighted; stored as it is from weight 240 on,
+//   otherwise added to the destination weighted by what w leaves.
+// VertexColor: the untextured pixel from the interpolated 16.16 a, r, g, b.
+
+constexpr uint32_t kOpaqueWeight = 240;
+
+struct Argb8888 {
+    using Pixel = uint32_t;
+    static void Plain(Pixel* p, uint32_t color) { *p = color | 0xFF000000; }
+    static void Scaled(Pixel* p, uint32_t color, uint32_t w) {
+        if (w >= kOpaqueWeight)
+            *p = color | 0xFF000000;
+        else
+            *p = BlendPixelArgb8888(*p, ModulateColor(color, w, w, w), w);
+    }
+    static void Premultiplied(Pixel* p, uint32_t color, uint32_t w) {
+        if (w >= kOpaqueWeight)
+            *p = color | 0xFF000000;
+        else
+            *p = BlendPixelArgb8888(*p, color, w);
+    }
+    // Each channel's source term comes from a different precision of its value.
+    static void VertexColor(Pixel* p, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+        if (a <= 0x80000)
+            return;
+        if (a > 0xF00000) {
+            *p = 0xFF000000 | ((r >> 16) & 0xFF) << 16 | ((g >> 16) & 0xFF) << 8 | ((b >> 16) & 0xFF);
+            return;
+        }
+        uint32_t sa = a >> 16;
+        uint32_t d = *p;
+        uint32_t da = d >> 24;
+        uint32_t l = 256 - (((256 - da) * (256 - sa)) >> 8);
+        uint32_t inverse = 256 - sa;
+        uint32_t sR = (r * sa) >> 24;
+        uint32_t sG = ((g >> 8) * sa) >> 16;
+        uint32_t sB = ((b >> 16) * sa) >> 8;
+        uint32_t outR = (sR * 256 + ((((d >> 16) & 0xFF) * da) >> 8) * inverse) / l;
+        uint32_t outG = (sG * 256 + ((((d >> 8) & 0xFF) * da) >> 8) * inverse) / l;
+        uint32_t outB = (sB * 256 + (((d & 0xFF) * da) >> 8) * inverse) / l;
+        *p = (l - 1) << 24 | outR << 16 | outG << 8 | outB;
+    }
+};
+
+// The top byte is not alpha: it is never read and always stored as 0xFF.
+struct Rgb888 {
+    using Pixel = uint32_t;
+    static void Plain(Pixel* p, uint32_t color) { *p = color | 0xFF000000; }
+    static void Scaled(Pixel* p, uint32_t color, uint32_t w) {
+        if (w >= kOpaqueWeight)
+            *p = color | 0xFF000000;
+        else
+            *p = 0xFF000000 | (WeightRgb888(color, w) + WeightRgb888(*p, 255 - w));
+    }
+    static void Premultiplied(Pixel* p, uint32_t color, uint32_t w) {
+        if (w >= kOpaqueWeight)
+            *p = color | 0xFF000000;
+        else
+            *p = 0xFF000000 | ((color & 0xFFFFFF) + WeightRgb888(*p, 255 - w));
+    }
+    // The blue value enters the red-and-blue product with its whole upper half.
+    static void VertexColor(Pixel* p, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+        if (a > 0xF00000) {
+            *p = 0xFF000000 | (r & 0xFF0000) | ((g >> 8) & 0xFF00) | ((b >> 16) & 0xFF);
+        } else if (a > 0x80000) {
+            uint32_t w = a >> 16;
+            uint32_t rb = ((((r & 0xFF0000) | (b >> 16)) * w) >> 8) & 0xFF00FF;
+            uint32_t gg = (((g & 0xFF0000) * w) >> 16) & 0xFF00;
+            *p = 0xFF000000 | (rb + gg + WeightRgb888(*p, 255 - w));
+        }
+    }
+};
+
+struct Rgb565 {
+    using Pixel = uint16_t;
+    static void Plain(Pixel* p, uint32_t color) { *p = Pixel(PackRgb565(color)); }
+    static void Scaled(Pixel* p, uint32_t color, uint32_t w) {
+        if (w >= kOpaqueWeight)
+            *p = Pixel(PackRgb565(color));
+        else
+            *p = Pixel(FadeRgb565(*p, w) + ScaleToRgb565(color, w));
+    }
+    static void Premultiplied(Pixel* p, uint32_t color, uint32_t w) {
+        if (w >= kOpaqueWeight)
+            *p = Pixel(PackRgb565(color));
+        else
+            *p = Pixel(FadeRgb565(*p, w) + PackRgb565(color));
+    }
+    static void VertexColor(Pixel* p, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+        if (a > 0xF00000) {
+            *p = Pixel(((r >> 8) & 0xF800) | ((g >> 13) & 0x7E0) | ((b >> 19) & 0x1F));
+        } else if (a > 0x80000) {
+            uint32_t w = a >> 16;
+            uint32_t rb = ((((r & 0xFF0000) | (b >> 16)) * w) >> 8) & 0xFF00FF;
+            uint32_t source = ((rb >> 8) & 0xF800) | ((rb >> 3) & 0x1F) | (((((g >> 8) & 0xFF00) * w) >> 13) & 0x7E0);
+            *p = Pixel(FadeRgb565(*p, w) + source);
+        }
+    }
+};
+
+struct Rgb555 {
+    using Pixel = uint16_t;
+    static void Plain(Pixel* p, uint32_t color) { *p = Pixel(PackRgb555(color)); }
+    static void Scaled(Pixel* p, uint32_t color, uint32_t w) {
+        if (w >= kOpaqueWeight)
+            *p = Pixel(PackRgb555(color));
+        else
+            *p = Pixel(FadeRgb555(*p, w) + ScaleToRgb555(color, w));
+    }
+    static void Premultiplied(Pixel* p, uint32_t color, uint32_t w) {
+        if (w >= kOpaqueWeight)
+            *p = Pixel(PackRgb555(color));
+        else
+            *p = Pixel(FadeRgb555(*p, w) + PackRgb555(color));
+    }
+    static void VertexColor(Pixel* p, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+        if (a > 0xF00000) {
+            *p = Pixel(((r >> 9) & 0x7C00) | ((g >> 14) & 0x3E0) | ((b >> 19) & 0x1F));
+        } else if (a > 0x80000) {
+            uint32_t w = a >> 16;
+            uint32_t rb = ((((r & 0xFF0000) | (b >> 16)) * w) >> 8) & 0xFF00FF;
+            uint32_t source = ((rb >> 9) & 0x7C00) | ((rb >> 3) & 0x1F) | ((((g & 0xFF0000) * w) >> 22) & 0x3E0);
+            *p = Pixel(FadeRgb555(*p, w) + source);
+        }
+    }
+};
+
+// ---- The store of a modulated bilinear sample ----
+// color is the modulated colour m, weighted the same colour times fA.
+template <class Format, bool kBlendBit>
+struct ModulatedBilinearStore {
+    static void Store(typename Format::Pixel* p, uint32_t, uint32_t weighted, uint32_t w) {
+        Format::Premultiplied(p, weighted, w);
+    }
+};
+
+// Into ARGB images without the blend bit only the opaque store takes the weighted
+// colour; below full opacity the plain modulated colour is blended.
+template <>
+struct ModulatedBilinearStore<Argb8888, false> {
+    static void Store(uint32_t* p, uint32_t color, uint32_t weighted, uint32_t w) {
+        if (w >= kOpaqueWeight)
+            *p = weighted | 0xFF000000;
+        else
+            Argb8888::Scaled(p, color, w);
+    }
+};
+
+// ---- Shaders ----
+
+struct KeepVertices {
+    static const RasterVertex* PrepareVertices(const RasterVertex* vertices, const RasterColor*, RasterVertex*) {
+        return vertices;
+    }
+};
+
+template <class Format, class Sampler, class Modulation, bool kBlendBit>
+struct TexturedShader : KeepVertices {
+    using Pixel = typename Format::Pixel;
+    static constexpr bool kTextured = true;
+    static constexpr bool kVertexColors = Modulation::kVertexColors;
+
+    struct Context {
+        TextureView texture;
+        Factors tint;
+        Context(const RasterTexture* t, const RasterColor* c) : texture(t), tint(TintFactors(c)) {}
+    };
+
+    static void Shade(Pixel* p, const int32_t* q, const Context& context) {
+        Sample s = Sampler::Fetch(context.texture, q[kU], q[kV]);
+        if constexpr (kBlendBit) {
+            // The sample's own alpha decides the skip, before any modulation.
+            if (s.alpha <= 8)
+                return;
+        }
+        if constexpr (!Modulation::kModulates) {
+            if constexpr (!kBlendBit)
+                Format::Plain(p, s.color);
+            else if constexpr (Sampler::kBilinear)
+                Format::Premultiplied(p, s.color, s.alpha);
+            else
+                Format::Scaled(p, s.color, s.alpha);
+        } else {
+            Factors f = Modulation::Get(context.tint, q);
+            uint32_t m = ModulateColor(s.color, f.r, f.g, f.b);
+            uint32_t w = kBlendBit ? (f.a * s.alpha) >> 8 : (f.a * 255) >> 8;
+            if constexpr (Sampler::kBilinear)
+                ModulatedBilinearStore<Format, kBlendBit>::Store(p, m, ModulateColor(m, f.a, f.a, f.a), w);
+            else
+                Format::Scaled(p, m, w);
+        }
+    }
+};
+
+template <class Format, bool kTinted>
+struct VertexColorShader {
+    using Pixel = typename Format::Pixel;
+    static constexpr bool kTextured = false;
+    static constexpr bool kVertexColors = true;
+
+    struct Context {
+        Context(const RasterTexture*, const RasterColor*) {}
+    };
+
+    // The tinted member works on copies, so the fan's shared vertex is tinted afresh for
+    // every triangle.
+    static const RasterVertex* PrepareVertices(const RasterVertex* vertices, const RasterColor* tint, RasterVertex* copies) {
+        if constexpr (!kTinted) {
+            return vertices;
+        } else {
+            Factors t = TintFactors(tint);
+            for (int i = 0; i < 3; ++i) {
+                copies[i] = vertices[i];
+                copies[i].a = int32_t((uint32_t(vertices[i].a) * t.a) >> 8);
+                copies[i].r = int32_t((uint32_t(vertices[i].r) * t.r) >> 8);
+                copies[i].g = int32_t((uint32_t(vertices[i].g) * t.g) >> 8);
+                copies[i].b = int32_t((uint32_t(vertices[i].b) * t.b) >> 8);
+            }
+            return copies;
+        }
+    }
+
+    static void Shade(Pixel* p, const int32_t* q, const Context&) {
+        Format::VertexColor(p, uint32_t(q[kA]), uint32_t(q[kR]), uint32_t(q[kG]), uint32_t(q[kB]));
+    }
+};
+
+} // namespace raster_detail
