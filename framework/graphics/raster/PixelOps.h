@@ -10,21 +10,60 @@ inline uint32_t ModulateColor(uint32_t color, uint32_t fr, uint32_t fg, uint32_t
            ((((color & 0xFF) * fb) >> 8) & 0xFF);
 }
 
+namespace raster_detail {
+
+// floor(2^36 / l) + 1: n * it >> 36 is exactly n / l for every n below 2^27.
+struct Reciprocals {
+    uint64_t value[257] = {};
+    constexpr Reciprocals() {
+        for (uint64_t l = 1; l <= 256; ++l)
+            value[l] = (uint64_t(1) << 36) / l + 1;
+    }
+};
+inline constexpr Reciprocals kReciprocals{};
+
+} // namespace raster_detail
+
+// n / l, truncated, for n below 2^27 and l from 1 to 256.
+inline uint32_t DivideSmall(uint32_t n, uint32_t l) {
+    return uint32_t((uint64_t(n) * raster_detail::kReciprocals.value[l]) >> 36);
+}
+
 // A colour already weighted by its alpha sa, laid over a pixel with its own alpha.
 // The stored alpha is that of both layers, less one. When both alphas are 0 there is
 // nothing to divide by and the pixel stays as it is.
 inline uint32_t BlendPixelArgb8888(uint32_t destination, uint32_t weighted, uint32_t sa) {
     uint32_t da = destination >> 24;
-    uint32_t l = 256 - (((256 - da) * (256 - sa)) >> 8);
+    uint32_t inverse = 256 - sa;
+    if (da == 255 && sa != 0) {
+        // Over an opaque pixel both alphas make 256, and (p x 256 + x) >> 8 is p + (x >> 8):
+        // every channel in its own 16-bit lane, two products for the three.
+        uint32_t rb = ((((destination & 0xFF00FF) * 255) >> 8) & 0xFF00FF) * inverse;
+        uint32_t g = ((((destination & 0xFF00) * 255) >> 8) & 0xFF00) * inverse;
+        rb = (weighted & 0xFF00FF) + ((rb >> 8) & 0xFF00FF);
+        g = ((weighted >> 8) & 0xFF) + (g >> 16);
+        rb |= ((rb >> 8) & 0x10001) * 0xFF;  // a sum above 255 is stored as 255
+        if (g > 255)
+            g = 255;
+        return 0xFF000000 | (rb & 0xFF00FF) | g << 8;
+    }
+    uint32_t l = 256 - (((256 - da) * inverse) >> 8);
     if (l == 0)
         return destination;
-    uint32_t inverse = 256 - sa;
     uint32_t result = (l - 1) << 24;
     for (int shift = 16; shift >= 0; shift -= 8) {
-        uint32_t q = (((weighted >> shift) & 0xFF) * 256 + ((((destination >> shift) & 0xFF) * da) >> 8) * inverse) / l;
+        uint32_t q = DivideSmall(((weighted >> shift) & 0xFF) * 256 + ((((destination >> shift) & 0xFF) * da) >> 8) * inverse, l);
         result |= (q > 255 ? 255 : q) << shift;
     }
     return result;
+}
+
+// Each channel of a 24-bit colour times the one factor / 256; two products when the
+// factor is at most 256, so no channel's product reaches the next.
+inline uint32_t WeightColor(uint32_t color, uint32_t factor) {
+    if (factor > 256)
+        return ModulateColor(color, factor, factor, factor);
+    return ((((color & 0xFF00FF) * factor) >> 8) & 0xFF00FF) | ((((color & 0xFF00) * factor) >> 8) & 0xFF00);
 }
 
 // Each 8-bit channel of a 32-bit RGB word times factor / 256, red and blue in one product.

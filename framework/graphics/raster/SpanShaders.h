@@ -5,6 +5,10 @@
 #include "framework/graphics/raster/PixelOps.h"
 #include "framework/graphics/raster/TriangleSetup.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace raster_detail {
 
 // ---- Texture access ----
@@ -51,11 +55,37 @@ struct BilinearSampler {
             BilinearSample s = SampleBilinear(texture.texels, texture.width, texture.count, u, v);
             return {s.color, s.coverage};
         }
-        const uint32_t* row = texture.texels + index;
-        uint32_t t00 = row[0], t10 = row[1];
-        uint32_t t01 = row[texture.width], t11 = row[texture.width + 1];
         uint32_t fx = (su & 0xFFFE) + 1;
         uint32_t fy = (sv & 0xFFFE) + 1;
+        return Inner(texture.texels + index, texture.width, fx, fy);
+    }
+
+#if defined(__SSE2__)
+    // The same sums on 16-bit lanes: every weight is below 65536, so the high half of a
+    // 16 x 16 product is exactly (a x b) >> 16, and no channel sum reaches 65536.
+    static Sample Inner(const uint32_t* row, uint32_t width, uint32_t fx, uint32_t fy) {
+        const __m128i zero = _mm_setzero_si128();
+        uint32_t nfx = 65536 - fx, nfy = 65536 - fy;
+        __m128i across = _mm_shuffle_epi32(_mm_cvtsi32_si128(int(fx << 16 | nfx)), 0);
+        __m128i down = _mm_cvtsi64_si128(int64_t(uint64_t(nfy) | uint64_t(nfy) << 16 | uint64_t(fy) << 32 | uint64_t(fy) << 48));
+        __m128i area = _mm_mulhi_epu16(across, down);  // w00 w10 w01 w11, then zeros
+        __m128i texels = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + width)));
+        __m128i alpha = _mm_packs_epi32(_mm_srli_epi32(texels, 24), zero);
+        __m128i k = _mm_mulhi_epu16(area, alpha);  // k00 k10 k01 k11, each below 255
+        uint32_t coverage = uint32_t(_mm_cvtsi128_si32(_mm_sad_epu8(k, zero)));
+        __m128i pairs = _mm_unpacklo_epi16(k, k);
+        __m128i upper = _mm_mullo_epi16(_mm_unpacklo_epi8(texels, zero), _mm_unpacklo_epi32(pairs, pairs));
+        __m128i lower = _mm_mullo_epi16(_mm_unpackhi_epi8(texels, zero), _mm_unpackhi_epi32(pairs, pairs));
+        __m128i sum = _mm_add_epi16(upper, lower);
+        sum = _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_si128(sum, 8)), 8);
+        uint32_t color = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum))) & 0xFFFFFF;
+        return {color, coverage};
+    }
+#else
+    static Sample Inner(const uint32_t* row, uint32_t width, uint32_t fx, uint32_t fy) {
+        uint32_t t00 = row[0], t10 = row[1];
+        uint32_t t01 = row[width], t11 = row[width + 1];
         uint32_t k00 = ((((65536 - fx) * (65536 - fy)) >> 16) * (t00 >> 24)) >> 16;
         uint32_t k10 = (((fx * (65536 - fy)) >> 16) * (t10 >> 24)) >> 16;
         uint32_t k01 = ((((65536 - fx) * fy) >> 16) * (t01 >> 24)) >> 16;
@@ -64,6 +94,7 @@ struct BilinearSampler {
         uint32_t g = (t00 & 0xFF00) * k00 + (t10 & 0xFF00) * k10 + (t01 & 0xFF00) * k01 + (t11 & 0xFF00) * k11;
         return {((rb >> 8) & 0xFF00FF) | ((g >> 8) & 0xFF00), k00 + k10 + k01 + k11};
     }
+#endif
 };
 
 // ---- Colour modulation: channel factors fR, fG, fB and the alpha factor fA ----
@@ -126,7 +157,7 @@ struct Argb8888 {
         if (w >= kOpaqueWeight)
             *p = color | 0xFF000000;
         else
-            *p = BlendPixelArgb8888(*p, ModulateColor(color, w, w, w), w);
+            *p = BlendPixelArgb8888(*p, WeightColor(color, w), w);
     }
     static void Premultiplied(Pixel* p, uint32_t color, uint32_t w) {
         if (w >= kOpaqueWeight)
@@ -150,9 +181,9 @@ struct Argb8888 {
         uint32_t sR = (r * sa) >> 24;
         uint32_t sG = ((g >> 8) * sa) >> 16;
         uint32_t sB = ((b >> 16) * sa) >> 8;
-        uint32_t outR = (sR * 256 + ((((d >> 16) & 0xFF) * da) >> 8) * inverse) / l;
-        uint32_t outG = (sG * 256 + ((((d >> 8) & 0xFF) * da) >> 8) * inverse) / l;
-        uint32_t outB = (sB * 256 + (((d & 0xFF) * da) >> 8) * inverse) / l;
+        uint32_t outR = DivideSmall(sR * 256 + ((((d >> 16) & 0xFF) * da) >> 8) * inverse, l);
+        uint32_t outG = DivideSmall(sG * 256 + ((((d >> 8) & 0xFF) * da) >> 8) * inverse, l);
+        uint32_t outB = DivideSmall(sB * 256 + (((d & 0xFF) * da) >> 8) * inverse, l);
         *p = (l - 1) << 24 | outR << 16 | outG << 8 | outB;
     }
 };
@@ -300,7 +331,7 @@ struct TexturedShader : KeepVertices {
             uint32_t m = ModulateColor(s.color, f.r, f.g, f.b);
             uint32_t w = kBlendBit ? (f.a * s.alpha) >> 8 : (f.a * 255) >> 8;
             if constexpr (Sampler::kBilinear)
-                ModulatedBilinearStore<Format, kBlendBit>::Store(p, m, ModulateColor(m, f.a, f.a, f.a), w);
+                ModulatedBilinearStore<Format, kBlendBit>::Store(p, m, WeightColor(m, f.a), w);
             else
                 Format::Scaled(p, m, w);
         }

@@ -137,3 +137,16 @@ TEST(PixelOps, SampleBilinearFootprint) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PixelOps, DivideSmallIsExact) {
+    for (uint32_t l = 1; l <= 256; ++l) {
+        for (uint32_t n = 0; n < (1u << 17); ++n)
+            ASSERT_EQ(DivideSmall(n, l), n / l) << n << " / " << l;
+        for (uint32_t n = (1u << 27) - 70000; n < (1u << 27); ++n)
+            ASSERT_EQ(DivideSmall(n, l), n / l) << n << " / " << l;
+    }
+}
+
+} // namespace
