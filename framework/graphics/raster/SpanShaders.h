@@ -5,6 +5,8 @@
 #include "framework/graphics/raster/PixelOps.h"
 #include "framework/graphics/raster/TriangleSetup.h"
 
+#include <type_traits>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -81,6 +83,13 @@ struct BilinearSampler {
         sum = _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_si128(sum, 8)), 8);
         uint32_t color = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum))) & 0xFFFFFF;
         return {color, coverage};
+    }
+
+    // The sample as blue, green and red in the low three 16-bit lanes.
+    static __m128i FetchLanes(const TextureView& texture, int32_t u, int32_t v, uint32_t& coverage) {
+        Sample s = Fetch(texture, u, v);
+        coverage = s.alpha;
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(s.color)), _mm_setzero_si128());
     }
 #else
     static Sample Inner(const uint32_t* row, uint32_t width, uint32_t fx, uint32_t fy) {
@@ -312,7 +321,19 @@ struct TexturedShader : KeepVertices {
         Context(const RasterTexture* t, const RasterColor* c) : texture(t), tint(TintFactors(c)) {}
     };
 
+#if defined(__SSE2__)
+    // Bilinear samples into 32-bit pixels stay in 16-bit lanes from the sample to the store.
+    static constexpr bool kLanes = Sampler::kBilinear && (Modulation::kModulates || kBlendBit) &&
+                                   (std::is_same_v<Format, Rgb888> || (std::is_same_v<Format, Argb8888> && kBlendBit));
+#else
+    static constexpr bool kLanes = false;
+#endif
+
     static void Shade(Pixel* p, const int32_t* q, const Context& context) {
+        if constexpr (kLanes) {
+            ShadeLanes(p, q, context);
+            return;
+        }
         Sample s = Sampler::Fetch(context.texture, q[kU], q[kV]);
         if constexpr (kBlendBit) {
             // The sample's own alpha decides the skip, before any modulation.
@@ -336,7 +357,53 @@ struct TexturedShader : KeepVertices {
                 Format::Scaled(p, m, w);
         }
     }
+
+#if defined(__SSE2__)
+    static void ShadeLanes(Pixel* p, const int32_t* q, const Context& context);
+#endif
 };
+
+#if defined(__SSE2__)
+template <class Format, class Sampler, class Modulation, bool kBlendBit>
+void TexturedShader<Format, Sampler, Modulation, kBlendBit>::ShadeLanes(Pixel* p, const int32_t* q, const Context& context) {
+    uint32_t alpha;
+    __m128i color = Sampler::FetchLanes(context.texture, q[kU], q[kV], alpha);
+    if constexpr (kBlendBit) {
+        if (alpha <= 8)
+            return;
+    }
+    uint32_t w = alpha;
+    if constexpr (Modulation::kModulates) {
+        Factors f = Modulation::Get(context.tint, q);
+        // The low 16 bits of each product hold ((c x f) >> 8) & 0xFF in their upper byte,
+        // whatever the factor.
+        __m128i factors = _mm_cvtsi64_si128(int64_t(uint64_t(f.b & 0xFFFF) | uint64_t(f.g & 0xFFFF) << 16 |
+                                                    uint64_t(f.r & 0xFFFF) << 32));
+        color = _mm_srli_epi16(_mm_mullo_epi16(color, factors), 8);
+        color = _mm_srli_epi16(_mm_mullo_epi16(color, _mm_set1_epi16(short(f.a))), 8);
+        w = kBlendBit ? (f.a * alpha) >> 8 : (f.a * 255) >> 8;
+    }
+    if (w >= kOpaqueWeight) {
+        *p = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(color, color))) | 0xFF000000;
+        return;
+    }
+    uint32_t d = *p;
+    __m128i dest = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d)), _mm_setzero_si128());
+    if constexpr (std::is_same_v<Format, Rgb888>) {
+        dest = _mm_srli_epi16(_mm_mullo_epi16(dest, _mm_set1_epi16(short(255 - w))), 8);
+        __m128i out = _mm_add_epi16(color, dest);
+        *p = (uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(out, out))) & 0xFFFFFF) | 0xFF000000;
+    } else if ((d >> 24) == 255 && w != 0) {
+        // Over an opaque pixel: p + ((((D x 255) >> 8) x (256 - w)) >> 8), saturating at 255.
+        dest = _mm_srli_epi16(_mm_mullo_epi16(dest, _mm_set1_epi16(255)), 8);
+        dest = _mm_srli_epi16(_mm_mullo_epi16(dest, _mm_set1_epi16(short(256 - w))), 8);
+        __m128i out = _mm_add_epi16(color, dest);
+        *p = (uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(out, out))) & 0xFFFFFF) | 0xFF000000;
+    } else {
+        *p = BlendPixelArgb8888(d, uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(color, color))) & 0xFFFFFF, w);
+    }
+}
+#endif
 
 template <class Format, bool kTinted>
 struct VertexColorShader {
