@@ -2,6 +2,9 @@
 // threads, Shutdown and destruction.
 #include "framework/ZestraAppBase.h"
 
+#include "framework/sound/MusicPlayer.h"
+#include "framework/sound/SoundEngine.h"
+
 #include "framework/Utilities.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
@@ -40,6 +43,9 @@ ZestraAppBase::ZestraAppBase() {
     mDemoBaseName = "zestraapp";
     mDemoFileName = mDemoBaseName + ".dmo";
     mWidgetManager = std::make_unique<WidgetManager>(this);
+    mMusicPlayer = std::make_unique<MusicPlayer>(); // starts the audio pump
+    mMusicPlayer->StartAudioPump();
+    mAmbiencePlayer = std::make_unique<AmbiencePlayer>();
 }
 
 ZestraAppBase::~ZestraAppBase() {
@@ -61,6 +67,16 @@ ZestraAppBase::~ZestraAppBase() {
         mWindow = 0;
     }
     JoinLoadingThread();
+    // The pump is joined before the engine goes away.
+    if (mMusicPlayer) {
+        mMusicPlayer->Clear();
+        mMusicPlayer.reset();
+    }
+    if (mAmbiencePlayer) {
+        mAmbiencePlayer->Clear();
+        mAmbiencePlayer.reset();
+    }
+    ShutdownSoundEngine();
     gZestraApp = nullptr;
     if (mRecording)
         WriteDemoFile();
@@ -130,6 +146,7 @@ void ZestraAppBase::Init() {
     ReservedHook26();
     mWidgetManager->SetCoordTransform(IntRect{0, 0, mWidth, mHeight}, IntRect{0, 0, mWidth, mHeight});
     CreateMainWindow();
+    ReinitSoundEngine(reinterpret_cast<void*>(uintptr_t(mWindow)));
     SetEffectsLevel(mSfxVolume);
     SetMusicLevel(mMusicVolume);
     if (mScreenSaverMode) {

@@ -28,6 +28,9 @@ class WindowService;
 
 namespace Zestra {
 
+class MusicPlayer;
+class AmbiencePlayer;
+
 class Widget;
 class WidgetManager;
 
@@ -348,6 +351,8 @@ protected:
     void StopCursorThread();
 
     std::unique_ptr<WidgetManager> mWidgetManager;
+    std::unique_ptr<MusicPlayer> mMusicPlayer;
+    std::unique_ptr<AmbiencePlayer> mAmbiencePlayer;
     std::list<std::pair<int, Widget*>> mDeferredDeletes;
     platform::InstanceLock mInstanceLock;
     platform::SettingsStore* mSettings = nullptr;

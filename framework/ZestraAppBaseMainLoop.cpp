@@ -2,6 +2,8 @@
 // dispatched) until the queue is empty, then a timed phase with at most one fixed update
 // of 10 ms, the fractional update, drawing or sleeping; and the deferred deletes.
 #include "framework/ZestraAppBase.h"
+
+#include "framework/sound/MusicPlayer.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
 
@@ -276,6 +278,10 @@ void ZestraAppBase::UpdateFixedFrame() {
     ++mUpdateCount;
     if (!mMinimized)
         mWidgetManager->TickWidgets();
+    if (mMusicPlayer)
+        mMusicPlayer->Update();
+    if (mAmbiencePlayer)
+        mAmbiencePlayer->Update();
 }
 
 void ZestraAppBase::UpdateFractional(float fraction) {

@@ -2,6 +2,9 @@
 // and window-state messages, and the dispatch of one queued message per loop step.
 #include "framework/Utilities.h"
 #include "framework/ZestraAppBase.h"
+
+#include "framework/sound/MusicPlayer.h"
+#include "framework/sound/SoundEngine.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
 #include "platform/TextEncoding.h"
@@ -31,8 +34,11 @@ bool IsQueued(uint32_t m) {
 } // namespace
 
 void ZestraAppBase::CreateMainWindow() {
+    // The audio pump must not use the sound engine's window while it changes.
+    platform::AutoLock audioLock(GetAudioLock());
     WindowService& window = Window();
     if (mWindow) {
+        ReleaseAllVoices();
         window.Destroy(mWindow);
         mWindow = 0;
         mWidgetManager->screenImage = nullptr;
@@ -190,8 +196,10 @@ LRESULT ZestraAppBase::MainWindowProc(const WindowMessage& msg) {
         return window.DefWindowProc(msg);
 
     if (msg.message == WM_ACTIVATEAPP) {
-        if (!mPlayingBack && mainWindow)
+        if (!mPlayingBack && mainWindow) {
             mActive = msg.wParam != 0;
+            OnSoundActivationChanged(msg.wParam != 0);
+        }
         ActivationChanged(msg.wParam != 0);
         DebugPrintf("WM_ACTIVATEAPP = %d %d\n", int(msg.lParam), int(msg.wParam));
     }

@@ -8,7 +8,9 @@
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace Zestra {
 
@@ -179,7 +181,8 @@ void MusicPlayer::Clear() {
 
 void AudioPumpThreadProc() {
     while (!g_audioPumpStop) {
-        platform::Sleep(10);
+        // Paced on wall time: a hand-stepped test clock must move only when its test moves it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         double now = GetSoundRealTime();
         platform::AutoLock lock(GetAudioLock());
         if (now > GetSoundEngineLastUpdate() + 0.1)

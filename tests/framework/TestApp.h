@@ -2,10 +2,12 @@
 // An application object on the headless window and a settings store in a fresh folder,
 // counting the hooks the loop and the window call.
 #include "framework/ZestraAppBase.h"
+#include "framework/sound/SoundEngine.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
 #include "platform/Process.h"
 #include "platform/SettingsStore.h"
+#include "platform/SoundDevice.h"
 #include "platform/WindowService.h"
 #include "tests/support/TestSupport.h"
 
@@ -14,6 +16,11 @@
 
 // Constructed before and destroyed after the application that uses them.
 struct TestServices {
+    // Sound goes to a device in memory, never to the machine's.
+    TestServices() {
+        Zestra::SetSoundDeviceFactory([] { return std::make_unique<platform::HeadlessSoundDevice>(); });
+    }
+    ~TestServices() { Zestra::SetSoundDeviceFactory(nullptr); }
     testing_support::TempDir dir;
     platform::HeadlessWindowService window;
     platform::SettingsStore store{dir.Path() + "config/"};
