@@ -1,6 +1,7 @@
 // The program's entry point.
 #include "framework/files/GroupFileSystem.h"
 #include "framework/files/GroupTools.h"
+#include "framework/graphics/PackScreens.h"
 #include "platform/MessageBox.h"
 
 #include <cstring>
@@ -12,6 +13,10 @@ int main(int argc, char** argv) {
         if (std::strstr(argv[i], "-makegroup")) {
             Zestra::InitGroupFileSystem("./");
             return Zestra::MakeGroupArchive();
+        }
+        if (std::strstr(argv[i], "-packscr")) {
+            Zestra::InitGroupFileSystem("./");
+            return Zestra::PackScreens();
         }
     }
     return 0;
