@@ -1,0 +1,294 @@
+// The application object's life: construction, Init, Run with the cursor and loading
+// threads, Shutdown and destruction.
+#include "framework/ZestraAppBase.h"
+
+#include "framework/Utilities.h"
+#include "framework/widgets/WidgetManager.h"
+#include "platform/Clock.h"
+#include "platform/Folders.h"
+#include "platform/MessageBox.h"
+#include "platform/Process.h"
+#include "platform/Random.h"
+#include "platform/SettingsStore.h"
+#include "platform/WindowService.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Zestra {
+
+std::atomic<ZestraAppBase*> gZestraApp{nullptr};
+
+ZestraAppBase::ZestraAppBase() {
+    gZestraApp = this;
+    mProgramFolder = platform::ExecutableFolder();
+    mProductVersion = QueryProductVersion(platform::ExecutableFolder());
+    mLoadTime = platform::GetTickCount();
+    mLastDrawTime = platform::timeGetTime();
+    mNextDrawTime = mLastDrawTime;
+    SetString(u"OK", "DIALOG_BUTTON_OK");
+    SetString(u"CANCEL", "DIALOG_BUTTON_CANCEL");
+    SetString(u"Update Check", "UPDATE_CHECK_TITLE");
+    SetString(u"Checking if there are any updates available for this product ...", "UPDATE_CHECK_BODY");
+    SetString(u"Up to Date", "UP_TO_DATE_TITLE");
+    SetString(u"There are no updates available for this product at this time.", "UP_TO_DATE_BODY");
+    SetString(u"New Version", "NEW_VERSION_TITLE");
+    SetString(u"There is an update available for this product.  Would you like to visit the web site to "
+              u"download it?",
+              "NEW_VERSION_BODY");
+    mDemoBaseName = "zestraapp";
+    mDemoFileName = mDemoBaseName + ".dmo";
+    mWidgetManager = std::make_unique<WidgetManager>(this);
+}
+
+ZestraAppBase::~ZestraAppBase() {
+    Shutdown();
+    StopCursorThread();
+    for (auto& entry : mDialogMap) {
+        mWidgetManager->DetachChild(entry.second);
+        delete entry.second;
+    }
+    mDialogMap.clear();
+    mDialogList.clear();
+    // Objects still waiting for deletion go with the widgets.
+    for (auto& entry : mDeferredDeletes)
+        delete entry.second;
+    mDeferredDeletes.clear();
+    mWidgetManager.reset();
+    if (mWindow && mWindowService) {
+        mWindowService->Destroy(mWindow);
+        mWindow = 0;
+    }
+    JoinLoadingThread();
+    gZestraApp = nullptr;
+    if (mRecording)
+        WriteDemoFile();
+    mInstanceLock.Release();
+}
+
+void ZestraAppBase::SetWindowService(platform::WindowService* service) { mWindowService = service; }
+
+platform::WindowService& ZestraAppBase::Window() {
+    if (!mWindowService) {
+        mOwnedWindowService = platform::CreateSdlWindowService();
+        mWindowService = mOwnedWindowService.get();
+    }
+    return *mWindowService;
+}
+
+void ZestraAppBase::ExitProgram(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+void ZestraAppBase::Init() {
+    mPrimaryThreadId = platform::CurrentThreadId();
+    if (mShuttingDown)
+        return;
+    if (!Window().Available()) {
+        platform::MessageBox(GetString("YOU_NEED_DIRECTX", "You need DirectX"),
+                             GetString("APP_REQUIRES_DIRECTX",
+                                       "This application requires a working display system (SDL video) to run. "
+                                       "Please install SDL2 and a display driver."),
+                             platform::MB_ICONERROR);
+        ExitProgram(1);
+    }
+    BeforeInit();
+    LoadRegistrySettings();
+
+    // The application-data folder: below the user's data folder, by company and product.
+    SetAppDataFolder(RemoveTrailingSlash(platform::UserDataFolder()) + "\\" + mCompanyName + "\\" + mProductName +
+                     "\\");
+    if (!IsAbsoluteFileName(mDemoFileName))
+        mDemoFileName = GetAppDataFolder() + mDemoFileName;
+
+    if (!mCommandLineParsed)
+        ParseCommandLine();
+    if (mWideScreenAdaptation)
+        CheckWideScreen();
+    if (mScreenSaverMode)
+        mEnforceSingleInstance = false;
+    if (!ChangeFolderHook(mProgramFolder))
+        platform::ChangeCurrentFolder(mProgramFolder);
+
+    mNotifyMessage = platform::RegisterWindowMessage(mProductName + "Notify");
+    if (!mInstanceLock.Acquire(mProductName))
+        OnAlreadyRunning();
+
+    mRandomSeed = platform::GetTickCount();
+    SeedRandom(mRandomSeed);
+    if (mPlayingBack) {
+        std::string error;
+        if (!ReadDemoFile(error)) {
+            mPlayingBack = false;
+            ShowFatalPopup(error);
+            ExitProgram(1);
+        }
+    }
+    platform::Srand(platform::GetTickCount());
+    ReservedHook26();
+    mWidgetManager->SetCoordTransform(IntRect{0, 0, mWidth, mHeight}, IntRect{0, 0, mWidth, mHeight});
+    CreateMainWindow();
+    SetEffectsLevel(mSfxVolume);
+    SetMusicLevel(mMusicVolume);
+    if (mScreenSaverMode) {
+        mCursorKind = 11;
+        RefreshCursor();
+    }
+    AfterInitHook();
+    mInitialized = true;
+}
+
+void ZestraAppBase::Run() {
+    if (mShuttingDown)
+        return;
+    if (!mCursorThreadRunning) {
+        mCursorThreadRunning = true;
+        mCursorThread.Start([this] { CursorThreadLoop(); });
+    }
+    if (mUseLoadingThread)
+        LaunchLoadingThread();
+    Window().Show(mWindow, platform::SW_SHOW);
+    uint32_t start = platform::timeGetTime();
+    mLoopRunning = true;
+    mLastInputTime = mLastTimerTick = start;
+
+    MainLoop();
+    ProcessDeferredDeletes();
+    mLoopRunning = false;
+    JoinLoadingThread();
+
+    uint32_t elapsed = platform::timeGetTime() - start;
+    DebugPrintf("Seconds       = %g\r\n", elapsed * 0.001);
+    DebugPrintf("Sleep Count   = %d\r\n", mSleepCount);
+    DebugPrintf("Update Count  = %d\r\n", mUpdateCount);
+    DebugPrintf("Draw Count    = %d\r\n", mFramesDrawn.load());
+    DebugPrintf("Draw Time     = %d\r\n", int(mDrawTimeTotal));
+    DebugPrintf("Screen Blt    = %d\r\n", int(mLastPresentTime));
+    if (mDrawTimeTotal + mLastPresentTime > 0)
+        DebugPrintf("Avg FPS       = %d\r\n", int(mFramesDrawn * 1000 / (mDrawTimeTotal + mLastPresentTime)));
+    MainLoopDone();
+    SaveRegistrySettings();
+}
+
+void ZestraAppBase::CursorThreadLoop() {
+    // Until the display draws a software cursor, the thread keeps the position it would report.
+    std::unique_lock<std::mutex> lock(mCursorMutex);
+    while (!mShuttingDown) {
+        if (mPlayingBack) {
+            mCursorX = mReplayMouseX.load();
+            mCursorY = mReplayMouseY.load();
+        } else if (mWindowService) {
+            mCursorX = mWindowService->PointerX();
+            mCursorY = mWindowService->PointerY();
+        }
+        mCursorWake.wait_for(lock, std::chrono::milliseconds(10), [this] { return mShuttingDown.load(); });
+    }
+    mCursorThreadRunning = false;
+}
+
+void ZestraAppBase::StopCursorThread() {
+    {
+        std::lock_guard<std::mutex> lock(mCursorMutex);
+    }
+    mCursorWake.notify_all();
+    mCursorThread.Join();
+    mCursorThreadRunning = false;
+}
+
+void ZestraAppBase::LaunchLoadingThread() {
+    if (mLoadingThreadStarted)
+        return;
+    mRaisedForLoading = true;
+    mLoadingThreadStarted = true;
+    mLoadingThread.Start([this] { LoadingThreadEntry(); });
+}
+
+void ZestraAppBase::LoadingThreadEntry() {
+    LoadResourcesInBackground();
+    DebugPrintf("Resource Loading Time: %d\r\n", int(platform::GetTickCount() - mLoadTime));
+    mLoadingThreadFinished = true;
+}
+
+void ZestraAppBase::JoinLoadingThread() { mLoadingThread.Join(); }
+
+void ZestraAppBase::Shutdown() {
+    uint32_t primary = mPrimaryThreadId;
+    if (primary != 0 && platform::CurrentThreadId() != primary) {
+        mShutdownRequestedFromOtherThread = true;
+        return;
+    }
+    if (mShuttingDown)
+        return;
+    mLeaveNestedLoops = true;
+    mShuttingDown = true;
+    PreShutdown();
+    if (mPlayingBack) {
+        SetMusicLevel(mSavedMusicVolume);
+        SetEffectsLevel(mSavedSfxVolume);
+    }
+    StopCursorThread();
+    if (mWindow && mWindowService)
+        mWindowService->Show(mWindow, platform::SW_HIDE);
+    if (mSettingsLoaded)
+        SaveRegistrySettings();
+}
+
+void ZestraAppBase::MuteAudio(bool automatic) {
+    ++mMuteCount;
+    if (automatic)
+        ++mAutoMuteCount;
+    SetMusicLevel(mMusicVolume);
+    SetEffectsLevel(mSfxVolume);
+}
+
+void ZestraAppBase::UnmuteAudio(bool automatic) {
+    if (mMuteCount > 0) {
+        --mMuteCount;
+        if (automatic)
+            --mAutoMuteCount;
+    }
+    SetMusicLevel(mMusicVolume);
+    SetEffectsLevel(mSfxVolume);
+}
+
+double ZestraAppBase::GetLoadingThreadProgress() {
+    if (mLoadingCompleted)
+        return 1.0;
+    if (!mLoadingThreadStarted)
+        return 0.0;
+    int total = mLoadingStepsTotal;
+    if (total == 0)
+        return 0.0;
+    double progress = double(mLoadingStepsDone) / total;
+    return progress > 1.0 ? 1.0 : progress;
+}
+
+bool ZestraAppBase::IsAbsoluteFileName(const std::string& name) {
+    if (!name.empty() && (name[0] == '/' || name[0] == '\\'))
+        return true;
+    return (name.size() >= 2 && name[1] == ':') || (name.size() >= 3 && name[2] == '\\');
+}
+
+void ZestraAppBase::GetScreenTransform(float* x, float* y, float* scale) {
+    *x = 0.0f;
+    *y = 0.0f;
+    *scale = 1.0f;
+}
+
+void ZestraAppBase::OnDialogButtonPressed(int dialogId, int buttonId) {
+    if (buttonId == Dialog::kButtonYes)
+        OnButtonPressed(2000 + dialogId, 1);
+    else if (buttonId == Dialog::kButtonNo)
+        OnButtonPressed(3000 + dialogId, 1);
+}
+
+void ZestraAppBase::OnDialogButtonReleased(int dialogId, int buttonId) {
+    if (buttonId == Dialog::kButtonYes)
+        OnButtonReleased(2000 + dialogId);
+    else if (buttonId == Dialog::kButtonNo)
+        OnButtonReleased(3000 + dialogId);
+}
+
+} // namespace Zestra

@@ -1,0 +1,365 @@
+#pragma once
+// The framework's application object: it owns the window, the widget manager and every
+// framework service, and runs the process's message loop with its fixed 10 ms update
+// step and the queue of input messages. The game derives from it, sets its values in
+// its constructor and fills in the hooks.
+#include "framework/Buffer.h"
+#include "framework/graphics/Color.h"
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/Dialog.h"
+#include "platform/InstanceLock.h"
+#include "platform/Thread.h"
+#include "platform/WindowMessages.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform {
+class SettingsStore;
+class WindowService;
+} // namespace platform
+
+namespace Zestra {
+
+class Widget;
+class WidgetManager;
+
+class ZestraAppBase : public ButtonListener, public DialogListener {
+public:
+    ZestraAppBase();
+
+    // ---- virtual operations, in slot order (0-6 come from ButtonListener) ----
+    virtual bool ProcessTimedStep(bool maySleep);                                         // 7
+    virtual void UpdateFixedFrame();                                                     // 8
+    virtual bool UpdateFixed();                                                          // 9
+    virtual void UpdateFractional(float fraction);                                       // 10
+    virtual void CreateMainWindow();                                                     // 11
+    virtual void RefreshCursor() {}                                                      // 12
+    virtual void RestoreImageSurfaces() {}                                               // 13
+    virtual void PurgeImageBits() {}                                                     // 14
+    virtual void ReleaseImageSurfaces() {}                                               // 15
+    virtual void LoadingCompleted() {}                                                   // 16
+    virtual void UpdateFrame() = 0;                                                      // 17
+    virtual ~ZestraAppBase();                                                            // 18
+    virtual void AfterInitHook() {}                                                      // 19
+    virtual void PreShutdown() {}                                                        // 20
+    virtual void MainLoopDone() {}                                                       // 21
+    virtual void LoadResourcesInBackground() {}                                          // 22
+    virtual void SaveRegistrySettings();                                                 // 23
+    virtual void LoadRegistrySettings();                                                 // 24
+    virtual Dialog* NewDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                              const std::string& footer, int buttonMode);                // 25
+    virtual void ReservedHook26() {}                                                     // 26
+    virtual void EnterPopupMode();                                                       // 27
+    virtual void LeavePopupMode();                                                       // 28
+    virtual int ShowMessageBoxWide(const std::u16string& text, const std::u16string& caption,
+                                   unsigned type);                                       // 29
+    virtual int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type); // 30
+    virtual void ShowFatalPopupWide(const std::u16string& text);                         // 31
+    virtual void ShowFatalPopup(const std::string& text);                                // 32
+    virtual void LogScreenSaverError(const std::string& text);                           // 33
+    virtual void QueueWidgetDelete(Widget* object);                                      // 34
+    virtual void OnLinkOpenFailed(const std::string& address);                           // 35
+    virtual void OnLinkOpened(const std::string& address);                               // 36
+    virtual bool OpenLink(const std::string& address, bool quitAfter);                   // 37
+    virtual std::string QueryProductVersion(const std::string& path);                    // 38
+    virtual void HideMainWindow();                                                       // 39
+    virtual std::string GetDiagnosticText();                                             // 40
+    virtual void ReservedHook41(int) {}                                                  // 41
+    virtual void Shutdown();                                                             // 42
+    virtual void ParseCommandLine();                                                     // 43
+    virtual void SplitCommandLinePairs(const std::string& text);                         // 44
+    virtual void HandleCommandLineParameter(const std::string& name, const std::string& value); // 45
+    virtual void OnNotifyMessage(platform::WPARAM wParam, platform::LPARAM lParam);      // 46
+    virtual void OnAlreadyRunning();                                                     // 47
+    virtual void Run();                                                                  // 48
+    virtual void Init();                                                                 // 49
+    virtual void ReservedHook50() {}                                                     // 50
+    virtual void ReservedHook51() {}                                                     // 51
+    virtual bool ChangeFolderHook(const std::string&) { return false; }                  // 52
+    virtual void ReservedHook53(int, int) {}                                             // 53
+    virtual void ReservedHook54(int) {}                                                  // 54
+    virtual double ReservedHook55() { return 0.0; }                                      // 55
+    virtual double GetMusicLevel() { return mMusicVolume; }                              // 56
+    virtual double GetEffectsLevel() { return mSfxVolume; }                              // 57
+    virtual bool IsAudioMuted() { return mMuteCount > 0; }                               // 58
+    virtual void StoreEffectsLevel(double level) { mSfxVolume = level; }                 // 59
+    virtual void SetMusicLevel(double level) { mMusicVolume = level; }                   // 60
+    virtual void SetEffectsLevel(double level) { mSfxVolume = level; }                   // 61
+    virtual void MuteAudio(bool automatic);                                              // 62
+    virtual void UnmuteAudio(bool automatic);                                            // 63
+    virtual double GetLoadingThreadProgress();                                           // 64
+    // Slots 65 and 66 (LoadImageFile, AcquireSharedImage) belong to the image glue.
+    virtual void ChangeScreenMode(bool windowed, bool want3D, bool force);               // 67
+    virtual void ChangeScreenModeWindowed(bool windowed);                                // 68
+    virtual void ReapplyScreenMode();                                                    // 69
+    virtual void SetDrawBufferInVideoMemory(bool flag);                                  // 70
+    virtual Dialog* ShowDialogById(int id, bool modal, const std::string& header, const std::string& lines,
+                                   const std::string& footer, int buttonMode);           // 71
+    virtual Dialog* FindDialog(int id);                                                  // 72
+    virtual void InsertDialog(Dialog* dialog);                                           // 73
+    virtual void InsertDialogWithId(int id, Dialog* dialog);                             // 74
+    virtual void RemoveDialogObject(Dialog* dialog);                                     // 75
+    virtual bool RemoveDialogById(int id);                                               // 76
+    virtual bool RemoveDialogEx(int id, bool detach, bool destroy);                      // 77
+    virtual int DialogCount();                                                           // 78
+    virtual void OnModalOpened() {}                                                      // 79
+    virtual void OnModalClosed() {}                                                      // 80
+    virtual void OnAppActivated() {}                                                     // 81
+    virtual void OnAppDeactivated() {}                                                   // 82
+    virtual bool HandleSysChar(int character);                                           // 83
+    virtual void DeveloperKeyDown(int) {}                                                // 84
+    virtual bool KeyDown(int, bool, bool) { return false; }                              // 85
+    virtual void CloseRequested() {}                                                     // 86
+    virtual void ReservedHook87() {}                                                     // 87
+    virtual std::string ReservedStringHook() { return std::string(); }                   // 88
+    virtual bool ReservedHook89(int, int) { return false; }                              // 89
+    virtual bool Draw();                                                                 // 90
+    virtual void Redraw(const IntRect* rect);                                            // 91
+    virtual void BeforeInit() {}                                                         // 92
+    virtual void MainLoop();                                                             // 93
+    virtual bool LoopStep(bool* updated);                                                // 94
+    virtual bool RunUntilUpdate();                                                       // 95
+    virtual bool CanRestoreWindow() { return !mWindowDisabled; }                         // 96
+    virtual void SetCursorById(int id);                                                  // 97
+    virtual int GetAppIcon() { return 0; }                                               // 98
+    virtual bool MouseDownHook(int, int, int, int) { return false; }                     // 99
+    virtual void MouseMoveHook(int, int) {}                                              // 100
+    virtual bool MouseUpHook(int, int, int, int) { return false; }                       // 101
+    virtual void WindowMessageHook(uint32_t) {}                                          // 102
+    virtual void ActivationChanged(bool) {}                                              // 103
+    virtual void ToggleFullScreen();                                                     // 104
+    virtual void GetScreenTransform(float* x, float* y, float* scale);                   // 105
+
+    // DialogListener: dialog buttons reach the button listener as 2000 + id and 3000 + id.
+    void OnDialogButtonPressed(int dialogId, int buttonId) override;
+    void OnDialogButtonReleased(int dialogId, int buttonId) override;
+
+    // ---- main loop (the timed phase and the deferred deletes) ----
+    void ProcessDeferredDeletes();
+    void UpdateTimeAccumulator();
+    void ResetFrameTiming();
+
+    // ---- threads ----
+    void LaunchLoadingThread();
+    void JoinLoadingThread();
+
+    // ---- window and queued input ----
+    platform::LRESULT MainWindowProc(const platform::WindowMessage& message);
+    bool DispatchQueuedMessage();
+    void UpdateFocusState();
+    void ClearKeyStates();
+    void PutClipboardText(const std::string& text);
+    std::string TakeClipboardText();
+    void SetCursorFromResource(int id);
+    void CheckScreenSaverIdle(uint32_t now);
+    // Answers a message in screen-saver mode; false lets it through.
+    bool ScreenSaverMessageFilter(const platform::WindowMessage& message, platform::LRESULT& result);
+
+    // ---- command line, strings ----
+    void CheckWideScreen();
+    int ScanDemoFiles(const std::string& baseName, int keep, bool deleteOldest);
+    std::string GetString(const std::string& id, const std::string& defaultText);
+    void SetString(const std::u16string& text, const std::string& id);
+
+    // ---- registry settings ----
+    bool RegistryWrite(const std::string& name, uint32_t type, const void* data, uint32_t size);
+    bool RegistryRead(const std::string& name, uint32_t* type, void* data, uint32_t* size);
+    void RegistryErase(const std::string& name);
+
+    // ---- screen modes and the display (until the display device exists: the window) ----
+    int InitDisplay();
+    void Set3DMode(bool want3D, bool reinitialise);
+    void NoteDisplayRate();
+
+    // ---- demo stream ----
+    void WriteDemoMessageHeader();
+    bool ReadDemoMessageHeader();
+    void PlayDemoStep();
+    bool ReadDemoFile(std::string& error);
+    void WriteDemoFile();
+    void ReplaySyncBuffer(Buffer& buffer);
+    void ReplaySyncString(std::string& text);
+    static void ReplaySyncBool(bool& value);
+
+    // A name that does not go below the application-data folder: a drive path, or (here) a rooted one.
+    static bool IsAbsoluteFileName(const std::string& name);
+
+    // Ends the process at once with the code.
+    [[noreturn]] static void ExitProgram(int code);
+
+    // Services, installed before Init (tests install headless ones; nullptr: the real ones).
+    void SetWindowService(platform::WindowService* service);
+    void SetSettingsStore(platform::SettingsStore* store) { mSettings = store; }
+    platform::WindowService& Window();
+    WidgetManager* GetWidgetManager() { return mWidgetManager.get(); }
+
+    // ---- identity and configuration ----
+    std::string mCompanyName;
+    std::string mProductName = "Product";
+    std::string mTitle = "ZestraApp";
+    std::string mRegKey;
+    std::string mProgramFolder;
+    std::string mProductVersion;
+
+    // ---- screen ----
+    int mWidth = 640, mHeight = 480;
+    int mDesignWidth = -1;
+    int mClientWidth = 0, mClientHeight = 0;
+    int mPreferredX = -1, mPreferredY = -1;
+    bool mIsWindowed = false;      // requested
+    bool mActualWindowed = false;  // of the current window
+    bool mAutoSwitchedToFullScreen = false;
+    bool mFullScreenFallbackUsed = false;
+    bool mDrawBufferInVideoMemory = false;
+    int mRefreshRate = 100;
+    bool mWaitForVSync = false;
+    int mColorDepth = 32;
+    bool mPageFlippingAllowed = true;
+    bool mIsTablet = false;
+    bool mWant3D = false;
+    bool mTest3DOnly = false;
+    int mMinVidMemory = 6, mRecVidMemory = 14;
+    bool mMatchDesktopAspect = false;
+    bool mWideScreenAdaptation = false;
+    bool mDisplay3D = false;     // the display's 3D flag
+    bool mDisplayCreated = false;
+    bool mPresentFailed = false;
+    uint32_t mLastReinitTime = 0;
+
+    // ---- loop and timing ----
+    int mFrameTime = 10;
+    double mSpeed = 1.0;
+    int mLoopState = 0; // 0 input phase, 1 an update may be due, 2 catch-up updates pending, 3 step finished
+    int mLoopDepth = 0;
+    int mUpdateCount = 0;
+    double mTimeAccumulator = 0.0;
+    uint32_t mLastAccumulatorTime = 0;
+    double mFractionAccumulator = 0.0;
+    int mUpdatesSinceDraw = 0;
+    bool mUpdatedSinceDraw = false;
+    bool mLastStepDrewNothing = false;
+    bool mSmoothUpdates = false;
+    bool mSmoothSteppingDisabled = false;
+    int mFastSecondCount = 0;
+    uint32_t mLastCheckTime = 0;
+    int mUpdatesSinceCheck = 0;
+    int mPaused = 0;
+    int mSingleStepMode = 0; // 0 off, 1 run one step, 2 hold
+    uint32_t mLastDrawTime = 0;
+    std::atomic<uint32_t> mNextDrawTime{0};
+    std::atomic<int> mFramesDrawn{0};
+    int mSleepCount = 0;
+    uint32_t mDrawTimeTotal = 0;
+    uint32_t mLastPresentTime = 0;
+    uint32_t mLastTimerTick = 0, mTimerResumeTime = 0, mLastInputTime = 0;
+    uint32_t mLastIdleCheckTime = 0;
+    bool mInDraw = false;
+
+    // ---- life cycle ----
+    std::atomic<bool> mShuttingDown{false};
+    bool mLeaveNestedLoops = false;
+    bool mInitialized = false;
+    bool mWindowHidden = false;
+    bool mActive = true;
+    bool mHasFocus = true;
+    bool mMinimized = false;
+    bool mMinimizedBySize = false;
+    bool mWindowDisabled = false;
+    bool mMouseInWindow = false;
+    bool mLoopRunning = false;
+    bool mSystemSurfaceShown = false;
+    std::atomic<bool> mLoadingThreadStarted{false};
+    std::atomic<bool> mLoadingThreadFinished{false};
+    bool mLoadingCompleted = false;
+    bool mRaisedForLoading = false;
+    std::atomic<bool> mShutdownRequestedFromOtherThread{false};
+    std::atomic<bool> mCursorThreadRunning{false};
+    bool mUseLoadingThread = true;
+    std::atomic<int> mLoadingStepsDone{0}, mLoadingStepsTotal{0}; // the loading thread's progress
+    std::atomic<uint32_t> mPrimaryThreadId{0};
+    uint32_t mLoadTime = 0;
+    bool mSettingsLoaded = false;
+    bool mCommandLineParsed = false;
+    bool mEnforceSingleInstance = true;
+    uint32_t mNotifyMessage = 0;
+    bool mScreenSaverMode = false;
+    bool mScreenSaverIdle = false;
+    int mCursorKind = 0;
+    bool mCtrlHeld = false, mAltHeld = false;
+    bool mWide43 = false, mWide169 = false, mWide1610 = false;
+
+    // ---- audio levels ----
+    double mMusicVolume = 0.85, mSfxVolume = 0.85;
+    double mSavedMusicVolume = 0.0, mSavedSfxVolume = 0.0;
+    int mMuteCount = 0, mAutoMuteCount = 0;
+    bool mMutedForFastForward = false;
+
+    // ---- window ----
+    platform::WindowHandle mWindow = 0;
+    std::list<platform::WindowMessage> mMessageQueue;
+    // The pointer position the cursor thread saw last (client coordinates).
+    std::atomic<int> mCursorX{0}, mCursorY{0};
+
+    // ---- demo ----
+    bool mRecording = false;
+    std::atomic<bool> mPlayingBack{false};
+    bool mPlaybackAborted = false;
+    std::string mDemoBaseName = "zestraapp";
+    std::string mDemoFileName = "zestraapp.dmo";
+    uint32_t mRandomSeed = 0;
+    Buffer mDemoStream;
+    int mDemoLength = 0;
+    std::vector<std::pair<std::string, int>> mDemoMarkers;
+    int mLastDemoUpdate = 0;
+    bool mDemoHeaderPending = true;
+    bool mDemoIsMouse = false;
+    int mDemoMessageType = 0;
+    bool mRecordedLoadingCompleted = false;
+    std::atomic<int> mReplayMouseX{0}, mReplayMouseY{0};
+    int mDemoJumpTarget = 0;
+    bool mFastForward = false;
+    bool mSingleStepRequested = false;
+    uint32_t mLastFastForwardDraw = 0;
+
+    // ---- links ----
+    bool mLinkPending = false;
+    bool mQuitAfterLink = false;
+    std::string mPendingLink;
+    uint32_t mLinkOpenTime = 0;
+
+    // ---- dialogs and strings ----
+    std::map<int, Dialog*> mDialogMap;
+    std::list<Dialog*> mDialogList;
+    std::map<std::string, std::u16string> mStringTable;
+
+protected:
+    void PumpWindowMessages();
+    void CompleteLoading();
+    void CursorThreadLoop();
+    void LoadingThreadEntry();
+    void StopCursorThread();
+
+    std::unique_ptr<WidgetManager> mWidgetManager;
+    std::list<std::pair<int, Widget*>> mDeferredDeletes;
+    platform::InstanceLock mInstanceLock;
+    platform::SettingsStore* mSettings = nullptr;
+    platform::WindowService* mWindowService = nullptr;
+    std::unique_ptr<platform::WindowService> mOwnedWindowService;
+    platform::Thread mCursorThread;
+    platform::Thread mLoadingThread;
+    std::mutex mCursorMutex;
+    std::condition_variable mCursorWake;
+};
+
+// The one application object, from its construction to its destruction.
+extern std::atomic<ZestraAppBase*> gZestraApp;
+
+} // namespace Zestra

@@ -1,0 +1,157 @@
+// The application object's command line, wide-screen width choice, demo file numbering
+// and string table.
+#include "framework/Utilities.h"
+#include "framework/ZestraAppBase.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "platform/WindowService.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+namespace Zestra {
+
+void ZestraAppBase::ParseCommandLine() {
+    std::string line = platform::GetCommandLineA();
+    size_t pos = 0;
+    if (!line.empty() && line[0] == '"') {
+        pos = line.find('"', 1);
+        if (pos == std::string::npos) { // unterminated program path: nothing to parse
+            mCommandLineParsed = true;
+            return;
+        }
+    }
+    size_t blank = line.find(' ', pos);
+    if (blank != std::string::npos)
+        SplitCommandLinePairs(line.substr(blank));
+    mCommandLineParsed = true;
+}
+
+void ZestraAppBase::SplitCommandLinePairs(const std::string& text) {
+    std::string name, value;
+    bool quoted = false, inValue = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        bool end = false;
+        if (c == '"') {
+            quoted = !quoted;
+            end = !quoted; // a closing quote ends the parameter
+        } else if (c == ' ' && !quoted) {
+            end = true;
+        } else if (c == '=') {
+            inValue = true;
+        } else if (inValue) {
+            value += c;
+        } else {
+            name += c;
+        }
+        if ((end || i + 1 == text.size()) && !name.empty()) {
+            HandleCommandLineParameter(name, value);
+            name.clear();
+            value.clear();
+            inValue = false;
+        }
+    }
+}
+
+void ZestraAppBase::HandleCommandLineParameter(const std::string& name, const std::string& value) {
+    // Demo files are numbered, recorded and played in one folder, the application-data folder.
+    if (name == "-play") {
+        mPlayingBack = true;
+        mRecording = false;
+    } else if (name == "-recnum") {
+        int keep = std::atoi(value.c_str());
+        if (keep <= 0)
+            keep = 5;
+        int number = ScanDemoFiles(mDemoBaseName, keep, true) + 1;
+        mDemoFileName = mDemoBaseName + std::to_string(number) + ".dmo";
+        if (!IsAbsoluteFileName(mDemoFileName))
+            mDemoFileName = GetAppDataFolder() + mDemoFileName;
+        mRecording = true;
+        mPlayingBack = false;
+    } else if (name == "-playnum") {
+        int k = std::atoi(value.c_str()) - 1;
+        if (k < 0)
+            k = 0;
+        int number = ScanDemoFiles(mDemoBaseName, k, false) - k;
+        mDemoFileName = mDemoBaseName + std::to_string(number) + ".dmo";
+        if (!IsAbsoluteFileName(mDemoFileName))
+            mDemoFileName = GetAppDataFolder() + mDemoFileName;
+        mPlayingBack = true;
+        mRecording = false;
+    } else if (name == "-record") {
+        mRecording = true;
+        mPlayingBack = false;
+    } else if (name == "-demofile") {
+        mDemoFileName = value;
+        if (!IsAbsoluteFileName(mDemoFileName))
+            mDemoFileName = GetAppDataFolder() + mDemoFileName;
+    } else if (name == "-screensaver") {
+        mScreenSaverMode = true;
+    } else if (name == "-changedir") {
+        mProgramFolder = value;
+    } else if (name == "-editor") {
+    } else if (name == "-4:3") {
+        mWide43 = true;
+    } else if (name == "-16:9") {
+        mWide169 = true;
+    } else if (name == "-16:10") {
+        mWide1610 = true;
+    } else if (name.find("-screen") != std::string::npos) {
+    } else {
+        ShowFatalPopup(GetString("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ") + name);
+        ExitProgram(1);
+    }
+}
+
+void ZestraAppBase::CheckWideScreen() {
+    if (mWidth != 1024 || mHeight != 768 || mWide43)
+        return;
+    if (mWide1610) {
+        mWidth = 1280;
+    } else if (mWide169) {
+        mWidth = 1360;
+    } else {
+        int cy = Window().ScreenHeight(), cx = Window().ScreenWidth();
+        if (cy <= 0)
+            return;
+        float x = 768.0f / float(cy) * float(cx);
+        if (std::fabs(x - 1280.0f) < 60.0f || std::fabs(x - 1360.0f) < 60.0f)
+            mWidth = 1280;
+    }
+}
+
+int ZestraAppBase::ScanDemoFiles(const std::string& baseName, int keep, bool deleteOldest) {
+    std::string folder = GetAppDataFolder();
+    std::set<int> numbers;
+    for (const platform::FolderEntry& entry : platform::ListFolder(folder.empty() ? "." : folder)) {
+        // The base name, a number, anything, ".dmo".
+        const std::string& n = entry.name;
+        if (entry.isFolder || n.size() < baseName.size() + 4 || n.compare(0, baseName.size(), baseName) != 0 ||
+            !platform::NamesEqualNoCase(n.substr(n.size() - 4), ".dmo"))
+            continue;
+        std::string rest = n.substr(baseName.size(), n.size() - 4 - baseName.size());
+        size_t digits = (!rest.empty() && (rest[0] == '-' || rest[0] == '+')) ? 1 : 0;
+        size_t first = digits;
+        while (digits < rest.size() && digits - first < 9 && rest[digits] >= '0' && rest[digits] <= '9')
+            ++digits;
+        if (digits == first)
+            continue;
+        numbers.insert(std::atoi(rest.substr(0, digits).c_str()));
+    }
+    if (numbers.empty())
+        return 0;
+    if (deleteOldest && int(numbers.size()) >= keep)
+        platform::RemoveFile(folder + baseName + std::to_string(*numbers.begin()) + ".dmo");
+    return *numbers.rbegin();
+}
+
+std::string ZestraAppBase::GetString(const std::string& id, const std::string& defaultText) {
+    auto it = mStringTable.find(id);
+    return it == mStringTable.end() ? defaultText : WStringToString(it->second);
+}
+
+void ZestraAppBase::SetString(const std::u16string& text, const std::string& id) { mStringTable[id] = text; }
+
+} // namespace Zestra

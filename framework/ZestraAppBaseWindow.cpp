@@ -1,0 +1,499 @@
+// The main window: its creation and sizing, its window procedure, which queues input
+// and window-state messages, and the dispatch of one queued message per loop step.
+#include "framework/Utilities.h"
+#include "framework/ZestraAppBase.h"
+#include "framework/widgets/WidgetManager.h"
+#include "platform/Clock.h"
+#include "platform/TextEncoding.h"
+#include "platform/WindowService.h"
+
+namespace Zestra {
+
+using namespace platform;
+
+namespace {
+
+const uint32_t kTimerId = 100;
+
+bool IsMouseMessage(uint32_t m) { return m >= WM_MOUSEMOVE && m <= WM_MBUTTONUP; }
+
+bool IsQueued(uint32_t m) {
+    switch (m) {
+    case WM_MOVE: case WM_SIZE: case WM_CLOSE: case WM_SYSCOLORCHANGE: case WM_ACTIVATEAPP:
+    case WM_DISPLAYCHANGE: case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP: case WM_TIMER: case WM_MOUSEWHEEL:
+        return true;
+    default:
+        return IsMouseMessage(m);
+    }
+}
+
+} // namespace
+
+void ZestraAppBase::CreateMainWindow() {
+    WindowService& window = Window();
+    if (mWindow) {
+        window.Destroy(mWindow);
+        mWindow = 0;
+        mWidgetManager->screenImage = nullptr;
+    }
+    WindowSpec spec;
+    // The title is Windows-1252 text.
+    spec.titleUtf8 = Cp1252ToUtf8(mTitle);
+    if (mPlayingBack || mIsWindowed) {
+        int clientW = mWidth, clientH = mHeight;
+        ScreenRect work;
+        int windowW = 0, windowH = 0;
+        for (int shrink = 1;; ++shrink) {
+            mClientWidth = clientW;
+            mClientHeight = clientH;
+            ScreenRect frame = window.FrameThickness();
+            windowW = clientW + frame.left + frame.right;
+            windowH = clientH + frame.top + frame.bottom;
+            work = window.WorkArea();
+            // Shrinking ends at one line, so a desktop smaller than any frame cannot hang us.
+            if ((windowW <= work.Width() && windowH <= work.Height()) || clientH <= 1)
+                break;
+            clientH = mHeight - shrink;
+            clientW = clientH * mWidth / mHeight;
+        }
+        int x = 64, y = 64;
+        if (mPreferredX != -1) {
+            x = mPreferredX;
+            y = mPreferredY;
+            if (x < work.left + 4)
+                x = work.left + 4;
+            if (y < work.top + 4)
+                y = work.top + 4;
+            if (!(x + windowW < work.right - 4))
+                x = work.right - windowW - 4;
+            if (!(y + windowH < work.bottom - 4))
+                y = work.bottom - windowH - 4;
+        }
+        spec.fullScreen = false;
+        spec.x = x;
+        spec.y = y;
+        spec.clientWidth = mClientWidth;
+        spec.clientHeight = mClientHeight;
+        mWindow = window.Create(spec);
+        if (mWindow && mPreferredX == -1)
+            window.Move(mWindow, work.left + (work.Width() - windowW) / 2,
+                        work.top + int(0.382 * (work.Height() - windowH)));
+        mActualWindowed = true;
+    } else {
+        mClientWidth = mWidth;
+        mClientHeight = mHeight;
+        spec.fullScreen = true;
+        spec.clientWidth = mWidth;
+        spec.clientHeight = mHeight;
+        mWindow = window.Create(spec);
+        mActualWindowed = false;
+    }
+    if (!mWindow) {
+        ShowFatalPopup(GetString("FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: ") +
+                       "RESULT_FAIL could not create the window");
+        ExitProgram(1);
+    }
+    mDisplayCreated = true;
+
+    int result = InitDisplay();
+    if (result != 0) {
+        ShowFatalPopup(GetString("FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: ") + "RESULT_FAIL");
+        ExitProgram(1);
+    }
+
+    bool wasActive = mActive;
+    mActive = window.IsActive(mWindow);
+    mMinimizedBySize = false;
+    if (mMinimized) {
+        UnmuteAudio(true);
+        mMinimized = false;
+        UpdateFocusState();
+    }
+    if (mActive != wasActive)
+        UpdateFocusState();
+
+    RestoreImageSurfaces();
+    mWidgetManager->InvalidateAll();
+    window.SetTimer(mWindow, kTimerId, uint32_t(mFrameTime));
+}
+
+void ZestraAppBase::PumpWindowMessages() {
+    WindowService& window = Window();
+    if (mInstanceLock.TakeNotice() && mWindow)
+        MainWindowProc(WindowMessage{mWindow, mNotifyMessage, 0, 0});
+    WindowMessage msg;
+    while (!mShuttingDown && window.PeekMessage(msg))
+        MainWindowProc(msg);
+}
+
+LRESULT ZestraAppBase::MainWindowProc(const WindowMessage& msg) {
+    WindowService& window = Window();
+    if (mScreenSaverMode) {
+        LRESULT answer = 0;
+        if (ScreenSaverMessageFilter(msg, answer))
+            return answer;
+    }
+    bool mainWindow = msg.hwnd == mWindow && mWindow != 0;
+    switch (msg.message) {
+    case WM_DESTROY:
+        DebugPrintf("DESTROYED HWND: %d\r\n", int(msg.hwnd));
+        return window.DefWindowProc(msg);
+    case WM_ENABLE:
+        mWindowDisabled = msg.wParam == 0;
+        return window.DefWindowProc(msg);
+    case WM_QUERYOPEN:
+        if (!CanRestoreWindow())
+            return 0;
+        return window.DefWindowProc(msg);
+    case WM_NCLBUTTONDOWN: {
+        LRESULT r = window.DefWindowProc(msg);
+        ResetFrameTiming();
+        return r;
+    }
+    case WM_PAINT:
+        if (mInitialized && !mWindowHidden) {
+            if (mLoopRunning)
+                Redraw(nullptr);
+            return 0;
+        }
+        return window.DefWindowProc(msg);
+    case WM_ENDSESSION:
+        Shutdown();
+        return window.DefWindowProc(msg);
+    case WM_SYSCHAR:
+        if (HandleSysChar(int(msg.wParam)))
+            return 0;
+        return window.DefWindowProc(msg);
+    case WM_SETCURSOR:
+        if (!mWindowHidden)
+            RefreshCursor();
+        return 1;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SYSCOMMAND: {
+        uint32_t command = uint32_t(msg.wParam & 0xFFF0);
+        if (command == SC_MONITORPOWER)
+            return mLoadingCompleted ? window.DefWindowProc(msg) : 0;
+        if (command == SC_SCREENSAVE)
+            return (mLoadingCompleted && mActualWindowed) ? window.DefWindowProc(msg) : 0;
+        return window.DefWindowProc(msg);
+    }
+    default:
+        break;
+    }
+    if (mNotifyMessage != 0 && msg.message == mNotifyMessage && mainWindow) {
+        OnNotifyMessage(msg.wParam, msg.lParam);
+        return 0;
+    }
+    if (!IsQueued(msg.message))
+        return window.DefWindowProc(msg);
+
+    if (msg.message == WM_ACTIVATEAPP) {
+        if (!mPlayingBack && mainWindow)
+            mActive = msg.wParam != 0;
+        ActivationChanged(msg.wParam != 0);
+        DebugPrintf("WM_ACTIVATEAPP = %d %d\n", int(msg.lParam), int(msg.wParam));
+    }
+    if (mSystemSurfaceShown)
+        return window.DefWindowProc(msg);
+
+    uint32_t m = msg.message;
+    if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || m == WM_SYSKEYUP) {
+        bool down = m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
+        if (msg.wParam == VK_CONTROL)
+            mCtrlHeld = down;
+        else if (msg.wParam == VK_MENU)
+            mAltHeld = down;
+        if (down && KeyDown(int(msg.wParam), mCtrlHeld, mAltHeld))
+            return 0;
+    }
+    if (mPlayingBack && m == WM_KEYDOWN)
+        DeveloperKeyDown(int(msg.wParam));
+
+    bool drop = false;
+    if (!mMessageQueue.empty()) {
+        uint32_t newest = mMessageQueue.back().message;
+        if (newest == WM_CLOSE || (m == WM_TIMER && newest == WM_TIMER))
+            drop = true;
+        if (m == WM_SYSCOLORCHANGE || m == WM_DISPLAYCHANGE) {
+            for (const WindowMessage& q : mMessageQueue)
+                if (q.message == WM_SYSCOLORCHANGE || q.message == WM_DISPLAYCHANGE)
+                    drop = true;
+        }
+    }
+    if (!drop)
+        mMessageQueue.push_back(msg);
+
+    switch (m) {
+    case WM_SIZE:
+        mMinimizedBySize = msg.wParam == SIZE_MINIMIZED;
+        return window.DefWindowProc(msg);
+    case WM_SYSKEYDOWN:
+        if (msg.wParam == VK_F4)
+            return window.DefWindowProc(msg);
+        return 0;
+    case WM_CLOSE:
+        CloseRequested();
+        return 0;
+    default:
+        return window.DefWindowProc(msg);
+    }
+}
+
+bool ZestraAppBase::DispatchQueuedMessage() {
+    if (mMessageQueue.empty())
+        return false;
+    WindowMessage msg = mMessageQueue.front();
+    mMessageQueue.pop_front();
+    bool mainWindow = msg.hwnd == mWindow && mWindow != 0;
+    uint32_t m = msg.message;
+    WidgetManager* wm = mWidgetManager.get();
+
+    if (!mPlayingBack) {
+        switch (m) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            mLastInputTime = mLastTimerTick;
+            if (m == WM_SYSKEYDOWN && msg.wParam == VK_RETURN) {
+                if (!mAutoSwitchedToFullScreen && !mFullScreenFallbackUsed)
+                    ToggleFullScreen();
+            } else {
+                wm->OnKeyPressed(int(msg.wParam));
+            }
+            break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            mLastInputTime = mLastTimerTick;
+            wm->OnKeyReleased(int(msg.wParam));
+            break;
+        case WM_CHAR:
+            mLastInputTime = mLastTimerTick;
+            wm->OnCharTyped(int(msg.wParam & 0xFF));
+            break;
+        case WM_MOVE:
+            if (mainWindow && mIsWindowed && !Window().IsMinimized(mWindow))
+                Window().GetNormalPosition(mWindow, mPreferredX, mPreferredY);
+            break;
+        case WM_SIZE:
+            if (mainWindow && !mShuttingDown) {
+                bool minimized = msg.wParam == SIZE_MINIMIZED;
+                if (minimized != mMinimized) {
+                    mMinimized = minimized;
+                    if (minimized) {
+                        MuteAudio(true);
+                    } else {
+                        UnmuteAudio(true);
+                        wm->InvalidateAll();
+                    }
+                }
+                UpdateFocusState();
+                if (msg.wParam == SIZE_MAXIMIZED)
+                    ChangeScreenModeWindowed(false);
+            }
+            break;
+        case WM_SYSCOLORCHANGE:
+        case WM_DISPLAYCHANGE:
+            wm->OnSystemColorsChangedTree();
+            wm->InvalidateAll();
+            break;
+        case WM_ACTIVATEAPP:
+            if (mainWindow && !mWindowHidden && !mShuttingDown) {
+                UpdateFocusState();
+                if (mActive && !mActualWindowed)
+                    wm->InvalidateAll();
+                if (mLinkPending && !mActive)
+                    OnLinkOpened(mPendingLink);
+            }
+            break;
+        case WM_TIMER: {
+            if (mWindowHidden || !mLoopRunning)
+                break;
+            uint32_t t = GetTickCount();
+            if (t - mLastTimerTick > 500)
+                mTimerResumeTime = t;
+            mLastTimerTick = t;
+            if (mLinkPending && t - mTimerResumeTime > 5000) {
+                uint32_t since = t - mLinkOpenTime;
+                if (since > 8000 && !mActive)
+                    OnLinkOpened(mPendingLink);
+                else if (since > 12000 && mActive)
+                    OnLinkOpenFailed(mPendingLink);
+            }
+            bool inside = mWindow && Window().IsPointerInside(mWindow);
+            if (inside != mMouseInWindow) {
+                if (!inside) {
+                    wm->lastInputUpdate = wm->updateCount;
+                    wm->hover = false;
+                    if (wm->hovered)
+                        wm->OnPointerLeftWindow();
+                }
+                mMouseInWindow = inside;
+                RefreshCursor();
+            }
+            break;
+        }
+        case WM_MOUSEWHEEL:
+            wm->lastInputUpdate = wm->updateCount;
+            if (wm->focus)
+                wm->focus->OnWheel(int(int8_t(HighSigned(int64_t(msg.wParam)) / WHEEL_DELTA)));
+            break;
+        default:
+            if (IsMouseMessage(m) && !mWindowHidden) {
+                int x = LowSigned(msg.lParam), y = HighSigned(msg.lParam);
+                wm->WindowToAppCoords(x, y);
+                mLastInputTime = mLastTimerTick;
+                wm->OnPointerMoved(x, y);
+                if (!mMouseInWindow) {
+                    mMouseInWindow = true;
+                    RefreshCursor();
+                }
+                WindowMessageHook(m);
+                int code = 0;
+                switch (m) {
+                case WM_LBUTTONDOWN: code = 1; break;
+                case WM_LBUTTONDBLCLK: code = 2; break;
+                case WM_RBUTTONDOWN: code = -1; break;
+                case WM_RBUTTONDBLCLK: code = -2; break;
+                case WM_MBUTTONDOWN: code = 3; break;
+                default: break;
+                }
+                if (code != 0) {
+                    Window().SetCapture(mWindow);
+                    wm->OnPointerDown(x, y, code);
+                }
+                int upCode = m == WM_LBUTTONUP ? 1 : m == WM_RBUTTONUP ? -1 : m == WM_MBUTTONUP ? 3 : 0;
+                if (upCode != 0) {
+                    int bit = upCode == 1 ? 1 : upCode == -1 ? 2 : 4;
+                    if ((wm->heldButtons & ~bit) == 0)
+                        Window().ReleaseCapture();
+                    wm->OnPointerUp(x, y, upCode);
+                }
+            }
+            break;
+        }
+    }
+    if (m == WM_CLOSE && mainWindow) {
+        mPlaybackAborted = true;
+        Shutdown();
+    }
+    return !mMessageQueue.empty();
+}
+
+void ZestraAppBase::UpdateFocusState() {
+    bool focus = mActive && !mMinimized;
+    if (focus == mHasFocus)
+        return;
+    mHasFocus = focus;
+    WidgetManager* wm = mWidgetManager.get();
+    if (focus) {
+        UnmuteAudio(true);
+        if (!wm->active) {
+            wm->active = true;
+            if (wm->focus)
+                wm->focus->OnFocusGained();
+        }
+        OnAppActivated();
+    } else {
+        MuteAudio(true);
+        wm->OnInputDeactivated();
+        OnAppDeactivated();
+        Window().ReleaseCapture();
+        if (wm->heldButtons && wm->pressed) {
+            wm->ReleaseHeldButtons(wm->pressed, wm->heldButtons);
+            wm->heldButtons = 0;
+            wm->pressed = nullptr;
+        }
+    }
+}
+
+void ZestraAppBase::ClearKeyStates() {
+    for (bool& key : mWidgetManager->keyTable)
+        key = false;
+    mCtrlHeld = mAltHeld = false;
+}
+
+void ZestraAppBase::HideMainWindow() {
+    SetMusicLevel(0.0);
+    if (mWindow)
+        Window().Show(mWindow, SW_HIDE);
+    mWindowHidden = true;
+    RefreshCursor();
+}
+
+bool ZestraAppBase::HandleSysChar(int character) {
+    return character == '\r' || character == 'r' || character == 'R';
+}
+
+void ZestraAppBase::PutClipboardText(const std::string& text) {
+    if (mPlayingBack)
+        return;
+    Window().PutClipboardText(text);
+}
+
+std::string ZestraAppBase::TakeClipboardText() {
+    std::string text;
+    if (!mPlayingBack)
+        text = Window().TakeClipboardText();
+    ReplaySyncString(text);
+    return text;
+}
+
+void ZestraAppBase::SetCursorById(int id) { Window().SetSystemCursor(id); }
+
+void ZestraAppBase::SetCursorFromResource(int id) {
+    // The program carries no cursor resources: the system cursor of that id, or none.
+    Window().SetSystemCursor(id);
+}
+
+void ZestraAppBase::CheckScreenSaverIdle(uint32_t) {
+    // No desktop here reports a screen-saver timeout to programs: never idle.
+    mScreenSaverIdle = false;
+}
+
+bool ZestraAppBase::ScreenSaverMessageFilter(const WindowMessage& msg, LRESULT& result) {
+    // Screen-saver mode ends on the first key, click or real mouse movement, or when the
+    // window loses the focus.
+    static int moves = 0;
+    static int lastX = -1, lastY = -1;
+    static bool closing = false;
+    if (closing)
+        return false;
+    bool close = false;
+    switch (msg.message) {
+    case WM_ACTIVATEAPP:
+        close = msg.wParam == 0;
+        break;
+    case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+        close = true;
+        break;
+    case WM_MOUSEMOVE: {
+        int x = LowSigned(msg.lParam), y = HighSigned(msg.lParam);
+        if (lastX == -1 && lastY == -1) {
+            lastX = x;
+            lastY = y;
+        }
+        if (x != lastX || y != lastY) {
+            ++moves;
+            lastX = x;
+            lastY = y;
+        }
+        if (moves <= 3) {
+            result = 0;
+            return true;
+        }
+        close = true;
+        break;
+    }
+    default:
+        return false;
+    }
+    if (!close || msg.hwnd != mWindow)
+        return false;
+    closing = true;
+    Window().PostMessage(WindowMessage{mWindow, WM_CLOSE, 0, 0});
+    result = 0;
+    return true;
+}
+
+} // namespace Zestra

@@ -1,0 +1,272 @@
+#include "framework/sound/SoundStream.h"
+
+#include "framework/files/SoundHeader.h"
+#include "framework/sound/OggMemoryReader.h"
+#include "framework/sound/SoundEngine.h"
+#include "framework/sound/SoundEngineState.h"
+#include "framework/sound/SoundVoices.h"
+#include "platform/SoundDevice.h"
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+namespace Zestra {
+
+namespace {
+
+std::mutex g_formatMutex;
+StreamFormat g_format;
+
+SoundInstance* FindStream(int id) {
+    SoundInstance* inst = FindSound(id);
+    return inst && (inst->flags & SOUND_STREAM) ? inst : nullptr;
+}
+
+void Append(int id, StreamSegment segment) {
+    platform::AutoLock lock(GetSoundEngineLock());
+    if (SoundInstance* inst = FindStream(id))
+        inst->segments.push_back(std::move(segment));
+}
+
+// Frames of a duration, rounded to the nearest.
+int64_t Frames(double seconds, int rate) { return int64_t(std::floor(seconds * rate + 0.5)); }
+
+// Writes into the two pieces of a locked ring region in turn.
+class RingWriter {
+public:
+    RingWriter(SoundVoice& voice, void* p1, uint32_t n1, void* p2, uint32_t n2) : voice_(voice) {
+        piece_[0] = static_cast<uint8_t*>(p1);
+        piece_[1] = static_cast<uint8_t*>(p2);
+        size_[0] = p1 ? n1 : 0;
+        size_[1] = p2 ? n2 : 0;
+    }
+    void Write(const uint8_t* data, size_t bytes) { Put(data, 0, bytes); }
+    void Fill(uint8_t value, size_t bytes) { Put(nullptr, value, bytes); }
+
+private:
+    void Put(const uint8_t* data, uint8_t value, size_t bytes) {
+        while (bytes > 0 && index_ < 2) {
+            size_t room = size_[index_] - used_;
+            if (room == 0) {
+                ++index_;
+                used_ = 0;
+                continue;
+            }
+            size_t n = std::min(room, bytes);
+            if (data) {
+                std::memcpy(piece_[index_] + used_, data, n);
+                data += n;
+            } else {
+                std::memset(piece_[index_] + used_, value, n);
+            }
+            used_ += n;
+            bytes -= n;
+            voice_.writePosition = int((uint32_t(voice_.writePosition) + n) % kStreamRingBytes);
+        }
+    }
+
+    SoundVoice& voice_;
+    uint8_t* piece_[2];
+    size_t size_[2];
+    int index_ = 0;
+    size_t used_ = 0;
+};
+
+struct Renderer {
+    SoundInstance* inst;
+    RingWriter& writer;
+    int rate, bytesPerFrame;
+    double ringDuration;
+    double skip, remaining;
+    std::vector<uint8_t> temp;
+
+    enum Result { Filled, LoopFinished, QueueEnded };
+
+    void WriteClip(StreamSegment& clip, double clipSkip, size_t startByte, size_t bytes) {
+        if (startByte >= clip.dataSize)
+            return;
+        bytes = std::min<size_t>(bytes, clip.dataSize - startByte);
+        if (!clip.reader || bytes == 0)
+            return;
+        if (std::fabs(TellOggTime(*clip.reader) - clipSkip) > 0.1)
+            SeekOggTime(*clip.reader, clipSkip);
+        temp.assign(bytes, 0);
+        ReadOggPcm(*clip.reader, temp.data(), bytes);
+        writer.Write(temp.data(), bytes);
+    }
+
+    // Walks the queue from index `first` at the given depth; `end` receives the index of the
+    // loop end that finished a loop.
+    Result Walk(size_t first, int repeat, int depth, size_t& end) {
+        std::vector<StreamSegment>& segments = inst->segments;
+        size_t i = first;
+        double iterationSkip = skip, iterationRemaining = remaining;
+        for (;;) {
+            if (i >= segments.size()) {
+                if (depth > 0)
+                    return QueueEnded;
+                Silence();
+                return Filled;
+            }
+            StreamSegment& s = segments[i];
+            switch (s.kind) {
+            case StreamSegment::LoopStart: {
+                size_t loopEnd = 0;
+                Result r = Walk(i + 1, s.repeatCount, depth + 1, loopEnd);
+                if (r == Filled)
+                    return Filled;
+                i = r == QueueEnded ? segments.size() : loopEnd + 1;
+                break;
+            }
+            case StreamSegment::LoopEnd:
+                if (depth == 0) {  // a loop end without its start
+                    ++i;
+                    break;
+                }
+                --repeat;
+                // A pass that neither skipped nor wrote anything would repeat forever.
+                if (repeat < 1 || (skip == iterationSkip && remaining == iterationRemaining)) {
+                    end = i;
+                    return LoopFinished;
+                }
+                iterationSkip = skip;
+                iterationRemaining = remaining;
+                i = first;
+                break;
+            case StreamSegment::OggClip: {
+                double length = double(s.frames) / rate;
+                if (skip >= length) {
+                    skip -= length;
+                    ++i;
+                    break;
+                }
+                size_t startByte = size_t(Frames(skip, rate)) * bytesPerFrame;
+                if (remaining <= length - skip) {
+                    WriteClip(s, skip, startByte, size_t(Frames(remaining, rate)) * bytesPerFrame);
+                    skip += remaining;
+                    remaining = 0;
+                    return Filled;
+                }
+                WriteClip(s, skip, startByte, size_t(Frames(length - skip, rate)) * bytesPerFrame);
+                remaining -= length - skip;
+                skip = 0;
+                ++i;
+                break;
+            }
+            default:
+                ++i;
+                break;
+            }
+        }
+    }
+
+    void Silence() {
+        int channels = (inst->flags & SOUND_STEREO_STREAM) ? 2 : 1;
+        uint8_t value = bytesPerFrame / channels == 1 ? 0x80 : 0;
+        writer.Fill(value, size_t(Frames(remaining, rate)) * bytesPerFrame);
+        remaining = 0;
+        if (skip > ringDuration + 0.1) {
+            StopSound(inst);
+            if (inst->voice >= 0)
+                StopVoice(inst->voice);
+        }
+    }
+};
+
+} // namespace
+
+StreamFormat GetStreamFormat() {
+    std::lock_guard<std::mutex> lock(g_formatMutex);
+    return g_format;
+}
+
+void SetStreamFormat(int samplesPerSecond, int bitsPerSample) {
+    std::lock_guard<std::mutex> lock(g_formatMutex);
+    g_format.samplesPerSecond = samplesPerSecond;
+    g_format.bitsPerSample = bitsPerSample;
+}
+
+void QueueLoopStart(int id) {
+    StreamSegment s;
+    s.kind = StreamSegment::LoopStart;
+    s.repeatCount = kLoopRepeatCount;
+    Append(id, std::move(s));
+}
+
+void QueueLoopEnd(int id) {
+    StreamSegment s;
+    s.kind = StreamSegment::LoopEnd;
+    Append(id, std::move(s));
+}
+
+void QueueOggSegment(int id, const uint8_t* bytes, size_t size) {
+    platform::AutoLock lock(GetSoundEngineLock());
+    SoundInstance* inst = FindStream(id);
+    if (!inst || inst->bytesPerFrame <= 0)
+        return;
+    SoundHeader header;
+    size_t oggOffset = 0;
+    if (!SplitOggFile(bytes, size, header, oggOffset))
+        return;
+    StreamSegment s;
+    s.kind = StreamSegment::OggClip;
+    s.dataSize = header.dataSize;
+    s.frames = header.dataSize / uint32_t(inst->bytesPerFrame);
+    s.reader = OpenOggMemory(bytes + oggOffset, size - oggOffset);
+    if (!s.reader)
+        return;
+    inst->segments.push_back(std::move(s));
+}
+
+void FeedStream(SoundInstance* inst, bool restart) {
+    platform::AutoLock lock(GetSoundEngineLock());
+    if (!inst || !(inst->flags & SOUND_PLAYING) || inst->voice < 0)
+        return;
+    SoundVoice& voice = GetSoundVoice(inst->voice);
+    if (inst->segments.empty()) {
+        StopSound(inst);
+        StopVoice(inst->voice);
+        return;
+    }
+    int rate = inst->samplesPerSecond, bpf = inst->bytesPerFrame;
+    if (!voice.buffer || rate <= 0 || bpf <= 0)
+        return;
+    double ringDuration = double(kStreamRingBytes) / (double(bpf) * rate);
+    double elapsed = GetSoundClock(inst->clockClass) - inst->startTime;
+    double fill;
+    if (restart || elapsed > inst->streamWrittenTime) {
+        voice.buffer->SetCurrentPosition(0);
+        voice.writePosition = 0;
+        inst->streamWrittenTime = elapsed;
+        fill = 0.4 * ringDuration;
+    } else {
+        uint32_t play = voice.buffer->GetCurrentPosition();
+        uint32_t ahead = (uint32_t(voice.writePosition) + kStreamRingBytes - play % kStreamRingBytes) % kStreamRingBytes;
+        if (ahead >= kStreamRingBytes / 2)
+            return;
+        fill = double(kStreamRingBytes / 2 - ahead) / (double(bpf) * rate);
+    }
+
+    int64_t frames = Frames(fill, rate);
+    void *p1 = nullptr, *p2 = nullptr;
+    uint32_t n1 = 0, n2 = 0;
+    bool locked = false;
+    for (int attempt = 0; attempt < 3 && !locked; ++attempt) {
+        locked = frames > 0 && voice.buffer->Lock(uint32_t(voice.writePosition), uint32_t(frames * bpf), &p1, &n1, &p2, &n2);
+        if (!locked)
+            frames = int64_t(frames * 0.7);
+    }
+    if (!locked)
+        return;
+
+    double duration = double(frames - 1) / rate;
+    RingWriter writer(voice, p1, n1, p2, n2);
+    Renderer renderer{inst, writer, rate, bpf, ringDuration, inst->streamWrittenTime, duration, {}};
+    size_t unused = 0;
+    renderer.Walk(0, 0, 0, unused);
+    voice.buffer->Unlock();
+    inst->streamWrittenTime += duration;
+}
+
+} // namespace Zestra

@@ -1,0 +1,71 @@
+#include "game/GameApp.h"
+
+#include "platform/Profile.h"
+
+GameApp* gGameApp = nullptr;
+
+GameApp::GameApp(bool editorMode) {
+    gGameApp = this;
+    if (editorMode)
+        mIsWindowed = true;
+    mProductName = "Game";
+    mProductVersion = "1.0";
+    mTitle = "Vesperin 3";
+    mRegKey = "Brightfold\\ZestraAppFramework\\Vesperin3_QV";
+    mWidth = 1024;
+    mHeight = 768;
+    mDesignWidth = 1024;
+    mMatchDesktopAspect = true;
+    mWideScreenAdaptation = true;
+    mSmoothUpdates = true;
+}
+
+GameApp::~GameApp() {
+    if (gGameApp == this)
+        gGameApp = nullptr;
+}
+
+std::string GameApp::PlayerSettingsFile() const { return std::string(); }
+
+void GameApp::InitGame(bool editorMode, int startNumber) {
+    mEditorMode = editorMode;
+    if (editorMode) {
+        mIsWindowed = true;
+    } else {
+        std::string ini = PlayerSettingsFile();
+        mIsWindowed = !ini.empty() && platform::GetPrivateProfileInt("Game", "Windowed", 0, ini) != 0;
+    }
+    mStartNumber = startNumber;
+    mWant3D = true;
+    Init();
+    mWaitForVSync = true;
+}
+
+void GameApp::LoadingCompleted() {
+    if (mShutdownRequestedFromOtherThread)
+        return;
+}
+
+void GameApp::UpdateFrame() { ++mUpdateCounter; }
+
+void GameApp::PreShutdown() {}
+
+void GameApp::MainLoopDone() {}
+
+bool GameApp::KeyDown(int, bool, bool) { return false; }
+
+void GameApp::CloseRequested() {}
+
+void GameApp::Redraw(const Zestra::IntRect* rect) { ZestraAppBase::Redraw(rect); }
+
+void GameApp::WindowMessageHook(uint32_t) {}
+
+void GameApp::ActivationChanged(bool) {}
+
+void GameApp::ToggleFullScreen() { ZestraAppBase::ToggleFullScreen(); }
+
+void GameApp::GetScreenTransform(float* x, float* y, float* scale) {
+    *x = 0.0f;
+    *y = 0.0f;
+    *scale = 1.0f;
+}

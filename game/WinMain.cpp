@@ -1,0 +1,55 @@
+#include "game/WinMain.h"
+
+#include "framework/files/GroupFileSystem.h"
+#include "framework/files/GroupTools.h"
+#include "framework/graphics/PackScreens.h"
+#include "game/GameApp.h"
+#include "platform/Folders.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// The folder the data is read from: the executable's folder, or the value of
+// "-changedir=" so that a build can run on a data folder elsewhere (the framework
+// changes to the same folder when it starts).
+std::string ProgramFolder(const std::string& commandLine) {
+    const std::string key = "-changedir=";
+    size_t at = commandLine.find(key);
+    if (at == std::string::npos)
+        return platform::ExecutableFolder();
+    size_t start = at + key.size();
+    std::string value;
+    if (start < commandLine.size() && commandLine[start] == '"') {
+        size_t close = commandLine.find('"', start + 1);
+        value = commandLine.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
+    } else {
+        value = commandLine.substr(start, commandLine.find(' ', start) - start);
+    }
+    return value.empty() ? platform::ExecutableFolder() : value;
+}
+
+} // namespace
+
+int WinMain(const std::string& commandLine) {
+    bool editorMode = commandLine.find("-editor") != std::string::npos;
+
+    Zestra::InitGroupFileSystem(ProgramFolder(commandLine));
+    if (commandLine.find("-makegroup") != std::string::npos)
+        return Zestra::MakeGroupArchive();
+    if (commandLine.find("-packscr") != std::string::npos)
+        return Zestra::PackScreens();
+
+    // The start number is written directly after "-screen", in the same word.
+    int startNumber = 0;
+    size_t screen = commandLine.find("-screen");
+    if (screen != std::string::npos)
+        startNumber = std::atoi(commandLine.c_str() + screen + 7);
+
+    std::unique_ptr<GameApp> app = std::make_unique<GameApp>(editorMode);
+    app->InitGame(editorMode, startNumber);
+    app->Run();
+    app.reset();
+    return 0;
+}

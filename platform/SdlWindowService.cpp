@@ -1,0 +1,252 @@
+#include "platform/SdlInputTranslator.h"
+#include "platform/TextEncoding.h"
+#include "platform/WindowService.h"
+
+#include <SDL.h>
+#include <map>
+
+namespace platform {
+
+namespace {
+
+class SdlWindowService : public WindowService {
+public:
+    SdlWindowService() {
+        // A closed window reports WM_CLOSE by itself; SIGINT and SIGTERM still arrive as SDL_QUIT.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // The cleared picture needs no 3D device behind the window surface.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+
+    ~SdlWindowService() override {
+        for (auto& w : windows_)
+            SDL_DestroyWindow(w.second);
+        for (auto& c : cursors_)
+            SDL_FreeCursor(c.second);
+        if (ok_)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Available() const override { return ok_; }
+
+    ScreenRect WorkArea() override {
+        SDL_Rect r;
+        if (ok_ && SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0)
+            return ScreenRect{r.x, r.y, r.x + r.w, r.y + r.h};
+        return ScreenRect{0, 0, ScreenWidth(), ScreenHeight()};
+    }
+
+    int ScreenWidth() override {
+        SDL_DisplayMode m;
+        return ok_ && SDL_GetDesktopDisplayMode(0, &m) == 0 && m.w > 0 ? m.w : 1024;
+    }
+
+    int ScreenHeight() override {
+        SDL_DisplayMode m;
+        return ok_ && SDL_GetDesktopDisplayMode(0, &m) == 0 && m.h > 0 ? m.h : 768;
+    }
+
+    ScreenRect FrameThickness() override {
+        // The window manager's frame is known once a window exists; before that, a usual one.
+        for (auto& w : windows_) {
+            int top, left, bottom, right;
+            if (!(SDL_GetWindowFlags(w.second) & SDL_WINDOW_FULLSCREEN) &&
+                SDL_GetWindowBordersSize(w.second, &top, &left, &bottom, &right) == 0 && top > 0)
+                frame_ = ScreenRect{left, top, right, bottom};
+        }
+        return frame_;
+    }
+
+    int RefreshRate() override {
+        SDL_DisplayMode m;
+        return ok_ && SDL_GetDesktopDisplayMode(0, &m) == 0 && m.refresh_rate > 0 ? m.refresh_rate : 60;
+    }
+
+    WindowHandle Create(const WindowSpec& spec) override {
+        if (!ok_)
+            return 0;
+        Uint32 flags = spec.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_HIDDEN;
+        int x = spec.fullScreen ? 0 : spec.x + frame_.left, y = spec.fullScreen ? 0 : spec.y + frame_.top;
+        int w = spec.fullScreen ? ScreenWidth() : spec.clientWidth;
+        int h = spec.fullScreen ? ScreenHeight() : spec.clientHeight;
+        SDL_Window* window = SDL_CreateWindow(spec.titleUtf8.c_str(), x, y, w > 0 ? w : 1, h > 0 ? h : 1, flags);
+        if (!window)
+            return 0;
+        WindowHandle handle = next_++;
+        windows_[handle] = window;
+        newest_ = handle;
+        return handle;
+    }
+
+    void Destroy(WindowHandle hwnd) override {
+        auto it = windows_.find(hwnd);
+        if (it == windows_.end())
+            return;
+        SDL_DestroyWindow(it->second);
+        windows_.erase(it);
+        KillTimer(hwnd);
+    }
+
+    void Move(WindowHandle hwnd, int x, int y) override {
+        if (SDL_Window* w = Find(hwnd))
+            SDL_SetWindowPosition(w, x + frame_.left, y + frame_.top);
+    }
+
+    void Show(WindowHandle hwnd, int command) override {
+        SDL_Window* w = Find(hwnd);
+        if (!w)
+            return;
+        switch (command) {
+        case SW_HIDE: SDL_HideWindow(w); break;
+        case SW_SHOWMINIMIZED: SDL_MinimizeWindow(w); break;
+        case SW_RESTORE: SDL_RestoreWindow(w); break;
+        case SW_SHOWNORMAL: SDL_ShowWindow(w); SDL_RaiseWindow(w); break;
+        default: SDL_ShowWindow(w); break;
+        }
+    }
+
+    void SetForeground(WindowHandle hwnd) override {
+        if (SDL_Window* w = Find(hwnd))
+            SDL_RaiseWindow(w);
+    }
+
+    bool IsMinimized(WindowHandle hwnd) override {
+        SDL_Window* w = Find(hwnd);
+        return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED);
+    }
+
+    void GetNormalPosition(WindowHandle hwnd, int& x, int& y) override {
+        x = y = 0;
+        if (SDL_Window* w = Find(hwnd)) {
+            SDL_GetWindowPosition(w, &x, &y);
+            ScreenRect f = FrameThickness();
+            x -= f.left;
+            y -= f.top;
+        }
+    }
+
+    void GetClientSize(WindowHandle hwnd, int& width, int& height) override {
+        width = height = 0;
+        if (SDL_Window* w = Find(hwnd))
+            SDL_GetWindowSize(w, &width, &height);
+    }
+
+    bool IsActive(WindowHandle hwnd) override {
+        SDL_Window* w = Find(hwnd);
+        return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS);
+    }
+
+    bool IsPointerInside(WindowHandle hwnd) override {
+        SDL_Window* w = Find(hwnd);
+        if (!w || SDL_GetMouseFocus() != w)
+            return false;
+        int x, y, width, height;
+        SDL_GetMouseState(&x, &y);
+        SDL_GetWindowSize(w, &width, &height);
+        return x >= 0 && y >= 0 && x < width && y < height;
+    }
+
+    void SetCapture(WindowHandle) override { SDL_CaptureMouse(SDL_TRUE); }
+    void ReleaseCapture() override { SDL_CaptureMouse(SDL_FALSE); }
+
+    void SetSystemCursor(int id) override {
+        SDL_SystemCursor kind;
+        switch (id) {
+        case IDC_ARROW: kind = SDL_SYSTEM_CURSOR_ARROW; break;
+        case IDC_IBEAM: kind = SDL_SYSTEM_CURSOR_IBEAM; break;
+        case IDC_WAIT: kind = SDL_SYSTEM_CURSOR_WAIT; break;
+        case IDC_CROSS: kind = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+        case IDC_SIZEALL: kind = SDL_SYSTEM_CURSOR_SIZEALL; break;
+        case IDC_NO: kind = SDL_SYSTEM_CURSOR_NO; break;
+        case IDC_HAND: kind = SDL_SYSTEM_CURSOR_HAND; break;
+        case IDC_APPSTARTING: kind = SDL_SYSTEM_CURSOR_WAITARROW; break;
+        default: SDL_ShowCursor(SDL_DISABLE); return;
+        }
+        SDL_Cursor*& cursor = cursors_[kind];
+        if (!cursor)
+            cursor = SDL_CreateSystemCursor(kind);
+        if (cursor)
+            SDL_SetCursor(cursor);
+        SDL_ShowCursor(SDL_ENABLE);
+    }
+
+    bool PresentCleared(WindowHandle hwnd) override {
+        SDL_Window* w = Find(hwnd);
+        SDL_Surface* surface = w ? SDL_GetWindowSurface(w) : nullptr;
+        if (!surface)
+            return false;
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        return SDL_UpdateWindowSurface(w) == 0;
+    }
+
+    void PutClipboardText(const std::string& text) override {
+        if (ok_)
+            SDL_SetClipboardText(Cp1252ToUtf8(text).c_str());
+    }
+
+    std::string TakeClipboardText() override {
+        if (!ok_)
+            return std::string();
+        char* text = SDL_GetClipboardText();
+        std::string result = text ? Utf8ToCp1252(text) : std::string();
+        SDL_free(text);
+        return result;
+    }
+
+protected:
+    void CollectInput(std::deque<WindowMessage>& out) override {
+        if (!ok_)
+            return;
+        SDL_Event e;
+        std::vector<WindowMessage> messages;
+        while (SDL_PollEvent(&e)) {
+            messages.clear();
+            translator_.Translate(e, HandleOf(e), messages);
+            for (const WindowMessage& m : messages) {
+                if (m.message >= WM_MOUSEMOVE && m.message <= WM_MBUTTONDBLCLK)
+                    NotePointer(LowSigned(m.lParam), HighSigned(m.lParam));
+                out.push_back(m);
+            }
+        }
+    }
+
+private:
+    SDL_Window* Find(WindowHandle hwnd) {
+        auto it = windows_.find(hwnd);
+        return it == windows_.end() ? nullptr : it->second;
+    }
+
+    // The window an event belongs to; events of no particular window go to the newest.
+    WindowHandle HandleOf(const SDL_Event& e) {
+        Uint32 id = 0;
+        switch (e.type) {
+        case SDL_WINDOWEVENT: id = e.window.windowID; break;
+        case SDL_KEYDOWN: case SDL_KEYUP: id = e.key.windowID; break;
+        case SDL_TEXTINPUT: id = e.text.windowID; break;
+        case SDL_MOUSEMOTION: id = e.motion.windowID; break;
+        case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: id = e.button.windowID; break;
+        case SDL_MOUSEWHEEL: id = e.wheel.windowID; break;
+        default: break;
+        }
+        if (id) {
+            for (auto& w : windows_)
+                if (SDL_GetWindowID(w.second) == id)
+                    return w.first;
+        }
+        return newest_;
+    }
+
+    bool ok_ = false;
+    std::map<WindowHandle, SDL_Window*> windows_;
+    std::map<int, SDL_Cursor*> cursors_;
+    WindowHandle next_ = 1, newest_ = 0;
+    ScreenRect frame_{2, 28, 2, 2};
+    SdlInputTranslator translator_;
+};
+
+} // namespace
+
+std::unique_ptr<WindowService> CreateSdlWindowService() { return std::make_unique<SdlWindowService>(); }
+
+} // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+// The current user's registry as text files. A key path ("SOFTWARE\Company\Product",
+// below HKEY_CURRENT_USER; the leading "SOFTWARE" is dropped) becomes folders below the
+// store's root ($XDG_CONFIG_HOME by default), and each key keeps its typed values in one
+// text file, "values.reg", rewritten through a temporary file and rename.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+enum : uint32_t { REG_NONE = 0, REG_SZ = 1, REG_EXPAND_SZ = 2, REG_BINARY = 3, REG_DWORD = 4 };
+
+struct RegistryValue {
+    std::string name;
+    uint32_t type = REG_NONE;
+    std::string data; // raw bytes as the registry holds them (a DWORD is 4 bytes, little-endian)
+};
+
+class SettingsStore {
+public:
+    // An empty root means the user's configuration folder.
+    explicit SettingsStore(std::string rootFolder = std::string());
+
+    bool KeyExists(const std::string& key) const;
+    // Creates the key and its parents; true when it exists afterwards.
+    bool CreateKey(const std::string& key);
+    // Value names match without regard to case. The key must exist.
+    bool SetValue(const std::string& key, const std::string& name, uint32_t type, const std::string& data);
+    bool QueryValue(const std::string& key, const std::string& name, uint32_t& type, std::string& data) const;
+    bool DeleteValue(const std::string& key, const std::string& name);
+
+    // The text form of a key's values, and back (malformed lines are skipped).
+    static std::string Format(const std::vector<RegistryValue>& values);
+    static std::vector<RegistryValue> Parse(const std::string& text);
+
+private:
+    // Folder of a key (logical path ending in '/'); false for paths that are not plain names.
+    bool KeyFolder(const std::string& key, std::string& folder) const;
+    std::vector<RegistryValue> Load(const std::string& folder) const;
+    bool Save(const std::string& folder, const std::vector<RegistryValue>& values);
+
+    std::string root_;
+};
+
+// The store the program uses unless one is installed (tests install their own).
+SettingsStore& CurrentSettingsStore();
+void SetSettingsStore(SettingsStore* store);
+
+} // namespace platform

@@ -1,0 +1,174 @@
+#pragma once
+// The main window and its input. The real service runs on SDL and turns every SDL event,
+// once, into a Win32-style message record; the headless twin takes scripted messages and
+// records what the program asked of it. Both generate the window timer's WM_TIMER
+// messages when nothing else is waiting, as Windows does.
+#include "platform/WindowMessages.h"
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct ScreenRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+struct WindowSpec {
+    std::string titleUtf8;
+    bool fullScreen = false;
+    int x = 0, y = 0;                      // outer position of a framed window
+    int clientWidth = 0, clientHeight = 0; // ignored in full screen (the desktop's size)
+};
+
+class WindowService {
+public:
+    virtual ~WindowService() = default;
+
+    // False when no window can be made at all (no video system).
+    virtual bool Available() const = 0;
+
+    // The desktop: its size, the part not covered by panels, and the frame a captioned
+    // window adds around its client area (left, top, right, bottom thicknesses).
+    virtual ScreenRect WorkArea() = 0;
+    virtual int ScreenWidth() = 0;
+    virtual int ScreenHeight() = 0;
+    virtual ScreenRect FrameThickness() = 0;
+    virtual int RefreshRate() = 0;
+
+    // 0 when the window could not be made.
+    virtual WindowHandle Create(const WindowSpec& spec) = 0;
+    virtual void Destroy(WindowHandle hwnd) = 0;
+    virtual void Move(WindowHandle hwnd, int x, int y) = 0;
+    virtual void Show(WindowHandle hwnd, int showCommand) = 0;
+    virtual void SetForeground(WindowHandle hwnd) = 0;
+    virtual bool IsMinimized(WindowHandle hwnd) = 0;
+    // Outer position of the window in its normal (not minimised) state.
+    virtual void GetNormalPosition(WindowHandle hwnd, int& x, int& y) = 0;
+    virtual void GetClientSize(WindowHandle hwnd, int& width, int& height) = 0;
+    // The window has the input focus.
+    virtual bool IsActive(WindowHandle hwnd) = 0;
+    // The pointer is over the client area of the window and nothing covers it there.
+    virtual bool IsPointerInside(WindowHandle hwnd) = 0;
+    virtual void SetCapture(WindowHandle hwnd) = 0;
+    virtual void ReleaseCapture() = 0;
+    // A system cursor (IDC_...), or none for 0.
+    virtual void SetSystemCursor(int id) = 0;
+    // Shows a cleared picture in the window (until a display presents into it).
+    virtual bool PresentCleared(WindowHandle hwnd) = 0;
+
+    // Clipboard text in Windows-1252.
+    virtual void PutClipboardText(const std::string& text) = 0;
+    virtual std::string TakeClipboardText() = 0;
+
+    // Takes the next message (PM_REMOVE). Messages posted by the program come first,
+    // then the input that arrived, then a due timer message.
+    bool PeekMessage(WindowMessage& message);
+    void PostMessage(const WindowMessage& message) { posted_.push_back(message); }
+    // What Windows does with a message nobody handled: Alt+F4 asks the window to close.
+    virtual LRESULT DefWindowProc(const WindowMessage& message);
+    // One timer per window: WM_TIMER with the id as wParam every period milliseconds.
+    void SetTimer(WindowHandle hwnd, uint32_t id, uint32_t periodMs);
+    void KillTimer(WindowHandle hwnd);
+
+    // Last known pointer position in client coordinates (safe to read from any thread).
+    int PointerX() const { return pointerX_.load(); }
+    int PointerY() const { return pointerY_.load(); }
+
+protected:
+    // Appends the input that arrived since the last call.
+    virtual void CollectInput(std::deque<WindowMessage>& out) = 0;
+    virtual bool TimersRun() const { return true; }
+    void NotePointer(int x, int y) {
+        pointerX_ = x;
+        pointerY_ = y;
+    }
+
+private:
+    std::deque<WindowMessage> posted_;
+    std::deque<WindowMessage> input_;
+    WindowHandle timerWindow_ = 0;
+    uint32_t timerId_ = 0, timerPeriod_ = 0, timerLast_ = 0;
+    std::atomic<int> pointerX_{0}, pointerY_{0};
+};
+
+// The SDL window service; SDL's video system is started by it and stopped with it.
+std::unique_ptr<WindowService> CreateSdlWindowService();
+
+// Ids for named messages, stable for the life of the process (0xC000 and up).
+uint32_t RegisterWindowMessage(const std::string& name);
+
+class HeadlessWindowService : public WindowService {
+public:
+    // Settings the program reads.
+    bool available = true;
+    ScreenRect workArea{0, 0, 1920, 1050};
+    int screenWidth = 1920, screenHeight = 1080;
+    ScreenRect frame{3, 26, 3, 3};
+    int refreshRate = 60;
+    bool active = true;
+    bool pointerInside = true;
+    bool timerEnabled = true;
+
+    // Scripted input, delivered in order; a handle of 0 means the newest window.
+    void Inject(uint32_t message, WPARAM wParam = 0, LPARAM lParam = 0, WindowHandle hwnd = 0);
+
+    // What the program did.
+    struct Created {
+        WindowHandle hwnd;
+        WindowSpec spec;
+    };
+    std::vector<Created> created;
+    std::vector<WindowHandle> destroyed;
+    std::vector<std::pair<WindowHandle, int>> shows;
+    std::vector<WindowMessage> defaultProcessed;
+    int presents = 0;
+    int captures = 0, releases = 0;
+    int cursor = 0;
+    std::string clipboard;
+    WindowHandle Current() const { return created.empty() ? 0 : created.back().hwnd; }
+
+    bool Available() const override { return available; }
+    ScreenRect WorkArea() override { return workArea; }
+    int ScreenWidth() override { return screenWidth; }
+    int ScreenHeight() override { return screenHeight; }
+    ScreenRect FrameThickness() override { return frame; }
+    int RefreshRate() override { return refreshRate; }
+    WindowHandle Create(const WindowSpec& spec) override;
+    void Destroy(WindowHandle hwnd) override { destroyed.push_back(hwnd); }
+    void Move(WindowHandle hwnd, int x, int y) override;
+    void Show(WindowHandle hwnd, int showCommand) override { shows.push_back({hwnd, showCommand}); }
+    void SetForeground(WindowHandle) override {}
+    bool IsMinimized(WindowHandle) override { return minimized; }
+    void GetNormalPosition(WindowHandle hwnd, int& x, int& y) override;
+    void GetClientSize(WindowHandle hwnd, int& width, int& height) override;
+    bool IsActive(WindowHandle) override { return active; }
+    bool IsPointerInside(WindowHandle) override { return pointerInside; }
+    void SetCapture(WindowHandle) override { ++captures; }
+    void ReleaseCapture() override { ++releases; }
+    void SetSystemCursor(int id) override { cursor = id; }
+    bool PresentCleared(WindowHandle) override {
+        ++presents;
+        return true;
+    }
+    void PutClipboardText(const std::string& text) override { clipboard = text; }
+    std::string TakeClipboardText() override { return clipboard; }
+    LRESULT DefWindowProc(const WindowMessage& message) override;
+
+    bool minimized = false;
+
+protected:
+    void CollectInput(std::deque<WindowMessage>& out) override;
+    bool TimersRun() const override { return timerEnabled; }
+
+private:
+    std::deque<WindowMessage> script_;
+    WindowHandle next_ = 1;
+};
+
+} // namespace platform

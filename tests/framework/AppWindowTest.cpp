@@ -1,0 +1,200 @@
+#include "tests/framework/TestApp.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+struct WindowFixture : testing::Test {
+    ManualClock clock;
+    ScopedClock scope{&clock};
+    TestApp app;
+    void SetUp() override {
+        app.mIsWindowed = true;
+        app.Init();
+    }
+    WindowMessage Msg(uint32_t id, WPARAM w = 0, LPARAM l = 0) { return WindowMessage{app.mWindow, id, w, l}; }
+    std::vector<uint32_t> Queued() {
+        std::vector<uint32_t> ids;
+        for (const WindowMessage& m : app.mMessageQueue)
+            ids.push_back(m.message);
+        return ids;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowFixture, QueueingRules) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> sent, queued;
+    } cases[] = {
+        {"timer after timer", {WM_TIMER, WM_TIMER}, {WM_TIMER}},
+        {"timer after a move", {WM_MOUSEMOVE, WM_TIMER}, {WM_MOUSEMOVE, WM_TIMER}},
+        {"nothing after close", {WM_CLOSE, WM_KEYDOWN, WM_TIMER, WM_CLOSE}, {WM_CLOSE}},
+        {"one colour or display change", {WM_SYSCOLORCHANGE, WM_MOUSEMOVE, WM_DISPLAYCHANGE},
+         {WM_SYSCOLORCHANGE, WM_MOUSEMOVE}},
+        {"input and window state", {WM_MOVE, WM_SIZE, WM_ACTIVATEAPP, WM_CHAR, WM_KEYUP, WM_SYSKEYUP, WM_MOUSEWHEEL,
+                                    WM_LBUTTONDBLCLK, WM_MBUTTONUP},
+         {WM_MOVE, WM_SIZE, WM_ACTIVATEAPP, WM_CHAR, WM_KEYUP, WM_SYSKEYUP, WM_MOUSEWHEEL, WM_LBUTTONDBLCLK,
+          WM_MBUTTONUP}},
+        {"handled at once", {WM_PAINT, WM_SETCURSOR, WM_MBUTTONDBLCLK, WM_SYSCHAR}, {}},
+    };
+    for (const Case& c : cases) {
+        app.mMessageQueue.clear();
+        for (uint32_t id : c.sent)
+            app.MainWindowProc(Msg(id, id == WM_ACTIVATEAPP ? 1 : 0));
+        EXPECT_EQ(Queued(), c.queued) << c.what;
+    }
+}
+
+TEST_F(WindowFixture, ThreeQueuedInputMessagesTakeThreeInputPhases) {
+    ProbeWidget widget;
+    Zestra::WidgetManager* wm = app.GetWidgetManager();
+    wm->AttachChild(&widget);
+    wm->focus = &widget;
+    app.Headless().timerEnabled = false;
+    for (int key : {'A', 'B', 'C'})
+        app.Headless().Inject(WM_KEYDOWN, WPARAM(key));
+    app.mLoopState = 0;
+    for (int step = 1; step <= 3; ++step) {
+        app.LoopStep(nullptr);
+        EXPECT_EQ(int(widget.keys.size()), step);
+        EXPECT_EQ(app.mLoopState, step < 3 ? 0 : 1) << step; // the timed phase waits for an empty queue
+    }
+    EXPECT_EQ(widget.keys, (std::vector<int>{'A', 'B', 'C'}));
+    EXPECT_EQ(app.keyDowns.size(), 3u); // the game's key hook saw each key first
+    wm->DetachChild(&widget);
+}
+
+TEST_F(WindowFixture, KeyHookCanEatAKeyAndModifiersAreTracked) {
+    app.eatKey = 'Q';
+    app.MainWindowProc(Msg(WM_KEYDOWN, VK_CONTROL));
+    app.MainWindowProc(Msg(WM_KEYDOWN, 'Q'));
+    app.MainWindowProc(Msg(WM_KEYUP, VK_CONTROL));
+    app.MainWindowProc(Msg(WM_KEYDOWN, 'W'));
+    EXPECT_EQ(Queued(), (std::vector<uint32_t>{WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN}));
+    ASSERT_EQ(app.keyDowns.size(), 3u);
+    EXPECT_TRUE(app.keyDowns[1].ctrl);
+    EXPECT_FALSE(app.keyDowns[2].ctrl);
+}
+
+TEST_F(WindowFixture, AltF4ClosesAndAltEnterTogglesTheScreenMode) {
+    app.Headless().defaultProcessed.clear();
+    app.MainWindowProc(Msg(WM_SYSKEYDOWN, VK_F4));
+    ASSERT_EQ(app.Headless().defaultProcessed.size(), 1u);
+    EXPECT_EQ(app.Headless().defaultProcessed[0].wParam, uint64_t(VK_F4));
+    WindowMessage next;
+    ASSERT_TRUE(app.Headless().PeekMessage(next));
+    EXPECT_EQ(next.message, uint32_t(WM_CLOSE));
+
+    app.Headless().defaultProcessed.clear();
+    EXPECT_EQ(app.MainWindowProc(Msg(WM_SYSKEYDOWN, VK_RETURN)), 0);
+    EXPECT_EQ(app.MainWindowProc(Msg(WM_SYSCHAR, '\r')), 0);
+    EXPECT_TRUE(app.Headless().defaultProcessed.empty()); // no menu, no beep
+    app.mMessageQueue.clear();
+    app.MainWindowProc(Msg(WM_SYSKEYDOWN, VK_RETURN));
+    size_t windows = app.Headless().created.size();
+    app.DispatchQueuedMessage();
+    EXPECT_FALSE(app.mIsWindowed);
+    EXPECT_EQ(app.Headless().created.size(), windows + 1);
+    EXPECT_TRUE(app.Headless().created.back().spec.fullScreen);
+    EXPECT_EQ(app.Headless().destroyed.size(), 1u);
+}
+
+TEST_F(WindowFixture, CloseGoesThroughCloseRequestedToShutdown) {
+    app.Headless().Inject(WM_CLOSE);
+    app.Headless().Inject(WM_KEYDOWN, 'A'); // not queued after the close
+    app.Run();
+    EXPECT_EQ(app.events, (std::vector<std::string>{"CloseRequested", "PreShutdown", "MainLoopDone"}));
+    EXPECT_TRUE(app.mShuttingDown);
+    EXPECT_FALSE(app.mCursorThreadRunning);
+    EXPECT_TRUE(app.mLoadingThreadFinished);
+    EXPECT_EQ(app.Headless().shows.back().second, SW_HIDE);
+}
+
+TEST_F(WindowFixture, MouseInputReachesTheWidgetsInApplicationCoordinates) {
+    ProbeWidget widget;
+    Zestra::WidgetManager* wm = app.GetWidgetManager();
+    wm->AttachChild(&widget);
+    wm->focus = &widget;
+    // The window is half the logical size: positions scale up.
+    wm->SetCoordTransform(Zestra::IntRect{0, 0, 1024, 768}, Zestra::IntRect{0, 0, 512, 384});
+    app.MainWindowProc(Msg(WM_LBUTTONDBLCLK, MK_LBUTTON, MakeLParam(100, 50)));
+    app.MainWindowProc(Msg(WM_RBUTTONDOWN, MK_RBUTTON, MakeLParam(-3, 10)));
+    app.MainWindowProc(Msg(WM_MOUSEWHEEL, WPARAM(uint16_t(int16_t(-240))) << 16, 0));
+    while (app.DispatchQueuedMessage()) {
+    }
+    ASSERT_EQ(app.mouseDowns.size(), 2u);
+    EXPECT_EQ(app.mouseDowns[0], (std::vector<int>{200, 100, 0, 2}));
+    EXPECT_EQ(app.mouseDowns[1], (std::vector<int>{-6, 20, 1, 1}));
+    EXPECT_EQ(widget.wheel, std::vector<int>{-2});
+    EXPECT_EQ(app.Headless().captures, 2);
+    EXPECT_TRUE(app.mMouseInWindow);
+    wm->DetachChild(&widget);
+}
+
+TEST_F(WindowFixture, MinimisingMutesAndLosingTheFocusReleasesInput) {
+    ProbeWidget widget;
+    widget.Resize(0, 0, 50, 50);
+    Zestra::WidgetManager* wm = app.GetWidgetManager();
+    wm->AttachChild(&widget);
+    wm->OnPointerDown(5, 5, 1);
+    wm->OnKeyPressed('K');
+    app.MainWindowProc(Msg(WM_SIZE, SIZE_MINIMIZED));
+    app.DispatchQueuedMessage();
+    EXPECT_TRUE(app.mMinimized);
+    EXPECT_FALSE(app.mHasFocus);
+    EXPECT_EQ(app.mAutoMuteCount, 2); // once for minimising, once for the focus it took
+    EXPECT_FALSE(wm->keyTable['K']);
+    EXPECT_EQ(wm->pressed, nullptr);
+    app.MainWindowProc(Msg(WM_SIZE, SIZE_RESTORED));
+    app.DispatchQueuedMessage();
+    EXPECT_TRUE(app.mHasFocus);
+    EXPECT_EQ(app.mAutoMuteCount, 0);
+    EXPECT_EQ(app.mMuteCount, 0);
+    wm->DetachChild(&widget);
+}
+
+TEST(MainWindow, SizedToTheWorkAreaAndPlaced) {
+    struct Case {
+        const char* what;
+        ScreenRect work;
+        int preferredX, preferredY;
+        int clientW, clientH, x, y;
+    } cases[] = {
+        {"fits, centred", {0, 0, 1920, 1050}, -1, -1, 1024, 768, 445, 96},
+        {"shrunk to the same aspect", {0, 0, 1024, 700}, -1, -1, 894, 671, 62, 0},
+        {"preferred position", {0, 0, 1920, 1050}, 200, 100, 1024, 768, 200, 100},
+        {"preferred, clamped", {0, 30, 1920, 1050}, 1500, 0, 1024, 768, 1920 - 1030 - 4, 34},
+    };
+    for (const Case& c : cases) {
+        TestApp app;
+        app.Headless().workArea = c.work;
+        app.Headless().frame = ScreenRect{3, 26, 3, 3};
+        app.mIsWindowed = true;
+        app.mPreferredX = c.preferredX;
+        app.mPreferredY = c.preferredY;
+        app.mTitle = "Vesperin \x80";
+        app.CreateMainWindow();
+        ASSERT_EQ(app.Headless().created.size(), 1u) << c.what;
+        const WindowSpec& spec = app.Headless().created[0].spec;
+        EXPECT_FALSE(spec.fullScreen);
+        EXPECT_EQ(spec.clientWidth, c.clientW) << c.what;
+        EXPECT_EQ(spec.clientHeight, c.clientH) << c.what;
+        EXPECT_EQ(spec.x, c.x) << c.what;
+        EXPECT_EQ(spec.y, c.y) << c.what;
+        EXPECT_EQ(spec.titleUtf8, "Vesperin \xE2\x82\xAC");
+        EXPECT_TRUE(app.mActualWindowed);
+    }
+}
+
+TEST(MainWindow, ADesktopSmallerThanTheFrameDoesNotHang) {
+    TestApp app;
+    app.Headless().workArea = ScreenRect{0, 0, 20, 20};
+    app.mIsWindowed = true;
+    app.CreateMainWindow();
+    ASSERT_EQ(app.Headless().created.size(), 1u);
+    EXPECT_EQ(app.Headless().created[0].spec.clientHeight, 1);
+}

@@ -1,0 +1,159 @@
+// The fast member family against the reference model, bit for bit, over random
+// triangles, textures, tints, vertex colours and destinations.
+#include "ReferenceRasterizer.h"
+
+#include "framework/graphics/Color.h"
+#include "framework/graphics/raster/RasterizeTriangleStrip.h"
+#include "framework/graphics/raster/TriangleRasterizers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+class Random {
+public:
+    explicit Random(uint32_t seed) : engine_(seed) {}
+    uint32_t Next() { return engine_(); }
+    int Range(int low, int high) { return low + int(Next() % uint32_t(high - low + 1)); }
+    bool OneIn(int n) { return Next() % uint32_t(n) == 0; }
+    // A channel value biased towards the thresholds the members test.
+    uint32_t Channel() {
+        static const uint32_t kEdges[] = {0, 1, 2, 7, 8, 9, 10, 127, 128, 129, 239, 240, 241, 254, 255};
+        if (OneIn(2))
+            return kEdges[Next() % (sizeof(kEdges) / sizeof(kEdges[0]))];
+        return Next() & 0xFF;
+    }
+    uint32_t Argb() { return Channel() << 24 | Channel() << 16 | Channel() << 8 | Channel(); }
+
+private:
+    std::mt19937 engine_;
+};
+
+struct Scene {
+    int width = 0, height = 0, pitch = 0, pixelBytes = 4;
+    std::vector<uint8_t> pixels;
+    std::vector<uint32_t> texels;
+    RasterTexture texture;
+    RasterColor tint{255, 255, 255, 255};
+    Zestra::IntRect clip;
+};
+
+Scene MakeScene(Random& random, int group) {
+    Scene s;
+    s.width = random.Range(8, 40);
+    s.height = random.Range(8, 32);
+    s.pixelBytes = group >= 2 ? 2 : 4;
+    // Sometimes a pitch that is not a whole number of pixels.
+    s.pitch = s.width * s.pixelBytes + random.Range(0, 5);
+    s.pixels.resize(size_t(s.pitch) * s.height);
+    for (uint8_t& b : s.pixels)
+        b = uint8_t(random.OneIn(3) ? 0xFF : random.OneIn(3) ? 0 : random.Next());
+    int tw = random.Range(1, 9), th = random.Range(1, 9);
+    s.texels.resize(size_t(tw) * th);
+    for (uint32_t& t : s.texels)
+        t = random.Argb();
+    s.texture.texels = s.texels.data();
+    s.texture.width = tw;
+    s.texture.height = th;
+    s.texture.texelCount = uint32_t(tw * th);
+    s.tint = random.OneIn(4) ? RasterColor{255, 255, 255, 255}
+                             : RasterColor{int32_t(random.Channel()), int32_t(random.Channel()),
+                                           int32_t(random.Channel()), int32_t(random.Channel())};
+    if (random.OneIn(3)) {
+        s.clip = Zestra::IntRect(0, 0, s.width, s.height);
+    } else {
+        int x = random.Range(0, s.width - 1), y = random.Range(0, s.height - 1);
+        s.clip = Zestra::IntRect(x, y, random.Range(1, s.width - x), random.Range(1, s.height - y));
+    }
+    return s;
+}
+
+int32_t Coordinate(Random& random, int size) {
+    // Mostly inside, sometimes well outside, with any fraction.
+    int whole = random.OneIn(5) ? random.Range(-3 * size, 4 * size) : random.Range(-2, size + 2);
+    return int32_t(uint32_t(whole) << 16) + int32_t(random.OneIn(4) ? 0 : random.Next() & 0xFFFF);
+}
+
+RasterVertex MakeVertex(Random& random, const Scene& s) {
+    RasterVertex v{};
+    v.x = Coordinate(random, s.width);
+    v.y = Coordinate(random, s.height);
+    v.u = int32_t(random.Next() % uint32_t((s.texture.width + 4) << 16)) - (2 << 16);
+    v.v = int32_t(random.Next() % uint32_t((s.texture.height + 4) << 16)) - (2 << 16);
+    v.a = int32_t(random.Channel() << 16);
+    v.r = int32_t(random.Channel() << 16);
+    v.g = int32_t(random.Channel() << 16);
+    v.b = int32_t(random.Channel() << 16);
+    if (random.OneIn(6))  // arbitrary 16.16 colour values as well
+        v.a = int32_t(random.Next() & 0xFFFFFF), v.r = int32_t(random.Next() & 0xFFFFFF);
+    return v;
+}
+
+void MakeTriangle(Random& random, const Scene& s, RasterVertex out[3]) {
+    for (int i = 0; i < 3; ++i)
+        out[i] = MakeVertex(random, s);
+    if (random.OneIn(8)) {
+        // A sliver: a tiny height with a wide reach, or a shared row.
+        out[1].y = out[0].y + random.Range(-2, 2);
+        out[2].y = out[0].y + random.Range(1, 70000);
+    } else if (random.OneIn(8)) {
+        out[1].y = out[0].y;
+    }
+}
+
+TEST(DifferentialTest, EveryKeyMatchesTheReferenceModel) {
+    Random random(20240611);
+    for (int key = 0; key < kTriangleRasterizerCount; ++key) {
+        for (int round = 0; round < 150; ++round) {
+            Scene s = MakeScene(random, key >> 5);
+            RasterVertex triangle[3];
+            MakeTriangle(random, s, triangle);
+            RasterVertex before[3] = {triangle[0], triangle[1], triangle[2]};
+            std::vector<uint8_t> expected = s.pixels;
+            reference::DrawTriangle(key, triangle, expected.data(), s.pitch, &s.texture, &s.tint, s.clip);
+            TriangleRasterizerTable[key](triangle, s.pixels.data(), s.pitch, &s.texture, &s.tint, s.clip);
+            ASSERT_EQ(s.pixels, expected) << "key " << key << " round " << round;
+            for (int i = 0; i < 3; ++i)  // the records stay as they were
+                ASSERT_EQ(0, std::memcmp(&before[i], &triangle[i], sizeof(RasterVertex)));
+        }
+    }
+}
+
+TEST(DifferentialTest, StripsMatchTheReferenceModel) {
+    Random random(777);
+    const int kFormats[] = {0x8888, 0x888, 0x565, 0x555, 0x1234};
+    for (int round = 0; round < 400; ++round) {
+        int format = kFormats[round % 5];
+        Scene s = MakeScene(random, RasterFormatGroup(format));
+        s.texture.hasAlpha = random.OneIn(2);
+        s.texture.hasTrans = random.OneIn(3);
+        bool textured = !random.OneIn(4);
+        bool linear = random.OneIn(2);
+        bool colours = random.OneIn(2);
+        Zestra::Color tint = random.OneIn(3) ? Zestra::Color::White
+                                             : Zestra::Color(int(random.Channel()), int(random.Channel()),
+                                                             int(random.Channel()), int(random.Channel()));
+        std::vector<TexturedVertex> strip(size_t(random.Range(3, 7)));
+        for (TexturedVertex& v : strip) {
+            v.x = float(random.Range(-20, s.width + 20)) + float(random.Next() % 1000) / 1000.0f;
+            v.y = float(random.Range(-20, s.height + 20)) + float(random.Next() % 1000) / 1000.0f;
+            v.u = float(int(random.Next() % 3000) - 1000) / 1000.0f;
+            v.v = float(int(random.Next() % 3000) - 1000) / 1000.0f;
+            v.color = random.Argb();
+        }
+        // Let the clip reach past the destination sometimes.
+        Zestra::IntRect clip = random.OneIn(3) ? Zestra::IntRect(-5, -5, s.width + 10, s.height + 10) : s.clip;
+        std::vector<uint8_t> expected = s.pixels;
+        reference::DrawStrip(strip.data(), int(strip.size()), clip, tint, textured ? &s.texture : nullptr,
+                             expected.data(), s.pitch, format, linear, colours, s.width, s.height);
+        RasterizeTriangleStripTexture(strip.data(), int(strip.size()), clip, tint, textured ? &s.texture : nullptr,
+                                      s.pixels.data(), s.pitch, format, linear, colours, s.width, s.height);
+        ASSERT_EQ(s.pixels, expected) << "round " << round;
+    }
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#pragma once
+// Fixtures of the sound tests: PCM and sound files made here, a device that records what
+// the engine asks of it, and hand-stepped clocks.
+#include "framework/sound/SoundEngine.h"
+#include "platform/SoundDevice.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sound_test {
+
+// Interleaved 16-bit PCM of a sine.
+std::vector<int16_t> Tone(int rate, double hz, double peak, double seconds, int channels);
+// A ".wav" file (canonical 44-byte header, then the data chunk).
+std::string MakeWav(const std::vector<int16_t>& pcm, int channels, int rate);
+// A plain Ogg Vorbis stream made with libvorbisenc.
+std::string EncodeOgg(const std::vector<int16_t>& pcm, int channels, int rate);
+// An ".ogg" sound file: the 44-byte header of the decoded PCM, then the Ogg stream.
+std::string MakeOggFile(const std::vector<int16_t>& pcm, int channels, int rate);
+std::vector<int16_t> DecodeOgg(const std::string& ogg);
+
+// Everything one buffer of the recording device was told.
+struct BufferRecord {
+    platform::SoundBufferDesc desc;
+    std::vector<uint8_t> data;
+    bool alive = true, playing = false, looping = false;
+    int volume = 0, pan = 0;
+    int panCalls = 0, positionCalls = 0;
+    uint32_t cursor = 0;                       // the play cursor, moved by the test
+    std::vector<uint32_t> positionsSet;         // SetCurrentPosition calls
+    float position[3] = {0, 0, 0};
+    float minDistance = 0, maxDistance = 0;
+};
+
+class RecordingDevice : public platform::SoundDevice {
+public:
+    std::unique_ptr<platform::SoundBuffer> CreateBuffer(const platform::SoundBufferDesc& desc) override;
+    void SetListenerPosition(float, float, float) override {}
+    void SetDistanceFactor(float f) override { distanceFactor = f; }
+    void SetRolloffFactor(float f) override { rolloffFactor = f; }
+    void SetDopplerFactor(float f) override { dopplerFactor = f; }
+    void CommitDeferredSettings() override { ++commits; }
+    int SampleRate() const override { return 44100; }
+
+    std::vector<std::shared_ptr<BufferRecord>> buffers;
+    float distanceFactor = 0, rolloffFactor = 0, dopplerFactor = 0;
+    int commits = 0;
+};
+
+// The clocks the engine reads, stepped by the tests.
+extern double g_realTime, g_gameTime;
+void Advance(double seconds);
+
+// A program folder with sound files, the group file system on it, hand clocks and the
+// engine on a device of the test's choice.
+class SoundFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes files below the folder ("sounds\a.wav") and rebuilds the file table.
+    void AddFiles(const std::vector<std::pair<std::string, std::string>>& files);
+    void UseRecordingDevice();
+    void UseHeadlessDevice(int rate = 44100);
+    void StartEngine();
+
+    // The record of the buffer on an instance's voice; null without one.
+    std::shared_ptr<BufferRecord> BufferOf(int id);
+    platform::HeadlessSoundDevice* headless = nullptr;
+    RecordingDevice* recording = nullptr;
+    int devicesCreated = 0;
+    testing_support::TempDir folder;
+};
+
+} // namespace sound_test
