@@ -3,6 +3,9 @@
 #include "framework/ZestraAppBase.h"
 
 #include "framework/Utilities.h"
+#include "framework/graphics/ImageHost.h"
+#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/ImageRegistry.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
@@ -40,6 +43,8 @@ ZestraAppBase::ZestraAppBase() {
     mDemoBaseName = "zestraapp";
     mDemoFileName = mDemoBaseName + ".dmo";
     mWidgetManager = std::make_unique<WidgetManager>(this);
+    mImageRegistry = std::make_unique<ImageRegistry>(this);
+    ImageLib::LoadJ2kCodecLibrary();
 }
 
 ZestraAppBase::~ZestraAppBase() {
@@ -56,6 +61,8 @@ ZestraAppBase::~ZestraAppBase() {
         delete entry.second;
     mDeferredDeletes.clear();
     mWidgetManager.reset();
+    // Shared images go with the application; images still alive fall back to the process.
+    ImageHost::ReleaseApp(this);
     if (mWindow && mWindowService) {
         mWindowService->Destroy(mWindow);
         mWindow = 0;
@@ -233,6 +240,7 @@ void ZestraAppBase::Shutdown() {
         mWindowService->Show(mWindow, platform::SW_HIDE);
     if (mSettingsLoaded)
         SaveRegistrySettings();
+    ImageLib::FreeJ2kCodecLibrary();
 }
 
 void ZestraAppBase::MuteAudio(bool automatic) {

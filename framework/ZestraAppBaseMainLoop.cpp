@@ -276,6 +276,7 @@ void ZestraAppBase::UpdateFixedFrame() {
     ++mUpdateCount;
     if (!mMinimized)
         mWidgetManager->TickWidgets();
+    PurgeSharedImages();
 }
 
 void ZestraAppBase::UpdateFractional(float fraction) {

@@ -1,8 +1,10 @@
-// Stand-in for the application object and its display until they exist: one registry
-// for the whole process, a 32-bit display running in 2D, no Direct3D device, and memory
-// images as surface images.
+// The application's services for images. The application owns the registry; until the
+// display device exists, a 32-bit stand-in gives the display format, there is no
+// Direct3D device, and surface images are memory images. Images made while there is no
+// application, or that outlive theirs, use the process-wide registry.
 #include "framework/graphics/ImageHost.h"
 
+#include "framework/ZestraAppBase.h"
 #include "framework/graphics/ImageRegistry.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/NativeDisplay.h"
@@ -26,19 +28,27 @@ StandIn& GetStandIn() {
 
 } // namespace
 
-ZestraAppBase* GetApp() { return nullptr; }
+ZestraAppBase* GetApp() { return gZestraApp.load(); }
 
-ImageRegistry& GetRegistry(ZestraAppBase*) { return GetStandIn().registry; }
+ImageRegistry& GetRegistry(ZestraAppBase* app) {
+    ImageRegistry* registry = app ? app->GetImageRegistry() : nullptr;
+    return registry ? *registry : GetStandIn().registry;
+}
 
 NativeDisplay* GetDisplay(ZestraAppBase*) { return &GetStandIn().display; }
 
-bool DisplayRuns3D(ZestraAppBase*) { return false; }
+bool DisplayRuns3D(ZestraAppBase* app) { return app && app->mDisplay3D; }
 
 void RemoveImageTexture(ZestraAppBase*, MemoryImage*) {}
 
 bool ReadTextureBits(ZestraAppBase*, MemoryImage*) { return false; }
 
 MemoryImage* CreateSurfaceImage(ZestraAppBase* app) { return new MemoryImage(app); }
+
+void ReleaseApp(ZestraAppBase* app) {
+    if (ImageRegistry* registry = app ? app->GetImageRegistry() : nullptr)
+        registry->ReleaseAll(GetStandIn().registry);
+}
 
 } // namespace ImageHost
 } // namespace Zestra

@@ -3,10 +3,10 @@
 // display's pixel format and 3D state, the Direct3D device's texture bookkeeping, and
 // the kind of image a surface image is.
 //
-// Until the application object and the display exist, a process-wide stand-in answers
-// for every application: one registry, a 32-bit display that runs in 2D, no Direct3D
-// device, and plain memory images as surface images. ImageHost.cpp is the one place
-// to change when they arrive.
+// The application owns the registry. Until the display device exists, a stand-in gives
+// a 32-bit display format, there is no Direct3D device and surface images are plain
+// memory images: ImageHost.cpp is the one place to change when it arrives. Images made
+// while there is no application use a process-wide registry.
 namespace Zestra {
 
 class ZestraAppBase;
@@ -20,7 +20,7 @@ namespace ImageHost {
 ZestraAppBase* GetApp();
 // The application's registry of memory images and shared images.
 ImageRegistry& GetRegistry(ZestraAppBase* app);
-// The application's display format; never null (the stand-in is a 32-bit display).
+// The display format; never null (a 32-bit display until the display device exists).
 NativeDisplay* GetDisplay(ZestraAppBase* app);
 bool DisplayRuns3D(ZestraAppBase* app);
 // The Direct3D device forgets the image's texture record.
@@ -29,6 +29,9 @@ void RemoveImageTexture(ZestraAppBase* app, MemoryImage* image);
 bool ReadTextureBits(ZestraAppBase* app, MemoryImage* image);
 // A new, empty surface image for the application's display.
 MemoryImage* CreateSurfaceImage(ZestraAppBase* app);
+// The application is going: its shared images are deleted and its live images fall
+// back to the process-wide registry.
+void ReleaseApp(ZestraAppBase* app);
 
 } // namespace ImageHost
 } // namespace Zestra

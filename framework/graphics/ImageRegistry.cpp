@@ -31,9 +31,9 @@ ImageRegistry::ImageRegistry(ZestraAppBase* app, platform::CriticalSection* disp
     lock_ = displayLock;
 }
 
-ImageRegistry::~ImageRegistry() {
-    // Shared images still held die with the registry; their handles keep dangling
-    // record pointers only if they outlive the application.
+ImageRegistry::~ImageRegistry() { DeleteSharedImages(); }
+
+void ImageRegistry::DeleteSharedImages() {
     std::vector<Image*> images;
     {
         platform::AutoLock lock(*lock_);
@@ -43,9 +43,23 @@ ImageRegistry::~ImageRegistry() {
             entry.second->registry = nullptr;
         }
         shared_.clear();
+        needsPurge_ = false;
     }
     for (Image* image : images)
         delete image;
+}
+
+void ImageRegistry::ReleaseAll(ImageRegistry& heir) {
+    DeleteSharedImages();
+    std::set<MemoryImage*> images;
+    {
+        platform::AutoLock lock(*lock_);
+        images.swap(images_);
+    }
+    for (MemoryImage* image : images) {
+        image->app = nullptr;
+        heir.RegisterMemoryImage(image);
+    }
 }
 
 void ImageRegistry::RegisterMemoryImage(MemoryImage* image) {
@@ -96,12 +110,12 @@ SharedImageHandle& ImageRegistry::AcquireSharedImage(SharedImageHandle& handle, 
         auto& slot = shared_[std::make_pair(ToUpper(path), ToUpper(variant))];
         inserted = slot == nullptr;
         if (inserted) {
-            slot = std::make_unique<SharedImage>();
+            slot = std::make_shared<SharedImage>();
             slot->registry = this;
         }
         record = slot.get();
         handle.Release();
-        handle.shared = record;
+        handle.shared = slot;
         ++record->refCount;
     }
     if (created)
@@ -122,6 +136,8 @@ void ImageRegistry::PurgeSharedImages() {
     for (auto it = shared_.begin(); it != shared_.end();) {
         if (it->second->refCount == 0) {
             delete it->second->image;
+            it->second->image = nullptr;
+            it->second->registry = nullptr;
             it = shared_.erase(it);
         } else {
             ++it;

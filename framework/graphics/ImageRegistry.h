@@ -28,6 +28,7 @@ class ImageRegistry {
 public:
     // displayLock: the display's lock; null gives the registry a lock of its own.
     explicit ImageRegistry(ZestraAppBase* app = nullptr, platform::CriticalSection* displayLock = nullptr);
+    // Deletes the shared images.
     ~ImageRegistry();
     ImageRegistry(const ImageRegistry&) = delete;
     ImageRegistry& operator=(const ImageRegistry&) = delete;
@@ -66,12 +67,18 @@ public:
 
     platform::CriticalSection& Lock() { return *lock_; }
 
+    // When the application goes: every shared image is deleted, and the memory images
+    // still alive lose their application and move to the heir.
+    void ReleaseAll(ImageRegistry& heir);
+
 private:
+    void DeleteSharedImages();
+
     ZestraAppBase* app_;
     std::unique_ptr<platform::CriticalSection> ownLock_;
     platform::CriticalSection* lock_;
     std::set<MemoryImage*> images_;
-    std::map<std::pair<std::string, std::string>, std::unique_ptr<SharedImage>> shared_;
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<SharedImage>> shared_;
     bool needsPurge_ = false;
 };
 

@@ -8,14 +8,14 @@
 namespace Zestra {
 
 SharedImageHandle::SharedImageHandle(SharedImageHandle&& other) noexcept
-    : shared(std::exchange(other.shared, nullptr)),
+    : shared(std::move(other.shared)),
       image(std::exchange(other.image, nullptr)),
       ownsImage(std::exchange(other.ownsImage, false)) {}
 
 SharedImageHandle& SharedImageHandle::operator=(SharedImageHandle&& other) noexcept {
     if (this != &other) {
         Release();
-        shared = std::exchange(other.shared, nullptr);
+        shared = std::move(other.shared);
         image = std::exchange(other.image, nullptr);
         ownsImage = std::exchange(other.ownsImage, false);
     }
@@ -28,22 +28,22 @@ void SharedImageHandle::Release() {
     image = nullptr;
     if (shared) {
         if (shared->registry)
-            shared->registry->ReleaseShared(shared);
+            shared->registry->ReleaseShared(shared.get());
         else
             --shared->refCount;
-        shared = nullptr;
+        shared.reset();
     }
 }
 
 void SharedImageHandle::Assign(const SharedImageHandle& other) {
     if (&other == this)
         return;
-    SharedImage* record = other.shared;
+    std::shared_ptr<SharedImage> record = other.shared;
     Release();
     shared = record;
     if (record) {
         if (record->registry)
-            record->registry->AddSharedReference(record);
+            record->registry->AddSharedReference(record.get());
         else
             ++record->refCount;
     }

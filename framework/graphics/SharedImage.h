@@ -1,8 +1,10 @@
 #pragma once
 // Images shared by path: the registry keeps one record per (path, variant); holders
 // keep a handle that counts them. A record nobody holds is deleted at the registry's
-// next purge, not at once, so a draw that is under way keeps its image.
+// next purge, not at once, so a draw that is under way keeps its image. Handles share
+// the record's memory, so one that outlives its registry finds a record without image.
 #include <cstdint>
+#include <memory>
 
 namespace Zestra {
 
@@ -12,7 +14,7 @@ class ImageRegistry;
 struct SharedImage {
     Image* image = nullptr; // owned by the registry
     int32_t refCount = 0;
-    ImageRegistry* registry = nullptr;
+    ImageRegistry* registry = nullptr; // null once the registry is gone
 };
 
 class SharedImageHandle {
@@ -33,7 +35,7 @@ public:
     void AssignImage(Image* image);
     Image* GetImage() const;
 
-    SharedImage* shared = nullptr;
+    std::shared_ptr<SharedImage> shared;
     Image* image = nullptr;
     bool ownsImage = false;
 };
