@@ -2,10 +2,12 @@
 // threads, Shutdown and destruction.
 #include "framework/ZestraAppBase.h"
 
+#include "framework/Utilities.h"
+#include "framework/graphics/ImageHost.h"
+#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/ImageRegistry.h"
 #include "framework/sound/MusicPlayer.h"
 #include "framework/sound/SoundEngine.h"
-
-#include "framework/Utilities.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
@@ -46,6 +48,8 @@ ZestraAppBase::ZestraAppBase() {
     mMusicPlayer = std::make_unique<MusicPlayer>(); // starts the audio pump
     mMusicPlayer->StartAudioPump();
     mAmbiencePlayer = std::make_unique<AmbiencePlayer>();
+    mImageRegistry = std::make_unique<ImageRegistry>(this);
+    ImageLib::LoadJ2kCodecLibrary();
 }
 
 ZestraAppBase::~ZestraAppBase() {
@@ -62,6 +66,8 @@ ZestraAppBase::~ZestraAppBase() {
         delete entry.second;
     mDeferredDeletes.clear();
     mWidgetManager.reset();
+    // Shared images go with the application; images still alive fall back to the process.
+    ImageHost::ReleaseApp(this);
     if (mWindow && mWindowService) {
         mWindowService->Destroy(mWindow);
         mWindow = 0;
@@ -250,6 +256,7 @@ void ZestraAppBase::Shutdown() {
         mWindowService->Show(mWindow, platform::SW_HIDE);
     if (mSettingsLoaded)
         SaveRegistrySettings();
+    ImageLib::FreeJ2kCodecLibrary();
 }
 
 void ZestraAppBase::MuteAudio(bool automatic) {

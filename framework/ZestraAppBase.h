@@ -33,6 +33,11 @@ class AmbiencePlayer;
 
 class Widget;
 class WidgetManager;
+class Image;
+class MemoryImage;
+class ImageRegistry;
+class SharedImageHandle;
+class HitMask;
 
 class ZestraAppBase : public ButtonListener, public DialogListener {
 public:
@@ -45,9 +50,9 @@ public:
     virtual void UpdateFractional(float fraction);                                       // 10
     virtual void CreateMainWindow();                                                     // 11
     virtual void RefreshCursor() {}                                                      // 12
-    virtual void RestoreImageSurfaces() {}                                               // 13
-    virtual void PurgeImageBits() {}                                                     // 14
-    virtual void ReleaseImageSurfaces() {}                                               // 15
+    virtual void RestoreImageSurfaces();                                                 // 13
+    virtual void PurgeImageBits();                                                       // 14
+    virtual void ReleaseImageSurfaces();                                                 // 15
     virtual void LoadingCompleted() {}                                                   // 16
     virtual void UpdateFrame() = 0;                                                      // 17
     virtual ~ZestraAppBase();                                                            // 18
@@ -99,7 +104,9 @@ public:
     virtual void MuteAudio(bool automatic);                                              // 62
     virtual void UnmuteAudio(bool automatic);                                            // 63
     virtual double GetLoadingThreadProgress();                                           // 64
-    // Slots 65 and 66 (LoadImageFile, AcquireSharedImage) belong to the image glue.
+    virtual MemoryImage* LoadImageFile(const std::string& path, bool commit);            // 65
+    virtual SharedImageHandle& AcquireSharedImage(SharedImageHandle& handle, const std::string& path,
+                                                  const std::string& variant, bool* created); // 66
     virtual void ChangeScreenMode(bool windowed, bool want3D, bool force);               // 67
     virtual void ChangeScreenModeWindowed(bool windowed);                                // 68
     virtual void ReapplyScreenMode();                                                    // 69
@@ -181,6 +188,14 @@ public:
     int InitDisplay();
     void Set3DMode(bool want3D, bool reinitialise);
     void NoteDisplayRate();
+
+    // ---- images (the live-image set, shared images and image factories) ----
+    void RegisterMemoryImage(MemoryImage* image);
+    void UnregisterMemoryImage(MemoryImage* image);
+    void PurgeSharedImages();
+    void CreateImageWithMask(const std::string& path, MemoryImage*& image, std::unique_ptr<HitMask>& mask);
+    MemoryImage* CopyImageRegion(const IntRect& rect, Image* image);
+    ImageRegistry* GetImageRegistry() { return mImageRegistry.get(); }
 
     // ---- demo stream ----
     void WriteDemoMessageHeader();
@@ -353,6 +368,7 @@ protected:
     std::unique_ptr<WidgetManager> mWidgetManager;
     std::unique_ptr<MusicPlayer> mMusicPlayer;
     std::unique_ptr<AmbiencePlayer> mAmbiencePlayer;
+    std::unique_ptr<ImageRegistry> mImageRegistry;
     std::list<std::pair<int, Widget*>> mDeferredDeletes;
     platform::InstanceLock mInstanceLock;
     platform::SettingsStore* mSettings = nullptr;

@@ -282,6 +282,7 @@ void ZestraAppBase::UpdateFixedFrame() {
         mMusicPlayer->Update();
     if (mAmbiencePlayer)
         mAmbiencePlayer->Update();
+    PurgeSharedImages();
 }
 
 void ZestraAppBase::UpdateFractional(float fraction) {

@@ -2,6 +2,7 @@
 
 #include "framework/files/GroupFileSystem.h"
 #include "framework/files/GroupTools.h"
+#include "framework/graphics/PackScreens.h"
 #include "game/GameApp.h"
 #include "platform/Folders.h"
 
@@ -37,6 +38,8 @@ int WinMain(const std::string& commandLine) {
     Zestra::InitGroupFileSystem(ProgramFolder(commandLine));
     if (commandLine.find("-makegroup") != std::string::npos)
         return Zestra::MakeGroupArchive();
+    if (commandLine.find("-packscr") != std::string::npos)
+        return Zestra::PackScreens();
 
     // The start number is written directly after "-screen", in the same word.
     int startNumber = 0;

@@ -16,11 +16,11 @@
 
 // Constructed before and destroyed after the application that uses them.
 struct TestServices {
-    // Sound goes to a device in memory, never to the machine's.
+    // Sound goes to a device in memory, never to the machine's. It stays installed: two
+    // applications may live at once and either's audio pump may re-create the device.
     TestServices() {
         Zestra::SetSoundDeviceFactory([] { return std::make_unique<platform::HeadlessSoundDevice>(); });
     }
-    ~TestServices() { Zestra::SetSoundDeviceFactory(nullptr); }
     testing_support::TempDir dir;
     platform::HeadlessWindowService window;
     platform::SettingsStore store{dir.Path() + "config/"};

@@ -1,0 +1,54 @@
+// The application's services for images. The application owns the registry; until the
+// display device exists, a 32-bit stand-in gives the display format, there is no
+// Direct3D device, and surface images are memory images. Images made while there is no
+// application, or that outlive theirs, use the process-wide registry.
+#include "framework/graphics/ImageHost.h"
+
+#include "framework/ZestraAppBase.h"
+#include "framework/graphics/ImageRegistry.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/NativeDisplay.h"
+
+namespace Zestra {
+namespace ImageHost {
+
+namespace {
+
+struct StandIn {
+    StandIn() { display.SetFormat32(); }
+    NativeDisplay display;
+    ImageRegistry registry;
+};
+
+StandIn& GetStandIn() {
+    // Never destroyed: images in static storage may unregister after it would be.
+    static StandIn* standIn = new StandIn;
+    return *standIn;
+}
+
+} // namespace
+
+ZestraAppBase* GetApp() { return gZestraApp.load(); }
+
+ImageRegistry& GetRegistry(ZestraAppBase* app) {
+    ImageRegistry* registry = app ? app->GetImageRegistry() : nullptr;
+    return registry ? *registry : GetStandIn().registry;
+}
+
+NativeDisplay* GetDisplay(ZestraAppBase*) { return &GetStandIn().display; }
+
+bool DisplayRuns3D(ZestraAppBase* app) { return app && app->mDisplay3D; }
+
+void RemoveImageTexture(ZestraAppBase*, MemoryImage*) {}
+
+bool ReadTextureBits(ZestraAppBase*, MemoryImage*) { return false; }
+
+MemoryImage* CreateSurfaceImage(ZestraAppBase* app) { return new MemoryImage(app); }
+
+void ReleaseApp(ZestraAppBase* app) {
+    if (ImageRegistry* registry = app ? app->GetImageRegistry() : nullptr)
+        registry->ReleaseAll(GetStandIn().registry);
+}
+
+} // namespace ImageHost
+} // namespace Zestra

@@ -1,0 +1,37 @@
+#pragma once
+// What images need of the application object: the registry of live memory images, the
+// display's pixel format and 3D state, the Direct3D device's texture bookkeeping, and
+// the kind of image a surface image is.
+//
+// The application owns the registry. Until the display device exists, a stand-in gives
+// a 32-bit display format, there is no Direct3D device and surface images are plain
+// memory images: ImageHost.cpp is the one place to change when it arrives. Images made
+// while there is no application use a process-wide registry.
+namespace Zestra {
+
+class ZestraAppBase;
+class MemoryImage;
+class NativeDisplay;
+class ImageRegistry;
+
+namespace ImageHost {
+
+// The global application; null while there is none.
+ZestraAppBase* GetApp();
+// The application's registry of memory images and shared images.
+ImageRegistry& GetRegistry(ZestraAppBase* app);
+// The display format; never null (a 32-bit display until the display device exists).
+NativeDisplay* GetDisplay(ZestraAppBase* app);
+bool DisplayRuns3D(ZestraAppBase* app);
+// The Direct3D device forgets the image's texture record.
+void RemoveImageTexture(ZestraAppBase* app, MemoryImage* image);
+// The Direct3D device copies the texture back into the image's bits; false when it cannot.
+bool ReadTextureBits(ZestraAppBase* app, MemoryImage* image);
+// A new, empty surface image for the application's display.
+MemoryImage* CreateSurfaceImage(ZestraAppBase* app);
+// The application is going: its shared images are deleted and its live images fall
+// back to the process-wide registry.
+void ReleaseApp(ZestraAppBase* app);
+
+} // namespace ImageHost
+} // namespace Zestra

@@ -1,0 +1,202 @@
+#include "framework/graphics/ImageRegistry.h"
+
+#include "framework/graphics/HitMask.h"
+#include "framework/graphics/ImageHost.h"
+#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/SharedImage.h"
+#include "platform/Thread.h"
+
+#include <vector>
+
+namespace Zestra {
+
+namespace {
+
+std::string ToUpper(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return out;
+}
+
+} // namespace
+
+ImageRegistry::ImageRegistry(ZestraAppBase* app, platform::CriticalSection* displayLock) : app_(app) {
+    if (!displayLock) {
+        ownLock_ = std::make_unique<platform::CriticalSection>();
+        displayLock = ownLock_.get();
+    }
+    lock_ = displayLock;
+}
+
+ImageRegistry::~ImageRegistry() { DeleteSharedImages(); }
+
+void ImageRegistry::DeleteSharedImages() {
+    std::vector<Image*> images;
+    {
+        platform::AutoLock lock(*lock_);
+        for (auto& entry : shared_) {
+            images.push_back(entry.second->image);
+            entry.second->image = nullptr;
+            entry.second->registry = nullptr;
+        }
+        shared_.clear();
+        needsPurge_ = false;
+    }
+    for (Image* image : images)
+        delete image;
+}
+
+void ImageRegistry::ReleaseAll(ImageRegistry& heir) {
+    DeleteSharedImages();
+    std::set<MemoryImage*> images;
+    {
+        platform::AutoLock lock(*lock_);
+        images.swap(images_);
+    }
+    for (MemoryImage* image : images) {
+        image->app = nullptr;
+        heir.RegisterMemoryImage(image);
+    }
+}
+
+void ImageRegistry::RegisterMemoryImage(MemoryImage* image) {
+    platform::AutoLock lock(*lock_);
+    images_.insert(image);
+}
+
+void ImageRegistry::UnregisterMemoryImage(MemoryImage* image) {
+    platform::AutoLock lock(*lock_);
+    images_.erase(image);
+    ImageHost::RemoveImageTexture(app_, image);
+}
+
+bool ImageRegistry::IsRegistered(MemoryImage* image) const {
+    platform::AutoLock lock(*lock_);
+    return images_.count(image) != 0;
+}
+
+size_t ImageRegistry::ImageCount() const {
+    platform::AutoLock lock(*lock_);
+    return images_.size();
+}
+
+void ImageRegistry::RestoreImageSurfaces() {
+    platform::AutoLock lock(*lock_);
+    for (MemoryImage* image : images_)
+        image->ApplyPendingOptimizations();
+}
+
+void ImageRegistry::PurgeImageBits() {
+    platform::AutoLock lock(*lock_);
+    for (MemoryImage* image : images_)
+        image->DeleteNativeData();
+}
+
+void ImageRegistry::ReleaseImageSurfaces() {
+    platform::AutoLock lock(*lock_);
+    for (MemoryImage* image : images_)
+        image->DeleteCachedData();
+}
+
+SharedImageHandle& ImageRegistry::AcquireSharedImage(SharedImageHandle& handle, const std::string& path,
+                                                     const std::string& variant, bool* created) {
+    SharedImage* record;
+    bool inserted;
+    {
+        platform::AutoLock lock(*lock_);
+        auto& slot = shared_[std::make_pair(ToUpper(path), ToUpper(variant))];
+        inserted = slot == nullptr;
+        if (inserted) {
+            slot = std::make_shared<SharedImage>();
+            slot->registry = this;
+        }
+        record = slot.get();
+        handle.Release();
+        handle.shared = slot;
+        ++record->refCount;
+    }
+    if (created)
+        *created = inserted;
+    if (inserted) {
+        if (!path.empty() && path[0] == '!')
+            record->image = ImageHost::CreateSurfaceImage(app_);
+        else
+            record->image = LoadImageFile(path, false);
+    }
+    return handle;
+}
+
+void ImageRegistry::PurgeSharedImages() {
+    platform::AutoLock lock(*lock_);
+    if (!needsPurge_)
+        return;
+    for (auto it = shared_.begin(); it != shared_.end();) {
+        if (it->second->refCount == 0) {
+            delete it->second->image;
+            it->second->image = nullptr;
+            it->second->registry = nullptr;
+            it = shared_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    needsPurge_ = false;
+}
+
+size_t ImageRegistry::SharedImageCount() const {
+    platform::AutoLock lock(*lock_);
+    return shared_.size();
+}
+
+void ImageRegistry::AddSharedReference(SharedImage* record) {
+    platform::AutoLock lock(*lock_);
+    ++record->refCount;
+}
+
+void ImageRegistry::ReleaseShared(SharedImage* record) {
+    platform::AutoLock lock(*lock_);
+    if (--record->refCount == 0)
+        needsPurge_ = true;
+}
+
+MemoryImage* ImageRegistry::LoadImageFile(const std::string& path, bool commit) {
+    std::unique_ptr<ImageLib::Image> file = ImageLib::LoadImageByName(path, true);
+    if (!file)
+        return nullptr;
+    MemoryImage* image = ImageHost::CreateSurfaceImage(app_);
+    image->filePath = path;
+    image->SetBits(file->pixels.get(), file->width, file->height, commit);
+    return image;
+}
+
+void ImageRegistry::CreateImageWithMask(const std::string& path, MemoryImage*& image,
+                                        std::unique_ptr<HitMask>& mask) {
+    image = nullptr;
+    std::unique_ptr<ImageLib::Image> file = ImageLib::LoadImageByName(path, true);
+    if (!file)
+        return;
+    image = ImageHost::CreateSurfaceImage(app_);
+    image->filePath = path;
+    image->SetBits(file->pixels.get(), file->width, file->height, true);
+    mask = HitMask::CreateFromImage(*file);
+}
+
+MemoryImage* ImageRegistry::CopyImageRegion(const IntRect& rect, Image* image) {
+    MemoryImage* copy = ImageHost::CreateSurfaceImage(app_);
+    copy->Create(rect.width, rect.height);
+    // What the drawing context does for a draw at (-x, -y): clip the source to the
+    // target, then one plain untinted draw.
+    IntRect target(0, 0, rect.width, rect.height);
+    IntRect placed = IntRect(-rect.x, -rect.y, image->width, image->height).IntersectWith(target);
+    if (placed.width > 0 && placed.height > 0) {
+        IntRect source(placed.x + rect.x, placed.y + rect.y, placed.width, placed.height);
+        copy->DrawImage(image, placed.x, placed.y, source, Color::White, DRAWMODE_NORMAL);
+    }
+    copy->CopyAnimationFrom(*image);
+    return copy;
+}
+
+} // namespace Zestra
