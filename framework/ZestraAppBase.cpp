@@ -149,10 +149,15 @@ void ZestraAppBase::Init() {
         }
     }
     platform::Srand(platform::GetTickCount());
+    // A demo's run draws its random numbers from the recorded seed.
+    if (mRecording || mPlayingBack)
+        platform::Srand(mRandomSeed);
     ReservedHook26();
     mWidgetManager->SetCoordTransform(IntRect{0, 0, mWidth, mHeight}, IntRect{0, 0, mWidth, mHeight});
     CreateMainWindow();
     ReinitSoundEngine(reinterpret_cast<void*>(uintptr_t(mWindow)));
+    if (mPlayingBack)
+        ReadDemoDisplayRecord();
     SetEffectsLevel(mSfxVolume);
     SetMusicLevel(mMusicVolume);
     if (mScreenSaverMode) {

@@ -125,7 +125,7 @@ public:
     virtual void OnAppActivated() {}                                                     // 81
     virtual void OnAppDeactivated() {}                                                   // 82
     virtual bool HandleSysChar(int character);                                           // 83
-    virtual void DeveloperKeyDown(int) {}                                                // 84
+    virtual void DeveloperKeyDown(int key);                                              // 84
     virtual bool KeyDown(int, bool, bool) { return false; }                              // 85
     virtual void CloseRequested() {}                                                     // 86
     virtual void ReservedHook87() {}                                                     // 87
@@ -206,6 +206,22 @@ public:
     void ReplaySyncBuffer(Buffer& buffer);
     void ReplaySyncString(std::string& text);
     static void ReplaySyncBool(bool& value);
+    // Recording: the header and type of a message that is not a mouse message; a queued
+    // window message as it is dispatched.
+    void WriteDemoMessage(int type);
+    void RecordQueuedMessage(const platform::WindowMessage& message);
+    // Playback: readers outside the replay take their message's header (when not read yet)
+    // and then its payload; Init reads the recording's display this way.
+    void BeginDemoRead();
+    void ReadDemoDisplayRecord();
+
+    // ---- demo developer tools (playback) ----
+    void PlaybackHotKey(int character);
+    void ToggleDemoMute();
+    // The markers still ahead, as the marker list shows them: "name (hh:mm:ss)" and the update.
+    std::vector<std::pair<std::string, int>> UpcomingDemoMarkers();
+    // A remaining time typed as hours:minutes:seconds, minutes:seconds or seconds.
+    void JumpToRemainingTime(const std::string& text);
 
     // A name that does not go below the application-data folder: a drive path, or (here) a rooted one.
     static bool IsAbsoluteFileName(const std::string& name);
@@ -346,6 +362,12 @@ public:
     bool mFastForward = false;
     bool mSingleStepRequested = false;
     uint32_t mLastFastForwardDraw = 0;
+    // Developer overlays (kind 0 frame rate, 1 mouse position) and the frame-rate count.
+    bool mOverlayOn = false;
+    int mOverlayKind = 0;
+    int mFpsFrames = 0, mFpsRate = 0;
+    bool mFpsReset = false;
+    int64_t mFpsStart = 0;
 
     // ---- links ----
     bool mLinkPending = false;

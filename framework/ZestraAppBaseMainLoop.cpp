@@ -98,6 +98,8 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
             mMutedForFastForward = true;
         }
         int before = mUpdateCount;
+        // Each step ends here, so that the next one replays the messages now due.
+        mLoopState = 3;
         mTimeAccumulator = 0;
         mLastAccumulatorTime = platform::timeGetTime();
         if (UpdateFixed()) {
@@ -169,6 +171,8 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
                 }
                 if (UpdateFixed())
                     mLoopState = 2;
+                else if (mPlayingBack)
+                    mLoopState = 3; // held back by the demo: replay (and take input) first
                 mUpdatedSinceDraw = true;
             }
         }
@@ -264,8 +268,9 @@ bool ZestraAppBase::UpdateFixed() {
             CompleteLoading();
         if (mLoadingCompleted != mRecordedLoadingCompleted)
             return false;
-        // The messages recorded for this update must be replayed first.
-        if (!mDemoHeaderPending && mLastDemoUpdate == mUpdateCount)
+        // The messages recorded for this update must be replayed first; at the end of the
+        // stream the playback stays at its last message.
+        if (mLastDemoUpdate == mUpdateCount)
             return false;
     } else if (mLoadingThreadFinished && !mLoadingCompleted) {
         CompleteLoading();

@@ -33,10 +33,7 @@ bool ZestraAppBase::RegistryWrite(const std::string& name, uint32_t type, const 
     if (mPlayingBack) {
         if (mPlaybackAborted)
             return true;
-        if (mDemoHeaderPending) {
-            ReadDemoMessageHeader();
-            mDemoHeaderPending = true;
-        }
+        BeginDemoRead();
         return mDemoStream.ReadBits(1, false) != 0;
     }
     platform::SettingsStore& store = mSettings ? *mSettings : platform::CurrentSettingsStore();
@@ -59,10 +56,7 @@ bool ZestraAppBase::RegistryRead(const std::string& name, uint32_t* type, void* 
     if (mPlayingBack) {
         if (mPlaybackAborted)
             return false;
-        if (mDemoHeaderPending) {
-            ReadDemoMessageHeader();
-            mDemoHeaderPending = true;
-        }
+        BeginDemoRead();
         if (mDemoStream.ReadBits(1, false) == 0)
             return false;
         uint32_t recordedType = uint32_t(mDemoStream.ReadInt32());

@@ -8,6 +8,10 @@
 
 namespace Zestra {
 
+namespace {
+enum { kDemoDisplay = 23 };
+}
+
 int ZestraAppBase::InitDisplay() {
     ReservedHook50();
     PurgeImageBits();
@@ -24,6 +28,11 @@ void ZestraAppBase::NoteDisplayRate() {
     int rate = Window().RefreshRate();
     if (rate > 0)
         mRefreshRate = rate;
+    if (mRecording && !mShuttingDown) {
+        WriteDemoMessage(kDemoDisplay);
+        mDemoStream.WriteBits(mIsWindowed ? 1 : 0, 8);
+        mDemoStream.WriteBits(mRefreshRate, 8);
+    }
 }
 
 void ZestraAppBase::Redraw(const IntRect*) {

@@ -17,6 +17,7 @@ using namespace platform;
 namespace {
 
 const uint32_t kTimerId = 100;
+enum { kDemoMouseEntered = 7, kDemoMouseLeft = 8 };
 
 bool IsMouseMessage(uint32_t m) { return m >= WM_MOUSEMOVE && m <= WM_MBUTTONUP; }
 
@@ -196,26 +197,35 @@ LRESULT ZestraAppBase::MainWindowProc(const WindowMessage& msg) {
         return window.DefWindowProc(msg);
 
     if (msg.message == WM_ACTIVATEAPP) {
-        if (!mPlayingBack && mainWindow) {
+        if (!mPlayingBack && mainWindow)
             mActive = msg.wParam != 0;
+        // The device follows the real focus, also while a demo plays.
+        if (mainWindow)
             OnSoundActivationChanged(msg.wParam != 0);
-        }
-        ActivationChanged(msg.wParam != 0);
+        if (!mPlayingBack) // a playback replays the recorded activation
+            ActivationChanged(msg.wParam != 0);
         DebugPrintf("WM_ACTIVATEAPP = %d %d\n", int(msg.lParam), int(msg.wParam));
     }
     if (mSystemSurfaceShown)
         return window.DefWindowProc(msg);
 
     uint32_t m = msg.message;
-    if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || m == WM_SYSKEYUP) {
+    // During a playback the keys reach the game from the demo, not from the keyboard.
+    if (!mPlayingBack && (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || m == WM_SYSKEYUP)) {
         bool down = m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
         if (msg.wParam == VK_CONTROL)
             mCtrlHeld = down;
         else if (msg.wParam == VK_MENU)
             mAltHeld = down;
-        if (down && KeyDown(int(msg.wParam), mCtrlHeld, mAltHeld))
+        if (down && KeyDown(int(msg.wParam), mCtrlHeld, mAltHeld)) {
+            // Never queued, but the hook acted on it: a playback must show it the key too.
+            if (mRecording && !mShuttingDown)
+                RecordQueuedMessage(msg);
             return 0;
+        }
     }
+    if (mPlayingBack && m == WM_CHAR)
+        PlaybackHotKey(int(msg.wParam & 0xFF));
     if (mPlayingBack && m == WM_KEYDOWN)
         DeveloperKeyDown(int(msg.wParam));
 
@@ -258,6 +268,8 @@ bool ZestraAppBase::DispatchQueuedMessage() {
     uint32_t m = msg.message;
     WidgetManager* wm = mWidgetManager.get();
 
+    if (mRecording && !mShuttingDown)
+        RecordQueuedMessage(msg);
     if (!mPlayingBack) {
         switch (m) {
         case WM_KEYDOWN:
@@ -330,6 +342,8 @@ bool ZestraAppBase::DispatchQueuedMessage() {
             }
             bool inside = mWindow && Window().IsPointerInside(mWindow);
             if (inside != mMouseInWindow) {
+                if (mRecording && !mShuttingDown)
+                    WriteDemoMessage(inside ? kDemoMouseEntered : kDemoMouseLeft);
                 if (!inside) {
                     wm->lastInputUpdate = wm->updateCount;
                     wm->hover = false;
@@ -353,6 +367,8 @@ bool ZestraAppBase::DispatchQueuedMessage() {
                 mLastInputTime = mLastTimerTick;
                 wm->OnPointerMoved(x, y);
                 if (!mMouseInWindow) {
+                    if (mRecording && !mShuttingDown)
+                        WriteDemoMessage(kDemoMouseEntered);
                     mMouseInWindow = true;
                     RefreshCursor();
                 }

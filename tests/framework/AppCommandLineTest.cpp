@@ -67,6 +67,7 @@ TEST(CommandLine, Switches) {
         EXPECT_EQ(app.mWide1610, c.w1610) << c.line;
         EXPECT_EQ(app.mDemoFileName, c.demoFile) << c.line;
         EXPECT_EQ(app.mProgramFolder, c.programFolder) << c.line;
+        app.mRecording = false; // no demo file for a recording that never ran
     }
 }
 

@@ -124,6 +124,7 @@ TEST(RegistrySettings, DemoRecordingKeepsResultsAndPlaybackReturnsThem) {
         ASSERT_TRUE(ReadDword(recorder, "Value", read));
         EXPECT_FALSE(ReadDword(recorder, "Missing", read));
         stream = recorder.mDemoStream;
+        recorder.mRecording = false; // no demo file
     }
     // 3 headers of 10 bits + fillers 20 + write 1 + read (1 + 64 + 32) + failed read 1
     EXPECT_EQ(stream.bitCount, 30 + 20 + 1 + 97 + 1);

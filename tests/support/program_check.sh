@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the program the way a user does and checks that it runs its loop and ends
 # cleanly: exit code 0, settings written with "InProgress" back at 0.
-#   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch
+#   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | demo
 # Exits 77 (skipped) when xvfb-run is missing for the xvfb check.
 set -u
 set -m # background jobs keep SIGINT, as in a terminal
@@ -83,6 +83,25 @@ case $mode in
     kill -0 "$first" 2>/dev/null || fail "the first instance ended"
     kill -s TERM "$first"
     wait "$first" || fail "the first instance did not end cleanly"
+    ;;
+  demo)
+    # A session recorded with -record plays back with -play to the same end, by itself.
+    export SDL_VIDEODRIVER=dummy
+    "$prog" -record >"$scratch/log" 2>&1 &
+    pid=$!
+    wait_started "$pid" || fail "the recording did not start"
+    sleep 1
+    kill -s TERM "$pid"
+    wait "$pid" || fail "the recording did not end cleanly"
+    demo=$(find "$XDG_DATA_HOME" -name zestraapp.dmo)
+    [ -n "$demo" ] || fail "no demo file written"
+    recorded=$(grep -E 'Update Count  = [1-9]' "$scratch/log") || fail "the recording did not run its loop"
+    timeout 30 "$prog" -play >"$scratch/log" 2>&1 || fail "the playback did not end by itself"
+    played=$(grep -E 'Update Count  = ' "$scratch/log")
+    [ "$played" = "$recorded" ] || fail "the playback ended at '$played', the recording at '$recorded'"
+    rm -f "$demo"
+    timeout 30 "$prog" -play >"$scratch/log" 2>&1 && fail "a missing demo file ended with exit code 0"
+    grep -q 'Demo file not found: ' "$scratch/log" || fail "no message for the missing demo file"
     ;;
   *) fail "unknown mode $mode" ;;
 esac

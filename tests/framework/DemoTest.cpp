@@ -1,0 +1,606 @@
+#include "framework/Utilities.h"
+#include "platform/MessageBox.h"
+#include "tests/framework/TestApp.h"
+
+#include <algorithm>
+#include <climits>
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace platform;
+using Zestra::StrFormat;
+
+namespace {
+
+// A widget that writes every call it gets into the log of its application.
+class LogWidget : public Zestra::Widget {
+public:
+    explicit LogWidget(std::function<void(const std::string&)> note) : note_(std::move(note)) {
+        Resize(100, 100, 200, 200);
+        acceptsFocus = true;
+    }
+    void OnKeyPressed(int key) override { note_(StrFormat("widget key %d", key)); }
+    void OnKeyReleased(int key) override { note_(StrFormat("widget key up %d", key)); }
+    void OnChar(int c) override { note_(StrFormat("widget char %d", c)); }
+    void OnWheel(int steps) override { note_(StrFormat("widget wheel %d", steps)); }
+    void OnFocusGained() override { note_("widget focus"); }
+    void OnFocusLost() override { note_("widget focus lost"); }
+    void OnPointerEnter() override { note_("widget enter"); }
+    void OnPointerLeave() override { note_("widget leave"); }
+    void OnPointerMove(int x, int y) override { note_(StrFormat("widget move %d,%d", x, y)); }
+    void OnPointerDrag(int x, int y) override { note_(StrFormat("widget drag %d,%d", x, y)); }
+    void OnPointerDown(int x, int y, int code) override { note_(StrFormat("widget down %d,%d %d", x, y, code)); }
+    void OnPointerUp(int x, int y, int code) override { note_(StrFormat("widget up %d,%d %d", x, y, code)); }
+
+private:
+    std::function<void(const std::string&)> note_;
+};
+
+// An application that logs, with the update number, what the game and the widgets see.
+class DemoApp : public TestApp {
+public:
+    explicit DemoApp(const std::string& commandLine) : widget([this](const std::string& s) { Note(s); }) {
+        SetCommandLineText(commandLine);
+        mIsWindowed = true;
+        mProductVersion = "1.0";
+        GetWidgetManager()->AttachChild(&widget);
+    }
+    ~DemoApp() override { GetWidgetManager()->DetachChild(&widget); }
+
+    void Note(const std::string& s) { log.push_back(StrFormat("%d ", mUpdateCount) + s); }
+    void MouseMoveHook(int x, int y) override { Note(StrFormat("move %d,%d", x, y)); }
+    bool MouseDownHook(int x, int y, int button, int clicks) override {
+        Note(StrFormat("down %d,%d %d %d", x, y, button, clicks));
+        return false;
+    }
+    bool MouseUpHook(int x, int y, int button, int clicks) override {
+        Note(StrFormat("up %d,%d %d %d", x, y, button, clicks));
+        return false;
+    }
+    bool KeyDown(int key, bool ctrl, bool alt) override {
+        Note(StrFormat("key hook %d %d %d", key, ctrl, alt));
+        return key == eatKey;
+    }
+    void WindowMessageHook(uint32_t message) override {
+        if (message != WM_MOUSEMOVE) // a replay reports only the button messages
+            Note(StrFormat("message %u", message));
+    }
+    void ActivationChanged(bool active) override { Note(StrFormat("activation %d", active)); }
+    void OnAppActivated() override { Note("activated"); }
+    void OnAppDeactivated() override { Note("deactivated"); }
+    void LoadingCompleted() override { Note("loading completed"); }
+    bool LoopStep(bool* updated) override {
+        if (++steps > 200000) // a playback that never ends fails the test instead of hanging it
+            Shutdown();
+        return TestApp::LoopStep(updated);
+    }
+
+    LogWidget widget;
+    std::vector<std::string> log;
+    int steps = 0;
+};
+
+struct Scripted {
+    int update;
+    uint32_t message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// The session: moves of 31 and 32 pixels, clicks, a double click, a click outside the
+// window, wheel, keys with Ctrl, a key the game's hook eats, characters, activation and
+// minimising, the pointer leaving and coming back, a long pause, then close.
+const Scripted kSession[] = {
+    {5, WM_MOUSEMOVE, 0, MakeLParam(150, 150)},
+    {6, WM_MOUSEMOVE, 0, MakeLParam(181, 150)},   // 31 pixels: relative
+    {7, WM_MOUSEMOVE, 0, MakeLParam(213, 150)},   // 32 pixels: absolute
+    {8, WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(213, 150)},
+    {9, WM_LBUTTONUP, 0, MakeLParam(213, 150)},
+    {10, WM_LBUTTONDBLCLK, MK_LBUTTON, MakeLParam(220, 160)},
+    {11, WM_LBUTTONUP, 0, MakeLParam(220, 160)},
+    {12, WM_RBUTTONDOWN, MK_RBUTTON, MakeLParam(-5, 300)},
+    {13, WM_RBUTTONUP, 0, MakeLParam(-5, 300)},
+    {14, WM_MOUSEMOVE, 0, MakeLParam(150, 150)},
+    {15, WM_MOUSEWHEEL, WPARAM(uint16_t(int16_t(-240))) << 16, 0},
+    {16, WM_KEYDOWN, VK_CONTROL, 0},
+    {17, WM_KEYDOWN, 'C', 0},
+    {18, WM_KEYUP, 'C', 0},
+    {19, WM_KEYUP, VK_CONTROL, 0},
+    {20, WM_KEYDOWN, 'Q', 0},
+    {21, WM_CHAR, 'x', 0},
+    {22, WM_CHAR, 0xE9, 0},
+    {35, WM_ACTIVATEAPP, 0, 0},
+    {40, WM_ACTIVATEAPP, 1, 0},
+    {55, WM_SIZE, SIZE_MINIMIZED, 0},
+    {57, WM_SIZE, SIZE_RESTORED, 0},
+    {95, WM_KEYDOWN, 'Z', 0},
+    {120, WM_CLOSE, 0, 0},
+};
+
+// Registry and clipboard values the game asks for at update 30, in every run.
+void AskOutsideValues(DemoApp& app) {
+    int32_t score = 77;
+    bool wrote = app.RegistryWrite("Score", REG_DWORD, &score, 4);
+    uint32_t type = 0, size = 4;
+    int32_t read = 0;
+    bool found = app.RegistryRead("Score", &type, &read, &size);
+    uint32_t missingSize = 4;
+    bool missing = app.RegistryRead("Missing", &type, &read, &missingSize);
+    app.Note(StrFormat("registry %d %d %d %d clipboard %s", wrote, found, read, missing,
+                       app.TakeClipboardText().c_str()));
+}
+
+const char kKey[] = "SOFTWARE\\Brightfold\\Tests";
+
+std::string Dword(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+
+struct DemoSession : testing::Test {
+    ManualClock clock;
+    ScopedClock scope{&clock};
+    testing_support::TempDir dir;
+    std::string file = dir.Path() + "session.dmo";
+
+    std::vector<std::string> Record() {
+        DemoApp app("\"test\" -record -demofile=" + file);
+        app.eatKey = 'Q';
+        app.Headless().clipboard = "pasted";
+        app.Init();
+        app.onFrame = [&app] {
+            int u = app.mUpdateCount;
+            for (const Scripted& s : kSession)
+                if (s.update == u)
+                    app.Headless().Inject(s.message, s.wParam, s.lParam);
+            if (u == 30)
+                AskOutsideValues(app);
+            if (u == 45)
+                app.Headless().pointerInside = false;
+            if (u == 50)
+                app.Headless().pointerInside = true;
+        };
+        app.Run();
+        return app.log;
+    }
+
+    // Plays the session back; live input and the hot keys typed before the start.
+    std::vector<std::string> Play(const std::vector<std::pair<uint32_t, WPARAM>>& live, bool* storeUntouched) {
+        DemoApp app("\"test\" -play -demofile=" + file);
+        app.eatKey = 'Q';
+        app.Headless().clipboard = "something else";
+        app.Store().CreateKey(kKey);
+        app.Store().SetValue(kKey, "Score", REG_DWORD, Dword(5));
+        app.Init();
+        for (const auto& m : live)
+            app.Headless().Inject(m.first, m.second, MakeLParam(10, 10));
+        app.onFrame = [&app] {
+            if (app.mUpdateCount == 30)
+                AskOutsideValues(app);
+        };
+        app.Run();
+        uint32_t type;
+        std::string data;
+        *storeUntouched = app.Store().QueryValue(kKey, "Score", type, data) && data == Dword(5);
+        EXPECT_FALSE(app.mPlaybackAborted);
+        return app.log;
+    }
+};
+
+} // namespace
+
+TEST_F(DemoSession, PlaybackRepeatsTheRecordedSession) {
+    std::vector<std::string> recorded = Record();
+    ASSERT_TRUE(dir.Exists("session.dmo"));
+    // The session reached the widgets and the game's hooks as it was scripted.
+    auto has = [&recorded](const std::string& entry) {
+        return std::find(recorded.begin(), recorded.end(), entry) != recorded.end();
+    };
+    EXPECT_TRUE(has("17 key hook 67 1 0"));
+    EXPECT_TRUE(has("17 widget key 67"));
+    EXPECT_TRUE(has("20 key hook 81 0 0"));
+    EXPECT_FALSE(has("20 widget key 81")); // eaten by the hook
+    EXPECT_TRUE(has("12 down -5,300 1 1"));
+    EXPECT_TRUE(has("15 widget wheel -2"));
+    EXPECT_TRUE(has("22 widget char 233"));
+    EXPECT_TRUE(has("30 registry 1 1 77 0 clipboard pasted"));
+    EXPECT_TRUE(has("35 activation 0"));
+    EXPECT_TRUE(has("95 widget key 90"));
+
+    bool untouched = false;
+    // Live keys, clicks and activation changes are ignored while the demo plays.
+    std::vector<std::string> played =
+        Play({{WM_KEYDOWN, 'K'}, {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_ACTIVATEAPP, 0}, {WM_CHAR, 'k'}}, &untouched);
+    EXPECT_EQ(played, recorded);
+    EXPECT_TRUE(untouched); // the recorded registry values came from the demo
+
+    // Fast-forward ("m" typed at the start) replays the same calls at the same updates.
+    std::vector<std::string> fast = Play({{WM_CHAR, 'm'}}, &untouched);
+    EXPECT_EQ(fast, recorded);
+}
+
+TEST(DemoFile, GoldenBytesOfAShortRecording) {
+    testing_support::TempDir dir;
+    {
+        TestApp app;
+        app.mRecording = true;
+        app.mDemoFileName = dir.Path() + "golden.dmo";
+        app.mRandomSeed = 0x12345678;
+        app.mProductVersion = "1.0";
+        app.mDemoMarkers = {{"Boss", 30}};
+        app.mUpdateCount = 40; // 40 idle updates: fillers of 15 and 15, then a delta of 10
+        app.MainWindowProc(WindowMessage{0, WM_KEYDOWN, 'A', 0});
+        app.DispatchQueuedMessage();
+    }
+    const unsigned char expected[] = {
+        0x78, 0xEF, 0xBE, 0x42, 0x02, 0x00, 0x00, 0x00, 0x78, 0x56, 0x34, 0x12, // magic, version, seed
+        0x03, 0x00, '1', '.', '0',                                             // product version
+        0x0E, 0x00, 0x00, 0x00,                                                // marker block size
+        0x01, 0x00, 0x00, 0x00, 0x04, 0x00, 'B', 'o', 's', 's', 0x1E, 0x00, 0x00, 0x00,
+        0x28, 0x00, 0x00, 0x00,       // recorded length
+        0xEF, 0xBF, 0xAF, 0x46, 0x10, // filler, filler, key down "A" after 10 more updates
+    };
+    EXPECT_EQ(dir.Read("golden.dmo"), std::string(reinterpret_cast<const char*>(expected), sizeof expected));
+}
+
+namespace {
+
+// A valid demo file of the golden recording's form, with a product version and markers.
+std::string DemoFileBytes(uint32_t version, const std::string& product, const std::string& markerBlock,
+                          const std::string& stream) {
+    std::string out;
+    auto u32 = [&out](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out += char(uint8_t(v >> (8 * i)));
+    };
+    u32(0x42BEEF78);
+    u32(version);
+    u32(99);
+    out += char(product.size());
+    out += char(0);
+    out += product;
+    if (version >= 2) {
+        u32(uint32_t(markerBlock.size()));
+        out += markerBlock;
+    }
+    u32(40);
+    return out + stream;
+}
+
+const std::string kOneMarker("\x01\x00\x00\x00\x04\x00" "Boss" "\x1E\x00\x00\x00", 14);
+const std::string kStream("\xEF\xBF\xAF\x46\x10", 5);
+
+struct Reading {
+    bool ok;
+    std::string error;
+};
+
+Reading ReadDemo(const std::string& bytes, TestApp& app, testing_support::TempDir& dir) {
+    app.mDemoFileName = dir.Write("in.dmo", bytes);
+    app.mProductVersion = "1.0";
+    Reading r;
+    r.ok = app.ReadDemoFile(r.error);
+    return r;
+}
+
+} // namespace
+
+TEST(DemoFile, ReadingAcceptsValidFilesAndRefusesBadOnes) {
+    testing_support::TempDir dir;
+    const std::string valid = DemoFileBytes(2, "1.0", kOneMarker, kStream);
+    {
+        TestApp app;
+        Reading r = ReadDemo(valid, app, dir);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(app.mDemoLength, 40);
+        EXPECT_EQ(app.mRandomSeed, 99u);
+        EXPECT_EQ(app.mDemoMarkers, (std::vector<std::pair<std::string, int>>{{"Boss", 30}}));
+        EXPECT_EQ(app.mDemoStream.bitCount, 40);
+    }
+    {
+        TestApp app; // version 1 has no marker block
+        Reading r = ReadDemo(DemoFileBytes(1, "1.0", "", kStream), app, dir);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(app.mDemoMarkers.empty());
+        EXPECT_EQ(app.mDemoStream.bitCount, 40);
+    }
+
+    std::string wrongMagic = valid;
+    wrongMagic[0] = 0x79;
+    std::string negativeBlock = valid;
+    negativeBlock[17] = negativeBlock[18] = negativeBlock[19] = negativeBlock[20] = char(0xFF);
+    std::string tooManyMarkers = DemoFileBytes(2, "1.0", std::string("\x02\x00\x00\x00\x00\x00\x05\x00\x00\x00", 10),
+                                               kStream);
+    const std::string invalid = "Invalid demo file.";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string error;
+    } cases[] = {
+        {"empty", "", invalid},
+        {"wrong magic", wrongMagic, invalid},
+        {"other product version", DemoFileBytes(2, "0.9", kOneMarker, kStream),
+         "This demo file appears to be for '0.9'"},
+        {"no stream after the length", DemoFileBytes(2, "1.0", kOneMarker, ""), invalid},
+        {"negative marker block size", negativeBlock, invalid},
+        {"fewer markers than counted", tooManyMarkers, invalid},
+    };
+    for (const Case& c : cases) {
+        TestApp app;
+        Reading r = ReadDemo(c.bytes, app, dir);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.error, c.error) << c.what;
+    }
+    // Every cut of the file before its stream is refused; a cut stream is still a demo.
+    for (size_t cut = 0; cut < valid.size(); ++cut) {
+        TestApp app;
+        Reading r = ReadDemo(valid.substr(0, cut), app, dir);
+        EXPECT_EQ(r.ok, cut > valid.size() - kStream.size()) << cut;
+    }
+    TestApp app;
+    app.mDemoFileName = dir.Path() + "absent.dmo";
+    std::string error;
+    EXPECT_FALSE(app.ReadDemoFile(error));
+    EXPECT_EQ(error, "Demo file not found: " + dir.Path() + "absent.dmo");
+}
+
+TEST(DemoFile, MutatedDemosReplayWithoutFaults) {
+    testing_support::TempDir dir;
+    std::string base;
+    {
+        // Every kind of message, then the file the recording leaves.
+        TestApp app;
+        app.mRecording = true;
+        app.mProductVersion = "1.0";
+        app.mDemoFileName = dir.Path() + "base.dmo";
+        app.mDemoMarkers = {{"Start", 1}, {"Later", 70}};
+        app.NoteDisplayRate();
+        const WindowMessage input[] = {
+            {0, WM_MOUSEMOVE, 0, MakeLParam(500, 400)}, {0, WM_LBUTTONDBLCLK, 1, MakeLParam(510, 390)},
+            {0, WM_RBUTTONUP, 0, MakeLParam(-700, 20)}, {0, WM_MOUSEWHEEL, WPARAM(360) << 16, 0},
+            {0, WM_KEYDOWN, 'A', 0},  {0, WM_KEYUP, 'A', 0}, {0, WM_CHAR, 'a', 0},
+            {0, WM_ACTIVATEAPP, 0, 0}, {0, WM_SIZE, SIZE_MINIMIZED, 0}, {0, WM_CLOSE, 0, 0},
+        };
+        for (const WindowMessage& m : input) {
+            app.mUpdateCount += 7;
+            WindowMessage msg = m;
+            msg.hwnd = app.mWindow = 1; // the main window
+            app.RecordQueuedMessage(msg);
+            int32_t v = app.mUpdateCount;
+            app.RegistryWrite("Value", REG_DWORD, &v, 4);
+            uint32_t type, size = 4;
+            app.RegistryRead("Value", &type, &v, &size);
+            std::string text = "clip";
+            app.ReplaySyncString(text);
+        }
+        app.mWindow = 0;
+        app.WriteDemoMessage(9);
+        app.WriteDemoFile();
+        app.mRecording = false;
+        base = dir.Read("base.dmo");
+    }
+    ASSERT_GT(base.size(), 60u);
+
+    std::mt19937 random(20240611);
+    int accepted = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = base;
+        int changes = 1 + int(random() % 4);
+        for (int i = 0; i < changes; ++i)
+            bytes[random() % bytes.size()] = char(random());
+        if (random() % 4 == 0)
+            bytes.resize(random() % bytes.size());
+        TestApp app;
+        app.mDemoFileName = dir.Write("mutated.dmo", bytes);
+        app.mProductVersion = "1.0";
+        app.mPlayingBack = true;
+        std::string error;
+        if (!app.ReadDemoFile(error))
+            continue;
+        ++accepted;
+        app.ReadDemoDisplayRecord();
+        app.mLoadingThreadFinished = true;
+        for (int step = 0; step < 400 && !app.mShuttingDown; ++step) {
+            app.PlayDemoStep();
+            if (step % 5 == 0) {
+                char small[2];
+                uint32_t type, size = sizeof small;
+                app.RegistryRead("Value", &type, small, &size);
+                std::string text;
+                app.ReplaySyncString(text);
+            }
+            app.UpdateFixed();
+        }
+        app.UpcomingDemoMarkers();
+    }
+    EXPECT_GT(accepted, 100); // most mutations keep a readable file and go through the replay
+}
+
+namespace {
+
+struct PlaybackKeys : testing::Test {
+    ManualClock clock;
+    ScopedClock scope{&clock};
+    HeadlessMessageBoxes boxes;
+    TestApp app;
+    PlaybackKeys() {
+        SetMessageBoxService(&boxes);
+        app.mPlayingBack = true;
+        app.mDemoLength = 3000;
+        app.mUpdateCount = 100;
+    }
+    ~PlaybackKeys() override { SetMessageBoxService(nullptr); }
+    void Type(const std::string& keys) {
+        for (char c : keys)
+            app.MainWindowProc(WindowMessage{0, WM_CHAR, WPARAM(uint8_t(c)), 0});
+    }
+    // A developer key with modifiers held in the widget manager's key states.
+    void Press(uint32_t key, std::initializer_list<uint32_t> held = {}) {
+        for (uint32_t h : held)
+            app.GetWidgetManager()->keyTable[h] = true;
+        app.MainWindowProc(WindowMessage{0, WM_KEYDOWN, key, 0});
+        for (uint32_t h : held)
+            app.GetWidgetManager()->keyTable[h] = false;
+    }
+};
+
+} // namespace
+
+TEST_F(PlaybackKeys, HotKeysTable) {
+    struct Case {
+        const char* keys;
+        double speed;
+        int jumpTarget;
+        bool fastForward, singleStep;
+        int paused;
+    } cases[] = {
+        {"+", 1.5, 0, false, false, 0},
+        {"-", 0.6666666666666666, 0, false, false, 0},
+        {"+-=", 1.0, 0, false, false, 0},
+        {"0", 1.0, 3000, false, false, 0},
+        {"4", 1.0, 3000 - 12000, false, false, 0},
+        {"8", 1.0, 2000, false, false, 0},
+        {"9", 1.0, 2500, false, false, 0},
+        {"m", 1.0, 0, true, false, 0},
+        {"M", 1.0, 0, true, false, 0},
+        {"n", 1.0, 101, false, true, 0},
+        {"p", 1.0, 0, false, false, 1},
+        {"pP", 1.0, 0, false, false, 0},
+        {"jJlL", 1.0, 0, false, false, 0}, // the dialogs are not there yet
+    };
+    for (const Case& c : cases) {
+        app.mSpeed = 1.0;
+        app.mDemoJumpTarget = 0;
+        app.mFastForward = app.mSingleStepRequested = false;
+        app.mPaused = 0;
+        Type(c.keys);
+        EXPECT_EQ(app.mSpeed, c.speed) << c.keys;
+        EXPECT_EQ(app.mDemoJumpTarget, c.jumpTarget) << c.keys;
+        EXPECT_EQ(app.mFastForward, c.fastForward) << c.keys;
+        EXPECT_EQ(app.mSingleStepRequested, c.singleStep) << c.keys;
+        EXPECT_EQ(app.mPaused, c.paused) << c.keys;
+    }
+    app.mSpeed = 1.0;
+    Type("---+++");
+    EXPECT_NEAR(app.mSpeed, 1.0, 1e-12);
+
+    Type("s"); // mute: both levels saved and set to 0
+    EXPECT_EQ(app.mMusicVolume, 0.0);
+    EXPECT_EQ(app.mSfxVolume, 0.0);
+    Type("S");
+    EXPECT_EQ(app.mMusicVolume, 0.85);
+    EXPECT_EQ(app.mSfxVolume, 0.85);
+    EXPECT_TRUE(app.mMessageQueue.size() > 0); // the characters were still queued (and dropped)
+}
+
+TEST_F(PlaybackKeys, DeveloperKeys) {
+    app.mOverlayOn = true;
+    Press(VK_F3, {VK_SHIFT});
+    EXPECT_EQ(app.mOverlayKind, 1); // mouse position
+    EXPECT_TRUE(app.mFpsReset);
+    Press(VK_F3, {VK_SHIFT});
+    EXPECT_EQ(app.mOverlayKind, 0); // frame rate again
+    Press(VK_F3);
+    EXPECT_FALSE(app.mOverlayOn);
+
+    Press(VK_F10, {VK_CONTROL});
+    EXPECT_EQ(app.mSpeed, 0.25);
+    Press(VK_F10, {VK_CONTROL});
+    EXPECT_EQ(app.mSpeed, 1.0);
+
+    Press(VK_F8, {VK_SHIFT});
+    EXPECT_TRUE(app.mDisplay3D);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "3D-Mode: ON");
+    EXPECT_EQ(boxes.shown[0].caption, "Mode Switch");
+
+    // F10: one update, then the loop holds; again: one more; Shift+F10 lets it run.
+    app.mLoopState = 1;
+    app.mLastDemoUpdate = 1000; // nothing recorded before update 1000
+    app.mLoadingThreadFinished = true;
+    app.mRecordedLoadingCompleted = true;
+    for (int press = 0; press < 2; ++press) {
+        Press(VK_F10);
+        int before = app.mUpdateCount;
+        for (int i = 0; i < 50; ++i)
+            app.LoopStep(nullptr);
+        EXPECT_EQ(app.mUpdateCount, before + 1);
+        EXPECT_EQ(app.mSingleStepMode, 2);
+    }
+    Press(VK_F10, {VK_SHIFT});
+    EXPECT_EQ(app.mSingleStepMode, 0);
+    int before = app.mUpdateCount;
+    for (int i = 0; i < 50; ++i)
+        app.LoopStep(nullptr);
+    EXPECT_GT(app.mUpdateCount, before);
+}
+
+TEST_F(PlaybackKeys, JumpsFastForwardThenPlayAtNormalSpeed) {
+    // A 3000-update recording whose only message comes at update 2999.
+    testing_support::TempDir dir;
+    {
+        TestApp recorder;
+        recorder.mRecording = true;
+        recorder.mProductVersion = "1.0";
+        recorder.mDemoFileName = dir.Path() + "long.dmo";
+        recorder.NoteDisplayRate();
+        recorder.WriteDemoMessage(9);
+        recorder.mUpdateCount = 2999;
+        recorder.RecordQueuedMessage(WindowMessage{0, WM_KEYDOWN, 'E', 0});
+        recorder.mUpdateCount = 3000;
+    }
+    TestApp player;
+    SetCommandLineText("\"test\" -play -demofile=" + dir.Path() + "long.dmo");
+    player.mProductVersion = "1.0";
+    player.Init();
+    EXPECT_EQ(player.mDemoLength, 3000);
+    player.mLoadingThreadFinished = true;
+    player.PlaybackHotKey('9');
+    EXPECT_EQ(player.mDemoJumpTarget, 2500);
+    uint32_t start = timeGetTime();
+    for (int i = 0; i < 100000 && player.mUpdateCount < 2500; ++i) {
+        player.LoopStep(nullptr);
+        if (player.mUpdateCount == 1000) {
+            EXPECT_TRUE(player.mMutedForFastForward);
+            EXPECT_TRUE(player.IsAudioMuted());
+        }
+    }
+    EXPECT_EQ(player.mUpdateCount, 2500);
+    EXPECT_LT(timeGetTime() - start, 1000u); // far less than the 25 s the updates stand for
+    // From the target on, one update per 10 ms again, with the sound back.
+    uint32_t t = timeGetTime();
+    while (timeGetTime() - t < 1000)
+        player.LoopStep(nullptr);
+    EXPECT_FALSE(player.mMutedForFastForward);
+    EXPECT_FALSE(player.IsAudioMuted());
+    EXPECT_NEAR(player.mUpdateCount, 2600, 2);
+
+    // "n" while paused: exactly one update, drawn at once.
+    player.PlaybackHotKey('p');
+    int at = player.mUpdateCount;
+    for (int i = 0; i < 20; ++i)
+        player.LoopStep(nullptr);
+    EXPECT_EQ(player.mUpdateCount, at);
+    player.PlaybackHotKey('n');
+    for (int i = 0; i < 20; ++i)
+        player.LoopStep(nullptr);
+    EXPECT_EQ(player.mUpdateCount, at + 1);
+    EXPECT_FALSE(player.mSingleStepRequested);
+}
+
+TEST_F(PlaybackKeys, MarkersAheadAndJumpToRemainingTime) {
+    app.mDemoLength = 400000;
+    app.mDemoMarkers = {{"Passed", 50}, {"Bridge", 10000}, {"End", 399950}};
+    EXPECT_EQ(app.UpcomingDemoMarkers(),
+              (std::vector<std::pair<std::string, int>>{{"Bridge (01:05:00)", 10000}, {"End (00:00:00)", 399950}}));
+    struct Case {
+        const char* text;
+        int target;
+    } cases[] = {
+        {"0:30", 400000 - 3100},
+        {"45", 400000 - 4600},
+        {"1:00:00", 400000 - 360100},
+        {"99999999999:99", INT32_MIN}, // far beyond the start: the smallest target
+    };
+    for (const Case& c : cases) {
+        app.JumpToRemainingTime(c.text);
+        EXPECT_EQ(app.mDemoJumpTarget, c.target) << c.text;
+    }
+}
