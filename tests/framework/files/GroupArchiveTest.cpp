@@ -11,19 +11,10 @@
 
 using namespace Zestra;
 using files_test::Get32;
+using files_test::ReadAll;
 using testing_support::TempDir;
 
 namespace {
-
-std::string ReadAll(const std::string& name) {
-    GroupFileHandle* h = OpenGroupFile(name);
-    if (!h)
-        return "<missing>";
-    std::string data(GetGroupFileSize(h), '\0');
-    data.resize(size_t(ReadGroupFile(h, &data[0], int(data.size()))));
-    CloseGroupFile(h);
-    return data;
-}
 
 // Member names of an archive, read through the group file system's own reader.
 std::vector<std::string> MemberNames(const std::string& path) {
