@@ -196,12 +196,9 @@ void InitSoundEngine(void* window) {
     e.listener[0] = e.listener[1] = e.listener[2] = 0;
     e.window = window;
 
-    if (CreateSoundDevice(window)) {
-        e.flags |= SOUND_ENGINE_DEVICE_READY;
+    if (CreateSoundDevice(window))  // sets device ready
         UpdateSoundEngine();
-    }
-    if (GetSoundDevice())
-        ApplyListenerSettings();
+    ApplyListenerSettings();
     g_soundClassGains[1][1] = 0.5f;
 }
 
@@ -538,8 +535,6 @@ void UpdateSoundEngine() {
         e.resetPending = false;
         ReleaseSoundDevice(false);
         if (CreateSoundDevice(e.window))
-            e.flags |= SOUND_ENGINE_DEVICE_READY;
-        if (GetSoundDevice())
             ApplyListenerSettings();
     }
 }
