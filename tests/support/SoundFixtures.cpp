@@ -1,5 +1,6 @@
 #include "tests/support/SoundFixtures.h"
 
+#include "framework/files/ByteOrder.h"
 #include "framework/files/SoundHeader.h"
 
 #include <vorbis/vorbisenc.h>
@@ -11,19 +12,8 @@
 
 namespace testing_support {
 
-namespace {
-
-void Put16(std::string& s, uint16_t v) {
-    s += char(uint8_t(v));
-    s += char(uint8_t(v >> 8));
-}
-
-void Put32(std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        s += char(uint8_t(v >> (8 * i)));
-}
-
-} // namespace
+using Zestra::AppendLe16;
+using Zestra::AppendLe32;
 
 std::vector<int16_t> Tone(int rate, double hz, double peak, double seconds, int channels) {
     std::vector<int16_t> out;
@@ -48,20 +38,20 @@ std::string HeaderBytes(const Zestra::SoundHeader& header) {
 std::string MakeWav(const std::string& pcm, int channels, int rate, uint32_t formatSize,
                     const std::string& extraChunks) {
     std::string fmt;
-    Put16(fmt, 1);
-    Put16(fmt, uint16_t(channels));
-    Put32(fmt, uint32_t(rate));
-    Put32(fmt, uint32_t(rate * channels * 2));
-    Put16(fmt, uint16_t(channels * 2));
-    Put16(fmt, 16);
+    AppendLe16(fmt, 1);
+    AppendLe16(fmt, uint16_t(channels));
+    AppendLe32(fmt, uint32_t(rate));
+    AppendLe32(fmt, uint32_t(rate * channels * 2));
+    AppendLe16(fmt, uint16_t(channels * 2));
+    AppendLe16(fmt, 16);
     fmt.resize(formatSize, '\0');
     std::string body = "WAVEfmt ";
-    Put32(body, formatSize);
+    AppendLe32(body, formatSize);
     body += fmt + extraChunks + "data";
-    Put32(body, uint32_t(pcm.size()));
+    AppendLe32(body, uint32_t(pcm.size()));
     body += pcm;
     std::string file = "RIFF";
-    Put32(file, uint32_t(body.size()));
+    AppendLe32(file, uint32_t(body.size()));
     return file + body;
 }
 

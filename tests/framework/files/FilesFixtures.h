@@ -1,6 +1,7 @@
 #pragma once
 // Fixtures of the file tests: archives through our own writer, sound files through the
 // shared makers, and file times set by hand.
+#include "framework/files/ByteOrder.h"
 #include "framework/files/FileTime.h"
 #include "framework/files/GroupArchive.h"
 #include "framework/files/GroupFileSystem.h"
@@ -31,19 +32,6 @@ inline void SetFileTime(const std::string& path, int64_t unixSeconds) {
     times.actime = time_t(unixSeconds);
     times.modtime = time_t(unixSeconds);
     ASSERT_EQ(::utime(path.c_str(), &times), 0) << path;
-}
-
-inline void Put32(std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        s += char(uint8_t(v >> (8 * i)));
-}
-inline void Put16(std::string& s, uint16_t v) {
-    s += char(uint8_t(v));
-    s += char(uint8_t(v >> 8));
-}
-inline uint32_t Get32(const std::string& s, size_t at) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data()) + at;
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
 // The whole content of a table entry, "<missing>" when it cannot be opened.

@@ -61,7 +61,7 @@ TEST(Mutation, CorruptedArchivesAreReadSafely) {
     files_test::PackArchive(staging, dir.Path() + "valid.grp", members);
     const std::string valid = dir.Read("valid.grp");
     ASSERT_EQ(::unlink((dir.Path() + "valid.grp").c_str()), 0);
-    const uint32_t directorySize = files_test::Get32(valid, 12);
+    const uint32_t directorySize = GetLe32(valid, 12);
 
     std::mt19937 rng(1234);
     int accepted = 0, refused = 0;

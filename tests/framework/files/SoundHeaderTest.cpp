@@ -27,7 +27,7 @@ TEST(SoundHeader, WaveChunksAreWalkedToTheData) {
     TempDir dir;
     const std::string pcm(400, '\x10');
     std::string list = "LIST";
-    files_test::Put32(list, 6);
+    AppendLe32(list, 6);
     list += "abcdef";
     struct Case {
         const char* what;
