@@ -534,7 +534,8 @@ void UpdateSoundEngine() {
             ReleaseVoice(v);
         e.resetPending = false;
         ReleaseSoundDevice(false);
-        if (CreateSoundDevice(e.window))
+        // An engine shut down meanwhile (no sample cache) stays without a device.
+        if (e.cache && CreateSoundDevice(e.window))
             ApplyListenerSettings();
     }
 }
