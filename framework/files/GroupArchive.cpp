@@ -1,6 +1,7 @@
 #include "framework/files/GroupArchive.h"
 
 #include "framework/Utilities.h"
+#include "framework/files/ByteOrder.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/FileTime.h"
 #include "platform/Files.h"
@@ -22,13 +23,6 @@ constexpr int kKeyModulus = 251;
 
 constexpr size_t kEntryFixedBytes = 14;
 
-uint32_t Get32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-
-void Put32(std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        s += char(uint8_t(v >> (8 * i)));
-}
-
 } // namespace
 
 void ScrambleDirectory(uint32_t archiveSize, uint8_t* bytes, size_t length) {
@@ -46,7 +40,7 @@ bool ReadGroupDirectory(const platform::ReadOnlyFile& file, std::vector<GroupArc
         error = "shorter than its header";
         return false;
     }
-    if (Get32(head) != kGroupArchiveMagic) {
+    if (GetLe32(head) != kGroupArchiveMagic) {
         error = "no archive magic";
         return false;
     }
@@ -54,8 +48,8 @@ bool ReadGroupDirectory(const platform::ReadOnlyFile& file, std::vector<GroupArc
         error = "larger than 4 GB";
         return false;
     }
-    int32_t count = int32_t(Get32(head + 8));
-    uint32_t directorySize = Get32(head + 12);
+    int32_t count = int32_t(GetLe32(head + 8));
+    uint32_t directorySize = GetLe32(head + 12);
     if (count < 0 || 16 + uint64_t(directorySize) > uint64_t(fileSize) ||
         uint64_t(count) * kEntryFixedBytes > directorySize) {
         error = "member count or directory size beyond the file";
@@ -76,7 +70,7 @@ bool ReadGroupDirectory(const platform::ReadOnlyFile& file, std::vector<GroupArc
             members.clear();
             return false;
         }
-        size_t length = directory[pos] | (size_t(directory[pos + 1]) << 8);
+        size_t length = GetLe16(&directory[pos]);
         pos += 2;
         if (length == 0 || directory.size() - pos < length + 12) {
             error = "directory ends inside an entry";
@@ -86,9 +80,9 @@ bool ReadGroupDirectory(const platform::ReadOnlyFile& file, std::vector<GroupArc
         GroupArchiveMember member;
         member.name.assign(reinterpret_cast<const char*>(&directory[pos]), length);
         pos += length;
-        member.offset = Get32(&directory[pos]);
-        member.size = Get32(&directory[pos + 4]);
-        member.time = Get32(&directory[pos + 8]);
+        member.offset = GetLe32(&directory[pos]);
+        member.size = GetLe32(&directory[pos + 4]);
+        member.time = GetLe32(&directory[pos + 8]);
         pos += 12;
         if (uint64_t(member.offset) + member.size > uint64_t(fileSize)) {
             error = "member " + member.name + " lies beyond the end of the file";
@@ -133,10 +127,10 @@ bool WriteGroupArchive(const std::string& path, std::vector<GroupArchiveInput> i
         return false;
     }
     std::string head;
-    Put32(head, kGroupArchiveMagic);
-    Put32(head, kGroupArchiveVersion);
-    Put32(head, uint32_t(inputs.size()));
-    Put32(head, uint32_t(directorySize));
+    AppendLe32(head, kGroupArchiveMagic);
+    AppendLe32(head, kGroupArchiveVersion);
+    AppendLe32(head, uint32_t(inputs.size()));
+    AppendLe32(head, uint32_t(directorySize));
     out.Write(head);
     out.Write(std::string(size_t(directorySize), '\0'));
 
@@ -182,12 +176,11 @@ bool WriteGroupArchive(const std::string& path, std::vector<GroupArchiveInput> i
     std::string directory;
     directory.reserve(size_t(directorySize));
     for (const GroupArchiveMember& m : members) {
-        directory += char(uint8_t(m.name.size()));
-        directory += char(uint8_t(m.name.size() >> 8));
+        AppendLe16(directory, uint16_t(m.name.size()));
         directory += m.name;
-        Put32(directory, m.offset);
-        Put32(directory, m.size);
-        Put32(directory, m.time);
+        AppendLe32(directory, m.offset);
+        AppendLe32(directory, m.size);
+        AppendLe32(directory, m.time);
     }
     ScrambleDirectory(uint32_t(position), reinterpret_cast<uint8_t*>(&directory[0]), directory.size());
     if (std::fseek(out.Get(), 16, SEEK_SET) != 0 || !out.Write(directory) || !out.Commit()) {

@@ -181,7 +181,7 @@ bool FindSubFolder(GroupFindData& data, bool first) {
     for (char& c : lowerPrefix)
         c = char(std::tolower((unsigned char)c));
 
-    size_t start = first ? 0 : size_t(std::max(0, data.lastIndex) + (data.lastIndex >= 0 ? 1 : 0));
+    size_t start = (first || data.lastIndex < 0) ? 0 : size_t(data.lastIndex) + 1;
     for (size_t i = start; i < s.entries.size(); ++i) {
         const std::string& name = s.entries[i].name;
         if (name.size() <= prefix.size())
@@ -346,7 +346,7 @@ int ReadGroupFile(GroupFileHandle* handle, void* buffer, int count) {
     uint32_t n = std::min<uint32_t>(uint32_t(count), handle->size - std::min(handle->position, handle->size));
     if (n == 0)
         return 0;
-    if (handle->preloaded) {
+    if (!handle->memoryCopy.empty()) {
         std::memcpy(buffer, handle->memoryCopy.data() + handle->position, n);
     } else {
         // A file that shrank since the scan delivers less; report only what arrived.
@@ -392,7 +392,6 @@ void PreloadGroupFile(GroupFileHandle* handle) {
     if (handle->size && handle->file->ReadAt(handle->baseOffset, copy.data(), copy.size()) != copy.size())
         return; // keep reading from the file
     handle->memoryCopy = std::move(copy);
-    handle->preloaded = true;
 }
 
 int RegisterNewFile(const std::string& name) {

@@ -29,7 +29,6 @@ struct GroupFileHandle {
     uint32_t position = 0;   // 0 ... size, relative to the data
     int tableIndex = -1;
     uint64_t generation = 0; // the table the handle was opened from
-    bool preloaded = false;
     std::vector<uint8_t> memoryCopy; // the whole data after PreloadGroupFile
 };
 

@@ -1,5 +1,6 @@
 #include "framework/files/PakInterface.h"
 
+#include "framework/files/ByteOrder.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/GroupFileSystem.h"
 #include "platform/Files.h"
@@ -16,8 +17,6 @@ namespace {
 // Stands in for the named shared block through which modules of one process find the
 // instance: they share our address space, so a process-wide pointer does the same.
 std::atomic<PakInterface*> g_published{nullptr};
-
-uint32_t Get32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
 
 } // namespace
 
@@ -84,7 +83,7 @@ bool PakInterface::RegisterPakFile(const std::string& name) {
     if (!file)
         return false;
     uint8_t head[8];
-    if (FRead(head, 1, 8, file) != 8 || Get32(head) != kPakMagic || Get32(head + 4) != 0) {
+    if (FRead(head, 1, 8, file) != 8 || GetLe32(head) != kPakMagic || GetLe32(head + 4) != 0) {
         FClose(file);
         return false;
     }
@@ -103,8 +102,8 @@ bool PakInterface::RegisterPakFile(const std::string& name) {
         PakRecord record;
         record.collection = collection;
         record.name.assign(text, length);
-        record.size = Get32(numbers);
-        record.fileTime = uint64_t(Get32(numbers + 4)) | (uint64_t(Get32(numbers + 8)) << 32);
+        record.size = GetLe32(numbers);
+        record.fileTime = uint64_t(GetLe32(numbers + 4)) | (uint64_t(GetLe32(numbers + 8)) << 32);
         record.start = start;
         start += record.size;
         records_[StringToUpper(record.name)] = record;

@@ -1,5 +1,6 @@
 #include "framework/files/SoundHeader.h"
 
+#include "framework/files/ByteOrder.h"
 #include "platform/ReadOnlyFile.h"
 
 #include <algorithm>
@@ -9,17 +10,6 @@
 namespace Zestra {
 
 namespace {
-
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t Get32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-void Put16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(v >> (8 * i));
-}
 
 // A window of bytes that vorbisfile reads through its callbacks.
 struct OggSource {
@@ -89,36 +79,36 @@ bool Describe(OggSource& source, SoundHeader& header) {
 
 SoundHeader SoundHeader::FromBytes(const uint8_t* b) {
     SoundHeader h;
-    h.riffId = Get32(b + 0);
-    h.riffSize = Get32(b + 4);
-    h.waveId = Get32(b + 8);
-    h.formatId = Get32(b + 12);
-    h.formatSize = Get32(b + 16);
-    h.formatTag = Get16(b + 20);
-    h.channels = Get16(b + 22);
-    h.samplesPerSecond = Get32(b + 24);
-    h.bytesPerSecond = Get32(b + 28);
-    h.blockAlign = Get16(b + 32);
-    h.bitsPerSample = Get16(b + 34);
-    h.dataId = Get32(b + 36);
-    h.dataSize = Get32(b + 40);
+    h.riffId = GetLe32(b + 0);
+    h.riffSize = GetLe32(b + 4);
+    h.waveId = GetLe32(b + 8);
+    h.formatId = GetLe32(b + 12);
+    h.formatSize = GetLe32(b + 16);
+    h.formatTag = GetLe16(b + 20);
+    h.channels = GetLe16(b + 22);
+    h.samplesPerSecond = GetLe32(b + 24);
+    h.bytesPerSecond = GetLe32(b + 28);
+    h.blockAlign = GetLe16(b + 32);
+    h.bitsPerSample = GetLe16(b + 34);
+    h.dataId = GetLe32(b + 36);
+    h.dataSize = GetLe32(b + 40);
     return h;
 }
 
 void SoundHeader::ToBytes(uint8_t* b) const {
-    Put32(b + 0, riffId);
-    Put32(b + 4, riffSize);
-    Put32(b + 8, waveId);
-    Put32(b + 12, formatId);
-    Put32(b + 16, formatSize);
-    Put16(b + 20, formatTag);
-    Put16(b + 22, channels);
-    Put32(b + 24, samplesPerSecond);
-    Put32(b + 28, bytesPerSecond);
-    Put16(b + 32, blockAlign);
-    Put16(b + 34, bitsPerSample);
-    Put32(b + 36, dataId);
-    Put32(b + 40, dataSize);
+    SetLe32(b + 0, riffId);
+    SetLe32(b + 4, riffSize);
+    SetLe32(b + 8, waveId);
+    SetLe32(b + 12, formatId);
+    SetLe32(b + 16, formatSize);
+    SetLe16(b + 20, formatTag);
+    SetLe16(b + 22, channels);
+    SetLe32(b + 24, samplesPerSecond);
+    SetLe32(b + 28, bytesPerSecond);
+    SetLe16(b + 32, blockAlign);
+    SetLe16(b + 34, bitsPerSample);
+    SetLe32(b + 36, dataId);
+    SetLe32(b + 40, dataSize);
 }
 
 bool SoundHeader::operator==(const SoundHeader& o) const {
@@ -168,8 +158,8 @@ SoundHeader ReadSoundHeader(const platform::ReadOnlyFile& file, uint64_t offset,
         uint8_t chunk[8];
         if (file.ReadAt(offset + position, chunk, 8) != 8)
             break;
-        id = Get32(chunk);
-        chunkSize = Get32(chunk + 4);
+        id = GetLe32(chunk);
+        chunkSize = GetLe32(chunk + 4);
         if (id == SoundHeader::kDataId) {
             found = true;
             break;

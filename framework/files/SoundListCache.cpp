@@ -1,6 +1,7 @@
 #include "framework/files/SoundListCache.h"
 
 #include "framework/Utilities.h"
+#include "framework/files/ByteOrder.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -13,16 +14,6 @@ namespace {
 constexpr int64_t kMaxCacheBytes = 64 << 20;
 constexpr size_t kMinRecordBytes = 2 + SoundHeader::kSize + 4;
 
-uint32_t Get32(const std::string& s, size_t at) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data()) + at;
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-void Put32(std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        s += char(uint8_t(v >> (8 * i)));
-}
-
 bool NameLess(const SoundListRecord& a, const SoundListRecord& b) { return a.name < b.name; }
 
 } // namespace
@@ -31,7 +22,7 @@ bool ParseSoundListCache(const std::string& bytes, std::vector<SoundListRecord>&
     records.clear();
     if (bytes.size() < 4)
         return false;
-    uint32_t count = Get32(bytes, 0);
+    uint32_t count = GetLe32(bytes, 0);
     if (count > (bytes.size() - 4) / kMinRecordBytes)
         return false;
     records.reserve(count);
@@ -39,7 +30,7 @@ bool ParseSoundListCache(const std::string& bytes, std::vector<SoundListRecord>&
     for (uint32_t i = 0; i < count; ++i) {
         if (bytes.size() - pos < 2)
             break;
-        size_t length = uint8_t(bytes[pos]) | (size_t(uint8_t(bytes[pos + 1])) << 8);
+        size_t length = GetLe16(reinterpret_cast<const uint8_t*>(bytes.data()) + pos);
         pos += 2;
         if (bytes.size() - pos < length + SoundHeader::kSize + 4)
             break;
@@ -48,7 +39,7 @@ bool ParseSoundListCache(const std::string& bytes, std::vector<SoundListRecord>&
         pos += length;
         record.header = SoundHeader::FromBytes(reinterpret_cast<const uint8_t*>(bytes.data()) + pos);
         pos += SoundHeader::kSize;
-        record.time = Get32(bytes, pos);
+        record.time = GetLe32(bytes, pos);
         pos += 4;
         records.push_back(std::move(record));
     }
@@ -62,16 +53,15 @@ bool ParseSoundListCache(const std::string& bytes, std::vector<SoundListRecord>&
 std::string SerializeSoundListCache(std::vector<SoundListRecord> records) {
     std::stable_sort(records.begin(), records.end(), NameLess);
     std::string out;
-    Put32(out, uint32_t(records.size()));
+    AppendLe32(out, uint32_t(records.size()));
     for (const SoundListRecord& r : records) {
         size_t length = std::min<size_t>(r.name.size(), 0xFFFF);
-        out += char(uint8_t(length));
-        out += char(uint8_t(length >> 8));
+        AppendLe16(out, uint16_t(length));
         out.append(r.name, 0, length);
         uint8_t header[SoundHeader::kSize];
         r.header.ToBytes(header);
         out.append(reinterpret_cast<const char*>(header), sizeof header);
-        Put32(out, r.time);
+        AppendLe32(out, r.time);
     }
     return out;
 }

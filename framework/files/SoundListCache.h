@@ -33,7 +33,6 @@ public:
     // Writes the file through a temporary file; false when it cannot be written
     // (for instance when the folder "cache" is missing).
     bool Save(const std::string& path) const;
-    const std::vector<SoundListRecord>& Records() const { return records_; }
 
 private:
     std::vector<SoundListRecord> records_;

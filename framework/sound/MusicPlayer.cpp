@@ -107,7 +107,7 @@ void TrackPlayer::PlayTrack(uint16_t index) {
     StartTrack(index, true);
 }
 
-void TrackPlayer::UpdateGains() {
+void TrackPlayer::Update() {
     double now = GetSoundRealTime();
     if (fadeEnd_ != 0 && fadeEnd_ < now) {
         ReleaseSound(currentId_);
@@ -133,8 +133,6 @@ void TrackPlayer::UpdateGains() {
     }
 }
 
-void TrackPlayer::Update() { UpdateGains(); }
-
 void TrackPlayer::ReleaseSounds() {
     ReleaseSound(currentId_);
     ReleaseSound(nextId_);
@@ -155,7 +153,7 @@ int AmbiencePlayer::AddTrack(const std::string& name, float volume) { return Add
 
 void AmbiencePlayer::Update() {
     platform::AutoLock lock(GetAmbienceLock());
-    UpdateGains();
+    TrackPlayer::Update();
 }
 
 MusicPlayer::MusicPlayer() : TrackPlayer(true, 5.0f) {}

@@ -44,7 +44,6 @@ public:
 protected:
     TrackPlayer(bool music, float fadeSeconds);
     int Add(const std::string& name, float volume, bool restart);
-    void UpdateGains();
     // Releases the players' own sounds, which read the tracks' bytes.
     void ReleaseSounds();
 

@@ -1,5 +1,6 @@
 #include "framework/sound/SampleCache.h"
 
+#include "framework/files/ByteOrder.h"
 #include "framework/sound/OggMemoryReader.h"
 #include "framework/sound/SoundEngine.h"
 #include "framework/sound/SoundEngineState.h"
@@ -10,8 +11,6 @@
 namespace Zestra {
 
 namespace {
-
-uint32_t ReadU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 // Lower-cased, without the extension of the last path component.
 std::string Stem(const std::string& name) {
@@ -31,11 +30,11 @@ template <typename Visit>
 void WalkChunks(const uint8_t* bytes, size_t size, Visit visit) {
     if (size < SoundHeader::kSize)
         return;
-    uint64_t pos = 20 + uint64_t(ReadU32(bytes + 16));
+    uint64_t pos = 20 + uint64_t(GetLe32(bytes + 16));
     for (int i = 0; i < 4 && pos + 8 <= size; ++i) {
         if (visit(size_t(pos)))
             return;
-        pos += 8 + uint64_t(ReadU32(bytes + pos + 4));
+        pos += 8 + uint64_t(GetLe32(bytes + pos + 4));
     }
 }
 
@@ -48,7 +47,7 @@ SoundHeader ParseWavHeader(const uint8_t* bytes, size_t size) {
     std::memcpy(copy, bytes, sizeof copy);
     WalkChunks(bytes, size, [&](size_t pos) {
         std::memcpy(copy + 36, bytes + pos, 8);
-        return ReadU32(bytes + pos) == SoundHeader::kDataId;
+        return GetLe32(bytes + pos) == SoundHeader::kDataId;
     });
     return SoundHeader::FromBytes(copy);
 }
@@ -56,10 +55,10 @@ SoundHeader ParseWavHeader(const uint8_t* bytes, size_t size) {
 bool FindWavData(const uint8_t* bytes, size_t size, size_t& offset, size_t& length) {
     bool found = false;
     WalkChunks(bytes, size, [&](size_t pos) {
-        if (ReadU32(bytes + pos) != SoundHeader::kDataId)
+        if (GetLe32(bytes + pos) != SoundHeader::kDataId)
             return false;
         offset = pos + 8;
-        length = std::min<size_t>(ReadU32(bytes + pos + 4), size - offset);
+        length = std::min<size_t>(GetLe32(bytes + pos + 4), size - offset);
         found = true;
         return true;
     });

@@ -196,12 +196,9 @@ void InitSoundEngine(void* window) {
     e.listener[0] = e.listener[1] = e.listener[2] = 0;
     e.window = window;
 
-    if (CreateSoundDevice(window)) {
-        e.flags |= SOUND_ENGINE_DEVICE_READY;
+    if (CreateSoundDevice(window))  // sets device ready
         UpdateSoundEngine();
-    }
-    if (GetSoundDevice())
-        ApplyListenerSettings();
+    ApplyListenerSettings();
     g_soundClassGains[1][1] = 0.5f;
 }
 
@@ -537,9 +534,8 @@ void UpdateSoundEngine() {
             ReleaseVoice(v);
         e.resetPending = false;
         ReleaseSoundDevice(false);
-        if (CreateSoundDevice(e.window))
-            e.flags |= SOUND_ENGINE_DEVICE_READY;
-        if (GetSoundDevice())
+        // An engine shut down meanwhile (no sample cache) stays without a device.
+        if (e.cache && CreateSoundDevice(e.window))
             ApplyListenerSettings();
     }
 }

@@ -33,7 +33,7 @@ SoundInstance* InstanceOf(const SoundVoice& voice) {
 }
 
 std::unique_ptr<platform::SoundBuffer> MakeBuffer(int channels, int rate, int bits, uint32_t bytes,
-                                                  uint32_t instanceFlags, SoundVoice& voice) {
+                                                  uint32_t instanceFlags) {
     if (!g_device)
         return nullptr;
     platform::SoundBufferDesc desc;
@@ -42,9 +42,7 @@ std::unique_ptr<platform::SoundBuffer> MakeBuffer(int channels, int rate, int bi
     desc.bitsPerSample = bits;
     desc.bytes = bytes;
     desc.positional = !(instanceFlags & SOUND_NON_POSITIONAL);
-    auto buffer = g_device->CreateBuffer(desc);
-    voice.has3D = buffer && desc.positional;
-    return buffer;
+    return g_device->CreateBuffer(desc);
 }
 
 } // namespace
@@ -96,7 +94,7 @@ void CreateSampleBuffer(int v, const std::string& path, uint32_t instanceFlags) 
     SoundVoice& voice = GetSoundVoice(v);
     const SoundHeader& h = entry->header;
     voice.buffer = MakeBuffer(h.channels > 1 ? 2 : 1, int(h.samplesPerSecond), h.bitsPerSample, uint32_t(length),
-                              instanceFlags, voice);
+                              instanceFlags);
     if (!voice.buffer)
         return;
     void *p1, *p2;
@@ -115,7 +113,7 @@ void CreateStreamBuffer(int v, uint32_t instanceFlags, int bytesPerFrame, int sa
     voice.bytesPerFrame = bytesPerFrame;
     int channels = (instanceFlags & SOUND_STEREO_STREAM) ? 2 : 1;
     voice.buffer = MakeBuffer(channels, samplesPerSecond, bytesPerFrame / channels * 8, kStreamRingBytes,
-                              instanceFlags, voice);
+                              instanceFlags);
     voice.bufferSize = int(kStreamRingBytes);
 }
 
@@ -207,22 +205,20 @@ void UpdateVoice(SoundInstance* inst) {
 
     if (voice.buffer) {
         if (positional) {
-            if (voice.has3D) {
-                if (voice.lastMinDistance != kFar || voice.lastMaxDistance != kFar) {
-                    voice.buffer->SetMinDistance(kFar);
-                    voice.buffer->SetMaxDistance(kFar);
-                    voice.lastMinDistance = voice.lastMaxDistance = kFar;
-                }
-                if (DistanceSquared(voice.lastPosition, inst->position) > 1.0f) {
-                    for (int i = 0; i < 3; ++i)
-                        voice.lastPosition[i] = inst->position[i];
-                    voice.buffer->SetPosition(voice.lastPosition[0], voice.lastPosition[1], voice.lastPosition[2]);
-                }
-                if (DistanceSquared(voice.lastVelocity, inst->velocity) > 0.1f) {
-                    for (int i = 0; i < 3; ++i)
-                        voice.lastVelocity[i] = inst->velocity[i];
-                    voice.buffer->SetVelocity(voice.lastVelocity[0], voice.lastVelocity[1], voice.lastVelocity[2]);
-                }
+            if (voice.lastMinDistance != kFar || voice.lastMaxDistance != kFar) {
+                voice.buffer->SetMinDistance(kFar);
+                voice.buffer->SetMaxDistance(kFar);
+                voice.lastMinDistance = voice.lastMaxDistance = kFar;
+            }
+            if (DistanceSquared(voice.lastPosition, inst->position) > 1.0f) {
+                for (int i = 0; i < 3; ++i)
+                    voice.lastPosition[i] = inst->position[i];
+                voice.buffer->SetPosition(voice.lastPosition[0], voice.lastPosition[1], voice.lastPosition[2]);
+            }
+            if (DistanceSquared(voice.lastVelocity, inst->velocity) > 0.1f) {
+                for (int i = 0; i < 3; ++i)
+                    voice.lastVelocity[i] = inst->velocity[i];
+                voice.buffer->SetVelocity(voice.lastVelocity[0], voice.lastVelocity[1], voice.lastVelocity[2]);
             }
         } else {
             float x = inst->position[0] - listener[0], y = inst->position[1] - listener[1],

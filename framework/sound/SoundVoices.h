@@ -31,7 +31,6 @@ struct SoundVoice {
     int bytesPerFrame = 0;
     int bufferSize = 0;
     std::unique_ptr<platform::SoundBuffer> buffer;
-    bool has3D = false;
 };
 
 SoundVoice& GetSoundVoice(int index);

@@ -1,4 +1,5 @@
 #include "platform/SoundDevice.h"
+#include "tests/support/SoundFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,9 @@
 #include <thread>
 
 using namespace platform;
+using testing_support::Tone;
 
 namespace {
-
-// A sine of the given frequency and peak as 16-bit PCM, mono or stereo (both channels equal).
-std::vector<int16_t> Tone(int rate, double hz, double peak, int frames, int channels) {
-    std::vector<int16_t> out;
-    for (int i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c)
-            out.push_back(int16_t(std::lround(peak * std::sin(2 * M_PI * hz * i / rate))));
-    return out;
-}
 
 std::unique_ptr<SoundBuffer> MakeBuffer(SoundDevice& device, const std::vector<int16_t>& pcm, int channels, int rate,
                                         bool positional = false) {
@@ -62,7 +55,7 @@ TEST(SoundDevice, VolumeAndPanFollowTheDecibelRule) {
     };
     for (const Case& c : cases) {
         HeadlessSoundDevice device(44100);
-        auto buffer = MakeBuffer(device, Tone(44100, 1000, peak, 44100, 1), 1, 44100);
+        auto buffer = MakeBuffer(device, Tone(44100, 1000, peak, 1.0, 1), 1, 44100);
         buffer->SetVolume(c.volume);
         buffer->SetPan(c.pan);
         buffer->Play(true);
@@ -75,7 +68,7 @@ TEST(SoundDevice, VolumeAndPanFollowTheDecibelRule) {
 TEST(SoundDevice, ResamplesToTheDeviceRateAndMovesThePlayCursor) {
     HeadlessSoundDevice device(44100);
     // One second of a 1 kHz stereo tone at 22050 Hz.
-    auto buffer = MakeBuffer(device, Tone(22050, 1000, 10000, 22050, 2), 2, 22050);
+    auto buffer = MakeBuffer(device, Tone(22050, 1000, 10000, 1.0, 2), 2, 22050);
     buffer->Play(false);
     auto out = device.Render(22050);  // half a second of output
     int crossings = 0;
@@ -137,7 +130,7 @@ TEST(SoundDevice, PositionalBuffersFollowTheWrittenRule) {
     for (const Case& c : cases) {
         HeadlessSoundDevice device(44100);
         device.SetRolloffFactor(c.rolloff);
-        auto buffer = MakeBuffer(device, Tone(44100, 1000, peak, 44100, 1), 1, 44100, true);
+        auto buffer = MakeBuffer(device, Tone(44100, 1000, peak, 1.0, 1), 1, 44100, true);
         buffer->SetPosition(c.x, 0, c.z);
         buffer->SetMinDistance(c.minD);
         buffer->SetMaxDistance(c.maxD);
@@ -172,7 +165,7 @@ TEST(SoundDevice, RealDeviceOpensPlaysAndClosesUnderTheDummyDriver) {
     auto device = OpenSoundDevice();
     ASSERT_NE(device, nullptr);
     EXPECT_GT(device->SampleRate(), 0);
-    auto buffer = MakeBuffer(*device, Tone(22050, 440, 8000, 22050, 1), 1, 22050);
+    auto buffer = MakeBuffer(*device, Tone(22050, 440, 8000, 1.0, 1), 1, 22050);
     buffer->Play(true);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (buffer->GetCurrentPosition() == 0 && std::chrono::steady_clock::now() < deadline)

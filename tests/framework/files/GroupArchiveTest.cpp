@@ -10,20 +10,10 @@
 #include <unistd.h>
 
 using namespace Zestra;
-using files_test::Get32;
+using files_test::ReadAll;
 using testing_support::TempDir;
 
 namespace {
-
-std::string ReadAll(const std::string& name) {
-    GroupFileHandle* h = OpenGroupFile(name);
-    if (!h)
-        return "<missing>";
-    std::string data(GetGroupFileSize(h), '\0');
-    data.resize(size_t(ReadGroupFile(h, &data[0], int(data.size()))));
-    CloseGroupFile(h);
-    return data;
-}
 
 // Member names of an archive, read through the group file system's own reader.
 std::vector<std::string> MemberNames(const std::string& path) {
@@ -55,17 +45,17 @@ TEST_F(MakeGroupTest, OneTenByteMemberGivesTheDocumentedLayout) {
     std::string grp = dir.Read("newgrp.grp");
     ASSERT_EQ(grp.size(), 52u);
     EXPECT_EQ(grp.substr(0, 4), "FPRG");
-    EXPECT_EQ(Get32(grp, 4), 1u);
-    EXPECT_EQ(Get32(grp, 8), 1u);
-    EXPECT_EQ(Get32(grp, 12), 26u);
+    EXPECT_EQ(GetLe32(grp, 4), 1u);
+    EXPECT_EQ(GetLe32(grp, 8), 1u);
+    EXPECT_EQ(GetLe32(grp, 12), 26u);
     EXPECT_EQ(grp.substr(42), "0123456789");
 
     std::string expected;
-    files_test::Put16(expected, 12);
+    AppendLe16(expected, 12);
     expected += "SOUNDS\\A.OGG";
-    files_test::Put32(expected, 42);
-    files_test::Put32(expected, 10);
-    files_test::Put32(expected, uint32_t(uint64_t(files_test::kSomeTime + files_test::kSecondsFrom1601To1970)));
+    AppendLe32(expected, 42);
+    AppendLe32(expected, 10);
+    AppendLe32(expected, uint32_t(uint64_t(files_test::kSomeTime + files_test::kSecondsFrom1601To1970)));
     std::string directory = grp.substr(16, 26);
     EXPECT_NE(directory, expected); // stored scrambled
     ScrambleDirectory(52, reinterpret_cast<uint8_t*>(&directory[0]), directory.size());
@@ -126,9 +116,9 @@ TEST(GroupArchive, DamagedArchivesAreSkippedWithALine) {
     // the shorter size, so only the bound check can refuse it.
     std::string cut = dir.Read("a.grp");
     uint8_t* directory = reinterpret_cast<uint8_t*>(&cut[16]);
-    ScrambleDirectory(uint32_t(cut.size()), directory, Get32(cut, 12));
+    ScrambleDirectory(uint32_t(cut.size()), directory, GetLe32(cut, 12));
     cut.pop_back();
-    ScrambleDirectory(uint32_t(cut.size()), directory, Get32(cut, 12));
+    ScrambleDirectory(uint32_t(cut.size()), directory, GetLe32(cut, 12));
     dir.Write("cut.grp", cut);
     dir.Write("not.grp", "just some text, not an archive");
     platform::ScopedDebugCapture debug;

@@ -8,19 +8,10 @@
 using namespace Zestra;
 using files_test::Member;
 using files_test::SetFileTime;
+using files_test::ReadAll;
 using testing_support::TempDir;
 
 namespace {
-
-std::string ReadAll(const std::string& name) {
-    GroupFileHandle* h = OpenGroupFile(name);
-    if (!h)
-        return "<missing>";
-    std::string data(GetGroupFileSize(h), '\0');
-    data.resize(size_t(ReadGroupFile(h, &data[0], int(data.size()))));
-    CloseGroupFile(h);
-    return data;
-}
 
 class GroupFileSystemTest : public ::testing::Test {
 protected:

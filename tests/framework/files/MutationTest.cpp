@@ -9,6 +9,7 @@
 
 using namespace Zestra;
 using testing_support::TempDir;
+using testing_support::Tone;
 
 namespace {
 
@@ -53,14 +54,14 @@ void Exercise(const std::string& name) {
 TEST(Mutation, CorruptedArchivesAreReadSafely) {
     TempDir dir, staging;
     const std::vector<files_test::Member> members = {
-        {"SOUNDS\\A.WAV", files_test::MakeWav(1, 22050, std::string(64, '\x11'))},
-        {"SOUNDS\\B.OGG", files_test::MakeGameOgg(1, 8000, 300)},
+        {"SOUNDS\\A.WAV", files_test::MakeWav(std::string(64, '\x11'), 1, 22050)},
+        {"SOUNDS\\B.OGG", files_test::MakeOggFile(Tone(8000, 440, 9000, 300 / 8000.0, 1), 1, 8000)},
         {"TEXT\\C.TXT", "line one\nline two\n"},
     };
     files_test::PackArchive(staging, dir.Path() + "valid.grp", members);
     const std::string valid = dir.Read("valid.grp");
     ASSERT_EQ(::unlink((dir.Path() + "valid.grp").c_str()), 0);
-    const uint32_t directorySize = files_test::Get32(valid, 12);
+    const uint32_t directorySize = GetLe32(valid, 12);
 
     std::mt19937 rng(1234);
     int accepted = 0, refused = 0;
@@ -110,7 +111,7 @@ TEST(Mutation, CorruptedSoundCachesAreReadSafely) {
 
     // A few through a whole start, which must then write a sound cache again.
     TempDir dir;
-    dir.Write("sounds/s1.ogg", files_test::MakeGameOgg(1, 8000, 100));
+    dir.Write("sounds/s1.ogg", files_test::MakeOggFile(Tone(8000, 440, 9000, 100 / 8000.0, 1), 1, 8000));
     for (int round = 0; round < 40; ++round) {
         dir.Write("cache/sndlist.dat", Mutate(valid, rng));
         InitGroupFileSystem(dir.Path());
@@ -126,9 +127,9 @@ TEST(Mutation, CorruptedSoundCachesAreReadSafely) {
 TEST(Mutation, CorruptedSoundFilesGiveSomeHeaderSafely) {
     TempDir dir;
     const std::string sources[] = {
-        files_test::MakeWav(2, 22050, std::string(80, '\x22'), 18, std::string("LIST\4\0\0\0abcd", 12)),
-        files_test::MakeOgg(1, 8000, 400),
-        files_test::MakeGameOgg(1, 8000, 400),
+        files_test::MakeWav(std::string(80, '\x22'), 2, 22050, 18, std::string("LIST\4\0\0\0abcd", 12)),
+        files_test::EncodeOgg(Tone(8000, 440, 9000, 400 / 8000.0, 1), 1, 8000),
+        files_test::MakeOggFile(Tone(8000, 440, 9000, 400 / 8000.0, 1), 1, 8000),
     };
     std::mt19937 rng(7);
     for (int round = 0; round < 900; ++round) {

@@ -21,16 +21,16 @@ protected:
     // An older pack file with the given members (name, size); the data is filler.
     std::string Pack(const std::vector<std::pair<std::string, uint32_t>>& members, uint32_t magic = PakInterface::kPakMagic) {
         std::string pak;
-        files_test::Put32(pak, magic);
-        files_test::Put32(pak, 0);
+        AppendLe32(pak, magic);
+        AppendLe32(pak, 0);
         uint32_t total = 0;
         for (const auto& m : members) {
             pak += '\0';
             pak += char(m.first.size());
             pak += m.first;
-            files_test::Put32(pak, m.second);
-            files_test::Put32(pak, 0x11223344);
-            files_test::Put32(pak, 0x01D00000);
+            AppendLe32(pak, m.second);
+            AppendLe32(pak, 0x11223344);
+            AppendLe32(pak, 0x01D00000);
             total += m.second;
         }
         pak += '\x80';

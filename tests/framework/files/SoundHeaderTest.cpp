@@ -6,6 +6,7 @@
 using namespace Zestra;
 using files_test::SetFileTime;
 using testing_support::TempDir;
+using testing_support::Tone;
 
 namespace {
 
@@ -26,18 +27,18 @@ TEST(SoundHeader, WaveChunksAreWalkedToTheData) {
     TempDir dir;
     const std::string pcm(400, '\x10');
     std::string list = "LIST";
-    files_test::Put32(list, 6);
+    AppendLe32(list, 6);
     list += "abcdef";
     struct Case {
         const char* what;
         std::string file;
         uint32_t dataSize;
     } cases[] = {
-        {"plain", files_test::MakeWav(2, 22050, pcm), 400},
-        {"18-byte format and a chunk before the data", files_test::MakeWav(1, 44100, pcm, 18, list), 400},
-        {"data cut short", files_test::MakeWav(1, 44100, pcm).substr(0, 44 + 100), 100},
-        {"four chunks before the data", files_test::MakeWav(1, 8000, pcm, 16, list + list + list + list), 0},
-        {"no data chunk at all", files_test::MakeWav(1, 8000, pcm).substr(0, 36), 0},
+        {"plain", files_test::MakeWav(pcm, 2, 22050), 400},
+        {"18-byte format and a chunk before the data", files_test::MakeWav(pcm, 1, 44100, 18, list), 400},
+        {"data cut short", files_test::MakeWav(pcm, 1, 44100).substr(0, 44 + 100), 100},
+        {"four chunks before the data", files_test::MakeWav(pcm, 1, 8000, 16, list + list + list + list), 0},
+        {"no data chunk at all", files_test::MakeWav(pcm, 1, 8000).substr(0, 36), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -48,7 +49,7 @@ TEST(SoundHeader, WaveChunksAreWalkedToTheData) {
             EXPECT_EQ(h.dataId, SoundHeader::kDataId);
         }
     }
-    SoundHeader h = HeaderOfFile(dir, "s.wav", files_test::MakeWav(2, 22050, pcm), false);
+    SoundHeader h = HeaderOfFile(dir, "s.wav", files_test::MakeWav(pcm, 2, 22050), false);
     EXPECT_EQ(h.channels, 2);
     EXPECT_EQ(h.samplesPerSecond, 22050u);
     EXPECT_EQ(h.bytesPerSecond, 88200u);
@@ -59,13 +60,13 @@ TEST(SoundHeader, WaveChunksAreWalkedToTheData) {
 TEST(SoundHeader, OggFilesDescribeTheirDecodedSound) {
     TempDir dir;
     // The game's form carries its header in front of the Ogg stream.
-    std::string game = files_test::MakeGameOgg(2, 22050, 3000);
+    std::string game = files_test::MakeOggFile(Tone(22050, 440, 9000, 3000 / 22050.0, 2), 2, 22050);
     SoundHeader h = HeaderOfFile(dir, "g.ogg", game, true);
     EXPECT_EQ(files_test::HeaderBytes(h), game.substr(0, 44));
     EXPECT_EQ(h.dataSize, 12000u);
 
     // A plain Ogg Vorbis file is measured with vorbisfile.
-    std::string plain = files_test::MakeOgg(1, 44100, 5000);
+    std::string plain = files_test::EncodeOgg(Tone(44100, 440, 9000, 5000 / 44100.0, 1), 1, 44100);
     h = HeaderOfFile(dir, "p.ogg", plain, true);
     EXPECT_EQ(files_test::HeaderBytes(h), files_test::HeaderBytes(MakePcmSoundHeader(1, 44100, 10000)));
     SoundHeader fromMemory;
@@ -87,12 +88,13 @@ protected:
 
 TEST_F(SoundCacheTest, SecondStartReadsNoSoundFileAndTouchedFilesAreReadAgain) {
     dir.Write("cache/keep", "");
-    std::string wav = files_test::MakeWav(1, 22050, std::string(100, '\0'));
-    std::string game = files_test::MakeGameOgg(1, 22050, 2000);
+    std::string wav = files_test::MakeWav(std::string(100, '\0'), 1, 22050);
+    std::string game = files_test::MakeOggFile(Tone(22050, 440, 9000, 2000 / 22050.0, 1), 1, 22050);
     SetFileTime(dir.Write("sounds/a.wav", wav), files_test::kSomeTime);
     SetFileTime(dir.Write("sounds/b.ogg", game), files_test::kSomeTime);
     SetFileTime(dir.Write("sounds/c.txt", "not a sound"), files_test::kSomeTime);
-    files_test::PackArchive(staging, dir.Path() + "s.grp", {{"MUSIC\\M.OGG", files_test::MakeGameOgg(2, 44100, 500)}});
+    std::string music = files_test::MakeOggFile(Tone(44100, 440, 9000, 500 / 44100.0, 2), 2, 44100);
+    files_test::PackArchive(staging, dir.Path() + "s.grp", {{"MUSIC\\M.OGG", music}});
 
     InitGroupFileSystem(dir.Path());
     GroupFileSystemStats stats = GetGroupFileSystemStats();
@@ -117,7 +119,8 @@ TEST_F(SoundCacheTest, SecondStartReadsNoSoundFileAndTouchedFilesAreReadAgain) {
     EXPECT_EQ(HeaderOf("SOUNDS\\B.OGG").dataSize, 4000u);
 
     // A changed file with a new time is read again and its record replaced.
-    SetFileTime(dir.Write("sounds/b.ogg", files_test::MakeGameOgg(1, 22050, 1000)), files_test::kSomeTime + 60);
+    SetFileTime(dir.Write("sounds/b.ogg", files_test::MakeOggFile(Tone(22050, 440, 9000, 1000 / 22050.0, 1), 1, 22050)),
+                files_test::kSomeTime + 60);
     InitGroupFileSystem(dir.Path());
     stats = GetGroupFileSystemStats();
     EXPECT_EQ(stats.soundHeadersRead, 1);
@@ -128,7 +131,7 @@ TEST_F(SoundCacheTest, SecondStartReadsNoSoundFileAndTouchedFilesAreReadAgain) {
 }
 
 TEST_F(SoundCacheTest, WithoutACacheFolderNothingIsWritten) {
-    dir.Write("sounds/a.wav", files_test::MakeWav(1, 22050, std::string(10, '\0')));
+    dir.Write("sounds/a.wav", files_test::MakeWav(std::string(10, '\0'), 1, 22050));
     InitGroupFileSystem(dir.Path());
     EXPECT_EQ(GetGroupFileSystemStats().soundHeadersRead, 1);
     EXPECT_FALSE(GetGroupFileSystemStats().soundCacheWritten);
@@ -137,8 +140,8 @@ TEST_F(SoundCacheTest, WithoutACacheFolderNothingIsWritten) {
 
 TEST_F(SoundCacheTest, RegisteredSoundsGetTheirHeaders) {
     InitGroupFileSystem(dir.Path());
-    dir.Write("sounds/new.ogg", files_test::MakeOgg(2, 22050, 700));
-    dir.Write("sounds/new.wav", files_test::MakeWav(2, 22050, std::string(40, '\0')));
+    dir.Write("sounds/new.ogg", files_test::EncodeOgg(Tone(22050, 440, 9000, 700 / 22050.0, 2), 2, 22050));
+    dir.Write("sounds/new.wav", files_test::MakeWav(std::string(40, '\0'), 2, 22050));
     RegisterNewFile("sounds\\new.ogg");
     RegisterNewFile("sounds\\new.wav");
     EXPECT_EQ(HeaderOf("SOUNDS\\NEW.OGG").dataSize, 2800u);

@@ -13,10 +13,6 @@ class SampleCacheTest : public SoundFixture {};
 
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
-std::string Pcm(const std::vector<int16_t>& pcm) {
-    return std::string(reinterpret_cast<const char*>(pcm.data()), pcm.size() * 2);
-}
-
 } // namespace
 
 TEST_F(SampleCacheTest, LoadsWavBeforeOggAndDecodesOgg) {
@@ -27,15 +23,15 @@ TEST_F(SampleCacheTest, LoadsWavBeforeOggAndDecodesOgg) {
     std::string broken = ogg.substr(0, 44) + std::string(300, 'x');
     AddFiles({{"sounds\\A.WAV", wav}, {"sounds\\a.ogg", ogg}, {"sounds\\b.ogg", ogg},
               {"sounds\\plain.ogg", plainOgg}, {"sounds\\broken.ogg", broken}});
-    std::string decoded = Pcm(DecodeOgg(plainOgg));
+    std::string decoded = PcmBytes(DecodeOgg(plainOgg));
 
     struct Case {
         const char* name;
         bool cached;
         std::string pcm;  // the data chunk's bytes
     } cases[] = {
-        {"sounds\\a.ogg", true, Pcm(low)},      // the ".wav" of the same stem wins
-        {"sounds\\a", true, Pcm(low)},
+        {"sounds\\a.ogg", true, PcmBytes(low)},  // the ".wav" of the same stem wins
+        {"sounds\\a", true, PcmBytes(low)},
         {"sounds\\b.wav", true, decoded},       // only the ".ogg" exists
         {"sounds\\plain.ogg", true, decoded},   // an Ogg stream without its header
         {"sounds\\broken.ogg", false, ""},      // refused: no PCM to play

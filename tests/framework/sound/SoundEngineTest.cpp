@@ -261,6 +261,17 @@ TEST_F(SoundEngineTest, DeactivationReleasesTheDeviceAndActivationBringsItBackAf
     EXPECT_EQ(BufferOf(id)->positionsSet.back(), PositionOf(elapsed - std::floor(elapsed)));
 }
 
+TEST_F(SoundEngineTest, AnEngineShutDownWhileInactiveGetsNoDeviceBack) {
+    OnSoundActivationChanged(false);
+    ShutdownSoundEngine();
+    OnSoundActivationChanged(true);
+    Step(0.2);
+    EXPECT_EQ(GetSoundDevice(), nullptr);
+    int id = Looping(0, SOUND_NON_POSITIONAL);
+    Step();
+    EXPECT_FALSE(HasVoice(id));
+}
+
 TEST_F(SoundEngineTest, MuteMaskAndCategoryNamesSilenceAndScale) {
     int id = Looping(0, SOUND_NON_POSITIONAL);
     SoundInstance* inst = FindSound(id);

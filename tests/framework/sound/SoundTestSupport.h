@@ -1,8 +1,9 @@
 #pragma once
-// Fixtures of the sound tests: PCM and sound files made here, a device that records what
-// the engine asks of it, and hand-stepped clocks.
+// Fixtures of the sound tests: a device that records what the engine asks of it,
+// hand-stepped clocks, and a program folder of sound files.
 #include "framework/sound/SoundEngine.h"
 #include "platform/SoundDevice.h"
+#include "tests/support/SoundFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,12 @@
 
 namespace sound_test {
 
-// Interleaved 16-bit PCM of a sine.
-std::vector<int16_t> Tone(int rate, double hz, double peak, double seconds, int channels);
-// A ".wav" file (canonical 44-byte header, then the data chunk).
-std::string MakeWav(const std::vector<int16_t>& pcm, int channels, int rate);
-// A plain Ogg Vorbis stream made with libvorbisenc.
-std::string EncodeOgg(const std::vector<int16_t>& pcm, int channels, int rate);
-// An ".ogg" sound file: the 44-byte header of the decoded PCM, then the Ogg stream.
-std::string MakeOggFile(const std::vector<int16_t>& pcm, int channels, int rate);
-std::vector<int16_t> DecodeOgg(const std::string& ogg);
+using testing_support::DecodeOgg;
+using testing_support::EncodeOgg;
+using testing_support::MakeOggFile;
+using testing_support::MakeWav;
+using testing_support::PcmBytes;
+using testing_support::Tone;
 
 // Everything one buffer of the recording device was told.
 struct BufferRecord {
