@@ -131,6 +131,8 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
     }
 
     if (mPaused || mSpeed <= 0) {
+        // The step ends here, so that the next one takes input (the key that resumes, a close).
+        mLoopState = 3;
         ProcessDeferredDeletes();
         return true;
     }
