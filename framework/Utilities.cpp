@@ -327,7 +327,8 @@ bool RemoveDirectoryTree(const std::string& folder) {
     bool ok = true;
     for (const platform::FolderEntry& entry : platform::ListFolder(folder)) {
         std::string full = base + entry.name;
-        if (entry.isFolder) {
+        // A link is removed itself; what it points at is not part of the tree.
+        if (entry.isFolder && !entry.isLink) {
             if (!RemoveDirectoryTree(full))
                 ok = false;
         } else if (!platform::RemoveFile(full)) {
