@@ -3,6 +3,7 @@
 #include "framework/ZestraAppBase.h"
 
 #include "framework/Utilities.h"
+#include "framework/files/PakInterface.h"
 #include "framework/graphics/ImageHost.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/ImageRegistry.h"
@@ -133,6 +134,9 @@ void ZestraAppBase::Init() {
         mEnforceSingleInstance = false;
     if (!ChangeFolderHook(mProgramFolder))
         platform::ChangeCurrentFolder(mProgramFolder);
+    // The older pack file is indexed, though nothing reads through the index.
+    if (gPakInterface)
+        gPakInterface->RegisterPakFile("main.pak");
 
     mNotifyMessage = platform::RegisterWindowMessage(mProductName + "Notify");
     if (!mInstanceLock.Acquire(mProductName))
