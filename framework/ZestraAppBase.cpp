@@ -123,8 +123,7 @@ void ZestraAppBase::Init() {
     // The application-data folder: below the user's data folder, by company and product.
     SetAppDataFolder(RemoveTrailingSlash(platform::UserDataFolder()) + "\\" + mCompanyName + "\\" + mProductName +
                      "\\");
-    if (!IsAbsoluteFileName(mDemoFileName))
-        mDemoFileName = GetAppDataFolder() + mDemoFileName;
+    mDemoFileName = InAppDataFolder(mDemoFileName);
 
     if (!mCommandLineParsed)
         ParseCommandLine();
@@ -298,10 +297,10 @@ double ZestraAppBase::GetLoadingThreadProgress() {
     return progress > 1.0 ? 1.0 : progress;
 }
 
-bool ZestraAppBase::IsAbsoluteFileName(const std::string& name) {
-    if (!name.empty() && (name[0] == '/' || name[0] == '\\'))
-        return true;
-    return (name.size() >= 2 && name[1] == ':') || (name.size() >= 3 && name[2] == '\\');
+std::string ZestraAppBase::InAppDataFolder(const std::string& name) {
+    bool absolute = (!name.empty() && (name[0] == '/' || name[0] == '\\')) || (name.size() >= 2 && name[1] == ':') ||
+                    (name.size() >= 3 && name[2] == '\\');
+    return absolute ? name : GetAppDataFolder() + name;
 }
 
 void ZestraAppBase::GetScreenTransform(float* x, float* y, float* scale) {
