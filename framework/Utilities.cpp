@@ -2,6 +2,7 @@
 
 #include "platform/DebugOutput.h"
 #include "platform/Files.h"
+#include "platform/Folders.h"
 #include "platform/TextEncoding.h"
 #include "platform/Thread.h"
 
@@ -308,13 +309,7 @@ std::string ResolvePath(const std::string& baseFolder, const std::string& relati
     return result;
 }
 
-void MakeDirectories(const std::string& path) {
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (IsSeparator(path[i]) && i > 0)
-            platform::MakeFolder(path.substr(0, i));
-    }
-    platform::MakeFolder(path);
-}
+void MakeDirectories(const std::string& path) { platform::CreateFolderTree(path); }
 
 bool RemoveDirectoryTree(const std::string& folder) {
     if (folder.size() < 2)
@@ -327,7 +322,8 @@ bool RemoveDirectoryTree(const std::string& folder) {
     bool ok = true;
     for (const platform::FolderEntry& entry : platform::ListFolder(folder)) {
         std::string full = base + entry.name;
-        if (entry.isFolder) {
+        // A link is removed itself; what it points at is not part of the tree.
+        if (entry.isFolder && !entry.isLink) {
             if (!RemoveDirectoryTree(full))
                 ok = false;
         } else if (!platform::RemoveFile(full)) {

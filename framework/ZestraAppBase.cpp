@@ -3,6 +3,7 @@
 #include "framework/ZestraAppBase.h"
 
 #include "framework/Utilities.h"
+#include "framework/files/PakInterface.h"
 #include "framework/graphics/ImageHost.h"
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/ImageRegistry.h"
@@ -122,8 +123,7 @@ void ZestraAppBase::Init() {
     // The application-data folder: below the user's data folder, by company and product.
     SetAppDataFolder(RemoveTrailingSlash(platform::UserDataFolder()) + "\\" + mCompanyName + "\\" + mProductName +
                      "\\");
-    if (!IsAbsoluteFileName(mDemoFileName))
-        mDemoFileName = GetAppDataFolder() + mDemoFileName;
+    mDemoFileName = InAppDataFolder(mDemoFileName);
 
     if (!mCommandLineParsed)
         ParseCommandLine();
@@ -133,6 +133,9 @@ void ZestraAppBase::Init() {
         mEnforceSingleInstance = false;
     if (!ChangeFolderHook(mProgramFolder))
         platform::ChangeCurrentFolder(mProgramFolder);
+    // The older pack file is indexed, though nothing reads through the index.
+    if (gPakInterface)
+        gPakInterface->RegisterPakFile("main.pak");
 
     mNotifyMessage = platform::RegisterWindowMessage(mProductName + "Notify");
     if (!mInstanceLock.Acquire(mProductName))
@@ -294,10 +297,10 @@ double ZestraAppBase::GetLoadingThreadProgress() {
     return progress > 1.0 ? 1.0 : progress;
 }
 
-bool ZestraAppBase::IsAbsoluteFileName(const std::string& name) {
-    if (!name.empty() && (name[0] == '/' || name[0] == '\\'))
-        return true;
-    return (name.size() >= 2 && name[1] == ':') || (name.size() >= 3 && name[2] == '\\');
+std::string ZestraAppBase::InAppDataFolder(const std::string& name) {
+    bool absolute = (!name.empty() && (name[0] == '/' || name[0] == '\\')) || (name.size() >= 2 && name[1] == ':') ||
+                    (name.size() >= 3 && name[2] == '\\');
+    return absolute ? name : GetAppDataFolder() + name;
 }
 
 void ZestraAppBase::GetScreenTransform(float* x, float* y, float* scale) {

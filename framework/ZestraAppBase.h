@@ -223,8 +223,8 @@ public:
     // A remaining time typed as hours:minutes:seconds, minutes:seconds or seconds.
     void JumpToRemainingTime(const std::string& text);
 
-    // A name that does not go below the application-data folder: a drive path, or (here) a rooted one.
-    static bool IsAbsoluteFileName(const std::string& name);
+    // A file name put below the application-data folder, unless it is a drive path or (here) a rooted one.
+    static std::string InAppDataFolder(const std::string& name);
 
     // Ends the process at once with the code.
     [[noreturn]] static void ExitProgram(int code);
@@ -382,6 +382,8 @@ public:
 
 protected:
     void PumpWindowMessages();
+    void RunOwedUpdates(double updatesPerStep);
+    void SetMouseInWindow(bool inside);
     void CompleteLoading();
     void CursorThreadLoop();
     void LoadingThreadEntry();

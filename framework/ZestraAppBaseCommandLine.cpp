@@ -65,9 +65,7 @@ void ZestraAppBase::HandleCommandLineParameter(const std::string& name, const st
         if (keep <= 0)
             keep = 5;
         int number = ScanDemoFiles(mDemoBaseName, keep, true) + 1;
-        mDemoFileName = mDemoBaseName + std::to_string(number) + ".dmo";
-        if (!IsAbsoluteFileName(mDemoFileName))
-            mDemoFileName = GetAppDataFolder() + mDemoFileName;
+        mDemoFileName = InAppDataFolder(mDemoBaseName + std::to_string(number) + ".dmo");
         mRecording = true;
         mPlayingBack = false;
     } else if (name == "-playnum") {
@@ -75,18 +73,14 @@ void ZestraAppBase::HandleCommandLineParameter(const std::string& name, const st
         if (k < 0)
             k = 0;
         int number = ScanDemoFiles(mDemoBaseName, k, false) - k;
-        mDemoFileName = mDemoBaseName + std::to_string(number) + ".dmo";
-        if (!IsAbsoluteFileName(mDemoFileName))
-            mDemoFileName = GetAppDataFolder() + mDemoFileName;
+        mDemoFileName = InAppDataFolder(mDemoBaseName + std::to_string(number) + ".dmo");
         mPlayingBack = true;
         mRecording = false;
     } else if (name == "-record") {
         mRecording = true;
         mPlayingBack = false;
     } else if (name == "-demofile") {
-        mDemoFileName = value;
-        if (!IsAbsoluteFileName(mDemoFileName))
-            mDemoFileName = GetAppDataFolder() + mDemoFileName;
+        mDemoFileName = InAppDataFolder(value);
     } else if (name == "-screensaver") {
         mScreenSaverMode = true;
     } else if (name == "-changedir") {

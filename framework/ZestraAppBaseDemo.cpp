@@ -338,16 +338,8 @@ void ZestraAppBase::PlayDemoStep() {
             Shutdown();
             break;
         case kMouseEntered:
-            mMouseInWindow = true;
-            RefreshCursor();
-            break;
         case kMouseLeft:
-            wm->lastInputUpdate = wm->updateCount;
-            wm->hover = false;
-            if (wm->hovered)
-                wm->OnPointerLeftWindow();
-            mMouseInWindow = false;
-            RefreshCursor();
+            SetMouseInWindow(mDemoMessageType == kMouseEntered);
             break;
         case kLoadingDone:
             mRecordedLoadingCompleted = true;

@@ -102,19 +102,8 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
         mLoopState = 3;
         mTimeAccumulator = 0;
         mLastAccumulatorTime = platform::timeGetTime();
-        if (UpdateFixed()) {
-            mFractionAccumulator += updatesPerStep - 1;
-            ProcessDeferredDeletes();
-            while (mFractionAccumulator >= 1) {
-                PlayDemoStep();
-                if (!UpdateFixed())
-                    break;
-                ProcessDeferredDeletes();
-                mFractionAccumulator -= 1;
-            }
-            UpdateFractional(float(updatesPerStep));
-            ProcessDeferredDeletes();
-        }
+        if (UpdateFixed())
+            RunOwedUpdates(updatesPerStep);
         if (mUpdateCount == before)
             return true;
         uint32_t tick = platform::GetTickCount();
@@ -131,6 +120,8 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
     }
 
     if (mPaused || mSpeed <= 0) {
+        // The step ends here, so that the next one takes input (the key that resumes, a close).
+        mLoopState = 3;
         ProcessDeferredDeletes();
         return true;
     }
@@ -178,18 +169,7 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
         }
     } else if (mLoopState == 2) {
         mLoopState = 3;
-        mFractionAccumulator += updatesPerStep - 1;
-        ProcessDeferredDeletes();
-        while (mFractionAccumulator >= 1) {
-            PlayDemoStep();
-            ++mUpdatesSinceDraw;
-            if (!UpdateFixed())
-                break;
-            ProcessDeferredDeletes();
-            mFractionAccumulator -= 1;
-        }
-        UpdateFractional(float(updatesPerStep));
-        ProcessDeferredDeletes();
+        RunOwedUpdates(updatesPerStep);
         if (refreshLocked) {
             mTimeAccumulator -= stepMs + 0.2;
             if (mTimeAccumulator < 0)
@@ -230,6 +210,24 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
     }
     ProcessDeferredDeletes();
     return true;
+}
+
+// After a step's first update: the further updates it owes (the fraction accumulator
+// carries parts of one between steps), each after the demo messages now due, then the
+// step's one fractional update.
+void ZestraAppBase::RunOwedUpdates(double updatesPerStep) {
+    mFractionAccumulator += updatesPerStep - 1;
+    ProcessDeferredDeletes();
+    while (mFractionAccumulator >= 1) {
+        PlayDemoStep();
+        ++mUpdatesSinceDraw;
+        if (!UpdateFixed())
+            break;
+        ProcessDeferredDeletes();
+        mFractionAccumulator -= 1;
+    }
+    UpdateFractional(float(updatesPerStep));
+    ProcessDeferredDeletes();
 }
 
 void ZestraAppBase::UpdateTimeAccumulator() {

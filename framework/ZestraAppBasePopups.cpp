@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/LinkLauncher.h"
 #include "platform/MessageBox.h"
+#include "platform/TextEncoding.h"
 #include "platform/WindowService.h"
 
 #include <atomic>
@@ -18,6 +19,10 @@ namespace Zestra {
 namespace {
 // "ScrError.txt" is started afresh by the first error of the process.
 std::atomic<bool> g_firstScreenSaverError{true};
+
+// Wide text for a box: characters without a narrow form show as '?' rather than
+// emptying the whole text.
+std::string BoxText(const std::u16string& text) { return platform::Utf8ToCp1252(platform::Utf16ToUtf8(text)); }
 } // namespace
 
 void ZestraAppBase::EnterPopupMode() {
@@ -42,7 +47,7 @@ void ZestraAppBase::LeavePopupMode() {
 }
 
 int ZestraAppBase::ShowMessageBoxWide(const std::u16string& text, const std::u16string& caption, unsigned type) {
-    return ShowMessageBox(WStringToString(text), WStringToString(caption), type);
+    return ShowMessageBox(BoxText(text), BoxText(caption), type);
 }
 
 int ZestraAppBase::ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) {
@@ -56,7 +61,7 @@ int ZestraAppBase::ShowMessageBox(const std::string& text, const std::string& ca
     return result;
 }
 
-void ZestraAppBase::ShowFatalPopupWide(const std::u16string& text) { ShowFatalPopup(WStringToString(text)); }
+void ZestraAppBase::ShowFatalPopupWide(const std::u16string& text) { ShowFatalPopup(BoxText(text)); }
 
 void ZestraAppBase::ShowFatalPopup(const std::string& text) {
     if (mScreenSaverMode) {

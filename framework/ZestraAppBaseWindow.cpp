@@ -344,14 +344,7 @@ bool ZestraAppBase::DispatchQueuedMessage() {
             if (inside != mMouseInWindow) {
                 if (mRecording && !mShuttingDown)
                     WriteDemoMessage(inside ? kDemoMouseEntered : kDemoMouseLeft);
-                if (!inside) {
-                    wm->lastInputUpdate = wm->updateCount;
-                    wm->hover = false;
-                    if (wm->hovered)
-                        wm->OnPointerLeftWindow();
-                }
-                mMouseInWindow = inside;
-                RefreshCursor();
+                SetMouseInWindow(inside);
             }
             break;
         }
@@ -369,8 +362,7 @@ bool ZestraAppBase::DispatchQueuedMessage() {
                 if (!mMouseInWindow) {
                     if (mRecording && !mShuttingDown)
                         WriteDemoMessage(kDemoMouseEntered);
-                    mMouseInWindow = true;
-                    RefreshCursor();
+                    SetMouseInWindow(true);
                 }
                 WindowMessageHook(m);
                 int code = 0;
@@ -402,6 +394,18 @@ bool ZestraAppBase::DispatchQueuedMessage() {
         Shutdown();
     }
     return !mMessageQueue.empty();
+}
+
+void ZestraAppBase::SetMouseInWindow(bool inside) {
+    if (!inside) {
+        WidgetManager* wm = mWidgetManager.get();
+        wm->lastInputUpdate = wm->updateCount;
+        wm->hover = false;
+        if (wm->hovered)
+            wm->OnPointerLeftWindow();
+    }
+    mMouseInWindow = inside;
+    RefreshCursor();
 }
 
 void ZestraAppBase::UpdateFocusState() {

@@ -40,32 +40,3 @@ void GameApp::InitGame(bool editorMode, int startNumber) {
     Init();
     mWaitForVSync = true;
 }
-
-void GameApp::LoadingCompleted() {
-    if (mShutdownRequestedFromOtherThread)
-        return;
-}
-
-void GameApp::UpdateFrame() { ++mUpdateCounter; }
-
-void GameApp::PreShutdown() {}
-
-void GameApp::MainLoopDone() {}
-
-bool GameApp::KeyDown(int, bool, bool) { return false; }
-
-void GameApp::CloseRequested() {}
-
-void GameApp::Redraw(const Zestra::IntRect* rect) { ZestraAppBase::Redraw(rect); }
-
-void GameApp::WindowMessageHook(uint32_t) {}
-
-void GameApp::ActivationChanged(bool) {}
-
-void GameApp::ToggleFullScreen() { ZestraAppBase::ToggleFullScreen(); }
-
-void GameApp::GetScreenTransform(float* x, float* y, float* scale) {
-    *x = 0.0f;
-    *y = 0.0f;
-    *scale = 1.0f;
-}

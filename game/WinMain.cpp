@@ -6,6 +6,7 @@
 #include "game/GameApp.h"
 #include "platform/Folders.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -13,19 +14,26 @@ namespace {
 
 // The folder the data is read from: the executable's folder, or the value of
 // "-changedir=" so that a build can run on a data folder elsewhere (the framework
-// changes to the same folder when it starts).
+// changes to the same folder when it starts). The value is read as the framework reads
+// it: a quote, also one before the switch, turns blanks into part of the value.
 std::string ProgramFolder(const std::string& commandLine) {
     const std::string key = "-changedir=";
     size_t at = commandLine.find(key);
     if (at == std::string::npos)
         return platform::ExecutableFolder();
-    size_t start = at + key.size();
+    bool quoted = std::count(commandLine.begin(), commandLine.begin() + long(at), '"') % 2 != 0;
     std::string value;
-    if (start < commandLine.size() && commandLine[start] == '"') {
-        size_t close = commandLine.find('"', start + 1);
-        value = commandLine.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
-    } else {
-        value = commandLine.substr(start, commandLine.find(' ', start) - start);
+    for (size_t i = at + key.size(); i < commandLine.size(); ++i) {
+        char c = commandLine[i];
+        if (c == '"') {
+            quoted = !quoted;
+            if (!quoted)
+                break;
+        } else if (c == ' ' && !quoted) {
+            break;
+        } else if (c != '=') {
+            value += c;
+        }
     }
     return value.empty() ? platform::ExecutableFolder() : value;
 }

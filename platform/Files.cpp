@@ -171,8 +171,10 @@ std::vector<FolderEntry> ListFolder(const std::string& path) {
         FolderEntry entry;
         entry.nativeName = name;
         entry.name = FromNativeName(name);
+        std::string full = native + "/" + name;
         struct stat st;
-        if (::stat((native + "/" + name).c_str(), &st) == 0) {
+        entry.isLink = ::lstat(full.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+        if (::stat(full.c_str(), &st) == 0) {
             entry.isFolder = S_ISDIR(st.st_mode);
             entry.size = st.st_size;
             entry.modified = st.st_mtime;

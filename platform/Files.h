@@ -32,7 +32,8 @@ struct FileInfo {
 struct FolderEntry {
     std::string name;       // logical (Windows-1252) name
     std::string nativeName; // as on disk
-    bool isFolder = false;
+    bool isFolder = false; // also through a symbolic link
+    bool isLink = false;   // the entry itself is a symbolic link
     int64_t size = 0;
     int64_t modified = 0;
 };

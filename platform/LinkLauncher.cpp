@@ -1,6 +1,7 @@
 #include "platform/LinkLauncher.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/Files.h"
 #include "platform/TextEncoding.h"
 
 #include <atomic>
@@ -13,20 +14,6 @@ extern char** environ;
 namespace platform {
 
 namespace {
-
-bool StartsWithNoCase(const std::string& text, const char* prefix) {
-    size_t i = 0;
-    for (; prefix[i]; ++i) {
-        if (i >= text.size())
-            return false;
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + 32);
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
-}
 
 std::mutex g_launchMutex;
 std::atomic<LinkLauncher*> g_launcher{nullptr};
@@ -59,9 +46,9 @@ bool XdgOpenLauncher::Launch(const std::string& url) {
 
 bool IsWebLink(const std::string& url) {
     size_t prefix;
-    if (StartsWithNoCase(url, "https://"))
+    if (NamesEqualNoCase(url.substr(0, 8), "https://"))
         prefix = 8;
-    else if (StartsWithNoCase(url, "http://"))
+    else if (NamesEqualNoCase(url.substr(0, 7), "http://"))
         prefix = 7;
     else
         return false;

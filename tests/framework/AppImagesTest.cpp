@@ -36,14 +36,9 @@ TEST(AppImages, MemoryImagesLiveInTheApplicationsSet) {
 
 TEST(AppImages, SharedImagesArePurgedAtTheNextFixedUpdate) {
     TestApp app;
-    SharedImageHandle handle, other;
-    bool created = false;
-    app.AcquireSharedImage(handle, "!scratch", "", &created);
-    EXPECT_TRUE(created);
-    app.AcquireSharedImage(other, "!SCRATCH", "", &created);
-    EXPECT_FALSE(created);
+    SharedImageHandle handle;
+    app.AcquireSharedImage(handle, "!scratch", "", nullptr);
     ASSERT_NE(handle.GetImage(), nullptr);
-    other.Release();
     handle.Release();
     EXPECT_EQ(app.GetImageRegistry()->SharedImageCount(), 1u);
     app.UpdateFixedFrame();

@@ -41,11 +41,11 @@ TEST(Popups, MessageBoxesAndFatalPopupsAreShownAndLogged) {
     TestApp app;
     app.SetString(u"Fehler", "FATAL_ERROR");
     EXPECT_EQ(app.ShowMessageBox("Save?", "Question", platform::MB_YESNO | platform::MB_DEFBUTTON2), platform::IDNO);
-    EXPECT_EQ(app.ShowMessageBoxWide(u"Caf\u00E9", u"Title", platform::MB_OK), platform::IDOK);
+    EXPECT_EQ(app.ShowMessageBoxWide(u"Caf\u00E9 \u0416", u"Title", platform::MB_OK), platform::IDOK);
     app.ShowFatalPopup("Broken");
     ASSERT_EQ(log.boxes.shown.size(), 3u);
     EXPECT_EQ(log.boxes.shown[0].caption, "Question");
-    EXPECT_EQ(log.boxes.shown[1].text, "Caf\xE9");
+    EXPECT_EQ(log.boxes.shown[1].text, "Caf\xE9 ?"); // a character without a narrow form shows as '?'
     EXPECT_EQ(log.boxes.shown[2].caption, "Fehler");
     EXPECT_EQ(log.boxes.shown[2].text, "Broken");
     EXPECT_EQ(log.boxes.shown[2].flags, unsigned(platform::MB_ICONERROR));

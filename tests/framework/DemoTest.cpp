@@ -585,6 +585,18 @@ TEST_F(PlaybackKeys, JumpsFastForwardThenPlayAtNormalSpeed) {
     EXPECT_FALSE(player.mSingleStepRequested);
 }
 
+TEST_F(PlaybackKeys, APausedPlaybackStillTakesInput) {
+    app.mLastDemoUpdate = 1000; // nothing recorded before update 1000
+    app.Headless().Inject(WM_CHAR, 'p');
+    for (int i = 0; i < 20; ++i)
+        app.LoopStep(nullptr);
+    ASSERT_EQ(app.mPaused, 1);
+    app.Headless().Inject(WM_CHAR, 'p');
+    for (int i = 0; i < 20; ++i)
+        app.LoopStep(nullptr);
+    EXPECT_EQ(app.mPaused, 0);
+}
+
 TEST_F(PlaybackKeys, MarkersAheadAndJumpToRemainingTime) {
     app.mDemoLength = 400000;
     app.mDemoMarkers = {{"Passed", 50}, {"Bridge", 10000}, {"End", 399950}};

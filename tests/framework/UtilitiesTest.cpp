@@ -4,6 +4,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace Zestra;
 
@@ -151,11 +152,14 @@ TEST(Utilities, FoldersAreMadeAndRemovedWhole) {
     MakeDirectories(dir.Path() + "one\\two/three");
     dir.Write("one/two/three/f.txt", "x");
     dir.Write("one/g.txt", "y");
+    dir.Write("outside/keep.txt", "z");
+    ASSERT_EQ(::symlink((dir.Path() + "outside").c_str(), (dir.Path() + "one/link").c_str()), 0);
     EXPECT_TRUE(platform::GetFileInfo(dir.Path() + "one/two/three").isFolder);
     EXPECT_GT(GetFileModificationTime(dir.Path() + "ONE\\G.TXT"), 1000000000);
     EXPECT_EQ(GetFileModificationTime(dir.Path() + "none"), 0);
     EXPECT_TRUE(RemoveDirectoryTree(dir.Path() + "one"));
     EXPECT_FALSE(dir.Exists("one"));
+    EXPECT_TRUE(dir.Exists("outside/keep.txt")); // a link's target is not removed
     EXPECT_FALSE(RemoveDirectoryTree(dir.Path() + "one"));
     EXPECT_FALSE(RemoveDirectoryTree("a"));
 }

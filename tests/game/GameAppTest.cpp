@@ -1,4 +1,6 @@
+#include "framework/files/GroupFileSystem.h"
 #include "game/GameApp.h"
+#include "game/WinMain.h"
 #include "platform/Process.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowService.h"
@@ -67,4 +69,14 @@ TEST(GameApp, InitGameOpensTheWindowOnAWideDesktop) {
         EXPECT_TRUE(game.Store().KeyExists("SOFTWARE\\Brightfold\\ZestraAppFramework\\Vesperin3_QV"));
     }
     EXPECT_EQ(gGameApp, nullptr);
+}
+
+TEST(WinMain, DataFolderFromChangeDirKeepsBlanks) {
+    testing_support::TempDir dir;
+    dir.Write("a b/x.txt", "x");
+    for (const std::string& form : {"\"-changedir=" + dir.Path() + "a b/\"", "-changedir=\"" + dir.Path() + "a b/\""}) {
+        // Without "group.cfg" the tool ends at once, after the file system was set up.
+        EXPECT_NE(WinMain("\"vesperin3\" " + form + " -makegroup"), 0) << form;
+        EXPECT_EQ(Zestra::GetGroupBaseFolder(), dir.Path() + "a b/") << form;
+    }
 }
