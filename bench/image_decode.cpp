@@ -1,8 +1,9 @@
 // Decoding a 1024 x 768 PNG and JPEG through our loaders (group file system included)
-// against libpng and libjpeg used directly on the same bytes in memory. Prints the
-// ratio ours / direct for each format.
+// against libpng and libjpeg used directly on the same bytes in memory (the "Direct"
+// twins). Prints the ratio ours / direct for each format.
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/ImageLib.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -104,70 +104,46 @@ void DirectJpeg(std::unique_ptr<uint8_t[]>& out) {
     jpeg_destroy_decompress(&cinfo);
 }
 
-void BM_PngOurLoader(benchmark::State& state) {
+void BM_Png(benchmark::State& state) {
     for (auto _ : state) {
         auto image = ImageLib::LoadPngImage("picture.png");
         benchmark::DoNotOptimize(image->pixels[0]);
     }
 }
-BENCHMARK(BM_PngOurLoader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Png)->Unit(benchmark::kMillisecond);
 
-void BM_PngLibpngDirect(benchmark::State& state) {
+void BM_PngDirect(benchmark::State& state) {
     std::unique_ptr<uint32_t[]> out;
     for (auto _ : state) {
         DirectPng(out);
         benchmark::DoNotOptimize(out[0]);
     }
 }
-BENCHMARK(BM_PngLibpngDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngDirect)->Unit(benchmark::kMillisecond);
 
-void BM_JpegOurLoader(benchmark::State& state) {
+void BM_Jpeg(benchmark::State& state) {
     for (auto _ : state) {
         auto image = ImageLib::LoadJpegImage("picture.jpg");
         benchmark::DoNotOptimize(image->pixels[0]);
     }
 }
-BENCHMARK(BM_JpegOurLoader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Jpeg)->Unit(benchmark::kMillisecond);
 
-void BM_JpegLibjpegDirect(benchmark::State& state) {
+void BM_JpegDirect(benchmark::State& state) {
     std::unique_ptr<uint8_t[]> out;
     for (auto _ : state) {
         DirectJpeg(out);
         benchmark::DoNotOptimize(out[0]);
     }
 }
-BENCHMARK(BM_JpegLibjpegDirect)->Unit(benchmark::kMillisecond);
-
-// Console output as usual, then the ratios of each pair.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* format : {"Png", "Jpeg"}) {
-            std::string ours = std::string("BM_") + format + "OurLoader";
-            std::string direct = std::string("BM_") + format + (std::string(format) == "Png" ? "LibpngDirect" : "LibjpegDirect");
-            if (times_.count(ours) && times_.count(direct) && times_[direct] > 0)
-                std::printf("%s: our loader / direct library = %.3f (goal: at most 1.10)\n", format,
-                            times_[ours] / times_[direct]);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
+BENCHMARK(BM_JpegDirect)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     MakeFiles();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter("Direct", " (goal: at most 1.10)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     Zestra::ReleaseGroupFileSystem();

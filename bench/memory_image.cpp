@@ -4,12 +4,11 @@
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/NativeDisplay.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <map>
-#include <string>
 #include <vector>
 
 namespace {
@@ -171,32 +170,11 @@ void BM_HitMaskReference(benchmark::State& state) {
 }
 BENCHMARK(BM_HitMaskReference);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const auto& [name, time] : times_) {
-            auto ref = times_.find(name + "Reference");
-            if (ref != times_.end() && ref->second > 0)
-                std::printf("%s: ours / reference = %.3f\n", name.c_str() + 3, time / ref->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter("Reference");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -267,7 +267,7 @@ struct Channel {
 int Decode(void* handle, uint8_t** buffer, int* size, const char*, int* pitch) {
     auto* p = static_cast<Picture*>(handle);
     int width = 0, height = 0;
-    if (!buffer || !*buffer || !size || !pitch || !PictureSize(p, &width, &height) || *pitch < width * 4 ||
+    if (!buffer || !*buffer || !size || !pitch || !PictureSize(p, &width, &height) || *pitch < int64_t(width) * 4 ||
         int64_t(*size) < int64_t(*pitch) * height) {
         lastError = ERR_ARGUMENT;
         return ERR_ARGUMENT;

@@ -3,7 +3,6 @@
 #include "framework/graphics/GroupFileSource.h"
 #include "framework/graphics/ImageLib.h"
 
-#include <algorithm>
 #include <strings.h>
 
 namespace ImageLib {
@@ -59,10 +58,7 @@ std::unique_ptr<Image> LoadJ2kImage(const std::string& fileName) {
 
 std::unique_ptr<Image> LoadImageByName(const std::string& name, bool withAlpha) {
     size_t dot = name.rfind('.');
-    size_t backslash = name.rfind('\\'), slash = name.rfind('/');
-    size_t separator = backslash == std::string::npos ? slash
-                       : slash == std::string::npos   ? backslash
-                                                      : std::max(backslash, slash);
+    size_t separator = name.find_last_of("\\/");
     std::string extension, base = name;
     if (dot != std::string::npos && (separator == std::string::npos || dot > separator)) {
         extension = name.substr(dot);

@@ -1,5 +1,6 @@
 #include "framework/graphics/ImageRegistry.h"
 
+#include "framework/files/FileNames.h"
 #include "framework/graphics/HitMask.h"
 #include "framework/graphics/ImageHost.h"
 #include "framework/graphics/ImageLib.h"
@@ -10,18 +11,6 @@
 #include <vector>
 
 namespace Zestra {
-
-namespace {
-
-std::string ToUpper(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return out;
-}
-
-} // namespace
 
 ImageRegistry::ImageRegistry(ZestraAppBase* app, platform::CriticalSection* displayLock) : app_(app) {
     if (!displayLock) {
@@ -107,7 +96,7 @@ SharedImageHandle& ImageRegistry::AcquireSharedImage(SharedImageHandle& handle, 
     bool inserted;
     {
         platform::AutoLock lock(*lock_);
-        auto& slot = shared_[std::make_pair(ToUpper(path), ToUpper(variant))];
+        auto& slot = shared_[std::make_pair(StringToUpper(path), StringToUpper(variant))];
         inserted = slot == nullptr;
         if (inserted) {
             slot = std::make_shared<SharedImage>();

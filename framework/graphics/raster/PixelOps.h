@@ -58,17 +58,15 @@ inline uint32_t BlendPixelArgb8888(uint32_t destination, uint32_t weighted, uint
     return result;
 }
 
-// Each channel of a 24-bit colour times the one factor / 256; two products when the
-// factor is at most 256, so no channel's product reaches the next.
-inline uint32_t WeightColor(uint32_t color, uint32_t factor) {
-    if (factor > 256)
-        return ModulateColor(color, factor, factor, factor);
+// Each 8-bit channel of a 32-bit RGB word times factor / 256, red and blue in one
+// product; for factors up to 256, so no channel's product reaches the next.
+inline uint32_t WeightRgb888(uint32_t color, uint32_t factor) {
     return ((((color & 0xFF00FF) * factor) >> 8) & 0xFF00FF) | ((((color & 0xFF00) * factor) >> 8) & 0xFF00);
 }
 
-// Each 8-bit channel of a 32-bit RGB word times factor / 256, red and blue in one product.
-inline uint32_t WeightRgb888(uint32_t color, uint32_t factor) {
-    return ((((color & 0xFF00FF) * factor) >> 8) & 0xFF00FF) | ((((color & 0xFF00) * factor) >> 8) & 0xFF00);
+// Each channel of a 24-bit colour times the one factor / 256, for any factor.
+inline uint32_t WeightColor(uint32_t color, uint32_t factor) {
+    return factor > 256 ? ModulateColor(color, factor, factor, factor) : WeightRgb888(color, factor);
 }
 
 inline uint32_t PackRgb565(uint32_t color) {
@@ -113,18 +111,9 @@ struct BilinearSample {
     uint32_t coverage;
 };
 
-inline BilinearSample SampleBilinear(const uint32_t* texels, uint32_t width, uint32_t texelCount, int32_t u, int32_t v) {
-    uint32_t su = uint32_t(u) - 0x8000;
-    uint32_t sv = uint32_t(v) - 0x8000;
-    uint32_t x0 = uint32_t(int32_t(su) >> 16);
-    uint32_t y0 = uint32_t(int32_t(sv) >> 16);
-    uint32_t fx = (su & 0xFFFE) + 1;
-    uint32_t fy = (sv & 0xFFFE) + 1;
-    uint32_t index = width * y0 + x0;
-    uint32_t t00 = index < texelCount ? texels[index] : 0;
-    uint32_t t10 = index + 1 < texelCount ? texels[index + 1] : 0;
-    uint32_t t01 = index + width < texelCount ? texels[index + width] : 0;
-    uint32_t t11 = index + width + 1 < texelCount ? texels[index + width + 1] : 0;
+// The four texels (top left, top right, bottom left, bottom right) weighted by the
+// fractions fx, fy (1..65535) and each by its own alpha.
+inline BilinearSample WeighTexels(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx, uint32_t fy) {
     uint32_t k00 = ((((65536 - fx) * (65536 - fy)) >> 16) * (t00 >> 24)) >> 16;
     uint32_t k10 = (((fx * (65536 - fy)) >> 16) * (t10 >> 24)) >> 16;
     uint32_t k01 = ((((65536 - fx) * fy) >> 16) * (t01 >> 24)) >> 16;
@@ -132,4 +121,17 @@ inline BilinearSample SampleBilinear(const uint32_t* texels, uint32_t width, uin
     uint32_t rb = (t00 & 0xFF00FF) * k00 + (t10 & 0xFF00FF) * k10 + (t01 & 0xFF00FF) * k01 + (t11 & 0xFF00FF) * k11;
     uint32_t g = (t00 & 0xFF00) * k00 + (t10 & 0xFF00) * k10 + (t01 & 0xFF00) * k01 + (t11 & 0xFF00) * k11;
     return {((rb >> 8) & 0xFF00FF) | ((g >> 8) & 0xFF00), k00 + k10 + k01 + k11};
+}
+
+inline BilinearSample SampleBilinear(const uint32_t* texels, uint32_t width, uint32_t texelCount, int32_t u, int32_t v) {
+    uint32_t su = uint32_t(u) - 0x8000;
+    uint32_t sv = uint32_t(v) - 0x8000;
+    uint32_t x0 = uint32_t(int32_t(su) >> 16);
+    uint32_t y0 = uint32_t(int32_t(sv) >> 16);
+    uint32_t index = width * y0 + x0;
+    uint32_t t00 = index < texelCount ? texels[index] : 0;
+    uint32_t t10 = index + 1 < texelCount ? texels[index + 1] : 0;
+    uint32_t t01 = index + width < texelCount ? texels[index + width] : 0;
+    uint32_t t11 = index + width + 1 < texelCount ? texels[index + width + 1] : 0;
+    return WeighTexels(t00, t10, t01, t11, (su & 0xFFFE) + 1, (sv & 0xFFFE) + 1);
 }

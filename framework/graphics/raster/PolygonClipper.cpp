@@ -60,7 +60,7 @@ const TexturedVertex* MakeIntersection(const TexturedVertex& p, const TexturedVe
 template <Bound kBound>
 int ClipPass(const TexturedVertex** out, const TexturedVertex* const* in, float c, ClipVertexPool& pool) {
     int inCount = 0;
-    while (in[inCount] && inCount < kClipListSize)
+    while (inCount < kClipListSize && in[inCount])
         ++inCount;
     int written = 0;
     for (int i = 0; i < inCount && written + 2 < kClipListSize; ++i) {

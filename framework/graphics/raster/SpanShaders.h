@@ -93,15 +93,8 @@ struct BilinearSampler {
     }
 #else
     static Sample Inner(const uint32_t* row, uint32_t width, uint32_t fx, uint32_t fy) {
-        uint32_t t00 = row[0], t10 = row[1];
-        uint32_t t01 = row[width], t11 = row[width + 1];
-        uint32_t k00 = ((((65536 - fx) * (65536 - fy)) >> 16) * (t00 >> 24)) >> 16;
-        uint32_t k10 = (((fx * (65536 - fy)) >> 16) * (t10 >> 24)) >> 16;
-        uint32_t k01 = ((((65536 - fx) * fy) >> 16) * (t01 >> 24)) >> 16;
-        uint32_t k11 = (((fx * fy) >> 16) * (t11 >> 24)) >> 16;
-        uint32_t rb = (t00 & 0xFF00FF) * k00 + (t10 & 0xFF00FF) * k10 + (t01 & 0xFF00FF) * k01 + (t11 & 0xFF00FF) * k11;
-        uint32_t g = (t00 & 0xFF00) * k00 + (t10 & 0xFF00) * k10 + (t01 & 0xFF00) * k01 + (t11 & 0xFF00) * k11;
-        return {((rb >> 8) & 0xFF00FF) | ((g >> 8) & 0xFF00), k00 + k10 + k01 + k11};
+        BilinearSample s = WeighTexels(row[0], row[1], row[width], row[width + 1], fx, fy);
+        return {s.color, s.coverage};
     }
 #endif
 };
@@ -439,3 +432,10 @@ struct VertexColorShader {
 };
 
 } // namespace raster_detail
+
+// Defines one member of the family as the shared walk with the given shader.
+#define DEFINE_RASTERIZER(name, ...) \
+    void name(const RasterVertex* vertices, uint8_t* destination, int pitch, const RasterTexture* texture, \
+              const RasterColor* tint, const Zestra::IntRect& clip) { \
+        raster_detail::RasterizeTriangleWith<__VA_ARGS__>(vertices, destination, pitch, texture, tint, clip); \
+    }

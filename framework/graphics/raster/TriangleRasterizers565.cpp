@@ -4,12 +4,6 @@
 
 using namespace raster_detail;
 
-#define DEFINE_RASTERIZER(name, ...) \
-    void name(const RasterVertex* vertices, uint8_t* destination, int pitch, const RasterTexture* texture, \
-              const RasterColor* tint, const Zestra::IntRect& clip) { \
-        RasterizeTriangleWith<__VA_ARGS__>(vertices, destination, pitch, texture, tint, clip); \
-    }
-
 DEFINE_RASTERIZER(RasterizeTriangle_565_V, VertexColorShader<Rgb565, false>)
 DEFINE_RASTERIZER(RasterizeTriangle_565_GV, VertexColorShader<Rgb565, true>)
 DEFINE_RASTERIZER(RasterizeTriangle_565_T, TexturedShader<Rgb565, NearestSampler, NoModulation, false>)

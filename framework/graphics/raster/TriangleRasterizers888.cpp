@@ -4,12 +4,6 @@
 
 using namespace raster_detail;
 
-#define DEFINE_RASTERIZER(name, ...) \
-    void name(const RasterVertex* vertices, uint8_t* destination, int pitch, const RasterTexture* texture, \
-              const RasterColor* tint, const Zestra::IntRect& clip) { \
-        RasterizeTriangleWith<__VA_ARGS__>(vertices, destination, pitch, texture, tint, clip); \
-    }
-
 DEFINE_RASTERIZER(RasterizeTriangle_888_V, VertexColorShader<Rgb888, false>)
 DEFINE_RASTERIZER(RasterizeTriangle_888_GV, VertexColorShader<Rgb888, true>)
 DEFINE_RASTERIZER(RasterizeTriangle_888_TG, TexturedShader<Rgb888, NearestSampler, TintModulation, false>)

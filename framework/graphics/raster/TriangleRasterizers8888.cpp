@@ -4,12 +4,6 @@
 
 using namespace raster_detail;
 
-#define DEFINE_RASTERIZER(name, ...) \
-    void name(const RasterVertex* vertices, uint8_t* destination, int pitch, const RasterTexture* texture, \
-              const RasterColor* tint, const Zestra::IntRect& clip) { \
-        RasterizeTriangleWith<__VA_ARGS__>(vertices, destination, pitch, texture, tint, clip); \
-    }
-
 DEFINE_RASTERIZER(RasterizeTriangle_8888_V, VertexColorShader<Argb8888, false>)
 DEFINE_RASTERIZER(RasterizeTriangle_8888_GV, VertexColorShader<Argb8888, true>)
 DEFINE_RASTERIZER(RasterizeTriangle_8888_T, TexturedShader<Argb8888, NearestSampler, NoModulation, false>)

@@ -1,5 +1,6 @@
 #include "framework/graphics/HitMask.h"
 #include "framework/graphics/ImageLib.h"
+#include "tests/framework/graphics/ImageFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,7 @@ using Zestra::HitMask;
 namespace {
 
 std::unique_ptr<ImageLib::Image> Picture(int width, int height, uint32_t fill) {
-    auto image = std::make_unique<ImageLib::Image>();
-    image->Allocate(width, height);
-    for (size_t i = 0; i < image->PixelCount(); ++i)
-        image->pixels[i] = fill;
-    return image;
+    return image_fixtures::MakePicture(width, height, std::vector<uint32_t>(size_t(width) * size_t(height), fill));
 }
 
 } // namespace

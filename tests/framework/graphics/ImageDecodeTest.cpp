@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <png.h>
-#include <jpeglib.h>
 #include <zlib.h>
 
 #include <string>
@@ -64,29 +63,9 @@ std::string EncodePng(int width, int height, int colorType, int depth, bool inte
     return out;
 }
 
+// A uniform grey JPEG.
 std::string EncodeGreyJpeg(int width, int height, uint8_t value) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr errors;
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 1;
-    cinfo.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(size_t(width), value);
-    JSAMPROW rows[1] = {row.data()};
-    while (cinfo.next_scanline < cinfo.image_height)
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::string out(reinterpret_cast<char*>(buffer), size);
-    free(buffer);
-    return out;
+    return EncodeJpeg(std::vector<uint32_t>(size_t(width) * size_t(height), value), width, height, true, false);
 }
 
 } // namespace

@@ -1,11 +1,16 @@
 #pragma once
-// Small image files made in the tests: TGA and GIF bytes, pictures to write.
+// Small image files made in the tests: TGA and GIF bytes, JPEGs from libjpeg's own
+// encoder, pictures to write.
 #include "framework/graphics/ImageLib.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace image_fixtures {
 
@@ -60,6 +65,45 @@ inline const uint8_t kGifCompressed[] = {
 
 inline std::string Bytes(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// The pixels' red, green and blue, or their blue alone as grey; baseline or progressive.
+inline std::string EncodeJpeg(const std::vector<uint32_t>& pixels, int width, int height, bool grey,
+                              bool progressive) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr errors;
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = grey ? 1 : 3;
+    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(size_t(width) * size_t(cinfo.input_components));
+    JSAMPROW rows[1] = {row.data()};
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const uint32_t* line = pixels.data() + size_t(cinfo.next_scanline) * size_t(width);
+        JSAMPLE* out = row.data();
+        for (int x = 0; x < width; ++x) {
+            if (!grey) {
+                *out++ = JSAMPLE(line[x] >> 16);
+                *out++ = JSAMPLE(line[x] >> 8);
+            }
+            *out++ = JSAMPLE(line[x]);
+        }
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::string file(reinterpret_cast<char*>(buffer), size);
+    free(buffer);
+    return file;
 }
 
 inline std::unique_ptr<ImageLib::Image> MakePicture(int width, int height, const std::vector<uint32_t>& pixels) {

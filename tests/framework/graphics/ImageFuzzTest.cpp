@@ -11,7 +11,6 @@
 #include <atomic>
 #include <random>
 
-#include <jpeglib.h>
 #include <zlib.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -82,37 +81,6 @@ std::string FixPngCrcs(std::string s) {
     return s;
 }
 
-std::string ProgressiveJpeg(const std::vector<uint32_t>& pixels, int width, int height) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr errors;
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(size_t(width) * 3);
-    JSAMPROW rows[1] = {row.data()};
-    while (cinfo.next_scanline < cinfo.image_height) {
-        for (int x = 0; x < width; ++x) {
-            uint32_t p = pixels[size_t(cinfo.next_scanline) * size_t(width) + size_t(x)];
-            row[size_t(x) * 3] = JSAMPLE(p >> 16), row[size_t(x) * 3 + 1] = JSAMPLE(p >> 8), row[size_t(x) * 3 + 2] = JSAMPLE(p);
-        }
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::string out(reinterpret_cast<char*>(buffer), size);
-    free(buffer);
-    return out;
-}
-
 using Decoder = std::unique_ptr<ImageLib::Image> (*)(const std::string&);
 
 std::unique_ptr<ImageLib::Image> ViaSource(std::unique_ptr<ImageLib::Image> (*decode)(ImageLib::ByteSource&),
@@ -175,7 +143,7 @@ TEST(ImageFuzz, Png) {
 TEST(ImageFuzz, Jpeg) {
     auto picture = MakePicture(16, 16, Gradient(16, 16));
     Fuzz("jpeg", [](const std::string& b) { return ViaSource(ImageLib::DecodeJpeg, b); },
-         {Saved(false, *picture, 90), ProgressiveJpeg(Gradient(16, 16), 16, 16)}, 3000);
+         {Saved(false, *picture, 90), EncodeJpeg(Gradient(16, 16), 16, 16, false, true)}, 3000);
 }
 
 TEST(ImageFuzz, Tga) {

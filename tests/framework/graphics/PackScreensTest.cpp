@@ -24,6 +24,19 @@ std::unique_ptr<ImageLib::Image> Decode(const std::string& bytes, bool png) {
     return ImageLib::DecodeJpeg(source);
 }
 
+// The tool run in the folder, as the program runs it: from the program folder, with
+// the group file system on it. Returns its exit code, or -1 when the folder is unusable.
+int PackScreensIn(const testing_support::TempDir& dir) {
+    std::string previous = platform::CurrentFolder();
+    if (!platform::ChangeCurrentFolder(dir.Path()))
+        return -1;
+    Zestra::InitGroupFileSystem(dir.Path());
+    int code = Zestra::PackScreens();
+    platform::ChangeCurrentFolder(previous);
+    Zestra::ReleaseGroupFileSystem();
+    return code;
+}
+
 } // namespace
 
 TEST(PackScreens, ScreenImagesBecomeJpegsWithGreyMasks) {
@@ -35,13 +48,7 @@ TEST(PackScreens, ScreenImagesBecomeJpegsWithGreyMasks) {
     ASSERT_TRUE(ImageLib::SavePngImage(dir.Path() + "screen/a/b/solid.png",
                                        *MakePicture(2, 1, {0xFF102030, 0xFF405060})));
     dir.Write("other/ignored.txt", "x");
-    std::string previous = platform::CurrentFolder();
-    ASSERT_TRUE(platform::ChangeCurrentFolder(dir.Path()));
-    Zestra::InitGroupFileSystem(dir.Path());
-    int code = Zestra::PackScreens();
-    platform::ChangeCurrentFolder(previous);
-    Zestra::ReleaseGroupFileSystem();
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(PackScreensIn(dir), 0);
 
     EXPECT_EQ(dir.Read("SCREEN_PACKED/A/INFO.TXT"), "hello");
     EXPECT_FALSE(dir.Exists("SCREEN_PACKED/OTHER"));
@@ -63,11 +70,5 @@ TEST(PackScreens, ScreenImagesBecomeJpegsWithGreyMasks) {
 TEST(PackScreens, AnUnreadablePngFailsTheTool) {
     testing_support::TempDir dir;
     dir.Write("screen/broken.png", "not a png");
-    std::string previous = platform::CurrentFolder();
-    ASSERT_TRUE(platform::ChangeCurrentFolder(dir.Path()));
-    Zestra::InitGroupFileSystem(dir.Path());
-    int code = Zestra::PackScreens();
-    platform::ChangeCurrentFolder(previous);
-    Zestra::ReleaseGroupFileSystem();
-    EXPECT_EQ(code, 1);
+    EXPECT_EQ(PackScreensIn(dir), 1);
 }

@@ -84,6 +84,18 @@ TEST(PolygonClipper, IntersectionInterpolatesEverythingAndTruncatesColour) {
     EXPECT_EQ(r.color, 0xBF603018u);  // each channel truncated on its own
 }
 
+TEST(PolygonClipper, AFullListWithoutItsNullIsReadNoFurther) {
+    TexturedVertex inside = At(1, 1);
+    const TexturedVertex* in[kClipListSize];
+    for (const TexturedVertex*& entry : in)
+        entry = &inside;
+    const TexturedVertex* out[kClipListSize];
+    ClipVertexPool pool;
+    int written = ClipPolygonLeft(out, in, 0, pool);
+    EXPECT_EQ(written, kClipListSize - 2);
+    EXPECT_EQ(out[written], nullptr);
+}
+
 TEST(PolygonClipper, NotANumberCountsAsInside) {
     Clip clip;
     float nan = std::numeric_limits<float>::quiet_NaN();
