@@ -3,6 +3,7 @@
 #include "framework/graphics/ImageHost.h"
 #include "framework/graphics/ImageRegistry.h"
 #include "framework/graphics/NativeDisplay.h"
+#include "framework/Utilities.h"
 
 #include <algorithm>
 #include <cstring>
@@ -402,6 +403,12 @@ void MemoryImage::SetBits(const uint32_t* argb, int w, int h, bool commit) {
 void MemoryImage::Create(int w, int h) {
     bits_.reset();
     FreePalette();
+    if (w > 0 && h > 0 && size_t(w) * size_t(h) > kMaxPixels) {
+        // Sizes can come from data files: a picture too large to hold becomes empty
+        // rather than failing later, on first use of its pixels.
+        DebugPrintf("MemoryImage::Create: %d x %d is too large, the image stays empty\n", w, h);
+        w = h = 0;
+    }
     width = w;
     height = h;
     HasTrans = true;

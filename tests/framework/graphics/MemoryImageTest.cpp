@@ -96,6 +96,14 @@ TEST(MemoryImage, CreateSetBitsAndClear) {
     EXPECT_EQ(image.changeCounter, counter + 1);
 }
 
+TEST(MemoryImage, CreateTooLargeToHoldStaysEmpty) {
+    MemoryImage image;
+    image.Create(100000, 100000);
+    EXPECT_EQ(image.GetWidth(), 0);
+    EXPECT_EQ(image.GetHeight(), 0);
+    EXPECT_NE(image.GetBits(), nullptr);
+}
+
 TEST(MemoryImage, RunLengthAlphaRows) {
     struct Case {
         std::vector<uint32_t> alphas;
