@@ -3,7 +3,9 @@
 #include "framework/files/GroupFileSystem.h"
 #include "framework/files/GroupTools.h"
 #include "framework/graphics/PackScreens.h"
+#include "engine/loc/hxLocalization.h"
 #include "game/GameApp.h"
+#include "game/LocalizationGroups.h"
 #include "platform/Folders.h"
 
 #include <algorithm>
@@ -48,6 +50,14 @@ int WinMain(const std::string& commandLine) {
         return Zestra::MakeGroupArchive();
     if (commandLine.find("-packscr") != std::string::npos)
         return Zestra::PackScreens();
+
+    // The workbook writer lists the groups in the order they are registered.
+    Loc.m_iWorkbookFormat = 2;
+    RegisterLocalizationGroups(Loc);
+    Loc.LoadWorkbook(Zestra::GetGroupBaseFolder() + "loc.xml");
+    if (editorMode)
+        Loc.m_bShowOriginals = 1;
+    Loc.SetLanguage(0);
 
     // The start number is written directly after "-screen", in the same word.
     int startNumber = 0;
