@@ -92,15 +92,18 @@ void hxLocalization::ClearRows() {
     m_indexStale = true;
 }
 
+void hxLocalization::RebuildIndex() {
+    m_index.clear();
+    // Rows are elements of the set; only column 0 orders them, so the other columns may
+    // change in place.
+    for (const hxLocRow& row : m_rows)
+        m_index[FoldedKey(row[0])].push_back(const_cast<hxLocRow*>(&row));
+    m_indexStale = false;
+}
+
 const std::vector<hxLocRow*>* hxLocalization::Candidates(const std::string& key) {
-    if (m_indexStale) {
-        m_index.clear();
-        // Rows are elements of the set; only column 0 orders them, so the other columns
-        // may change in place.
-        for (const hxLocRow& row : m_rows)
-            m_index[FoldedKey(row[0])].push_back(const_cast<hxLocRow*>(&row));
-        m_indexStale = false;
-    }
+    if (m_indexStale)
+        RebuildIndex();
     auto it = m_index.find(FoldedKey(key));
     return it == m_index.end() ? nullptr : &it->second;
 }

@@ -79,6 +79,9 @@ private:
     const char* TranslationOrOriginal(const hxLocRow& row) const;
     // Rows with the same folded key, in table order.
     const std::vector<hxLocRow*>* Candidates(const std::string& key);
+    // Loading ends with a fresh index, so that lookups afterwards only read, from any
+    // thread.
+    void RebuildIndex();
 
     RowSet m_rows;
     // Folded key -> rows; rebuilt on the first lookup after the table changed.

@@ -232,6 +232,7 @@ bool hxLocalization::LoadWorkbookV2(const std::string& path) {
             InsertRow(std::move(columns));
         }
     }
+    RebuildIndex();
     return true;
 }
 
@@ -259,6 +260,7 @@ bool hxLocalization::LoadWorkbookV1(const std::string& path) {
             InsertRow(std::move(columns));
         }
     }
+    RebuildIndex();
     return true;
 }
 
