@@ -112,6 +112,26 @@ hxLocRow RowColumns(const TiXmlElement* row, bool useIndex) {
     return columns;
 }
 
+// Calls visit(worksheet, table) for the table of each worksheet, in order; a worksheet
+// without a table ends the reading. False when the file is no workbook.
+template <class Visit>
+bool ForEachTable(const std::string& path, Visit visit) {
+    TiXmlDocument doc;
+    if (!LoadDocument(path, doc))
+        return false;
+    const TiXmlElement* workbook = doc.FirstChildElement("Workbook");
+    if (!workbook)
+        return false;
+    for (const TiXmlElement* sheet = workbook->FirstChildElement("Worksheet"); sheet;
+         sheet = sheet->NextSiblingElement("Worksheet")) {
+        const TiXmlElement* table = sheet->FirstChildElement("Table");
+        if (!table)
+            break;
+        visit(*sheet, *table);
+    }
+    return true;
+}
+
 bool IsTextRow(const hxLocRow& row) { return !row[0].empty() && row[0] != kHeaderKey; }
 
 // ---- writing ----
@@ -208,18 +228,8 @@ bool hxLocalization::SaveWorkbook(const std::string& path) {
 }
 
 bool hxLocalization::LoadWorkbookV2(const std::string& path) {
-    TiXmlDocument doc;
-    if (!LoadDocument(path, doc))
-        return false;
-    const TiXmlElement* workbook = doc.FirstChildElement("Workbook");
-    if (!workbook)
-        return false;
-    for (const TiXmlElement* sheet = workbook->FirstChildElement("Worksheet"); sheet;
-         sheet = sheet->NextSiblingElement("Worksheet")) {
-        const TiXmlElement* table = sheet->FirstChildElement("Table");
-        if (!table)
-            break;
-        for (const TiXmlElement* row = table->FirstChildElement("Row"); row; row = row->NextSiblingElement("Row")) {
+    bool loaded = ForEachTable(path, [this](const TiXmlElement&, const TiXmlElement& table) {
+        for (const TiXmlElement* row = table.FirstChildElement("Row"); row; row = row->NextSiblingElement("Row")) {
             std::string group;
             // The header, the section titles and rows without a group are no texts.
             if (!GroupCell(row, group) || group.empty())
@@ -231,27 +241,17 @@ bool hxLocalization::LoadWorkbookV2(const std::string& path) {
                 group.find("common") != std::string::npos ? LocCellFromUtf8(group, kGroupColumn) : group;
             InsertRow(std::move(columns));
         }
-    }
+    });
     RebuildIndex();
-    return true;
+    return loaded;
 }
 
 bool hxLocalization::LoadWorkbookV1(const std::string& path) {
-    TiXmlDocument doc;
-    if (!LoadDocument(path, doc))
-        return false;
-    const TiXmlElement* workbook = doc.FirstChildElement("Workbook");
-    if (!workbook)
-        return false;
-    for (const TiXmlElement* sheet = workbook->FirstChildElement("Worksheet"); sheet;
-         sheet = sheet->NextSiblingElement("Worksheet")) {
-        const TiXmlElement* table = sheet->FirstChildElement("Table");
-        if (!table)
-            break;
-        const char* name = sheet->Attribute("ss:Name");
+    bool loaded = ForEachTable(path, [this](const TiXmlElement& sheet, const TiXmlElement& table) {
+        const char* name = sheet.Attribute("ss:Name");
         std::string group = AsciiLower(name ? name : "");
         bool common = group.find("common") != std::string::npos;
-        for (const TiXmlElement* row = table->FirstChildElement("Row"); row; row = row->NextSiblingElement("Row")) {
+        for (const TiXmlElement* row = table.FirstChildElement("Row"); row; row = row->NextSiblingElement("Row")) {
             hxLocRow columns = RowColumns(row, false);
             if (!IsTextRow(columns))
                 continue;
@@ -259,9 +259,9 @@ bool hxLocalization::LoadWorkbookV1(const std::string& path) {
                 columns[kGroupColumn] = group;
             InsertRow(std::move(columns));
         }
-    }
+    });
     RebuildIndex();
-    return true;
+    return loaded;
 }
 
 bool hxLocalization::SaveWorkbookV2(const std::string& path) {
