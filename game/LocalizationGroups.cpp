@@ -1,6 +1,7 @@
 #include "game/LocalizationGroups.h"
 
 #include "engine/loc/hxLocalization.h"
+#include "framework/files/GroupFileSystem.h"
 
 namespace {
 
@@ -83,4 +84,15 @@ const char* const kGroups[][2] = {
 void RegisterLocalizationGroups(hxLocalization& loc) {
     for (const auto& group : kGroups)
         loc.RegisterGroup(group[0], group[1]);
+}
+
+void StartLocalization(hxLocalization& loc, bool editorMode) {
+    // The workbook writer lists the groups in the order they are registered.
+    loc.m_iWorkbookFormat = 2;
+    RegisterLocalizationGroups(loc);
+    // Without a workbook every text shows its original.
+    loc.LoadWorkbook(Zestra::GetGroupBaseFolder() + "loc.xml");
+    if (editorMode)
+        loc.m_bShowOriginals = 1;
+    loc.SetLanguage(0);
 }

@@ -51,13 +51,7 @@ int WinMain(const std::string& commandLine) {
     if (commandLine.find("-packscr") != std::string::npos)
         return Zestra::PackScreens();
 
-    // The workbook writer lists the groups in the order they are registered.
-    Loc.m_iWorkbookFormat = 2;
-    RegisterLocalizationGroups(Loc);
-    Loc.LoadWorkbook(Zestra::GetGroupBaseFolder() + "loc.xml");
-    if (editorMode)
-        Loc.m_bShowOriginals = 1;
-    Loc.SetLanguage(0);
+    StartLocalization(Loc, editorMode);
 
     // The start number is written directly after "-screen", in the same word.
     int startNumber = 0;
