@@ -48,6 +48,9 @@ void CreateImageWithMask(const std::string& name, Zestra::MemoryImage*& image, s
         Zestra::ImageHost::GetRegistry(nullptr).CreateImageWithMask(name, image, mask);
 }
 
+// Without the game's clock, entries are stamped with the time of the last update.
+float UpdateTime() { return float(platform::GetTickCount()) * 0.001f; }
+
 } // namespace
 
 hxCachedImage::hxCachedImage() = default;
@@ -55,7 +58,7 @@ hxCachedImage::~hxCachedImage() = default;
 
 hxResourceCache::hxResourceCache(hxResourceCacheOptions options)
     : folder_(options.folder), limitMegabytes_(options.limitMegabytes), quietMs_(options.quietMs),
-      reloadStamp_(platform::GetTickCount()), watcher_(std::move(options.watcher)) {
+      updateTime_(UpdateTime()), reloadStamp_(platform::GetTickCount()), watcher_(std::move(options.watcher)) {
     key_.reserve(kKeyCapacity);
     if (folder_.empty())
         folder_ = platform::ToNativePath(Zestra::GetGroupBaseFolder());
@@ -81,21 +84,24 @@ void hxResourceCache::OnFileChanged(const std::string& relativeName) {
     reloadStamp_.store(platform::GetTickCount());
     std::lock_guard<std::mutex> guard(changedLock_);
     changed_.insert(std::move(name));
+    changesPending_.store(true);
 }
 
-uint32_t hxResourceCache::ReloadChanged() {
+void hxResourceCache::ReloadChanged() {
+    // Without changes a look-up reads no clock.
+    if (!changesPending_.load(std::memory_order_relaxed))
+        return;
     uint32_t now = platform::GetTickCount();
     if (now - reloadStamp_.load(std::memory_order_relaxed) < quietMs_)
-        return now;
+        return;
     reloadStamp_.store(now);
     std::set<std::string> changed;
     {
         // Taken out whole so the watcher never waits for the reloads.
         std::lock_guard<std::mutex> guard(changedLock_);
         changed.swap(changed_);
+        changesPending_.store(false);
     }
-    if (changed.empty())
-        return now;
     // The file table learns the new size of a changed file, or of a new file that it is
     // there, so the reloads below and later requests read the whole of it.
     for (const std::string& name : changed) {
@@ -106,9 +112,7 @@ uint32_t hxResourceCache::ReloadChanged() {
         if (info.exists && !info.isFolder)
             Zestra::RegisterNewFile(name);
     }
-    for (auto& [key, entry] : images_)
-        ReloadEntry(key, *entry, changed);
-    return now;
+    images_.ForEach([&](const std::string& key, hxCachedImage& entry) { ReloadEntry(key, entry, changed); });
 }
 
 void hxResourceCache::ReloadEntry(const std::string& key, hxCachedImage& entry, const std::set<std::string>& changed) {
@@ -146,49 +150,45 @@ void hxResourceCache::SetKey(std::string_view name) {
 
 hxCachedImage* hxResourceCache::Find(std::string_view name) {
     SetKey(name);
-    auto it = images_.find(key_);
-    if (it != images_.end())
-        return it->second.get();
+    if (hxCachedImage* entry = images_.Find(key_))
+        return entry;
     size_t length = key_.size();
     for (const char* extension : {".png", ".jpg"}) {
         key_.append(extension);
-        it = images_.find(key_);
+        hxCachedImage* entry = images_.Find(key_);
         key_.resize(length);
-        if (it != images_.end())
-            return it->second.get();
+        if (entry)
+            return entry;
     }
     return nullptr;
 }
 
-void hxResourceCache::Touch(hxCachedImage& entry, uint32_t now) {
-    entry.stamp.time = gameTime_ ? gameTime_() : float(now) * 0.001f;
+void hxResourceCache::Touch(hxCachedImage& entry) {
+    entry.stamp.time = gameTime_ ? gameTime_() : updateTime_;
     entry.stamp.state = gameState_ ? gameState_() : 0;
 }
 
-hxCachedImage* hxResourceCache::Lookup(std::string_view name, uint32_t& now) {
-    now = ReloadChanged();
+hxCachedImage* hxResourceCache::Lookup(std::string_view name) {
+    ReloadChanged();
     hxCachedImage* entry = Find(name);
     if (entry)
-        Touch(*entry, now);
+        Touch(*entry);
     return entry;
 }
 
-hxCachedImage* hxResourceCache::Insert(std::unique_ptr<hxCachedImage> entry, uint32_t now) {
+hxCachedImage* hxResourceCache::Insert(std::unique_ptr<hxCachedImage> entry) {
     if (!entry->image)
         return nullptr;
-    Touch(*entry, now);
+    Touch(*entry);
     // Stored under the requested name, not the file name that was found.
-    std::unique_ptr<hxCachedImage>& slot = images_[key_];
-    slot = std::move(entry);
-    return slot.get();
+    return images_.Insert(key_, std::move(entry));
 }
 
 std::shared_ptr<Zestra::MemoryImage> hxResourceCache::GetImage(std::string_view name, int frame,
                                                                const hxChromaKey* key) {
     if (name.empty())
         return nullptr;
-    uint32_t now;
-    if (hxCachedImage* entry = Lookup(name, now)) {
+    if (hxCachedImage* entry = Lookup(name)) {
         if (entry->video && frame >= 0)
             RefreshVideo(*entry, frame, key);
         return entry->image;
@@ -198,19 +198,18 @@ std::shared_ptr<Zestra::MemoryImage> hxResourceCache::GetImage(std::string_view 
         LoadVideoTexture(*entry, std::string(name), frame, key);
     else
         LoadPicture(*entry, std::string(name));
-    hxCachedImage* stored = Insert(std::move(entry), now);
+    hxCachedImage* stored = Insert(std::move(entry));
     return stored ? stored->image : nullptr;
 }
 
 std::shared_ptr<Zestra::HitMask> hxResourceCache::GetHitMask(std::string_view name) {
     if (name.empty())
         return nullptr;
-    uint32_t now;
-    if (hxCachedImage* entry = Lookup(name, now))
+    if (hxCachedImage* entry = Lookup(name))
         return entry->hitMask;
     auto entry = std::make_unique<hxCachedImage>();
     LoadPicture(*entry, std::string(name));
-    hxCachedImage* stored = Insert(std::move(entry), now);
+    hxCachedImage* stored = Insert(std::move(entry));
     return stored ? stored->hitMask : nullptr;
 }
 
@@ -301,51 +300,51 @@ Zestra::ImageFont* hxResourceCache::GetFont(std::string_view name) {
 
 hxVideoSource* hxResourceCache::FindVideo(std::string_view name) {
     SetKey(name);
-    auto it = images_.find(key_);
-    return it != images_.end() ? it->second->video.get() : nullptr;
+    hxCachedImage* entry = images_.Find(key_);
+    return entry ? entry->video.get() : nullptr;
 }
 
 int hxResourceCache::EstimateMegabytes() const {
     uint64_t bytes = 0;
-    for (const auto& [key, entry] : images_) {
-        if (const Zestra::MemoryImage* image = entry->image.get()) {
+    images_.ForEach([&](const std::string&, const hxCachedImage& entry) {
+        if (const Zestra::MemoryImage* image = entry.image.get()) {
             uint64_t pixels = uint64_t(image->width) * uint64_t(image->height);
             bytes += pixels * 8;
             // A video's frame count is unknown (-1) until its end has been met.
-            if (entry->video) {
-                int count = entry->video->FrameCount();
+            if (entry.video) {
+                int count = entry.video->FrameCount();
                 if (count > 0)
                     bytes += uint64_t(count) * pixels * 4 / 5;
             }
         }
-        if (const Zestra::HitMask* mask = entry->hitMask.get())
+        if (const Zestra::HitMask* mask = entry.hitMask.get())
             bytes += uint64_t(mask->width) * uint64_t(mask->height) / 8;
-    }
+    });
     return int(bytes / 1048576);
 }
 
 void hxResourceCache::EvictUnused() {
+    updateTime_ = UpdateTime();
     int state = gameState_ ? gameState_() : 0;
     while (EstimateMegabytes() > limitMegabytes_) {
         // The least recently used entry of another state; equal times: the first name.
-        EntryMap::iterator best = images_.end();
+        const std::string* best = nullptr;
         float bestTime = 1e10f;
-        for (auto it = images_.begin(); it != images_.end(); ++it) {
-            const hxUsageStamp& stamp = it->second->stamp;
-            if (stamp.state == state)
-                continue;
-            if (stamp.time < bestTime || (stamp.time == bestTime && best != images_.end() && it->first < best->first)) {
-                best = it;
-                bestTime = stamp.time;
+        images_.ForEach([&](const std::string& key, const hxCachedImage& entry) {
+            if (entry.stamp.state == state)
+                return;
+            if (entry.stamp.time < bestTime || (entry.stamp.time == bestTime && best && key < *best)) {
+                best = &key;
+                bestTime = entry.stamp.time;
             }
-        }
-        if (best == images_.end())
+        });
+        if (!best)
             return;
-        images_.erase(best);
+        images_.Erase(std::string(*best));
     }
 }
 
 void hxResourceCache::Unload(std::string_view name) {
     SetKey(name);
-    images_.erase(key_);
+    images_.Erase(key_);
 }

@@ -9,6 +9,7 @@
 // Everything runs on the main thread; only the folder watcher's callback comes from its
 // own thread, and it touches nothing but the set of changed names and the reload stamp.
 #include "engine/cache/ChromaKey.h"
+#include "engine/cache/NameTable.h"
 #include "platform/FolderWatcher.h"
 
 #include <atomic>
@@ -20,7 +21,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace Zestra {
 class MemoryImage;
@@ -94,7 +94,7 @@ public:
     void SetFontFactory(FontFactory factory) { fontFactory_ = std::move(factory); }
     void SetVideoOpener(VideoOpener opener) { videoOpener_ = std::move(opener); }
     // The pausable game clock in seconds and the current game state number, installed
-    // by the game. Without them: the monotonic clock and state 0.
+    // by the game. Without them: the monotonic clock read at each EvictUnused, and state 0.
     void SetGameClock(std::function<float()> gameTime, std::function<int()> gameState);
 
     // Whether the program folder is being watched for changes.
@@ -105,10 +105,8 @@ public:
     int shortSeekCount = 0;
 
 private:
-    using EntryMap = std::unordered_map<std::string, std::unique_ptr<hxCachedImage>>;
-
-    // Applies collected changes once things have been quiet long enough; the tick now.
-    uint32_t ReloadChanged();
+    // Applies collected changes once things have been quiet long enough.
+    void ReloadChanged();
     void ReloadEntry(const std::string& key, hxCachedImage& entry, const std::set<std::string>& changed);
     void OnFileChanged(const std::string& relativeName);
     // key_ = the name lower-cased (ASCII) with backslashes.
@@ -116,16 +114,16 @@ private:
     // Normalises name into key_ and finds it, then with ".png", then with ".jpg".
     // On a miss key_ holds the normalised name.
     hxCachedImage* Find(std::string_view name);
-    hxCachedImage* Lookup(std::string_view name, uint32_t& now);
-    void Touch(hxCachedImage& entry, uint32_t now);
-    hxCachedImage* Insert(std::unique_ptr<hxCachedImage> entry, uint32_t now);
+    hxCachedImage* Lookup(std::string_view name);
+    void Touch(hxCachedImage& entry);
+    hxCachedImage* Insert(std::unique_ptr<hxCachedImage> entry);
     void LoadPicture(hxCachedImage& entry, const std::string& name);
     void LoadVideoTexture(hxCachedImage& entry, const std::string& name, int frame, const hxChromaKey* key);
     void RefreshVideo(hxCachedImage& entry, int frame, const hxChromaKey* key);
     int ClampFrame(hxCachedImage& entry, int frame);
     void SeekVideo(hxCachedImage& entry, int frame, const hxChromaKey* key);
 
-    EntryMap images_;
+    NameTable<hxCachedImage> images_;
     std::map<std::string, std::shared_ptr<Zestra::ImageFont>, std::less<>> fonts_;
     std::string key_; // the look-up buffer: its capacity is kept, so a hit allocates nothing
 
@@ -136,11 +134,13 @@ private:
     VideoOpener videoOpener_;
     std::function<float()> gameTime_;
     std::function<int()> gameState_;
+    float updateTime_;
 
     // Shared with the watcher thread.
     std::mutex changedLock_;
     std::set<std::string> changed_; // upper-cased names relative to the program folder
     std::atomic<uint32_t> reloadStamp_;
+    std::atomic<bool> changesPending_{false};
     std::unique_ptr<platform::FolderWatcher> watcher_;
     bool watching_ = false;
 };
