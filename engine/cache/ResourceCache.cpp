@@ -89,7 +89,7 @@ void hxResourceCache::OnFileChanged(const std::string& relativeName) {
 
 void hxResourceCache::ReloadChanged() {
     // Without changes a look-up reads no clock.
-    if (!changesPending_.load(std::memory_order_relaxed))
+    if (!changesPending_.load())
         return;
     uint32_t now = platform::GetTickCount();
     if (now - reloadStamp_.load(std::memory_order_relaxed) < quietMs_)
