@@ -102,13 +102,10 @@ void hxResourceCache::ReloadChanged() {
         changed.swap(changed_);
         changesPending_.store(false);
     }
-    // The file table learns the new size of a changed file, or of a new file that it is
-    // there, so the reloads below and later requests read the whole of it.
+    // The file table learns a changed file's new size, or a new file, so the reloads
+    // below and later requests read the whole of it.
     for (const std::string& name : changed) {
-        std::string path;
-        if (!platform::ResolveInFolder(folder_, name, path))
-            continue;
-        platform::FileInfo info = platform::GetFileInfo(path);
+        platform::FileInfo info = platform::GetFileInfo(Zestra::GetGroupBaseFolder() + name);
         if (info.exists && !info.isFolder)
             Zestra::RegisterNewFile(name);
     }
@@ -176,12 +173,12 @@ hxCachedImage* hxResourceCache::Lookup(std::string_view name) {
     return entry;
 }
 
-hxCachedImage* hxResourceCache::Insert(std::unique_ptr<hxCachedImage> entry) {
+hxCachedImage* hxResourceCache::Insert(const std::string& key, std::unique_ptr<hxCachedImage> entry) {
     if (!entry->image)
         return nullptr;
     Touch(*entry);
     // Stored under the requested name, not the file name that was found.
-    return images_.Insert(key_, std::move(entry));
+    return images_.Insert(key, std::move(entry));
 }
 
 std::shared_ptr<Zestra::MemoryImage> hxResourceCache::GetImage(std::string_view name, int frame,
@@ -193,12 +190,13 @@ std::shared_ptr<Zestra::MemoryImage> hxResourceCache::GetImage(std::string_view 
             RefreshVideo(*entry, frame, key);
         return entry->image;
     }
+    std::string cacheKey = key_;
     auto entry = std::make_unique<hxCachedImage>();
-    if (IsVideoName(key_))
+    if (IsVideoName(cacheKey))
         LoadVideoTexture(*entry, std::string(name), frame, key);
     else
         LoadPicture(*entry, std::string(name));
-    hxCachedImage* stored = Insert(std::move(entry));
+    hxCachedImage* stored = Insert(cacheKey, std::move(entry));
     return stored ? stored->image : nullptr;
 }
 
@@ -207,9 +205,10 @@ std::shared_ptr<Zestra::HitMask> hxResourceCache::GetHitMask(std::string_view na
         return nullptr;
     if (hxCachedImage* entry = Lookup(name))
         return entry->hitMask;
+    std::string cacheKey = key_;
     auto entry = std::make_unique<hxCachedImage>();
     LoadPicture(*entry, std::string(name));
-    hxCachedImage* stored = Insert(std::move(entry));
+    hxCachedImage* stored = Insert(cacheKey, std::move(entry));
     return stored ? stored->hitMask : nullptr;
 }
 

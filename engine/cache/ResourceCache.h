@@ -112,11 +112,11 @@ private:
     // key_ = the name lower-cased (ASCII) with backslashes.
     void SetKey(std::string_view name);
     // Normalises name into key_ and finds it, then with ".png", then with ".jpg".
-    // On a miss key_ holds the normalised name.
+    // On a miss key_ holds the normalised name, the key a new entry is stored under.
     hxCachedImage* Find(std::string_view name);
     hxCachedImage* Lookup(std::string_view name);
     void Touch(hxCachedImage& entry);
-    hxCachedImage* Insert(std::unique_ptr<hxCachedImage> entry);
+    hxCachedImage* Insert(const std::string& key, std::unique_ptr<hxCachedImage> entry);
     void LoadPicture(hxCachedImage& entry, const std::string& name);
     void LoadVideoTexture(hxCachedImage& entry, const std::string& name, int frame, const hxChromaKey* key);
     void RefreshVideo(hxCachedImage& entry, int frame, const hxChromaKey* key);
