@@ -122,9 +122,9 @@ TEST_F(StreamLoopSeamTest, ALoopingTrackRepeatsItsClipFrameForFrameWhateverItsVo
             Mismatch m;
             for (int64_t f = 0; f < Frame(); ++f) {
                 bool silent = f < start;
-                for (int c = 0; c < 2; ++c)
-                    if (Out(f, c) != (silent ? 0 : clip.At(from + f - start, c)))
-                        m.Note(f);
+                auto expect = [&](int c) { return silent ? 0 : clip.At(from + f - start, c); };
+                if (Out(f, 0) != expect(0) || Out(f, 1) != expect(1))
+                    m.Note(f);
             }
             EXPECT_EQ(m.count, 0) << "first at frame " << m.first - start << " of the track's output, in pass "
                                   << (from + m.first - start) / clip.frames + 1 << " of the clip";
@@ -133,7 +133,7 @@ TEST_F(StreamLoopSeamTest, ALoopingTrackRepeatsItsClipFrameForFrameWhateverItsVo
 }
 
 TEST_F(StreamLoopSeamTest, ACrossFadeMixesBothTracksAsTheirVolumesSay) {
-    for (int deviceRate : {22050, 48000}) {
+    for (int deviceRate : {22050, 44100, 48000}) {
         SCOPED_TRACE(deviceRate);
         NoiseClip clips[2] = {MakeNoiseClip(deviceRate, 0.237, 7), MakeNoiseClip(deviceRate, 0.191, 8)};
         AddFiles({{"music\\a.ogg", clips[0].file}, {"music\\b.ogg", clips[1].file}});
@@ -192,14 +192,16 @@ TEST_F(StreamLoopSeamTest, ACrossFadeMixesBothTracksAsTheirVolumesSay) {
         for (int64_t f = 0; f < Frame(); ++f) {
             while (span + 1 < spans.size() && spans[span + 1].from <= f)
                 ++span;
+            bool differs = false;
             for (int c = 0; c < 2; ++c) {
                 double expected = 0;
                 for (int t = 0; t < 2; ++t)
                     if (f >= spans[0].from && spans[span].amplitude[t] > 0)
                         expected += spans[span].amplitude[t] * clips[t].At(f - starts[t], c);
-                if (std::abs(Out(f, c) - expected) > 1.0)
-                    m.Note(f);
+                differs = differs || std::abs(Out(f, c) - expected) > 1.0;
             }
+            if (differs)
+                m.Note(f);
         }
         EXPECT_EQ(m.count, 0) << "first at frame " << m.first << ", the second track starting at " << starts[1];
     }
