@@ -30,6 +30,7 @@ void FillTable(hxLocalization& loc) {
     loc.InsertRow(Row("Wait\x85", "", 6, "\xEC\x95\x88"));
     loc.InsertRow(Row("Play", "zz_layout", 13, "Pelaa"));
     loc.InsertRow(Row("Extras", "a_layout", 1, "Extras & <more>"));
+    loc.InsertRow(Row("Story", "a_layout", 4, std::string(9000, 'x') + "\xE9")); // longer than any cell buffer
     hxLocRow linked = Row("Teapot", "inventory", 15, "carried");
     linked[hxLocalization::kLinkColumn] = "C:\\game\\screen\\inventory\\teapot.png";
     linked[hxLocalization::kSeenColumn] = "C";
@@ -206,8 +207,9 @@ TEST(Workbook, MalformedAndTruncatedWorkbooksAreRefused) {
             EXPECT_TRUE(loc.Rows().empty());
         }
         // The other format reads title rows as texts too.
-        if (loc.m_iWorkbookFormat == 2)
+        if (loc.m_iWorkbookFormat == 2) {
             EXPECT_LE(loc.Rows().size(), written.Rows().size());
+        }
     }
     for (const char* text : {"", "<", "<Workbook>", "<?xml version=\"1.0\"?><Other/>", "\xEF\xBB\xBF<Workbook><Worksheet>"}) {
         dir.Write("bad.xml", text);
