@@ -341,32 +341,34 @@ bool DescParser::ResolveListOrDefine(const DataElement* element, ListDataElement
     return true;
 }
 
-bool DescParser::ResolveIntList(const DataElement* element, std::vector<int>& out) {
-    out.clear();
-    std::vector<std::string> strings;
-    if (!ResolveStringList(element, strings))
-        return false;
+namespace {
+
+// Each string of the list through the converter; out keeps the values before the first
+// string that does not convert.
+template <typename T>
+bool ConvertStrings(const std::vector<std::string>& strings, std::vector<T>& out,
+                    bool (*convert)(const std::string&, T&)) {
     for (const std::string& s : strings) {
-        int v;
-        if (!StringToInt(s, v))
+        T v;
+        if (!convert(s, v))
             return false;
         out.push_back(v);
     }
     return true;
 }
 
+} // namespace
+
+bool DescParser::ResolveIntList(const DataElement* element, std::vector<int>& out) {
+    out.clear();
+    std::vector<std::string> strings;
+    return ResolveStringList(element, strings) && ConvertStrings<int>(strings, out, StringToInt);
+}
+
 bool DescParser::ResolveNumberList(const DataElement* element, std::vector<double>& out) {
     out.clear();
     std::vector<std::string> strings;
-    if (!ResolveStringList(element, strings))
-        return false;
-    for (const std::string& s : strings) {
-        double v;
-        if (!StringToDouble(s, v))
-            return false;
-        out.push_back(v);
-    }
-    return true;
+    return ResolveStringList(element, strings) && ConvertStrings<double>(strings, out, StringToDouble);
 }
 
 } // namespace Zestra
