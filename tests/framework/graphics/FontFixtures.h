@@ -6,8 +6,19 @@
 #include "tests/framework/TestApp.h"
 #include "tests/support/TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+// Channels within 2 of each other: blits round opaque colours to within a step or two.
+inline ::testing::AssertionResult Close(uint32_t actual, uint32_t expected) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        int d = int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF);
+        if (d < -2 || d > 2)
+            return ::testing::AssertionFailure() << std::hex << actual << " is not close to " << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
 
 class FontTestApp : public TestApp {
 public:
