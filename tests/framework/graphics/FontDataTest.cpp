@@ -73,7 +73,8 @@ TEST_F(FontDataTest, EveryCommandTakesEffect) {
                      "LayerSetBaseOrder Main -1;\n"
                      "LayerSetCharOrders Main ('A') (5);\n"
                      "CreateLayerFrom Shadow Main;\n"
-                     "LayerSetColorMult Shadow (0 0 0 1);\n");
+                     "LayerSetColorMult Shadow (0 0 0 1);\n"
+                     "Define Title 'My Font';\nDefine Alias Title;\nDefine Word plain;\n");
     EXPECT_TRUE(app.popups.empty()) << app.popups[0];
     ASSERT_TRUE(data->loaded);
     EXPECT_EQ(data->defaultPointSize, 16);
@@ -81,6 +82,10 @@ TEST_F(FontDataTest, EveryCommandTakesEffect) {
     EXPECT_EQ(data->charMap['c'], 'c');
     EXPECT_EQ(Zestra::DescParser::FormatElement(data->LookupDefine("rects")),
               "((10, 0, 5, 16), (15, 0, 7, 16), (22, 0, 3, 16))");
+
+    // A single define value keeps its quotes; naming a define copies its value.
+    EXPECT_EQ(Zestra::DescParser::FormatElement(data->LookupDefine("alias")), "'My Font'");
+    EXPECT_EQ(Zestra::DescParser::FormatElement(data->LookupDefine("WORD")), "plain");
 
     ASSERT_EQ(data->layers.size(), 2u);
     const Zestra::FontLayerSpec& main = *data->layers[0];

@@ -282,7 +282,9 @@ TEST_F(ImageFontTest, WidePagesInTheUtf8Languages) {
 }
 
 TEST_F(ImageFontTest, CopiesShareTheDescription) {
-    auto font = Font(std::string(kBoxes) + "SetDefaultPointSize 12;\nLayerSetPointSize Main 6;\n");
+    auto font = Font(std::string(kBoxes) + "SetDefaultPointSize 12;\nLayerSetPointSize Main 6;\n"
+                                           "Define Colors ((1 0 0 1) 'x');\n");
+    EXPECT_EQ(font->GetDefine("colors"), "((1, 0, 0, 1), x)");
     std::unique_ptr<Zestra::Font> copy(font->Duplicate());
     EXPECT_EQ(font->GetDescription()->refCount, 2);
     EXPECT_EQ(copy->StringWidth("AV"), font->StringWidth("AV"));
