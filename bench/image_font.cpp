@@ -1,5 +1,5 @@
-// 800 glyphs of a 16-point bitmap font drawn per frame into a 1024 x 768 32-bit memory
-// image, against pixman compositing the same glyph rectangles (solid colour through the
+// 800 glyphs of a 16-point bitmap font drawn per frame into an opaque 1024 x 768 32-bit
+// memory image, against pixman compositing the same glyph rectangles (solid colour through the
 // glyph strip's alpha, OVER) at the same places. Prints the ratio.
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/FontData.h"
@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
 const Zestra::Color kColor(40, 60, 200);
+constexpr uint32_t kBackground = 0xFF203040;
 
 struct Scene {
     Scene() {
@@ -48,8 +49,10 @@ struct Scene {
             }
             lines.push_back(text);
         }
+        // An opaque screen, as the game's is.
         target = std::make_unique<Zestra::MemoryImage>();
-        target->Create(kWidth, kHeight);
+        std::vector<uint32_t> screen(size_t(kWidth) * kHeight, kBackground);
+        target->SetBits(screen.data(), kWidth, kHeight, true);
         // The glyph rectangles the font draws, for pixman.
         Zestra::Graphics g(target.get());
         for (int line = 0; line < 20; ++line) {
@@ -109,7 +112,7 @@ void BM_Glyphs800Pixman(benchmark::State& state) {
         auto m = [a](uint32_t c) { return (c * a + 127) / 255; };
         premultiplied[i] = a << 24 | m((bits[i] >> 16) & 0xFF) << 16 | m((bits[i] >> 8) & 0xFF) << 8 | m(bits[i] & 0xFF);
     }
-    std::vector<uint32_t> frame(size_t(kWidth) * kHeight, 0);
+    std::vector<uint32_t> frame(size_t(kWidth) * kHeight, kBackground);
     pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8r8g8b8, s.strip->width, s.strip->height,
                                                     premultiplied.data(), s.strip->width * 4);
     pixman_image_t* dest = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, frame.data(), kWidth * 4);
