@@ -1,5 +1,6 @@
 // Fills, lines, coverage spans and blits of memory images, in exact 8-bit integer
 // arithmetic on row pointers.
+#include "framework/graphics/BlitRows.h"
 #include "framework/graphics/Compositing.h"
 #include "framework/graphics/MemoryImage.h"
 
@@ -55,17 +56,17 @@ void FastRows(uint32_t* bits, int width, int x, int y, const IntRect& s, const S
         uint32_t* d = Row(bits, width, y + i) + x;
         auto sp = src.Row(s.y + i, s.x);
         const uint8_t* runs = rl + size_t(s.y + i) * size_t(sourceStride) + size_t(s.x);
+        if constexpr (std::is_same_v<Src, BitsSource>) {
+            BlitRows::OverOpaqueRuns(d, sp, runs, s.width);
+            continue;
+        }
         int j = 0;
         while (j < s.width) {
             int run = std::min<int>(runs[j], s.width - j);
             uint32_t a = sp[j] >> 24;
             if (a == 255) {
-                if constexpr (std::is_same_v<Src, BitsSource>) {
-                    std::memmove(d + j, &sp[j], size_t(run) * 4);
-                } else {
-                    for (int k = j; k < j + run; ++k)
-                        d[k] = sp[k];
-                }
+                for (int k = j; k < j + run; ++k)
+                    d[k] = sp[k];
             } else if (a != 0) {
                 for (int k = j; k < j + run; ++k) {
                     uint32_t sv = sp[k], dv = d[k], sa = sv >> 24;
@@ -84,10 +85,14 @@ void GeneralRows(uint32_t* bits, int width, int x, int y, const IntRect& s, cons
     for (int i = 0; i < s.height; ++i) {
         uint32_t* d = Row(bits, width, y + i) + x;
         auto sp = src.Row(s.y + i, s.x);
-        for (int j = 0; j < s.width; ++j) {
-            uint32_t sv = sp[j];
-            if (sv >> 24)
-                d[j] = BlendOver(sv, d[j]);
+        if constexpr (std::is_same_v<Src, BitsSource>) {
+            BlitRows::Over(d, sp, s.width);
+        } else {
+            for (int j = 0; j < s.width; ++j) {
+                uint32_t sv = sp[j];
+                if (sv >> 24)
+                    d[j] = BlendOver(sv, d[j]);
+            }
         }
     }
 }
@@ -98,8 +103,12 @@ void GreyTintRows(uint32_t* bits, int width, int x, int y, const IntRect& s, con
     for (int i = 0; i < s.height; ++i) {
         uint32_t* d = Row(bits, width, y + i) + x;
         auto sp = src.Row(s.y + i, s.x);
-        for (int j = 0; j < s.width; ++j)
-            d[j] = BlendGreyTint(sp[j], d[j], t, at);
+        if constexpr (std::is_same_v<Src, BitsSource>) {
+            BlitRows::GreyTint(d, sp, s.width, t, at);
+        } else {
+            for (int j = 0; j < s.width; ++j)
+                d[j] = BlendGreyTint(sp[j], d[j], t, at);
+        }
     }
 }
 
@@ -110,8 +119,12 @@ void ColorTintRows(uint32_t* bits, int width, int x, int y, const IntRect& s, co
     for (int i = 0; i < s.height; ++i) {
         uint32_t* d = Row(bits, width, y + i) + x;
         auto sp = src.Row(s.y + i, s.x);
-        for (int j = 0; j < s.width; ++j)
-            d[j] = BlendColorTint(sp[j], d[j], rt, gt, bt, at);
+        if constexpr (std::is_same_v<Src, BitsSource>) {
+            BlitRows::ColorTint(d, sp, s.width, rt, gt, bt, at);
+        } else {
+            for (int j = 0; j < s.width; ++j)
+                d[j] = BlendColorTint(sp[j], d[j], rt, gt, bt, at);
+        }
     }
 }
 
@@ -124,6 +137,13 @@ void AdditiveRows(uint32_t* bits, int width, int x, int y, const IntRect& s, con
     for (int i = 0; i < s.height; ++i) {
         uint32_t* d = Row(bits, width, y + i) + x;
         auto sp = src.Row(s.y + i, s.x);
+        if constexpr (std::is_same_v<Src, BitsSource>) {
+            if constexpr (form == kAddPlain || form == kAddAlpha)
+                BlitRows::Add(d, sp, s.width, form == kAddAlpha);
+            else
+                BlitRows::AddTinted(d, sp, s.width, form == kAddTintAlpha, kr, kg, kb);
+            continue;
+        }
         for (int j = 0; j < s.width; ++j) {
             uint32_t sv = sp[j], dv = d[j];
             uint32_t sr = (sv >> 16) & 0xFF, sg = (sv >> 8) & 0xFF, sb = sv & 0xFF, as = sv >> 24;
