@@ -175,6 +175,8 @@ public:
 
     // ---- command line, strings ----
     void CheckWideScreen();
+    // Whether this run plays a demo back, also before the command line is parsed.
+    bool PlaybackRequested();
     int ScanDemoFiles(const std::string& baseName, int keep, bool deleteOldest);
     std::string GetString(const std::string& id, const std::string& defaultText);
     void SetString(const std::u16string& text, const std::string& id);
@@ -201,6 +203,9 @@ public:
     void WriteDemoMessageHeader();
     bool ReadDemoMessageHeader();
     void PlayDemoStep();
+    // Playback: recorded registry and value records due now that nobody took are skipped.
+    void SkipUnaskedDemoValues();
+    void SkipDemoBytes(uint32_t count);
     bool ReadDemoFile(std::string& error);
     void WriteDemoFile();
     void ReplaySyncBuffer(Buffer& buffer);

@@ -357,6 +357,30 @@ void ZestraAppBase::PlayDemoStep() {
     }
 }
 
+void ZestraAppBase::SkipUnaskedDemoValues() {
+    // Every value the recording asked for at this update was asked for before the next
+    // update starts; one still waiting now is one the replayed program never asks for.
+    while (mPlayingBack && !mShuttingDown && !mDemoHeaderPending && !mDemoIsMouse &&
+           HasOwnReader(mDemoMessageType) && mLastDemoUpdate == mUpdateCount) {
+        DebugPrintf("Demo: skipped a recorded value (message %d) at update %d that was not asked for\r\n",
+                    mDemoMessageType, mUpdateCount);
+        mDemoHeaderPending = true;
+        if (mDemoMessageType == kValueSync) {
+            SkipDemoBytes(uint32_t(mDemoStream.ReadInt32()));
+        } else if (mDemoStream.ReadBits(1, false) != 0 && mDemoMessageType == kRegistryRead) {
+            mDemoStream.ReadInt32(); // the value's type
+            SkipDemoBytes(uint32_t(mDemoStream.ReadInt32()));
+        }
+        PlayDemoStep();
+    }
+}
+
+void ZestraAppBase::SkipDemoBytes(uint32_t count) {
+    int64_t available = mDemoStream.BitsLeft() / 8;
+    for (int64_t i = 0; i < int64_t(count) && i < available; ++i)
+        mDemoStream.GetByte();
+}
+
 bool ZestraAppBase::ReadDemoFile(std::string& error) {
     const std::string invalid = "Invalid demo file.";
     platform::FileInfo info = platform::GetFileInfo(mDemoFileName);

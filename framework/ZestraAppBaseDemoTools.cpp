@@ -5,6 +5,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowService.h"
 
 #include <algorithm>
 #include <climits>
@@ -63,8 +64,8 @@ void ZestraAppBase::PlaybackHotKey(int character) {
 }
 
 void ZestraAppBase::DeveloperKeyDown(int key) {
-    const bool* keys = mWidgetManager->keyTable;
-    bool shift = keys[VK_SHIFT], ctrl = keys[VK_CONTROL];
+    // The live keyboard: during a playback the widgets' key states hold the recorded keys.
+    bool shift = Window().KeyHeld(VK_SHIFT), ctrl = Window().KeyHeld(VK_CONTROL);
     switch (key) {
     case VK_F3:
         if (shift) {

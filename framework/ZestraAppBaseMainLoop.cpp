@@ -262,6 +262,7 @@ bool ZestraAppBase::UpdateFixed() {
     if (mScreenSaverIdle)
         return false;
     if (mPlayingBack) {
+        SkipUnaskedDemoValues();
         if (mLoadingThreadFinished && !mLoadingCompleted && mRecordedLoadingCompleted)
             CompleteLoading();
         if (mLoadingCompleted != mRecordedLoadingCompleted)

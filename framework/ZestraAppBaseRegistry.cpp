@@ -134,7 +134,8 @@ void ZestraAppBase::LoadRegistrySettings() {
             mWaitForVSync = v != 0;
         readDword("InProgress", v);
     }
-    if (!mScreenSaverMode) {
+    // A playback must leave the store as it found it: the run it repeats is not this one.
+    if (!mScreenSaverMode && !PlaybackRequested()) {
         int32_t one = 1;
         RegistryWrite("InProgress", platform::REG_DWORD, &one, 4);
     }

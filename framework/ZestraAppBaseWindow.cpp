@@ -38,6 +38,7 @@ void ZestraAppBase::CreateMainWindow() {
     // The audio pump must not use the sound engine's window while it changes.
     platform::AutoLock audioLock(GetAudioLock());
     WindowService& window = Window();
+    bool recreated = mWindow != 0;
     if (mWindow) {
         ReleaseAllVoices();
         window.Destroy(mWindow);
@@ -102,6 +103,9 @@ void ZestraAppBase::CreateMainWindow() {
         ExitProgram(1);
     }
     mDisplayCreated = true;
+    // The sound device went with the old window; no focus change need follow.
+    if (recreated)
+        RestoreSoundDevice(reinterpret_cast<void*>(uintptr_t(mWindow)));
 
     int result = InitDisplay();
     if (result != 0) {

@@ -103,6 +103,16 @@ TEST_F(WindowFixture, AltF4ClosesAndAltEnterTogglesTheScreenMode) {
     EXPECT_EQ(app.Headless().destroyed.size(), 1u);
 }
 
+TEST_F(WindowFixture, AltEnterBringsTheSoundDeviceBackWithoutFocusEvents) {
+    auto deviceReady = [] { return (Zestra::GetSoundEngineFlags() & Zestra::SOUND_ENGINE_DEVICE_READY) != 0; };
+    ASSERT_TRUE(deviceReady());
+    app.Headless().Inject(WM_SYSKEYDOWN, VK_RETURN);
+    for (int i = 0; i < 5; ++i)
+        app.LoopStep(nullptr);
+    ASSERT_EQ(app.Headless().created.size(), 2u); // the window was made anew
+    EXPECT_TRUE(deviceReady());
+}
+
 TEST_F(WindowFixture, CloseGoesThroughCloseRequestedToShutdown) {
     app.Headless().Inject(WM_CLOSE);
     app.Headless().Inject(WM_KEYDOWN, 'A'); // not queued after the close

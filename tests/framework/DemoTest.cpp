@@ -161,24 +161,29 @@ struct DemoSession : testing::Test {
         return app.log;
     }
 
-    // Plays the session back; live input and the hot keys typed before the start.
-    std::vector<std::string> Play(const std::vector<std::pair<uint32_t, WPARAM>>& live, bool* storeUntouched) {
+    // Plays the session back; live input and the hot keys typed before the start. A game
+    // that does not ask skips the outside values.
+    std::vector<std::string> Play(const std::vector<std::pair<uint32_t, WPARAM>>& live, bool* storeUntouched,
+                                  bool ask = true) {
         DemoApp app("\"test\" -play -demofile=" + file);
         app.eatKey = 'Q';
         app.Headless().clipboard = "something else";
         app.Store().CreateKey(kKey);
         app.Store().SetValue(kKey, "Score", REG_DWORD, Dword(5));
+        app.Store().SetValue(kKey, "InProgress", REG_DWORD, Dword(0));
         app.Init();
         for (const auto& m : live)
             app.Headless().Inject(m.first, m.second, MakeLParam(10, 10));
-        app.onFrame = [&app] {
-            if (app.mUpdateCount == 30)
+        app.onFrame = [&app, ask] {
+            if (ask && app.mUpdateCount == 30)
                 AskOutsideValues(app);
         };
         app.Run();
         uint32_t type;
-        std::string data;
-        *storeUntouched = app.Store().QueryValue(kKey, "Score", type, data) && data == Dword(5);
+        std::string data, inProgress;
+        // The playback left the store as it found it; the next normal start is no crash recovery.
+        *storeUntouched = app.Store().QueryValue(kKey, "Score", type, data) && data == Dword(5) &&
+                          app.Store().QueryValue(kKey, "InProgress", type, inProgress) && inProgress == Dword(0);
         EXPECT_FALSE(app.mPlaybackAborted);
         return app.log;
     }
@@ -214,6 +219,46 @@ TEST_F(DemoSession, PlaybackRepeatsTheRecordedSession) {
     // Fast-forward ("m" typed at the start) replays the same calls at the same updates.
     std::vector<std::string> fast = Play({{WM_CHAR, 'm'}}, &untouched);
     EXPECT_EQ(fast, recorded);
+}
+
+TEST_F(DemoSession, RecordedValuesNobodyAsksForAreSkipped) {
+    std::vector<std::string> recorded = Record();
+    recorded.erase(std::remove_if(recorded.begin(), recorded.end(),
+                                  [](const std::string& s) { return s.find("registry") != std::string::npos; }),
+                   recorded.end());
+    bool untouched = false;
+    // Without the registry and clipboard questions the playback still runs to the close.
+    EXPECT_EQ(Play({}, &untouched, false), recorded);
+    EXPECT_TRUE(untouched);
+}
+
+TEST_F(DemoSession, LiveShiftF10ResumesAHeldPlayback) {
+    std::vector<std::string> recorded = Record();
+    DemoApp app("\"test\" -play -demofile=" + file);
+    app.eatKey = 'Q';
+    app.onFrame = [&app] {
+        if (app.mUpdateCount == 30)
+            AskOutsideValues(app);
+    };
+    app.Init();
+    app.LaunchLoadingThread();
+    // F10: one more update, then the playback holds.
+    app.Headless().Inject(WM_KEYDOWN, VK_F10);
+    for (int i = 0; i < 500; ++i)
+        app.LoopStep(nullptr);
+    int held = app.mUpdateCount;
+    EXPECT_LE(held, 2);
+    for (int i = 0; i < 500; ++i)
+        app.LoopStep(nullptr);
+    EXPECT_EQ(app.mUpdateCount, held);
+    // Shift held on the live keyboard (the recording knows no Shift) lets it run to the end.
+    app.Headless().Inject(WM_KEYDOWN, VK_SHIFT);
+    app.Headless().Inject(WM_KEYDOWN, VK_F10);
+    app.Headless().Inject(WM_KEYUP, VK_SHIFT);
+    for (int i = 0; i < 200000 && !app.mShuttingDown; ++i)
+        app.LoopStep(nullptr);
+    EXPECT_TRUE(app.mShuttingDown);
+    EXPECT_EQ(app.log, recorded);
 }
 
 TEST(DemoFile, GoldenBytesOfAShortRecording) {
@@ -431,13 +476,15 @@ struct PlaybackKeys : testing::Test {
         for (char c : keys)
             app.MainWindowProc(WindowMessage{0, WM_CHAR, WPARAM(uint8_t(c)), 0});
     }
-    // A developer key with modifiers held in the widget manager's key states.
+    // A developer key typed on the live keyboard with modifiers held, taken by one input phase.
     void Press(uint32_t key, std::initializer_list<uint32_t> held = {}) {
         for (uint32_t h : held)
-            app.GetWidgetManager()->keyTable[h] = true;
-        app.MainWindowProc(WindowMessage{0, WM_KEYDOWN, key, 0});
+            app.Headless().Inject(WM_KEYDOWN, h);
+        app.Headless().Inject(WM_KEYDOWN, key);
         for (uint32_t h : held)
-            app.GetWidgetManager()->keyTable[h] = false;
+            app.Headless().Inject(WM_KEYUP, h);
+        app.mLoopState = 0;
+        app.LoopStep(nullptr);
     }
 };
 
