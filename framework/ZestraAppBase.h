@@ -4,6 +4,7 @@
 // step and the queue of input messages. The game derives from it, sets its values in
 // its constructor and fills in the hooks.
 #include "framework/Buffer.h"
+#include "framework/DemoStream.h"
 #include "framework/graphics/Color.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Dialog.h"
@@ -200,25 +201,19 @@ public:
     ImageRegistry* GetImageRegistry() { return mImageRegistry.get(); }
 
     // ---- demo stream ----
-    void WriteDemoMessageHeader();
-    bool ReadDemoMessageHeader();
     void PlayDemoStep();
     // Playback: recorded registry and value records due now that nobody took are skipped.
     void SkipUnaskedDemoValues();
-    void SkipDemoBytes(uint32_t count);
     bool ReadDemoFile(std::string& error);
     void WriteDemoFile();
     void ReplaySyncBuffer(Buffer& buffer);
     void ReplaySyncString(std::string& text);
     static void ReplaySyncBool(bool& value);
-    // Recording: the header and type of a message that is not a mouse message; a queued
-    // window message as it is dispatched.
-    void WriteDemoMessage(int type);
+    // Recording: a queued window message as it is dispatched.
     void RecordQueuedMessage(const platform::WindowMessage& message);
-    // Playback: readers outside the replay take their message's header (when not read yet)
-    // and then its payload; Init reads the recording's display this way.
-    void BeginDemoRead();
+    // Playback: Init reads the recording's display before the loop starts.
     void ReadDemoDisplayRecord();
+    DemoStream& Demo() { return mDemo; }
 
     // ---- demo developer tools (playback) ----
     void PlaybackHotKey(int character);
@@ -348,21 +343,7 @@ public:
     std::atomic<int> mCursorX{0}, mCursorY{0};
 
     // ---- demo ----
-    bool mRecording = false;
-    std::atomic<bool> mPlayingBack{false};
-    bool mPlaybackAborted = false;
-    std::string mDemoBaseName = "zestraapp";
-    std::string mDemoFileName = "zestraapp.dmo";
-    uint32_t mRandomSeed = 0;
-    Buffer mDemoStream;
-    int mDemoLength = 0;
-    std::vector<std::pair<std::string, int>> mDemoMarkers;
-    int mLastDemoUpdate = 0;
-    bool mDemoHeaderPending = true;
-    bool mDemoIsMouse = false;
-    int mDemoMessageType = 0;
-    bool mRecordedLoadingCompleted = false;
-    std::atomic<int> mReplayMouseX{0}, mReplayMouseY{0};
+    DemoStream mDemo{mUpdateCount, mShuttingDown};
     int mDemoJumpTarget = 0;
     bool mFastForward = false;
     bool mSingleStepRequested = false;

@@ -74,10 +74,10 @@ void ZestraAppBase::SplitCommandLinePairs(const std::string& text) {
 
 bool ZestraAppBase::PlaybackRequested() {
     if (mCommandLineParsed)
-        return mPlayingBack;
+        return mDemo.PlayingBack();
     // Settings load before the command line is parsed: the switches are looked at
     // without acting on them. The last of the demo switches wins, as in parsing.
-    bool playing = mPlayingBack;
+    bool playing = mDemo.PlayingBack();
     std::string arguments;
     if (CommandLineArguments(arguments)) {
         ForEachParameter(arguments, [&playing](const std::string& name, const std::string&) {
@@ -93,29 +93,29 @@ bool ZestraAppBase::PlaybackRequested() {
 void ZestraAppBase::HandleCommandLineParameter(const std::string& name, const std::string& value) {
     // Demo files are numbered, recorded and played in one folder, the application-data folder.
     if (name == "-play") {
-        mPlayingBack = true;
-        mRecording = false;
+        mDemo.SetPlayingBack(true);
+        mDemo.SetRecording(false);
     } else if (name == "-recnum") {
         int keep = std::atoi(value.c_str());
         if (keep <= 0)
             keep = 5;
-        int number = ScanDemoFiles(mDemoBaseName, keep, true) + 1;
-        mDemoFileName = InAppDataFolder(mDemoBaseName + std::to_string(number) + ".dmo");
-        mRecording = true;
-        mPlayingBack = false;
+        int number = ScanDemoFiles(mDemo.BaseName(), keep, true) + 1;
+        mDemo.SetFileName(InAppDataFolder(mDemo.BaseName() + std::to_string(number) + ".dmo"));
+        mDemo.SetRecording(true);
+        mDemo.SetPlayingBack(false);
     } else if (name == "-playnum") {
         int k = std::atoi(value.c_str()) - 1;
         if (k < 0)
             k = 0;
-        int number = ScanDemoFiles(mDemoBaseName, k, false) - k;
-        mDemoFileName = InAppDataFolder(mDemoBaseName + std::to_string(number) + ".dmo");
-        mPlayingBack = true;
-        mRecording = false;
+        int number = ScanDemoFiles(mDemo.BaseName(), k, false) - k;
+        mDemo.SetFileName(InAppDataFolder(mDemo.BaseName() + std::to_string(number) + ".dmo"));
+        mDemo.SetPlayingBack(true);
+        mDemo.SetRecording(false);
     } else if (name == "-record") {
-        mRecording = true;
-        mPlayingBack = false;
+        mDemo.SetRecording(true);
+        mDemo.SetPlayingBack(false);
     } else if (name == "-demofile") {
-        mDemoFileName = InAppDataFolder(value);
+        mDemo.SetFileName(InAppDataFolder(value));
     } else if (name == "-screensaver") {
         mScreenSaverMode = true;
     } else if (name == "-changedir") {

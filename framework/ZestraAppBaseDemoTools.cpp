@@ -34,12 +34,12 @@ void ZestraAppBase::PlaybackHotKey(int character) {
         mSpeed = 1.0;
         break;
     case '0':
-        mDemoJumpTarget = mDemoLength;
+        mDemoJumpTarget = mDemo.Length();
         break;
     case '4': case '5': case '6': case '7': case '8': case '9': {
         // The last 2 minutes, 90, 60, 30, 10 or 5 seconds of the demo.
         static const int kRemainingMs[] = {120000, 90000, 60000, 30000, 10000, 5000};
-        mDemoJumpTarget = ClampToInt32(int64_t(mDemoLength) - kRemainingMs[character - '4'] / frameTime);
+        mDemoJumpTarget = ClampToInt32(int64_t(mDemo.Length()) - kRemainingMs[character - '4'] / frameTime);
         break;
     }
     case 'm': case 'M':
@@ -125,10 +125,10 @@ void ZestraAppBase::ToggleDemoMute() {
 
 std::vector<std::pair<std::string, int>> ZestraAppBase::UpcomingDemoMarkers() {
     std::vector<std::pair<std::string, int>> lines;
-    for (const auto& marker : mDemoMarkers) {
+    for (const auto& marker : mDemo.Markers()) {
         if (marker.second <= mUpdateCount)
             continue;
-        int64_t b = (int64_t(mDemoLength) - marker.second) * mFrameTime;
+        int64_t b = (int64_t(mDemo.Length()) - marker.second) * mFrameTime;
         lines.emplace_back(StrFormat("%s (%02d:%02d:%02d)", marker.first.c_str(), int(b / 3600000),
                                      int(b / 60000 % 60), int(b / 1000 - (b / 60000) * 60)),
                            marker.second);
@@ -150,7 +150,7 @@ void ZestraAppBase::JumpToRemainingTime(const std::string& text) {
         start = colon + 1;
     }
     int frameTime = mFrameTime > 0 ? mFrameTime : 1;
-    mDemoJumpTarget = ClampToInt32(int64_t(mDemoLength) - (t + 1) * 1000 / frameTime);
+    mDemoJumpTarget = ClampToInt32(int64_t(mDemo.Length()) - (t + 1) * 1000 / frameTime);
 }
 
 } // namespace Zestra

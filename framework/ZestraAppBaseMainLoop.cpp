@@ -20,8 +20,6 @@ struct DepthGuard {
     int& depth_;
 };
 
-enum { kDemoLoadingDone = 9 };
-
 } // namespace
 
 void ZestraAppBase::MainLoop() {
@@ -80,7 +78,7 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
     if (mShutdownRequestedFromOtherThread)
         Shutdown();
 
-    bool refreshLocked = !mPlayingBack && mSmoothUpdates && !mLastStepDrewNothing && !mSmoothSteppingDisabled &&
+    bool refreshLocked = !mDemo.PlayingBack() && mSmoothUpdates && !mLastStepDrewNothing && !mSmoothSteppingDisabled &&
                          !mActualWindowed;
     double stepMs, updatesPerStep;
     if (refreshLocked) {
@@ -92,7 +90,7 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
     }
 
     // Demo fast-forward: as many updates as the machine can run, a picture once a second.
-    if (mPlayingBack && (mUpdateCount < mDemoJumpTarget || mFastForward)) {
+    if (mDemo.PlayingBack() && (mUpdateCount < mDemoJumpTarget || mFastForward)) {
         if (!mMutedForFastForward && !mSingleStepRequested) {
             MuteAudio(true);
             mMutedForFastForward = true;
@@ -147,7 +145,7 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
             if (!due) {
                 drawOrSleep = true;
             } else {
-                if (!mPlayingBack && mSpeed == 1.0) {
+                if (!mDemo.PlayingBack() && mSpeed == 1.0) {
                     // Lateness detector: three seconds in a row that ran fast switch smooth stepping off.
                     if (++mUpdatesSinceCheck >= (mFrameTime + 999) / mFrameTime) {
                         if (now - mLastCheckTime <= 800) {
@@ -162,7 +160,7 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
                 }
                 if (UpdateFixed())
                     mLoopState = 2;
-                else if (mPlayingBack)
+                else if (mDemo.PlayingBack())
                     mLoopState = 3; // held back by the demo: replay (and take input) first
                 mUpdatedSinceDraw = true;
             }
@@ -251,25 +249,21 @@ void ZestraAppBase::CompleteLoading() {
     mLoadingCompleted = true;
     mRaisedForLoading = false;
     LoadingCompleted();
-    if (mRecording && !mShuttingDown) {
-        WriteDemoMessageHeader();
-        mDemoStream.WriteBits(0, 1);
-        mDemoStream.WriteBits(kDemoLoadingDone, 5);
-    }
+    mDemo.RecordMessage(DemoMessage::LoadingDone);
 }
 
 bool ZestraAppBase::UpdateFixed() {
     if (mScreenSaverIdle)
         return false;
-    if (mPlayingBack) {
+    if (mDemo.PlayingBack()) {
         SkipUnaskedDemoValues();
-        if (mLoadingThreadFinished && !mLoadingCompleted && mRecordedLoadingCompleted)
+        if (mLoadingThreadFinished && !mLoadingCompleted && mDemo.RecordedLoadingCompleted())
             CompleteLoading();
-        if (mLoadingCompleted != mRecordedLoadingCompleted)
+        if (mLoadingCompleted != mDemo.RecordedLoadingCompleted())
             return false;
         // The messages recorded for this update must be replayed first; at the end of the
         // stream the playback stays at its last message.
-        if (mLastDemoUpdate == mUpdateCount)
+        if (mDemo.LastUpdate() == mUpdateCount)
             return false;
     } else if (mLoadingThreadFinished && !mLoadingCompleted) {
         CompleteLoading();
