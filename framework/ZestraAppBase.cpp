@@ -162,7 +162,7 @@ void ZestraAppBase::Init() {
     SetEffectsLevel(mSfxVolume);
     SetMusicLevel(mMusicVolume);
     if (mScreenSaverMode) {
-        mCursorKind = 11;
+        mCursorKind = kCursorNone;
         RefreshCursor();
     }
     AfterInitHook();
@@ -309,16 +309,16 @@ void ZestraAppBase::GetScreenTransform(float* x, float* y, float* scale) {
 
 void ZestraAppBase::OnDialogButtonPressed(int dialogId, int buttonId) {
     if (buttonId == Dialog::kButtonYes)
-        OnButtonPressed(2000 + dialogId, 1);
+        OnButtonPressed(kDialogYesButtonBase + dialogId, 1);
     else if (buttonId == Dialog::kButtonNo)
-        OnButtonPressed(3000 + dialogId, 1);
+        OnButtonPressed(kDialogNoButtonBase + dialogId, 1);
 }
 
 void ZestraAppBase::OnDialogButtonReleased(int dialogId, int buttonId) {
     if (buttonId == Dialog::kButtonYes)
-        OnButtonReleased(2000 + dialogId);
+        OnButtonReleased(kDialogYesButtonBase + dialogId);
     else if (buttonId == Dialog::kButtonNo)
-        OnButtonReleased(3000 + dialogId);
+        OnButtonReleased(kDialogNoButtonBase + dialogId);
 }
 
 } // namespace Zestra

@@ -42,6 +42,16 @@ class HitMask;
 
 class ZestraAppBase : public ButtonListener, public DialogListener {
 public:
+    // Where a loop step stands: taking input until the queue is empty, then the timed
+    // phase (an update may be due, or catch-up updates are owed), then done.
+    enum LoopPhase : int { kLoopInput = 0, kLoopUpdateDue = 1, kLoopCatchUp = 2, kLoopStepDone = 3 };
+    // Developer single stepping (F10): off, run one update next, hold.
+    enum SingleStepMode : int { kSingleStepOff = 0, kSingleStepRun = 1, kSingleStepHold = 2 };
+    // Cursor kinds a subclass applies in RefreshCursor.
+    enum CursorKind : int { kCursorPointer = 0, kCursorNone = 11 };
+    // Dialog buttons reach the button listener as these bases plus the dialog's id.
+    enum : int { kDialogYesButtonBase = 2000, kDialogNoButtonBase = 3000 };
+
     ZestraAppBase();
 
     // ---- virtual operations, in slot order (0-6 come from ButtonListener) ----
@@ -271,7 +281,7 @@ public:
     // ---- loop and timing ----
     int mFrameTime = 10;
     double mSpeed = 1.0;
-    int mLoopState = 0; // 0 input phase, 1 an update may be due, 2 catch-up updates pending, 3 step finished
+    LoopPhase mLoopState = kLoopInput;
     int mLoopDepth = 0;
     int mUpdateCount = 0;
     double mTimeAccumulator = 0.0;
@@ -286,7 +296,7 @@ public:
     uint32_t mLastCheckTime = 0;
     int mUpdatesSinceCheck = 0;
     int mPaused = 0;
-    int mSingleStepMode = 0; // 0 off, 1 run one step, 2 hold
+    SingleStepMode mSingleStepMode = kSingleStepOff;
     uint32_t mLastDrawTime = 0;
     std::atomic<uint32_t> mNextDrawTime{0};
     std::atomic<int> mFramesDrawn{0};
@@ -326,7 +336,7 @@ public:
     uint32_t mNotifyMessage = 0;
     bool mScreenSaverMode = false;
     bool mScreenSaverIdle = false;
-    int mCursorKind = 0;
+    int mCursorKind = kCursorPointer;
     bool mCtrlHeld = false, mAltHeld = false;
     bool mWide43 = false, mWide169 = false, mWide1610 = false;
 

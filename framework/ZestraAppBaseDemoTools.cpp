@@ -93,10 +93,10 @@ void ZestraAppBase::DeveloperKeyDown(int key) {
         if (ctrl) {
             mSpeed = mSpeed == 0.25 ? 1.0 : 0.25;
         } else if (shift) {
-            mSingleStepMode = 0;
+            mSingleStepMode = kSingleStepOff;
             ResetFrameTiming();
         } else {
-            mSingleStepMode = 1;
+            mSingleStepMode = kSingleStepRun;
         }
         break;
     // F2 (profiler), F11 (screenshot, image report) and Alt+R (constant reload) belong to

@@ -57,11 +57,11 @@ TEST_F(WindowFixture, ThreeQueuedInputMessagesTakeThreeInputPhases) {
     app.Headless().timerEnabled = false;
     for (int key : {'A', 'B', 'C'})
         app.Headless().Inject(WM_KEYDOWN, WPARAM(key));
-    app.mLoopState = 0;
+    app.mLoopState = TestApp::kLoopInput;
     for (int step = 1; step <= 3; ++step) {
         app.LoopStep(nullptr);
         EXPECT_EQ(int(widget.keys.size()), step);
-        EXPECT_EQ(app.mLoopState, step < 3 ? 0 : 1) << step; // the timed phase waits for an empty queue
+        EXPECT_EQ(app.mLoopState, step < 3 ? TestApp::kLoopInput : TestApp::kLoopUpdateDue) << step; // the timed phase waits for an empty queue
     }
     EXPECT_EQ(widget.keys, (std::vector<int>{'A', 'B', 'C'}));
     EXPECT_EQ(app.keyDowns.size(), 3u); // the game's key hook saw each key first

@@ -508,7 +508,7 @@ struct PlaybackKeys : testing::Test {
         app.Headless().Inject(WM_KEYDOWN, key);
         for (uint32_t h : held)
             app.Headless().Inject(WM_KEYUP, h);
-        app.mLoopState = 0;
+        app.mLoopState = TestApp::kLoopInput;
         app.LoopStep(nullptr);
     }
 };
@@ -584,17 +584,17 @@ TEST_F(PlaybackKeys, DeveloperKeys) {
     EXPECT_EQ(boxes.shown[0].caption, "Mode Switch");
 
     // F10: one update, then the loop holds; again: one more; Shift+F10 lets it run.
-    app.mLoopState = 1;
+    app.mLoopState = TestApp::kLoopUpdateDue;
     for (int press = 0; press < 2; ++press) {
         Press(VK_F10);
         int before = app.mUpdateCount;
         for (int i = 0; i < 50; ++i)
             app.LoopStep(nullptr);
         EXPECT_EQ(app.mUpdateCount, before + 1);
-        EXPECT_EQ(app.mSingleStepMode, 2);
+        EXPECT_EQ(app.mSingleStepMode, TestApp::kSingleStepHold);
     }
     Press(VK_F10, {VK_SHIFT});
-    EXPECT_EQ(app.mSingleStepMode, 0);
+    EXPECT_EQ(app.mSingleStepMode, TestApp::kSingleStepOff);
     int before = app.mUpdateCount;
     for (int i = 0; i < 50; ++i)
         app.LoopStep(nullptr);
