@@ -43,8 +43,6 @@ ZestraAppBase::ZestraAppBase() {
     SetString(u"There is an update available for this product.  Would you like to visit the web site to "
               u"download it?",
               "NEW_VERSION_BODY");
-    mDemoBaseName = "zestraapp";
-    mDemoFileName = mDemoBaseName + ".dmo";
     mWidgetManager = std::make_unique<WidgetManager>(this);
     mMusicPlayer = std::make_unique<MusicPlayer>(); // starts the audio pump
     mMusicPlayer->StartAudioPump();
@@ -85,7 +83,7 @@ ZestraAppBase::~ZestraAppBase() {
     }
     ShutdownSoundEngine();
     gZestraApp = nullptr;
-    if (mRecording)
+    if (mDemo.Recording())
         WriteDemoFile();
     mInstanceLock.Release();
 }
@@ -123,7 +121,7 @@ void ZestraAppBase::Init() {
     // The application-data folder: below the user's data folder, by company and product.
     SetAppDataFolder(RemoveTrailingSlash(platform::UserDataFolder()) + "\\" + mCompanyName + "\\" + mProductName +
                      "\\");
-    mDemoFileName = InAppDataFolder(mDemoFileName);
+    mDemo.SetFileName(InAppDataFolder(mDemo.FileName()));
 
     if (!mCommandLineParsed)
         ParseCommandLine();
@@ -141,30 +139,30 @@ void ZestraAppBase::Init() {
     if (!mInstanceLock.Acquire(mProductName))
         OnAlreadyRunning();
 
-    mRandomSeed = platform::GetTickCount();
-    SeedRandom(mRandomSeed);
-    if (mPlayingBack) {
+    mDemo.SetSeed(platform::GetTickCount());
+    SeedRandom(mDemo.Seed());
+    if (mDemo.PlayingBack()) {
         std::string error;
         if (!ReadDemoFile(error)) {
-            mPlayingBack = false;
+            mDemo.SetPlayingBack(false);
             ShowFatalPopup(error);
             ExitProgram(1);
         }
     }
     platform::Srand(platform::GetTickCount());
     // A demo's run draws its random numbers from the recorded seed.
-    if (mRecording || mPlayingBack)
-        platform::Srand(mRandomSeed);
+    if (mDemo.Recording() || mDemo.PlayingBack())
+        platform::Srand(mDemo.Seed());
     ReservedHook26();
     mWidgetManager->SetCoordTransform(IntRect{0, 0, mWidth, mHeight}, IntRect{0, 0, mWidth, mHeight});
     CreateMainWindow();
     ReinitSoundEngine(reinterpret_cast<void*>(uintptr_t(mWindow)));
-    if (mPlayingBack)
+    if (mDemo.PlayingBack())
         ReadDemoDisplayRecord();
     SetEffectsLevel(mSfxVolume);
     SetMusicLevel(mMusicVolume);
     if (mScreenSaverMode) {
-        mCursorKind = 11;
+        mCursorKind = kCursorNone;
         RefreshCursor();
     }
     AfterInitHook();
@@ -207,9 +205,9 @@ void ZestraAppBase::CursorThreadLoop() {
     // Until the display draws a software cursor, the thread keeps the position it would report.
     std::unique_lock<std::mutex> lock(mCursorMutex);
     while (!mShuttingDown) {
-        if (mPlayingBack) {
-            mCursorX = mReplayMouseX.load();
-            mCursorY = mReplayMouseY.load();
+        if (mDemo.PlayingBack()) {
+            mCursorX = mDemo.PointerX();
+            mCursorY = mDemo.PointerY();
         } else if (mWindowService) {
             mCursorX = mWindowService->PointerX();
             mCursorY = mWindowService->PointerY();
@@ -255,7 +253,7 @@ void ZestraAppBase::Shutdown() {
     mLeaveNestedLoops = true;
     mShuttingDown = true;
     PreShutdown();
-    if (mPlayingBack) {
+    if (mDemo.PlayingBack()) {
         SetMusicLevel(mSavedMusicVolume);
         SetEffectsLevel(mSavedSfxVolume);
     }
@@ -311,16 +309,16 @@ void ZestraAppBase::GetScreenTransform(float* x, float* y, float* scale) {
 
 void ZestraAppBase::OnDialogButtonPressed(int dialogId, int buttonId) {
     if (buttonId == Dialog::kButtonYes)
-        OnButtonPressed(2000 + dialogId, 1);
+        OnButtonPressed(kDialogYesButtonBase + dialogId, 1);
     else if (buttonId == Dialog::kButtonNo)
-        OnButtonPressed(3000 + dialogId, 1);
+        OnButtonPressed(kDialogNoButtonBase + dialogId, 1);
 }
 
 void ZestraAppBase::OnDialogButtonReleased(int dialogId, int buttonId) {
     if (buttonId == Dialog::kButtonYes)
-        OnButtonReleased(2000 + dialogId);
+        OnButtonReleased(kDialogYesButtonBase + dialogId);
     else if (buttonId == Dialog::kButtonNo)
-        OnButtonReleased(3000 + dialogId);
+        OnButtonReleased(kDialogNoButtonBase + dialogId);
 }
 
 } // namespace Zestra

@@ -4,6 +4,7 @@
 // step and the queue of input messages. The game derives from it, sets its values in
 // its constructor and fills in the hooks.
 #include "framework/Buffer.h"
+#include "framework/DemoStream.h"
 #include "framework/graphics/Color.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Dialog.h"
@@ -41,6 +42,16 @@ class HitMask;
 
 class ZestraAppBase : public ButtonListener, public DialogListener {
 public:
+    // Where a loop step stands: taking input until the queue is empty, then the timed
+    // phase (an update may be due, or catch-up updates are owed), then done.
+    enum LoopPhase : int { kLoopInput = 0, kLoopUpdateDue = 1, kLoopCatchUp = 2, kLoopStepDone = 3 };
+    // Developer single stepping (F10): off, run one update next, hold.
+    enum SingleStepMode : int { kSingleStepOff = 0, kSingleStepRun = 1, kSingleStepHold = 2 };
+    // Cursor kinds a subclass applies in RefreshCursor.
+    enum CursorKind : int { kCursorPointer = 0, kCursorNone = 11 };
+    // Dialog buttons reach the button listener as these bases plus the dialog's id.
+    enum : int { kDialogYesButtonBase = 2000, kDialogNoButtonBase = 3000 };
+
     ZestraAppBase();
 
     // ---- virtual operations, in slot order (0-6 come from ButtonListener) ----
@@ -175,6 +186,8 @@ public:
 
     // ---- command line, strings ----
     void CheckWideScreen();
+    // Whether this run plays a demo back, also before the command line is parsed.
+    bool PlaybackRequested();
     int ScanDemoFiles(const std::string& baseName, int keep, bool deleteOldest);
     std::string GetString(const std::string& id, const std::string& defaultText);
     void SetString(const std::u16string& text, const std::string& id);
@@ -198,22 +211,19 @@ public:
     ImageRegistry* GetImageRegistry() { return mImageRegistry.get(); }
 
     // ---- demo stream ----
-    void WriteDemoMessageHeader();
-    bool ReadDemoMessageHeader();
     void PlayDemoStep();
+    // Playback: recorded registry and value records due now that nobody took are skipped.
+    void SkipUnaskedDemoValues();
     bool ReadDemoFile(std::string& error);
     void WriteDemoFile();
     void ReplaySyncBuffer(Buffer& buffer);
     void ReplaySyncString(std::string& text);
     static void ReplaySyncBool(bool& value);
-    // Recording: the header and type of a message that is not a mouse message; a queued
-    // window message as it is dispatched.
-    void WriteDemoMessage(int type);
+    // Recording: a queued window message as it is dispatched.
     void RecordQueuedMessage(const platform::WindowMessage& message);
-    // Playback: readers outside the replay take their message's header (when not read yet)
-    // and then its payload; Init reads the recording's display this way.
-    void BeginDemoRead();
+    // Playback: Init reads the recording's display before the loop starts.
     void ReadDemoDisplayRecord();
+    DemoStream& Demo() { return mDemo; }
 
     // ---- demo developer tools (playback) ----
     void PlaybackHotKey(int character);
@@ -271,7 +281,7 @@ public:
     // ---- loop and timing ----
     int mFrameTime = 10;
     double mSpeed = 1.0;
-    int mLoopState = 0; // 0 input phase, 1 an update may be due, 2 catch-up updates pending, 3 step finished
+    LoopPhase mLoopState = kLoopInput;
     int mLoopDepth = 0;
     int mUpdateCount = 0;
     double mTimeAccumulator = 0.0;
@@ -286,7 +296,7 @@ public:
     uint32_t mLastCheckTime = 0;
     int mUpdatesSinceCheck = 0;
     int mPaused = 0;
-    int mSingleStepMode = 0; // 0 off, 1 run one step, 2 hold
+    SingleStepMode mSingleStepMode = kSingleStepOff;
     uint32_t mLastDrawTime = 0;
     std::atomic<uint32_t> mNextDrawTime{0};
     std::atomic<int> mFramesDrawn{0};
@@ -326,7 +336,7 @@ public:
     uint32_t mNotifyMessage = 0;
     bool mScreenSaverMode = false;
     bool mScreenSaverIdle = false;
-    int mCursorKind = 0;
+    int mCursorKind = kCursorPointer;
     bool mCtrlHeld = false, mAltHeld = false;
     bool mWide43 = false, mWide169 = false, mWide1610 = false;
 
@@ -343,21 +353,7 @@ public:
     std::atomic<int> mCursorX{0}, mCursorY{0};
 
     // ---- demo ----
-    bool mRecording = false;
-    std::atomic<bool> mPlayingBack{false};
-    bool mPlaybackAborted = false;
-    std::string mDemoBaseName = "zestraapp";
-    std::string mDemoFileName = "zestraapp.dmo";
-    uint32_t mRandomSeed = 0;
-    Buffer mDemoStream;
-    int mDemoLength = 0;
-    std::vector<std::pair<std::string, int>> mDemoMarkers;
-    int mLastDemoUpdate = 0;
-    bool mDemoHeaderPending = true;
-    bool mDemoIsMouse = false;
-    int mDemoMessageType = 0;
-    bool mRecordedLoadingCompleted = false;
-    std::atomic<int> mReplayMouseX{0}, mReplayMouseY{0};
+    DemoStream mDemo{mUpdateCount, mShuttingDown};
     int mDemoJumpTarget = 0;
     bool mFastForward = false;
     bool mSingleStepRequested = false;

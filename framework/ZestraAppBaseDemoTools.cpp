@@ -5,6 +5,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowService.h"
 
 #include <algorithm>
 #include <climits>
@@ -33,12 +34,12 @@ void ZestraAppBase::PlaybackHotKey(int character) {
         mSpeed = 1.0;
         break;
     case '0':
-        mDemoJumpTarget = mDemoLength;
+        mDemoJumpTarget = mDemo.Length();
         break;
     case '4': case '5': case '6': case '7': case '8': case '9': {
         // The last 2 minutes, 90, 60, 30, 10 or 5 seconds of the demo.
         static const int kRemainingMs[] = {120000, 90000, 60000, 30000, 10000, 5000};
-        mDemoJumpTarget = ClampToInt32(int64_t(mDemoLength) - kRemainingMs[character - '4'] / frameTime);
+        mDemoJumpTarget = ClampToInt32(int64_t(mDemo.Length()) - kRemainingMs[character - '4'] / frameTime);
         break;
     }
     case 'm': case 'M':
@@ -63,8 +64,8 @@ void ZestraAppBase::PlaybackHotKey(int character) {
 }
 
 void ZestraAppBase::DeveloperKeyDown(int key) {
-    const bool* keys = mWidgetManager->keyTable;
-    bool shift = keys[VK_SHIFT], ctrl = keys[VK_CONTROL];
+    // The live keyboard: during a playback the widgets' key states hold the recorded keys.
+    bool shift = Window().KeyHeld(VK_SHIFT), ctrl = Window().KeyHeld(VK_CONTROL);
     switch (key) {
     case VK_F3:
         if (shift) {
@@ -92,10 +93,10 @@ void ZestraAppBase::DeveloperKeyDown(int key) {
         if (ctrl) {
             mSpeed = mSpeed == 0.25 ? 1.0 : 0.25;
         } else if (shift) {
-            mSingleStepMode = 0;
+            mSingleStepMode = kSingleStepOff;
             ResetFrameTiming();
         } else {
-            mSingleStepMode = 1;
+            mSingleStepMode = kSingleStepRun;
         }
         break;
     // F2 (profiler), F11 (screenshot, image report) and Alt+R (constant reload) belong to
@@ -124,10 +125,10 @@ void ZestraAppBase::ToggleDemoMute() {
 
 std::vector<std::pair<std::string, int>> ZestraAppBase::UpcomingDemoMarkers() {
     std::vector<std::pair<std::string, int>> lines;
-    for (const auto& marker : mDemoMarkers) {
+    for (const auto& marker : mDemo.Markers()) {
         if (marker.second <= mUpdateCount)
             continue;
-        int64_t b = (int64_t(mDemoLength) - marker.second) * mFrameTime;
+        int64_t b = (int64_t(mDemo.Length()) - marker.second) * mFrameTime;
         lines.emplace_back(StrFormat("%s (%02d:%02d:%02d)", marker.first.c_str(), int(b / 3600000),
                                      int(b / 60000 % 60), int(b / 1000 - (b / 60000) * 60)),
                            marker.second);
@@ -149,7 +150,7 @@ void ZestraAppBase::JumpToRemainingTime(const std::string& text) {
         start = colon + 1;
     }
     int frameTime = mFrameTime > 0 ? mFrameTime : 1;
-    mDemoJumpTarget = ClampToInt32(int64_t(mDemoLength) - (t + 1) * 1000 / frameTime);
+    mDemoJumpTarget = ClampToInt32(int64_t(mDemo.Length()) - (t + 1) * 1000 / frameTime);
 }
 
 } // namespace Zestra

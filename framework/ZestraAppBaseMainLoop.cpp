@@ -13,14 +13,23 @@ namespace Zestra {
 
 namespace {
 
+// The most time owed updates may stand for after a stall.
+const double kMaxAccumulatedMs = 200;
+// Fast-forward draws a picture once a second.
+const uint32_t kFastForwardDrawMs = 1000;
+// Smooth stepping goes off after this many seconds in a row whose updates took at most
+// kFastSecondMs.
+const int kFastSecondsToDisable = 3;
+const uint32_t kFastSecondMs = 800;
+// The longest pause the main thread leaves the loading thread per step.
+const int kMaxLoadingYieldMs = 250;
+
 // Counts the loop steps running inside each other for the duration of one step.
 struct DepthGuard {
     explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
     ~DepthGuard() { --depth_; }
     int& depth_;
 };
-
-enum { kDemoLoadingDone = 9 };
 
 } // namespace
 
@@ -46,24 +55,24 @@ bool ZestraAppBase::LoopStep(bool* updated) {
         *updated = false;
     if (mLeaveNestedLoops)
         return false;
-    if (mLoopState == 3)
-        mLoopState = 0;
+    if (mLoopState == kLoopStepDone)
+        mLoopState = kLoopInput;
     DepthGuard depth(mLoopDepth);
-    if (mLoopState == 0) {
+    if (mLoopState == kLoopInput) {
         PumpWindowMessages();
         PlayDemoStep();
         DispatchQueuedMessage();
         if (mMessageQueue.empty())
-            mLoopState = 1;
+            mLoopState = kLoopUpdateDue;
         return true;
     }
-    if (mSingleStepMode == 2) {
+    if (mSingleStepMode == kSingleStepHold) {
         platform::Sleep(uint32_t(mFrameTime));
-        mLoopState = 3;
+        mLoopState = kLoopStepDone;
         return true;
     }
-    if (mSingleStepMode == 1) {
-        mSingleStepMode = 2;
+    if (mSingleStepMode == kSingleStepRun) {
+        mSingleStepMode = kSingleStepHold;
         UpdateFixed();
         UpdateFractional(1.0f);
         Draw();
@@ -80,7 +89,7 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
     if (mShutdownRequestedFromOtherThread)
         Shutdown();
 
-    bool refreshLocked = !mPlayingBack && mSmoothUpdates && !mLastStepDrewNothing && !mSmoothSteppingDisabled &&
+    bool refreshLocked = !mDemo.PlayingBack() && mSmoothUpdates && !mLastStepDrewNothing && !mSmoothSteppingDisabled &&
                          !mActualWindowed;
     double stepMs, updatesPerStep;
     if (refreshLocked) {
@@ -92,14 +101,14 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
     }
 
     // Demo fast-forward: as many updates as the machine can run, a picture once a second.
-    if (mPlayingBack && (mUpdateCount < mDemoJumpTarget || mFastForward)) {
+    if (mDemo.PlayingBack() && (mUpdateCount < mDemoJumpTarget || mFastForward)) {
         if (!mMutedForFastForward && !mSingleStepRequested) {
             MuteAudio(true);
             mMutedForFastForward = true;
         }
         int before = mUpdateCount;
         // Each step ends here, so that the next one replays the messages now due.
-        mLoopState = 3;
+        mLoopState = kLoopStepDone;
         mTimeAccumulator = 0;
         mLastAccumulatorTime = platform::timeGetTime();
         if (UpdateFixed())
@@ -107,7 +116,7 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
         if (mUpdateCount == before)
             return true;
         uint32_t tick = platform::GetTickCount();
-        if (tick - mLastFastForwardDraw >= 1000 || mSingleStepRequested) {
+        if (tick - mLastFastForwardDraw >= kFastForwardDrawMs || mSingleStepRequested) {
             mSingleStepRequested = false;
             mLastFastForwardDraw = tick;
             Draw();
@@ -121,7 +130,7 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
 
     if (mPaused || mSpeed <= 0) {
         // The step ends here, so that the next one takes input (the key that resumes, a close).
-        mLoopState = 3;
+        mLoopState = kLoopStepDone;
         ProcessDeferredDeletes();
         return true;
     }
@@ -132,7 +141,7 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
         UpdateTimeAccumulator();
 
     bool drawOrSleep = false;
-    if (mLoopState == 1) {
+    if (mLoopState == kLoopUpdateDue) {
         ++mUpdatesSinceDraw;
         if (mUpdatesSinceDraw >= int(std::ceil(mSpeed * 10)) && mLoadingCompleted) {
             drawOrSleep = true;
@@ -147,11 +156,11 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
             if (!due) {
                 drawOrSleep = true;
             } else {
-                if (!mPlayingBack && mSpeed == 1.0) {
+                if (!mDemo.PlayingBack() && mSpeed == 1.0) {
                     // Lateness detector: three seconds in a row that ran fast switch smooth stepping off.
                     if (++mUpdatesSinceCheck >= (mFrameTime + 999) / mFrameTime) {
-                        if (now - mLastCheckTime <= 800) {
-                            if (++mFastSecondCount >= 3)
+                        if (now - mLastCheckTime <= kFastSecondMs) {
+                            if (++mFastSecondCount >= kFastSecondsToDisable)
                                 mSmoothSteppingDisabled = true;
                         } else {
                             mFastSecondCount = 0;
@@ -161,14 +170,14 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
                     }
                 }
                 if (UpdateFixed())
-                    mLoopState = 2;
-                else if (mPlayingBack)
-                    mLoopState = 3; // held back by the demo: replay (and take input) first
+                    mLoopState = kLoopCatchUp;
+                else if (mDemo.PlayingBack())
+                    mLoopState = kLoopStepDone; // held back by the demo: replay (and take input) first
                 mUpdatedSinceDraw = true;
             }
         }
-    } else if (mLoopState == 2) {
-        mLoopState = 3;
+    } else if (mLoopState == kLoopCatchUp) {
+        mLoopState = kLoopStepDone;
         RunOwedUpdates(updatesPerStep);
         if (refreshLocked) {
             mTimeAccumulator -= stepMs + 0.2;
@@ -180,7 +189,7 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
     }
 
     if (drawOrSleep) {
-        mLoopState = 3;
+        mLoopState = kLoopStepDone;
         mUpdatesSinceDraw = 0;
         if (mUpdatedSinceDraw) {
             Draw();
@@ -200,8 +209,8 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
     if (mRaisedForLoading) {
         int worked = int(int32_t(platform::timeGetTime() - now));
         int v = (worked - slept) * 2 - slept;
-        if (v > 250)
-            v = 250;
+        if (v > kMaxLoadingYieldMs)
+            v = kMaxLoadingYieldMs;
         if (v >= 0) {
             if (!maySleep)
                 return false;
@@ -237,8 +246,8 @@ void ZestraAppBase::UpdateTimeAccumulator() {
         return;
     }
     mTimeAccumulator += double(t - mLastAccumulatorTime);
-    if (mTimeAccumulator > 200)
-        mTimeAccumulator = 200;
+    if (mTimeAccumulator > kMaxAccumulatedMs)
+        mTimeAccumulator = kMaxAccumulatedMs;
     mLastAccumulatorTime = t;
 }
 
@@ -251,24 +260,21 @@ void ZestraAppBase::CompleteLoading() {
     mLoadingCompleted = true;
     mRaisedForLoading = false;
     LoadingCompleted();
-    if (mRecording && !mShuttingDown) {
-        WriteDemoMessageHeader();
-        mDemoStream.WriteBits(0, 1);
-        mDemoStream.WriteBits(kDemoLoadingDone, 5);
-    }
+    mDemo.RecordMessage(DemoMessage::LoadingDone);
 }
 
 bool ZestraAppBase::UpdateFixed() {
     if (mScreenSaverIdle)
         return false;
-    if (mPlayingBack) {
-        if (mLoadingThreadFinished && !mLoadingCompleted && mRecordedLoadingCompleted)
+    if (mDemo.PlayingBack()) {
+        SkipUnaskedDemoValues();
+        if (mLoadingThreadFinished && !mLoadingCompleted && mDemo.RecordedLoadingCompleted())
             CompleteLoading();
-        if (mLoadingCompleted != mRecordedLoadingCompleted)
+        if (mLoadingCompleted != mDemo.RecordedLoadingCompleted())
             return false;
         // The messages recorded for this update must be replayed first; at the end of the
         // stream the playback stays at its last message.
-        if (mLastDemoUpdate == mUpdateCount)
+        if (mDemo.LastUpdate() == mUpdateCount)
             return false;
     } else if (mLoadingThreadFinished && !mLoadingCompleted) {
         CompleteLoading();

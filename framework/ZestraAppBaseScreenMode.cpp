@@ -8,10 +8,6 @@
 
 namespace Zestra {
 
-namespace {
-enum { kDemoDisplay = 23 };
-}
-
 int ZestraAppBase::InitDisplay() {
     ReservedHook50();
     PurgeImageBits();
@@ -28,11 +24,7 @@ void ZestraAppBase::NoteDisplayRate() {
     int rate = Window().RefreshRate();
     if (rate > 0)
         mRefreshRate = rate;
-    if (mRecording && !mShuttingDown) {
-        WriteDemoMessage(kDemoDisplay);
-        mDemoStream.WriteBits(mIsWindowed ? 1 : 0, 8);
-        mDemoStream.WriteBits(mRefreshRate, 8);
-    }
+    mDemo.RecordDisplay(mIsWindowed, mRefreshRate);
 }
 
 void ZestraAppBase::Redraw(const IntRect*) {

@@ -5,6 +5,7 @@
 
 #include "framework/sound/MusicPlayer.h"
 #include "framework/sound/SoundEngine.h"
+#include "framework/widgets/PointerButtons.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
 #include "platform/TextEncoding.h"
@@ -17,7 +18,6 @@ using namespace platform;
 namespace {
 
 const uint32_t kTimerId = 100;
-enum { kDemoMouseEntered = 7, kDemoMouseLeft = 8 };
 
 bool IsMouseMessage(uint32_t m) { return m >= WM_MOUSEMOVE && m <= WM_MBUTTONUP; }
 
@@ -38,6 +38,7 @@ void ZestraAppBase::CreateMainWindow() {
     // The audio pump must not use the sound engine's window while it changes.
     platform::AutoLock audioLock(GetAudioLock());
     WindowService& window = Window();
+    bool recreated = mWindow != 0;
     if (mWindow) {
         ReleaseAllVoices();
         window.Destroy(mWindow);
@@ -47,7 +48,7 @@ void ZestraAppBase::CreateMainWindow() {
     WindowSpec spec;
     // The title is Windows-1252 text.
     spec.titleUtf8 = Cp1252ToUtf8(mTitle);
-    if (mPlayingBack || mIsWindowed) {
+    if (mDemo.PlayingBack() || mIsWindowed) {
         int clientW = mWidth, clientH = mHeight;
         ScreenRect work;
         int windowW = 0, windowH = 0;
@@ -102,6 +103,9 @@ void ZestraAppBase::CreateMainWindow() {
         ExitProgram(1);
     }
     mDisplayCreated = true;
+    // The sound device went with the old window; no focus change need follow.
+    if (recreated)
+        RestoreSoundDevice(reinterpret_cast<void*>(uintptr_t(mWindow)));
 
     int result = InitDisplay();
     if (result != 0) {
@@ -197,12 +201,12 @@ LRESULT ZestraAppBase::MainWindowProc(const WindowMessage& msg) {
         return window.DefWindowProc(msg);
 
     if (msg.message == WM_ACTIVATEAPP) {
-        if (!mPlayingBack && mainWindow)
+        if (!mDemo.PlayingBack() && mainWindow)
             mActive = msg.wParam != 0;
         // The device follows the real focus, also while a demo plays.
         if (mainWindow)
             OnSoundActivationChanged(msg.wParam != 0);
-        if (!mPlayingBack) // a playback replays the recorded activation
+        if (!mDemo.PlayingBack()) // a playback replays the recorded activation
             ActivationChanged(msg.wParam != 0);
         DebugPrintf("WM_ACTIVATEAPP = %d %d\n", int(msg.lParam), int(msg.wParam));
     }
@@ -211,7 +215,7 @@ LRESULT ZestraAppBase::MainWindowProc(const WindowMessage& msg) {
 
     uint32_t m = msg.message;
     // During a playback the keys reach the game from the demo, not from the keyboard.
-    if (!mPlayingBack && (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || m == WM_SYSKEYUP)) {
+    if (!mDemo.PlayingBack() && (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || m == WM_SYSKEYUP)) {
         bool down = m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
         if (msg.wParam == VK_CONTROL)
             mCtrlHeld = down;
@@ -219,14 +223,13 @@ LRESULT ZestraAppBase::MainWindowProc(const WindowMessage& msg) {
             mAltHeld = down;
         if (down && KeyDown(int(msg.wParam), mCtrlHeld, mAltHeld)) {
             // Never queued, but the hook acted on it: a playback must show it the key too.
-            if (mRecording && !mShuttingDown)
-                RecordQueuedMessage(msg);
+            RecordQueuedMessage(msg);
             return 0;
         }
     }
-    if (mPlayingBack && m == WM_CHAR)
+    if (mDemo.PlayingBack() && m == WM_CHAR)
         PlaybackHotKey(int(msg.wParam & 0xFF));
-    if (mPlayingBack && m == WM_KEYDOWN)
+    if (mDemo.PlayingBack() && m == WM_KEYDOWN)
         DeveloperKeyDown(int(msg.wParam));
 
     bool drop = false;
@@ -268,9 +271,8 @@ bool ZestraAppBase::DispatchQueuedMessage() {
     uint32_t m = msg.message;
     WidgetManager* wm = mWidgetManager.get();
 
-    if (mRecording && !mShuttingDown)
-        RecordQueuedMessage(msg);
-    if (!mPlayingBack) {
+    RecordQueuedMessage(msg);
+    if (!mDemo.PlayingBack()) {
         switch (m) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
@@ -342,8 +344,7 @@ bool ZestraAppBase::DispatchQueuedMessage() {
             }
             bool inside = mWindow && Window().IsPointerInside(mWindow);
             if (inside != mMouseInWindow) {
-                if (mRecording && !mShuttingDown)
-                    WriteDemoMessage(inside ? kDemoMouseEntered : kDemoMouseLeft);
+                mDemo.RecordMessage(inside ? DemoMessage::MouseEntered : DemoMessage::MouseLeft);
                 SetMouseInWindow(inside);
             }
             break;
@@ -360,37 +361,26 @@ bool ZestraAppBase::DispatchQueuedMessage() {
                 mLastInputTime = mLastTimerTick;
                 wm->OnPointerMoved(x, y);
                 if (!mMouseInWindow) {
-                    if (mRecording && !mShuttingDown)
-                        WriteDemoMessage(kDemoMouseEntered);
+                    mDemo.RecordMessage(DemoMessage::MouseEntered);
                     SetMouseInWindow(true);
                 }
                 WindowMessageHook(m);
-                int code = 0;
-                switch (m) {
-                case WM_LBUTTONDOWN: code = 1; break;
-                case WM_LBUTTONDBLCLK: code = 2; break;
-                case WM_RBUTTONDOWN: code = -1; break;
-                case WM_RBUTTONDBLCLK: code = -2; break;
-                case WM_MBUTTONDOWN: code = 3; break;
-                default: break;
-                }
-                if (code != 0) {
+                bool pressed;
+                int button = PointerButtonOfMessage(m, pressed);
+                if (button != kNoPointerButton && pressed) {
                     Window().SetCapture(mWindow);
-                    wm->OnPointerDown(x, y, code);
-                }
-                int upCode = m == WM_LBUTTONUP ? 1 : m == WM_RBUTTONUP ? -1 : m == WM_MBUTTONUP ? 3 : 0;
-                if (upCode != 0) {
-                    int bit = upCode == 1 ? 1 : upCode == -1 ? 2 : 4;
-                    if ((wm->heldButtons & ~bit) == 0)
+                    wm->OnPointerDown(x, y, button);
+                } else if (button != kNoPointerButton) {
+                    if ((wm->heldButtons & ~PointerButtonBit(button)) == 0)
                         Window().ReleaseCapture();
-                    wm->OnPointerUp(x, y, upCode);
+                    wm->OnPointerUp(x, y, button);
                 }
             }
             break;
         }
     }
     if (m == WM_CLOSE && mainWindow) {
-        mPlaybackAborted = true;
+        mDemo.Abort();
         Shutdown();
     }
     return !mMessageQueue.empty();
@@ -454,14 +444,14 @@ bool ZestraAppBase::HandleSysChar(int character) {
 }
 
 void ZestraAppBase::PutClipboardText(const std::string& text) {
-    if (mPlayingBack)
+    if (mDemo.PlayingBack())
         return;
     Window().PutClipboardText(text);
 }
 
 std::string ZestraAppBase::TakeClipboardText() {
     std::string text;
-    if (!mPlayingBack)
+    if (!mDemo.PlayingBack())
         text = Window().TakeClipboardText();
     ReplaySyncString(text);
     return text;

@@ -57,11 +57,11 @@ TEST_F(WindowFixture, ThreeQueuedInputMessagesTakeThreeInputPhases) {
     app.Headless().timerEnabled = false;
     for (int key : {'A', 'B', 'C'})
         app.Headless().Inject(WM_KEYDOWN, WPARAM(key));
-    app.mLoopState = 0;
+    app.mLoopState = TestApp::kLoopInput;
     for (int step = 1; step <= 3; ++step) {
         app.LoopStep(nullptr);
         EXPECT_EQ(int(widget.keys.size()), step);
-        EXPECT_EQ(app.mLoopState, step < 3 ? 0 : 1) << step; // the timed phase waits for an empty queue
+        EXPECT_EQ(app.mLoopState, step < 3 ? TestApp::kLoopInput : TestApp::kLoopUpdateDue) << step; // the timed phase waits for an empty queue
     }
     EXPECT_EQ(widget.keys, (std::vector<int>{'A', 'B', 'C'}));
     EXPECT_EQ(app.keyDowns.size(), 3u); // the game's key hook saw each key first
@@ -101,6 +101,16 @@ TEST_F(WindowFixture, AltF4ClosesAndAltEnterTogglesTheScreenMode) {
     EXPECT_EQ(app.Headless().created.size(), windows + 1);
     EXPECT_TRUE(app.Headless().created.back().spec.fullScreen);
     EXPECT_EQ(app.Headless().destroyed.size(), 1u);
+}
+
+TEST_F(WindowFixture, AltEnterBringsTheSoundDeviceBackWithoutFocusEvents) {
+    auto deviceReady = [] { return (Zestra::GetSoundEngineFlags() & Zestra::SOUND_ENGINE_DEVICE_READY) != 0; };
+    ASSERT_TRUE(deviceReady());
+    app.Headless().Inject(WM_SYSKEYDOWN, VK_RETURN);
+    for (int i = 0; i < 5; ++i)
+        app.LoopStep(nullptr);
+    ASSERT_EQ(app.Headless().created.size(), 2u); // the window was made anew
+    EXPECT_TRUE(deviceReady());
 }
 
 TEST_F(WindowFixture, CloseGoesThroughCloseRequestedToShutdown) {

@@ -161,25 +161,30 @@ struct DemoSession : testing::Test {
         return app.log;
     }
 
-    // Plays the session back; live input and the hot keys typed before the start.
-    std::vector<std::string> Play(const std::vector<std::pair<uint32_t, WPARAM>>& live, bool* storeUntouched) {
+    // Plays the session back; live input and the hot keys typed before the start. A game
+    // that does not ask skips the outside values.
+    std::vector<std::string> Play(const std::vector<std::pair<uint32_t, WPARAM>>& live, bool* storeUntouched,
+                                  bool ask = true) {
         DemoApp app("\"test\" -play -demofile=" + file);
         app.eatKey = 'Q';
         app.Headless().clipboard = "something else";
         app.Store().CreateKey(kKey);
         app.Store().SetValue(kKey, "Score", REG_DWORD, Dword(5));
+        app.Store().SetValue(kKey, "InProgress", REG_DWORD, Dword(0));
         app.Init();
         for (const auto& m : live)
             app.Headless().Inject(m.first, m.second, MakeLParam(10, 10));
-        app.onFrame = [&app] {
-            if (app.mUpdateCount == 30)
+        app.onFrame = [&app, ask] {
+            if (ask && app.mUpdateCount == 30)
                 AskOutsideValues(app);
         };
         app.Run();
         uint32_t type;
-        std::string data;
-        *storeUntouched = app.Store().QueryValue(kKey, "Score", type, data) && data == Dword(5);
-        EXPECT_FALSE(app.mPlaybackAborted);
+        std::string data, inProgress;
+        // The playback left the store as it found it; the next normal start is no crash recovery.
+        *storeUntouched = app.Store().QueryValue(kKey, "Score", type, data) && data == Dword(5) &&
+                          app.Store().QueryValue(kKey, "InProgress", type, inProgress) && inProgress == Dword(0);
+        EXPECT_FALSE(app.Demo().Aborted());
         return app.log;
     }
 };
@@ -216,15 +221,55 @@ TEST_F(DemoSession, PlaybackRepeatsTheRecordedSession) {
     EXPECT_EQ(fast, recorded);
 }
 
+TEST_F(DemoSession, RecordedValuesNobodyAsksForAreSkipped) {
+    std::vector<std::string> recorded = Record();
+    recorded.erase(std::remove_if(recorded.begin(), recorded.end(),
+                                  [](const std::string& s) { return s.find("registry") != std::string::npos; }),
+                   recorded.end());
+    bool untouched = false;
+    // Without the registry and clipboard questions the playback still runs to the close.
+    EXPECT_EQ(Play({}, &untouched, false), recorded);
+    EXPECT_TRUE(untouched);
+}
+
+TEST_F(DemoSession, LiveShiftF10ResumesAHeldPlayback) {
+    std::vector<std::string> recorded = Record();
+    DemoApp app("\"test\" -play -demofile=" + file);
+    app.eatKey = 'Q';
+    app.onFrame = [&app] {
+        if (app.mUpdateCount == 30)
+            AskOutsideValues(app);
+    };
+    app.Init();
+    app.LaunchLoadingThread();
+    // F10: one more update, then the playback holds.
+    app.Headless().Inject(WM_KEYDOWN, VK_F10);
+    for (int i = 0; i < 500; ++i)
+        app.LoopStep(nullptr);
+    int held = app.mUpdateCount;
+    EXPECT_LE(held, 2);
+    for (int i = 0; i < 500; ++i)
+        app.LoopStep(nullptr);
+    EXPECT_EQ(app.mUpdateCount, held);
+    // Shift held on the live keyboard (the recording knows no Shift) lets it run to the end.
+    app.Headless().Inject(WM_KEYDOWN, VK_SHIFT);
+    app.Headless().Inject(WM_KEYDOWN, VK_F10);
+    app.Headless().Inject(WM_KEYUP, VK_SHIFT);
+    for (int i = 0; i < 200000 && !app.mShuttingDown; ++i)
+        app.LoopStep(nullptr);
+    EXPECT_TRUE(app.mShuttingDown);
+    EXPECT_EQ(app.log, recorded);
+}
+
 TEST(DemoFile, GoldenBytesOfAShortRecording) {
     testing_support::TempDir dir;
     {
         TestApp app;
-        app.mRecording = true;
-        app.mDemoFileName = dir.Path() + "golden.dmo";
-        app.mRandomSeed = 0x12345678;
+        app.Demo().SetRecording(true);
+        app.Demo().SetFileName(dir.Path() + "golden.dmo");
+        app.Demo().SetSeed(0x12345678);
         app.mProductVersion = "1.0";
-        app.mDemoMarkers = {{"Boss", 30}};
+        app.Demo().SetMarkers({{"Boss", 30}});
         app.mUpdateCount = 40; // 40 idle updates: fillers of 15 and 15, then a delta of 10
         app.MainWindowProc(WindowMessage{0, WM_KEYDOWN, 'A', 0});
         app.DispatchQueuedMessage();
@@ -273,7 +318,7 @@ struct Reading {
 };
 
 Reading ReadDemo(const std::string& bytes, TestApp& app, testing_support::TempDir& dir) {
-    app.mDemoFileName = dir.Write("in.dmo", bytes);
+    app.Demo().SetFileName(dir.Write("in.dmo", bytes));
     app.mProductVersion = "1.0";
     Reading r;
     r.ok = app.ReadDemoFile(r.error);
@@ -289,17 +334,17 @@ TEST(DemoFile, ReadingAcceptsValidFilesAndRefusesBadOnes) {
         TestApp app;
         Reading r = ReadDemo(valid, app, dir);
         ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_EQ(app.mDemoLength, 40);
-        EXPECT_EQ(app.mRandomSeed, 99u);
-        EXPECT_EQ(app.mDemoMarkers, (std::vector<std::pair<std::string, int>>{{"Boss", 30}}));
-        EXPECT_EQ(app.mDemoStream.bitCount, 40);
+        EXPECT_EQ(app.Demo().Length(), 40);
+        EXPECT_EQ(app.Demo().Seed(), 99u);
+        EXPECT_EQ(app.Demo().Markers(), (Zestra::DemoMarkers{{"Boss", 30}}));
+        EXPECT_EQ(app.Demo().BitCount(), 40);
     }
     {
         TestApp app; // version 1 has no marker block
         Reading r = ReadDemo(DemoFileBytes(1, "1.0", "", kStream), app, dir);
         ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_TRUE(app.mDemoMarkers.empty());
-        EXPECT_EQ(app.mDemoStream.bitCount, 40);
+        EXPECT_TRUE(app.Demo().Markers().empty());
+        EXPECT_EQ(app.Demo().BitCount(), 40);
     }
 
     std::string wrongMagic = valid;
@@ -335,7 +380,7 @@ TEST(DemoFile, ReadingAcceptsValidFilesAndRefusesBadOnes) {
         EXPECT_EQ(r.ok, cut > valid.size() - kStream.size()) << cut;
     }
     TestApp app;
-    app.mDemoFileName = dir.Path() + "absent.dmo";
+    app.Demo().SetFileName(dir.Path() + "absent.dmo");
     std::string error;
     EXPECT_FALSE(app.ReadDemoFile(error));
     EXPECT_EQ(error, "Demo file not found: " + dir.Path() + "absent.dmo");
@@ -347,10 +392,10 @@ TEST(DemoFile, MutatedDemosReplayWithoutFaults) {
     {
         // Every kind of message, then the file the recording leaves.
         TestApp app;
-        app.mRecording = true;
+        app.Demo().SetRecording(true);
         app.mProductVersion = "1.0";
-        app.mDemoFileName = dir.Path() + "base.dmo";
-        app.mDemoMarkers = {{"Start", 1}, {"Later", 70}};
+        app.Demo().SetFileName(dir.Path() + "base.dmo");
+        app.Demo().SetMarkers({{"Start", 1}, {"Later", 70}});
         app.NoteDisplayRate();
         const WindowMessage input[] = {
             {0, WM_MOUSEMOVE, 0, MakeLParam(500, 400)}, {0, WM_LBUTTONDBLCLK, 1, MakeLParam(510, 390)},
@@ -371,9 +416,9 @@ TEST(DemoFile, MutatedDemosReplayWithoutFaults) {
             app.ReplaySyncString(text);
         }
         app.mWindow = 0;
-        app.WriteDemoMessage(9);
+        app.Demo().RecordMessage(Zestra::DemoMessage::LoadingDone);
         app.WriteDemoFile();
-        app.mRecording = false;
+        app.Demo().SetRecording(false);
         base = dir.Read("base.dmo");
     }
     ASSERT_GT(base.size(), 60u);
@@ -388,9 +433,9 @@ TEST(DemoFile, MutatedDemosReplayWithoutFaults) {
         if (random() % 4 == 0)
             bytes.resize(random() % bytes.size());
         TestApp app;
-        app.mDemoFileName = dir.Write("mutated.dmo", bytes);
+        app.Demo().SetFileName(dir.Write("mutated.dmo", bytes));
         app.mProductVersion = "1.0";
-        app.mPlayingBack = true;
+        app.Demo().SetPlayingBack(true);
         std::string error;
         if (!app.ReadDemoFile(error))
             continue;
@@ -415,29 +460,56 @@ TEST(DemoFile, MutatedDemosReplayWithoutFaults) {
 
 namespace {
 
+// A recording of the given length: the display and loading done at the start, a key at
+// its last update.
+void WriteRecording(const std::string& path, int length, const Zestra::DemoMarkers& markers = {}) {
+    TestApp recorder;
+    recorder.Demo().SetRecording(true);
+    recorder.Demo().SetFileName(path);
+    recorder.Demo().SetMarkers(markers);
+    recorder.mProductVersion = "1.0";
+    recorder.NoteDisplayRate();
+    recorder.Demo().RecordMessage(Zestra::DemoMessage::LoadingDone);
+    recorder.mUpdateCount = length - 1;
+    recorder.RecordQueuedMessage(WindowMessage{0, WM_KEYDOWN, 'E', 0});
+    recorder.mUpdateCount = length;
+}
+
+// Reads a recording for playing back.
+void LoadRecording(TestApp& player, const std::string& path) {
+    player.mProductVersion = "1.0";
+    player.Demo().SetFileName(path);
+    player.Demo().SetPlayingBack(true);
+    std::string error;
+    EXPECT_TRUE(player.ReadDemoFile(error)) << error;
+}
+
 struct PlaybackKeys : testing::Test {
     ManualClock clock;
     ScopedClock scope{&clock};
     HeadlessMessageBoxes boxes;
+    testing_support::TempDir dir;
     TestApp app;
     PlaybackKeys() {
         SetMessageBoxService(&boxes);
-        app.mPlayingBack = true;
-        app.mDemoLength = 3000;
-        app.mUpdateCount = 100;
+        WriteRecording(dir.Path() + "keys.dmo", 3000);
+        LoadRecording(app, dir.Path() + "keys.dmo");
+        app.mUpdateCount = 100; // nothing is due before the end
     }
     ~PlaybackKeys() override { SetMessageBoxService(nullptr); }
     void Type(const std::string& keys) {
         for (char c : keys)
             app.MainWindowProc(WindowMessage{0, WM_CHAR, WPARAM(uint8_t(c)), 0});
     }
-    // A developer key with modifiers held in the widget manager's key states.
+    // A developer key typed on the live keyboard with modifiers held, taken by one input phase.
     void Press(uint32_t key, std::initializer_list<uint32_t> held = {}) {
         for (uint32_t h : held)
-            app.GetWidgetManager()->keyTable[h] = true;
-        app.MainWindowProc(WindowMessage{0, WM_KEYDOWN, key, 0});
+            app.Headless().Inject(WM_KEYDOWN, h);
+        app.Headless().Inject(WM_KEYDOWN, key);
         for (uint32_t h : held)
-            app.GetWidgetManager()->keyTable[h] = false;
+            app.Headless().Inject(WM_KEYUP, h);
+        app.mLoopState = TestApp::kLoopInput;
+        app.LoopStep(nullptr);
     }
 };
 
@@ -512,20 +584,17 @@ TEST_F(PlaybackKeys, DeveloperKeys) {
     EXPECT_EQ(boxes.shown[0].caption, "Mode Switch");
 
     // F10: one update, then the loop holds; again: one more; Shift+F10 lets it run.
-    app.mLoopState = 1;
-    app.mLastDemoUpdate = 1000; // nothing recorded before update 1000
-    app.mLoadingThreadFinished = true;
-    app.mRecordedLoadingCompleted = true;
+    app.mLoopState = TestApp::kLoopUpdateDue;
     for (int press = 0; press < 2; ++press) {
         Press(VK_F10);
         int before = app.mUpdateCount;
         for (int i = 0; i < 50; ++i)
             app.LoopStep(nullptr);
         EXPECT_EQ(app.mUpdateCount, before + 1);
-        EXPECT_EQ(app.mSingleStepMode, 2);
+        EXPECT_EQ(app.mSingleStepMode, TestApp::kSingleStepHold);
     }
     Press(VK_F10, {VK_SHIFT});
-    EXPECT_EQ(app.mSingleStepMode, 0);
+    EXPECT_EQ(app.mSingleStepMode, TestApp::kSingleStepOff);
     int before = app.mUpdateCount;
     for (int i = 0; i < 50; ++i)
         app.LoopStep(nullptr);
@@ -533,24 +602,13 @@ TEST_F(PlaybackKeys, DeveloperKeys) {
 }
 
 TEST_F(PlaybackKeys, JumpsFastForwardThenPlayAtNormalSpeed) {
-    // A 3000-update recording whose only message comes at update 2999.
-    testing_support::TempDir dir;
-    {
-        TestApp recorder;
-        recorder.mRecording = true;
-        recorder.mProductVersion = "1.0";
-        recorder.mDemoFileName = dir.Path() + "long.dmo";
-        recorder.NoteDisplayRate();
-        recorder.WriteDemoMessage(9);
-        recorder.mUpdateCount = 2999;
-        recorder.RecordQueuedMessage(WindowMessage{0, WM_KEYDOWN, 'E', 0});
-        recorder.mUpdateCount = 3000;
-    }
+    // A 3000-update recording whose only input comes at update 2999.
+    WriteRecording(dir.Path() + "long.dmo", 3000);
     TestApp player;
     SetCommandLineText("\"test\" -play -demofile=" + dir.Path() + "long.dmo");
     player.mProductVersion = "1.0";
     player.Init();
-    EXPECT_EQ(player.mDemoLength, 3000);
+    EXPECT_EQ(player.Demo().Length(), 3000);
     player.mLoadingThreadFinished = true;
     player.PlaybackHotKey('9');
     EXPECT_EQ(player.mDemoJumpTarget, 2500);
@@ -586,7 +644,6 @@ TEST_F(PlaybackKeys, JumpsFastForwardThenPlayAtNormalSpeed) {
 }
 
 TEST_F(PlaybackKeys, APausedPlaybackStillTakesInput) {
-    app.mLastDemoUpdate = 1000; // nothing recorded before update 1000
     app.Headless().Inject(WM_CHAR, 'p');
     for (int i = 0; i < 20; ++i)
         app.LoopStep(nullptr);
@@ -598,9 +655,11 @@ TEST_F(PlaybackKeys, APausedPlaybackStillTakesInput) {
 }
 
 TEST_F(PlaybackKeys, MarkersAheadAndJumpToRemainingTime) {
-    app.mDemoLength = 400000;
-    app.mDemoMarkers = {{"Passed", 50}, {"Bridge", 10000}, {"End", 399950}};
-    EXPECT_EQ(app.UpcomingDemoMarkers(),
+    WriteRecording(dir.Path() + "markers.dmo", 400000, {{"Passed", 50}, {"Bridge", 10000}, {"End", 399950}});
+    TestApp player;
+    LoadRecording(player, dir.Path() + "markers.dmo");
+    player.mUpdateCount = 100;
+    EXPECT_EQ(player.UpcomingDemoMarkers(),
               (std::vector<std::pair<std::string, int>>{{"Bridge (01:05:00)", 10000}, {"End (00:00:00)", 399950}}));
     struct Case {
         const char* text;
@@ -612,7 +671,7 @@ TEST_F(PlaybackKeys, MarkersAheadAndJumpToRemainingTime) {
         {"99999999999:99", INT32_MIN}, // far beyond the start: the smallest target
     };
     for (const Case& c : cases) {
-        app.JumpToRemainingTime(c.text);
-        EXPECT_EQ(app.mDemoJumpTarget, c.target) << c.text;
+        player.JumpToRemainingTime(c.text);
+        EXPECT_EQ(player.mDemoJumpTarget, c.target) << c.text;
     }
 }
