@@ -8,6 +8,7 @@
 #include "framework/graphics/Color.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Dialog.h"
+#include "framework/widgets/WidgetManagerHooks.h"
 #include "platform/InstanceLock.h"
 #include "platform/Thread.h"
 #include "platform/WindowMessages.h"
@@ -40,7 +41,7 @@ class ImageRegistry;
 class SharedImageHandle;
 class HitMask;
 
-class ZestraAppBase : public ButtonListener, public DialogListener {
+class ZestraAppBase : public ButtonListener, public DialogListener, public WidgetManagerHooks {
 public:
     // Where a loop step stands: taking input until the queue is empty, then the timed
     // phase (an update may be due, or catch-up updates are owed), then done.
@@ -158,6 +159,10 @@ public:
     virtual void ActivationChanged(bool) {}                                              // 103
     virtual void ToggleFullScreen();                                                     // 104
     virtual void GetScreenTransform(float* x, float* y, float* scale);                   // 105
+
+    // WidgetManagerHooks: the widgets' cursor requests and the display's 3D setting.
+    void SetCursorNumber(int number) override { mCursorKind = CursorKind(number); }
+    bool DisplayUses3D() const override { return mDisplay3D; }
 
     // DialogListener: dialog buttons reach the button listener as 2000 + id and 3000 + id.
     void OnDialogButtonPressed(int dialogId, int buttonId) override;

@@ -3,6 +3,7 @@
 #include "framework/files/GroupFileSystem.h"
 #include "framework/files/GroupTools.h"
 #include "framework/graphics/PackScreens.h"
+#include "engine/ui/GameClock.h"
 #include "game/GameApp.h"
 #include "platform/Folders.h"
 
@@ -41,6 +42,8 @@ std::string ProgramFolder(const std::string& commandLine) {
 } // namespace
 
 int WinMain(const std::string& commandLine) {
+    hxStartClock();
+    hxInstallSoundClocks();
     bool editorMode = commandLine.find("-editor") != std::string::npos;
 
     Zestra::InitGroupFileSystem(ProgramFolder(commandLine));
