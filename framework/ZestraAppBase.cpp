@@ -30,9 +30,9 @@ ZestraAppBase::ZestraAppBase() {
     gZestraApp = this;
     mProgramFolder = platform::ExecutableFolder();
     mProductVersion = QueryProductVersion(platform::ExecutableFolder());
-    mLoadTime = platform::GetTickCount();
-    mLastDrawTime = platform::timeGetTime();
-    mNextDrawTime = mLastDrawTime;
+    mLife.loadTime = platform::GetTickCount();
+    mLoop.lastDrawTime = platform::timeGetTime();
+    mLoop.nextDrawTime = mLoop.lastDrawTime;
     SetString(u"OK", "DIALOG_BUTTON_OK");
     SetString(u"CANCEL", "DIALOG_BUTTON_CANCEL");
     SetString(u"Update Check", "UPDATE_CHECK_TITLE");
@@ -104,8 +104,8 @@ void ZestraAppBase::ExitProgram(int code) {
 }
 
 void ZestraAppBase::Init() {
-    mPrimaryThreadId = platform::CurrentThreadId();
-    if (mShuttingDown)
+    mLife.primaryThreadId = platform::CurrentThreadId();
+    if (mLife.shuttingDown)
         return;
     if (!Window().Available()) {
         platform::MessageBox(GetString("YOU_NEED_DIRECTX", "You need DirectX"),
@@ -123,11 +123,11 @@ void ZestraAppBase::Init() {
                      "\\");
     mDemo.SetFileName(InAppDataFolder(mDemo.FileName()));
 
-    if (!mCommandLineParsed)
+    if (!mOptions.commandLineParsed)
         ParseCommandLine();
     if (mWideScreenAdaptation)
         CheckWideScreen();
-    if (mScreenSaverMode)
+    if (mOptions.screenSaverMode)
         mEnforceSingleInstance = false;
     if (!ChangeFolderHook(mProgramFolder))
         platform::ChangeCurrentFolder(mProgramFolder);
@@ -135,7 +135,7 @@ void ZestraAppBase::Init() {
     if (gPakInterface)
         gPakInterface->RegisterPakFile("main.pak");
 
-    mNotifyMessage = platform::RegisterWindowMessage(mProductName + "Notify");
+    mLife.notifyMessage = platform::RegisterWindowMessage(mProductName + "Notify");
     if (!mInstanceLock.Acquire(mProductName))
         OnAlreadyRunning();
 
@@ -159,44 +159,44 @@ void ZestraAppBase::Init() {
     ReinitSoundEngine(reinterpret_cast<void*>(uintptr_t(mWindow)));
     if (mDemo.PlayingBack())
         ReadDemoDisplayRecord();
-    SetEffectsLevel(mSfxVolume);
-    SetMusicLevel(mMusicVolume);
-    if (mScreenSaverMode) {
-        mCursorKind = kCursorNone;
+    SetEffectsLevel(mAudio.effects);
+    SetMusicLevel(mAudio.music);
+    if (mOptions.screenSaverMode) {
+        mLife.cursorKind = kCursorNone;
         RefreshCursor();
     }
     AfterInitHook();
-    mInitialized = true;
+    mLife.initialized = true;
 }
 
 void ZestraAppBase::Run() {
-    if (mShuttingDown)
+    if (mLife.shuttingDown)
         return;
-    if (!mCursorThreadRunning) {
-        mCursorThreadRunning = true;
+    if (!mLife.cursorThreadRunning) {
+        mLife.cursorThreadRunning = true;
         mCursorThread.Start([this] { CursorThreadLoop(); });
     }
     if (mUseLoadingThread)
         LaunchLoadingThread();
     Window().Show(mWindow, platform::SW_SHOW);
     uint32_t start = platform::timeGetTime();
-    mLoopRunning = true;
-    mLastInputTime = mLastTimerTick = start;
+    mLife.loopRunning = true;
+    mLoop.lastInputTime = mLoop.lastTimerTick = start;
 
     MainLoop();
     ProcessDeferredDeletes();
-    mLoopRunning = false;
+    mLife.loopRunning = false;
     JoinLoadingThread();
 
     uint32_t elapsed = platform::timeGetTime() - start;
     DebugPrintf("Seconds       = %g\r\n", elapsed * 0.001);
-    DebugPrintf("Sleep Count   = %d\r\n", mSleepCount);
-    DebugPrintf("Update Count  = %d\r\n", mUpdateCount);
-    DebugPrintf("Draw Count    = %d\r\n", mFramesDrawn.load());
-    DebugPrintf("Draw Time     = %d\r\n", int(mDrawTimeTotal));
-    DebugPrintf("Screen Blt    = %d\r\n", int(mLastPresentTime));
-    if (mDrawTimeTotal + mLastPresentTime > 0)
-        DebugPrintf("Avg FPS       = %d\r\n", int(mFramesDrawn * 1000 / (mDrawTimeTotal + mLastPresentTime)));
+    DebugPrintf("Sleep Count   = %d\r\n", mLoop.sleepCount);
+    DebugPrintf("Update Count  = %d\r\n", mLoop.updateCount);
+    DebugPrintf("Draw Count    = %d\r\n", mLoop.framesDrawn.load());
+    DebugPrintf("Draw Time     = %d\r\n", int(mLoop.drawTimeTotal));
+    DebugPrintf("Screen Blt    = %d\r\n", int(mLoop.lastPresentTime));
+    if (mLoop.drawTimeTotal + mLoop.lastPresentTime > 0)
+        DebugPrintf("Avg FPS       = %d\r\n", int(mLoop.framesDrawn * 1000 / (mLoop.drawTimeTotal + mLoop.lastPresentTime)));
     MainLoopDone();
     SaveRegistrySettings();
 }
@@ -204,7 +204,7 @@ void ZestraAppBase::Run() {
 void ZestraAppBase::CursorThreadLoop() {
     // Until the display draws a software cursor, the thread keeps the position it would report.
     std::unique_lock<std::mutex> lock(mCursorMutex);
-    while (!mShuttingDown) {
+    while (!mLife.shuttingDown) {
         if (mDemo.PlayingBack()) {
             mCursorX = mDemo.PointerX();
             mCursorY = mDemo.PointerY();
@@ -212,9 +212,9 @@ void ZestraAppBase::CursorThreadLoop() {
             mCursorX = mWindowService->PointerX();
             mCursorY = mWindowService->PointerY();
         }
-        mCursorWake.wait_for(lock, std::chrono::milliseconds(10), [this] { return mShuttingDown.load(); });
+        mCursorWake.wait_for(lock, std::chrono::milliseconds(10), [this] { return mLife.shuttingDown.load(); });
     }
-    mCursorThreadRunning = false;
+    mLife.cursorThreadRunning = false;
 }
 
 void ZestraAppBase::StopCursorThread() {
@@ -223,75 +223,75 @@ void ZestraAppBase::StopCursorThread() {
     }
     mCursorWake.notify_all();
     mCursorThread.Join();
-    mCursorThreadRunning = false;
+    mLife.cursorThreadRunning = false;
 }
 
 void ZestraAppBase::LaunchLoadingThread() {
-    if (mLoadingThreadStarted)
+    if (mLife.loadingThreadStarted)
         return;
-    mRaisedForLoading = true;
-    mLoadingThreadStarted = true;
+    mLife.raisedForLoading = true;
+    mLife.loadingThreadStarted = true;
     mLoadingThread.Start([this] { LoadingThreadEntry(); });
 }
 
 void ZestraAppBase::LoadingThreadEntry() {
     LoadResourcesInBackground();
-    DebugPrintf("Resource Loading Time: %d\r\n", int(platform::GetTickCount() - mLoadTime));
-    mLoadingThreadFinished = true;
+    DebugPrintf("Resource Loading Time: %d\r\n", int(platform::GetTickCount() - mLife.loadTime));
+    mLife.loadingThreadFinished = true;
 }
 
 void ZestraAppBase::JoinLoadingThread() { mLoadingThread.Join(); }
 
 void ZestraAppBase::Shutdown() {
-    uint32_t primary = mPrimaryThreadId;
+    uint32_t primary = mLife.primaryThreadId;
     if (primary != 0 && platform::CurrentThreadId() != primary) {
-        mShutdownRequestedFromOtherThread = true;
+        mLife.shutdownRequestedFromOtherThread = true;
         return;
     }
-    if (mShuttingDown)
+    if (mLife.shuttingDown)
         return;
-    mLeaveNestedLoops = true;
-    mShuttingDown = true;
+    mLife.leaveNestedLoops = true;
+    mLife.shuttingDown = true;
     PreShutdown();
     if (mDemo.PlayingBack()) {
-        SetMusicLevel(mSavedMusicVolume);
-        SetEffectsLevel(mSavedSfxVolume);
+        SetMusicLevel(mAudio.savedMusic);
+        SetEffectsLevel(mAudio.savedEffects);
     }
     StopCursorThread();
     if (mWindow && mWindowService)
         mWindowService->Show(mWindow, platform::SW_HIDE);
-    if (mSettingsLoaded)
+    if (mLife.settingsLoaded)
         SaveRegistrySettings();
     ImageLib::FreeJ2kCodecLibrary();
 }
 
 void ZestraAppBase::MuteAudio(bool automatic) {
-    ++mMuteCount;
+    ++mAudio.muteCount;
     if (automatic)
-        ++mAutoMuteCount;
-    SetMusicLevel(mMusicVolume);
-    SetEffectsLevel(mSfxVolume);
+        ++mAudio.autoMuteCount;
+    SetMusicLevel(mAudio.music);
+    SetEffectsLevel(mAudio.effects);
 }
 
 void ZestraAppBase::UnmuteAudio(bool automatic) {
-    if (mMuteCount > 0) {
-        --mMuteCount;
+    if (mAudio.muteCount > 0) {
+        --mAudio.muteCount;
         if (automatic)
-            --mAutoMuteCount;
+            --mAudio.autoMuteCount;
     }
-    SetMusicLevel(mMusicVolume);
-    SetEffectsLevel(mSfxVolume);
+    SetMusicLevel(mAudio.music);
+    SetEffectsLevel(mAudio.effects);
 }
 
 double ZestraAppBase::GetLoadingThreadProgress() {
-    if (mLoadingCompleted)
+    if (mLife.loadingCompleted)
         return 1.0;
-    if (!mLoadingThreadStarted)
+    if (!mLife.loadingThreadStarted)
         return 0.0;
-    int total = mLoadingStepsTotal;
+    int total = mLife.loadingStepsTotal;
     if (total == 0)
         return 0.0;
-    double progress = double(mLoadingStepsDone) / total;
+    double progress = double(mLife.loadingStepsDone) / total;
     return progress > 1.0 ? 1.0 : progress;
 }
 

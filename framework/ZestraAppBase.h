@@ -3,6 +3,7 @@
 // framework service, and runs the process's message loop with its fixed 10 ms update
 // step and the queue of input messages. The game derives from it, sets its values in
 // its constructor and fills in the hooks.
+#include "framework/AppState.h"
 #include "framework/Buffer.h"
 #include "framework/DemoStream.h"
 #include "framework/graphics/Color.h"
@@ -43,20 +44,13 @@ class HitMask;
 
 class ZestraAppBase : public ButtonListener, public DialogListener, public WidgetManagerHooks {
 public:
-    // Where a loop step stands: taking input until the queue is empty, then the timed
-    // phase (an update may be due, or catch-up updates are owed), then done.
-    enum LoopPhase : int { kLoopInput = 0, kLoopUpdateDue = 1, kLoopCatchUp = 2, kLoopStepDone = 3 };
-    // Developer single stepping (F10): off, run one update next, hold.
-    enum SingleStepMode : int { kSingleStepOff = 0, kSingleStepRun = 1, kSingleStepHold = 2 };
-    // Cursor kinds a subclass applies in RefreshCursor.
-    enum CursorKind : int { kCursorPointer = 0, kCursorNone = 11 };
     // Dialog buttons reach the button listener as these bases plus the dialog's id.
     enum : int { kDialogYesButtonBase = 2000, kDialogNoButtonBase = 3000 };
 
     ZestraAppBase();
 
     // ---- virtual operations, in slot order (0-6 come from ButtonListener) ----
-    virtual bool ProcessTimedStep(bool maySleep);                                         // 7
+    virtual bool ProcessTimedStep(bool maySleep);                                        // 7
     virtual void UpdateFixedFrame();                                                     // 8
     virtual bool UpdateFixed();                                                          // 9
     virtual void UpdateFractional(float fraction);                                       // 10
@@ -107,12 +101,12 @@ public:
     virtual void ReservedHook53(int, int) {}                                             // 53
     virtual void ReservedHook54(int) {}                                                  // 54
     virtual double ReservedHook55() { return 0.0; }                                      // 55
-    virtual double GetMusicLevel() { return mMusicVolume; }                              // 56
-    virtual double GetEffectsLevel() { return mSfxVolume; }                              // 57
-    virtual bool IsAudioMuted() { return mMuteCount > 0; }                               // 58
-    virtual void StoreEffectsLevel(double level) { mSfxVolume = level; }                 // 59
-    virtual void SetMusicLevel(double level) { mMusicVolume = level; }                   // 60
-    virtual void SetEffectsLevel(double level) { mSfxVolume = level; }                   // 61
+    virtual double GetMusicLevel() { return mAudio.music; }                              // 56
+    virtual double GetEffectsLevel() { return mAudio.effects; }                          // 57
+    virtual bool IsAudioMuted() { return mAudio.muteCount > 0; }                         // 58
+    virtual void StoreEffectsLevel(double level) { mAudio.effects = level; }             // 59
+    virtual void SetMusicLevel(double level) { mAudio.music = level; }                   // 60
+    virtual void SetEffectsLevel(double level) { mAudio.effects = level; }               // 61
     virtual void MuteAudio(bool automatic);                                              // 62
     virtual void UnmuteAudio(bool automatic);                                            // 63
     virtual double GetLoadingThreadProgress();                                           // 64
@@ -149,7 +143,7 @@ public:
     virtual void MainLoop();                                                             // 93
     virtual bool LoopStep(bool* updated);                                                // 94
     virtual bool RunUntilUpdate();                                                       // 95
-    virtual bool CanRestoreWindow() { return !mWindowDisabled; }                         // 96
+    virtual bool CanRestoreWindow() { return !mLife.windowDisabled; }                    // 96
     virtual void SetCursorById(int id);                                                  // 97
     virtual int GetAppIcon() { return 0; }                                               // 98
     virtual bool MouseDownHook(int, int, int, int) { return false; }                     // 99
@@ -161,8 +155,8 @@ public:
     virtual void GetScreenTransform(float* x, float* y, float* scale);                   // 105
 
     // WidgetManagerHooks: the widgets' cursor requests and the display's 3D setting.
-    void SetCursorNumber(int number) override { mCursorKind = CursorKind(number); }
-    bool DisplayUses3D() const override { return mDisplay3D; }
+    void SetCursorNumber(int number) override { mLife.cursorKind = number; }
+    bool DisplayUses3D() const override { return mScreen.display3D; }
 
     // DialogListener: dialog buttons reach the button listener as 2000 + id and 3000 + id.
     void OnDialogButtonPressed(int dialogId, int buttonId) override;
@@ -195,6 +189,7 @@ public:
     bool PlaybackRequested();
     int ScanDemoFiles(const std::string& baseName, int keep, bool deleteOldest);
     std::string GetString(const std::string& id, const std::string& defaultText);
+    size_t StringCount() const { return mStringTable.size(); }
     void SetString(const std::u16string& text, const std::string& id);
 
     // ---- registry settings ----
@@ -250,25 +245,31 @@ public:
     platform::WindowService& Window();
     WidgetManager* GetWidgetManager() { return mWidgetManager.get(); }
 
-    // ---- identity and configuration ----
+    // ---- the running state, read-only ----
+    const AppScreen& Screen() const { return mScreen; }
+    const AppLoop& Loop() const { return mLoop; }
+    const AppLife& Life() const { return mLife; }
+    const AppOptions& Options() const { return mOptions; }
+    const AppAudio& Audio() const { return mAudio; }
+    const AppDemoTools& DemoTools() const { return mTools; }
+    const AppLinks& Links() const { return mLinks; }
+    platform::WindowHandle MainWindow() const { return mWindow; }
+    const std::list<platform::WindowMessage>& QueuedMessages() const { return mMessageQueue; }
+    int UpdateCount() const { return mLoop.updateCount; }
+    // The loop's speed multiplier (the playback keys change it too).
+    void SetSpeed(double speed) { mLoop.speed = speed; }
+    bool IsShuttingDown() const { return mLife.shuttingDown; }
+
+    // ---- configuration: the game sets these before Init ----
     std::string mCompanyName;
     std::string mProductName = "Product";
     std::string mTitle = "ZestraApp";
     std::string mRegKey;
     std::string mProgramFolder;
     std::string mProductVersion;
-
-    // ---- screen ----
-    int mWidth = 640, mHeight = 480;
+    int mWidth = 640, mHeight = 480; // the logical screen
     int mDesignWidth = -1;
-    int mClientWidth = 0, mClientHeight = 0;
-    int mPreferredX = -1, mPreferredY = -1;
-    bool mIsWindowed = false;      // requested
-    bool mActualWindowed = false;  // of the current window
-    bool mAutoSwitchedToFullScreen = false;
-    bool mFullScreenFallbackUsed = false;
-    bool mDrawBufferInVideoMemory = false;
-    int mRefreshRate = 100;
+    bool mIsWindowed = false; // requested; the display records of a playback set it too
     bool mWaitForVSync = false;
     int mColorDepth = 32;
     bool mPageFlippingAllowed = true;
@@ -278,113 +279,34 @@ public:
     int mMinVidMemory = 6, mRecVidMemory = 14;
     bool mMatchDesktopAspect = false;
     bool mWideScreenAdaptation = false;
-    bool mDisplay3D = false;     // the display's 3D flag
-    bool mDisplayCreated = false;
-    bool mPresentFailed = false;
-    uint32_t mLastReinitTime = 0;
-
-    // ---- loop and timing ----
-    int mFrameTime = 10;
-    double mSpeed = 1.0;
-    LoopPhase mLoopState = kLoopInput;
-    int mLoopDepth = 0;
-    int mUpdateCount = 0;
-    double mTimeAccumulator = 0.0;
-    uint32_t mLastAccumulatorTime = 0;
-    double mFractionAccumulator = 0.0;
-    int mUpdatesSinceDraw = 0;
-    bool mUpdatedSinceDraw = false;
-    bool mLastStepDrewNothing = false;
     bool mSmoothUpdates = false;
-    bool mSmoothSteppingDisabled = false;
-    int mFastSecondCount = 0;
-    uint32_t mLastCheckTime = 0;
-    int mUpdatesSinceCheck = 0;
-    int mPaused = 0;
-    SingleStepMode mSingleStepMode = kSingleStepOff;
-    uint32_t mLastDrawTime = 0;
-    std::atomic<uint32_t> mNextDrawTime{0};
-    std::atomic<int> mFramesDrawn{0};
-    int mSleepCount = 0;
-    uint32_t mDrawTimeTotal = 0;
-    uint32_t mLastPresentTime = 0;
-    uint32_t mLastTimerTick = 0, mTimerResumeTime = 0, mLastInputTime = 0;
-    uint32_t mLastIdleCheckTime = 0;
-    bool mInDraw = false;
-
-    // ---- life cycle ----
-    std::atomic<bool> mShuttingDown{false};
-    bool mLeaveNestedLoops = false;
-    bool mInitialized = false;
-    bool mWindowHidden = false;
-    bool mActive = true;
-    bool mHasFocus = true;
-    bool mMinimized = false;
-    bool mMinimizedBySize = false;
-    bool mWindowDisabled = false;
-    bool mMouseInWindow = false;
-    bool mLoopRunning = false;
-    bool mSystemSurfaceShown = false;
-    std::atomic<bool> mLoadingThreadStarted{false};
-    std::atomic<bool> mLoadingThreadFinished{false};
-    bool mLoadingCompleted = false;
-    bool mRaisedForLoading = false;
-    std::atomic<bool> mShutdownRequestedFromOtherThread{false};
-    std::atomic<bool> mCursorThreadRunning{false};
+    int mFrameTime = 10;
     bool mUseLoadingThread = true;
-    std::atomic<int> mLoadingStepsDone{0}, mLoadingStepsTotal{0}; // the loading thread's progress
-    std::atomic<uint32_t> mPrimaryThreadId{0};
-    uint32_t mLoadTime = 0;
-    bool mSettingsLoaded = false;
-    bool mCommandLineParsed = false;
     bool mEnforceSingleInstance = true;
-    uint32_t mNotifyMessage = 0;
-    bool mScreenSaverMode = false;
-    bool mScreenSaverIdle = false;
-    int mCursorKind = kCursorPointer;
-    bool mCtrlHeld = false, mAltHeld = false;
-    bool mWide43 = false, mWide169 = false, mWide1610 = false;
 
-    // ---- audio levels ----
-    double mMusicVolume = 0.85, mSfxVolume = 0.85;
-    double mSavedMusicVolume = 0.0, mSavedSfxVolume = 0.0;
-    int mMuteCount = 0, mAutoMuteCount = 0;
-    bool mMutedForFastForward = false;
+protected:
+    AppScreen mScreen;
+    AppLoop mLoop;
+    AppLife mLife;
+    AppOptions mOptions;
+    AppAudio mAudio;
+    AppDemoTools mTools;
+    AppLinks mLinks;
+    DemoStream mDemo{mLoop.updateCount, mLife.shuttingDown};
 
-    // ---- window ----
     platform::WindowHandle mWindow = 0;
     std::list<platform::WindowMessage> mMessageQueue;
     // The pointer position the cursor thread saw last (client coordinates).
     std::atomic<int> mCursorX{0}, mCursorY{0};
 
-    // ---- demo ----
-    DemoStream mDemo{mUpdateCount, mShuttingDown};
-    int mDemoJumpTarget = 0;
-    bool mFastForward = false;
-    bool mSingleStepRequested = false;
-    uint32_t mLastFastForwardDraw = 0;
-    // Developer overlays (kind 0 frame rate, 1 mouse position) and the frame-rate count.
-    bool mOverlayOn = false;
-    int mOverlayKind = 0;
-    int mFpsFrames = 0, mFpsRate = 0;
-    bool mFpsReset = false;
-    int64_t mFpsStart = 0;
-
-    // ---- links ----
-    bool mLinkPending = false;
-    bool mQuitAfterLink = false;
-    std::string mPendingLink;
-    uint32_t mLinkOpenTime = 0;
-
-    // ---- dialogs and strings ----
     std::map<int, Dialog*> mDialogMap;
     std::list<Dialog*> mDialogList;
     std::map<std::string, std::u16string> mStringTable;
 
-protected:
     void PumpWindowMessages();
     void RunOwedUpdates(double updatesPerStep);
     void SetMouseInWindow(bool inside);
+    void TrackLiveModifiers(const platform::WindowMessage& message);
     void CompleteLoading();
     void CursorThreadLoop();
     void LoadingThreadEntry();

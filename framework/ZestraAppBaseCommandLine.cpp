@@ -63,7 +63,7 @@ void ZestraAppBase::ParseCommandLine() {
     std::string arguments;
     if (CommandLineArguments(arguments) && !arguments.empty())
         SplitCommandLinePairs(arguments);
-    mCommandLineParsed = true;
+    mOptions.commandLineParsed = true;
 }
 
 void ZestraAppBase::SplitCommandLinePairs(const std::string& text) {
@@ -73,7 +73,7 @@ void ZestraAppBase::SplitCommandLinePairs(const std::string& text) {
 }
 
 bool ZestraAppBase::PlaybackRequested() {
-    if (mCommandLineParsed)
+    if (mOptions.commandLineParsed)
         return mDemo.PlayingBack();
     // Settings load before the command line is parsed: the switches are looked at
     // without acting on them. The last of the demo switches wins, as in parsing.
@@ -117,16 +117,16 @@ void ZestraAppBase::HandleCommandLineParameter(const std::string& name, const st
     } else if (name == "-demofile") {
         mDemo.SetFileName(InAppDataFolder(value));
     } else if (name == "-screensaver") {
-        mScreenSaverMode = true;
+        mOptions.screenSaverMode = true;
     } else if (name == "-changedir") {
         mProgramFolder = value;
     } else if (name == "-editor") {
     } else if (name == "-4:3") {
-        mWide43 = true;
+        mOptions.wide43 = true;
     } else if (name == "-16:9") {
-        mWide169 = true;
+        mOptions.wide169 = true;
     } else if (name == "-16:10") {
-        mWide1610 = true;
+        mOptions.wide1610 = true;
     } else if (name.find("-screen") != std::string::npos) {
     } else {
         ShowFatalPopup(GetString("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ") + name);
@@ -135,11 +135,11 @@ void ZestraAppBase::HandleCommandLineParameter(const std::string& name, const st
 }
 
 void ZestraAppBase::CheckWideScreen() {
-    if (mWidth != 1024 || mHeight != 768 || mWide43)
+    if (mWidth != 1024 || mHeight != 768 || mOptions.wide43)
         return;
-    if (mWide1610) {
+    if (mOptions.wide1610) {
         mWidth = 1280;
-    } else if (mWide169) {
+    } else if (mOptions.wide169) {
         mWidth = 1360;
     } else {
         int cy = Window().ScreenHeight(), cx = Window().ScreenWidth();

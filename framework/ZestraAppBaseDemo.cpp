@@ -12,9 +12,9 @@ namespace Zestra {
 using namespace platform;
 
 void ZestraAppBase::ReadDemoDisplayRecord() {
-    int rate = mRefreshRate;
+    int rate = mScreen.refreshRate;
     mDemo.ReadDisplay(mIsWindowed, rate);
-    mRefreshRate = rate;
+    mScreen.refreshRate = rate;
 }
 
 void ZestraAppBase::RecordQueuedMessage(const WindowMessage& msg) {
@@ -53,7 +53,7 @@ void ZestraAppBase::RecordQueuedMessage(const WindowMessage& msg) {
     default:
         break;
     }
-    if (m < WM_MOUSEMOVE || m > WM_MBUTTONUP || mWindowHidden)
+    if (m < WM_MOUSEMOVE || m > WM_MBUTTONUP || mLife.windowHidden)
         return;
     // Positions are kept in application coordinates, which the replay hands on as they
     // are, whatever the size of the window it plays in.
@@ -69,7 +69,7 @@ void ZestraAppBase::PlayDemoStep() {
         return;
     WidgetManager* wm = mWidgetManager.get();
     DemoEvent event;
-    while (!mShuttingDown && mDemo.NextDue(event)) {
+    while (!mLife.shuttingDown && mDemo.NextDue(event)) {
         switch (event.kind) {
         case DemoEvent::PointerMoved:
             wm->OnPointerMoved(event.x, event.y);
@@ -83,18 +83,18 @@ void ZestraAppBase::PlayDemoStep() {
                 wm->OnPointerUp(event.x, event.y, event.button);
             break;
         case DemoEvent::Activation:
-            mActive = event.flag;
-            ActivationChanged(mActive);
+            mLife.active = event.flag;
+            ActivationChanged(mLife.active);
             UpdateFocusState();
-            if (mActive && !mIsWindowed)
+            if (mLife.active && !mIsWindowed)
                 wm->InvalidateAll();
-            if (mLinkPending && !mActive)
-                OnLinkOpened(mPendingLink);
+            if (mLinks.pending && !mLife.active)
+                OnLinkOpened(mLinks.address);
             break;
         case DemoEvent::Minimised:
-            if (!mShuttingDown && event.flag != mMinimized) {
-                mMinimized = event.flag;
-                if (mMinimized) {
+            if (!mLife.shuttingDown && event.flag != mLife.minimized) {
+                mLife.minimized = event.flag;
+                if (mLife.minimized) {
                     MuteAudio(true);
                 } else {
                     UnmuteAudio(true);
@@ -107,11 +107,11 @@ void ZestraAppBase::PlayDemoStep() {
             int key = event.value;
             // The game's key hook sees the key first, as it saw the live one.
             if (key == int(VK_CONTROL))
-                mCtrlHeld = true;
+                mLife.ctrlHeld = true;
             else if (key == int(VK_MENU))
-                mAltHeld = true;
-            bool screenModeKey = key == int(VK_RETURN) && mAltHeld && !mCtrlHeld;
-            if (KeyDown(key, mCtrlHeld, mAltHeld))
+                mLife.altHeld = true;
+            bool screenModeKey = key == int(VK_RETURN) && mLife.altHeld && !mLife.ctrlHeld;
+            if (KeyDown(key, mLife.ctrlHeld, mLife.altHeld))
                 break;
             // Alt+Enter switched the screen mode (which the display records replay) and
             // never reached the widgets.
@@ -123,9 +123,9 @@ void ZestraAppBase::PlayDemoStep() {
         }
         case DemoEvent::KeyUp:
             if (event.value == int(VK_CONTROL))
-                mCtrlHeld = false;
+                mLife.ctrlHeld = false;
             else if (event.value == int(VK_MENU))
-                mAltHeld = false;
+                mLife.altHeld = false;
             wm->OnKeyReleased(event.value);
             break;
         case DemoEvent::Character:
@@ -143,7 +143,7 @@ void ZestraAppBase::PlayDemoStep() {
             break;
         case DemoEvent::Display:
             mIsWindowed = event.flag;
-            mRefreshRate = event.value;
+            mScreen.refreshRate = event.value;
             break;
         case DemoEvent::LoadingDone: // the stream notes it; UpdateFixed completes loading
         case DemoEvent::Ignored:
@@ -154,7 +154,7 @@ void ZestraAppBase::PlayDemoStep() {
 
 void ZestraAppBase::SkipUnaskedDemoValues() {
     // After a skipped value, the input recorded behind it at this update is replayed.
-    while (!mShuttingDown && mDemo.SkipWaitingValue())
+    while (!mLife.shuttingDown && mDemo.SkipWaitingValue())
         PlayDemoStep();
 }
 

@@ -34,8 +34,8 @@ struct DepthGuard {
 } // namespace
 
 void ZestraAppBase::MainLoop() {
-    while (!mShuttingDown) {
-        mLeaveNestedLoops = false;
+    while (!mLife.shuttingDown) {
+        mLife.leaveNestedLoops = false;
         RunUntilUpdate();
     }
 }
@@ -53,84 +53,84 @@ bool ZestraAppBase::RunUntilUpdate() {
 bool ZestraAppBase::LoopStep(bool* updated) {
     if (updated)
         *updated = false;
-    if (mLeaveNestedLoops)
+    if (mLife.leaveNestedLoops)
         return false;
-    if (mLoopState == kLoopStepDone)
-        mLoopState = kLoopInput;
-    DepthGuard depth(mLoopDepth);
-    if (mLoopState == kLoopInput) {
+    if (mLoop.phase == kLoopStepDone)
+        mLoop.phase = kLoopInput;
+    DepthGuard depth(mLoop.depth);
+    if (mLoop.phase == kLoopInput) {
         PumpWindowMessages();
         PlayDemoStep();
         DispatchQueuedMessage();
         if (mMessageQueue.empty())
-            mLoopState = kLoopUpdateDue;
+            mLoop.phase = kLoopUpdateDue;
         return true;
     }
-    if (mSingleStepMode == kSingleStepHold) {
+    if (mLoop.singleStep == kSingleStepHold) {
         platform::Sleep(uint32_t(mFrameTime));
-        mLoopState = kLoopStepDone;
+        mLoop.phase = kLoopStepDone;
         return true;
     }
-    if (mSingleStepMode == kSingleStepRun) {
-        mSingleStepMode = kSingleStepHold;
+    if (mLoop.singleStep == kSingleStepRun) {
+        mLoop.singleStep = kSingleStepHold;
         UpdateFixed();
         UpdateFractional(1.0f);
         Draw();
         return true;
     }
-    int before = mUpdateCount;
+    int before = mLoop.updateCount;
     ProcessTimedStep(true);
     if (updated)
-        *updated = mUpdateCount != before;
+        *updated = mLoop.updateCount != before;
     return true;
 }
 
 bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
-    if (mShutdownRequestedFromOtherThread)
+    if (mLife.shutdownRequestedFromOtherThread)
         Shutdown();
 
-    bool refreshLocked = !mDemo.PlayingBack() && mSmoothUpdates && !mLastStepDrewNothing && !mSmoothSteppingDisabled &&
-                         !mActualWindowed;
+    bool refreshLocked = !mDemo.PlayingBack() && mSmoothUpdates && !mLoop.lastStepDrewNothing && !mLoop.smoothSteppingDisabled &&
+                         !mScreen.actualWindowed;
     double stepMs, updatesPerStep;
     if (refreshLocked) {
-        stepMs = 1000.0 / mRefreshRate / mSpeed;
-        updatesPerStep = 1000.0 / (double(mFrameTime) * mRefreshRate);
+        stepMs = 1000.0 / mScreen.refreshRate / mLoop.speed;
+        updatesPerStep = 1000.0 / (double(mFrameTime) * mScreen.refreshRate);
     } else {
-        stepMs = mFrameTime / mSpeed;
+        stepMs = mFrameTime / mLoop.speed;
         updatesPerStep = 1.0;
     }
 
     // Demo fast-forward: as many updates as the machine can run, a picture once a second.
-    if (mDemo.PlayingBack() && (mUpdateCount < mDemoJumpTarget || mFastForward)) {
-        if (!mMutedForFastForward && !mSingleStepRequested) {
+    if (mDemo.PlayingBack() && (mLoop.updateCount < mTools.jumpTarget || mTools.fastForward)) {
+        if (!mAudio.mutedForFastForward && !mTools.singleStepRequested) {
             MuteAudio(true);
-            mMutedForFastForward = true;
+            mAudio.mutedForFastForward = true;
         }
-        int before = mUpdateCount;
+        int before = mLoop.updateCount;
         // Each step ends here, so that the next one replays the messages now due.
-        mLoopState = kLoopStepDone;
-        mTimeAccumulator = 0;
-        mLastAccumulatorTime = platform::timeGetTime();
+        mLoop.phase = kLoopStepDone;
+        mLoop.timeAccumulator = 0;
+        mLoop.lastAccumulatorTime = platform::timeGetTime();
         if (UpdateFixed())
             RunOwedUpdates(updatesPerStep);
-        if (mUpdateCount == before)
+        if (mLoop.updateCount == before)
             return true;
         uint32_t tick = platform::GetTickCount();
-        if (tick - mLastFastForwardDraw >= kFastForwardDrawMs || mSingleStepRequested) {
-            mSingleStepRequested = false;
-            mLastFastForwardDraw = tick;
+        if (tick - mTools.lastFastForwardDraw >= kFastForwardDrawMs || mTools.singleStepRequested) {
+            mTools.singleStepRequested = false;
+            mTools.lastFastForwardDraw = tick;
             Draw();
         }
         return true;
     }
-    if (mMutedForFastForward && mUpdateCount >= mDemoJumpTarget && !mFastForward) {
+    if (mAudio.mutedForFastForward && mLoop.updateCount >= mTools.jumpTarget && !mTools.fastForward) {
         UnmuteAudio(true);
-        mMutedForFastForward = false;
+        mAudio.mutedForFastForward = false;
     }
 
-    if (mPaused || mSpeed <= 0) {
+    if (mLoop.paused || mLoop.speed <= 0) {
         // The step ends here, so that the next one takes input (the key that resumes, a close).
-        mLoopState = kLoopStepDone;
+        mLoop.phase = kLoopStepDone;
         ProcessDeferredDeletes();
         return true;
     }
@@ -141,64 +141,64 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
         UpdateTimeAccumulator();
 
     bool drawOrSleep = false;
-    if (mLoopState == kLoopUpdateDue) {
-        ++mUpdatesSinceDraw;
-        if (mUpdatesSinceDraw >= int(std::ceil(mSpeed * 10)) && mLoadingCompleted) {
+    if (mLoop.phase == kLoopUpdateDue) {
+        ++mLoop.updatesSinceDraw;
+        if (mLoop.updatesSinceDraw >= int(std::ceil(mLoop.speed * 10)) && mLife.loadingCompleted) {
             drawOrSleep = true;
         } else {
             bool due;
             if (!refreshLocked)
-                due = mTimeAccumulator >= stepMs;
-            else if (mUpdatedSinceDraw)
-                due = mTimeAccumulator >= int(stepMs * 0.75);
+                due = mLoop.timeAccumulator >= stepMs;
+            else if (mLoop.updatedSinceDraw)
+                due = mLoop.timeAccumulator >= int(stepMs * 0.75);
             else
                 due = true;
             if (!due) {
                 drawOrSleep = true;
             } else {
-                if (!mDemo.PlayingBack() && mSpeed == 1.0) {
+                if (!mDemo.PlayingBack() && mLoop.speed == 1.0) {
                     // Lateness detector: three seconds in a row that ran fast switch smooth stepping off.
-                    if (++mUpdatesSinceCheck >= (mFrameTime + 999) / mFrameTime) {
-                        if (now - mLastCheckTime <= kFastSecondMs) {
-                            if (++mFastSecondCount >= kFastSecondsToDisable)
-                                mSmoothSteppingDisabled = true;
+                    if (++mLoop.updatesSinceCheck >= (mFrameTime + 999) / mFrameTime) {
+                        if (now - mLoop.lastCheckTime <= kFastSecondMs) {
+                            if (++mLoop.fastSecondCount >= kFastSecondsToDisable)
+                                mLoop.smoothSteppingDisabled = true;
                         } else {
-                            mFastSecondCount = 0;
+                            mLoop.fastSecondCount = 0;
                         }
-                        mLastCheckTime = now;
-                        mUpdatesSinceCheck = 0;
+                        mLoop.lastCheckTime = now;
+                        mLoop.updatesSinceCheck = 0;
                     }
                 }
                 if (UpdateFixed())
-                    mLoopState = kLoopCatchUp;
+                    mLoop.phase = kLoopCatchUp;
                 else if (mDemo.PlayingBack())
-                    mLoopState = kLoopStepDone; // held back by the demo: replay (and take input) first
-                mUpdatedSinceDraw = true;
+                    mLoop.phase = kLoopStepDone; // held back by the demo: replay (and take input) first
+                mLoop.updatedSinceDraw = true;
             }
         }
-    } else if (mLoopState == kLoopCatchUp) {
-        mLoopState = kLoopStepDone;
+    } else if (mLoop.phase == kLoopCatchUp) {
+        mLoop.phase = kLoopStepDone;
         RunOwedUpdates(updatesPerStep);
         if (refreshLocked) {
-            mTimeAccumulator -= stepMs + 0.2;
-            if (mTimeAccumulator < 0)
-                mTimeAccumulator = 0;
+            mLoop.timeAccumulator -= stepMs + 0.2;
+            if (mLoop.timeAccumulator < 0)
+                mLoop.timeAccumulator = 0;
         } else {
-            mTimeAccumulator -= stepMs;
+            mLoop.timeAccumulator -= stepMs;
         }
     }
 
     if (drawOrSleep) {
-        mLoopState = kLoopStepDone;
-        mUpdatesSinceDraw = 0;
-        if (mUpdatedSinceDraw) {
+        mLoop.phase = kLoopStepDone;
+        mLoop.updatesSinceDraw = 0;
+        if (mLoop.updatedSinceDraw) {
             Draw();
         } else {
-            int sleep = int(stepMs - mTimeAccumulator);
+            int sleep = int(stepMs - mLoop.timeAccumulator);
             if (sleep > 0) {
                 if (!maySleep)
                     return false;
-                ++mSleepCount;
+                ++mLoop.sleepCount;
                 platform::Sleep(uint32_t(sleep));
                 slept = sleep;
             }
@@ -206,7 +206,7 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
     }
 
     // While the loading thread works, the main thread leaves it twice its own working time.
-    if (mRaisedForLoading) {
+    if (mLife.raisedForLoading) {
         int worked = int(int32_t(platform::timeGetTime() - now));
         int v = (worked - slept) * 2 - slept;
         if (v > kMaxLoadingYieldMs)
@@ -225,15 +225,15 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
 // carries parts of one between steps), each after the demo messages now due, then the
 // step's one fractional update.
 void ZestraAppBase::RunOwedUpdates(double updatesPerStep) {
-    mFractionAccumulator += updatesPerStep - 1;
+    mLoop.fractionAccumulator += updatesPerStep - 1;
     ProcessDeferredDeletes();
-    while (mFractionAccumulator >= 1) {
+    while (mLoop.fractionAccumulator >= 1) {
         PlayDemoStep();
-        ++mUpdatesSinceDraw;
+        ++mLoop.updatesSinceDraw;
         if (!UpdateFixed())
             break;
         ProcessDeferredDeletes();
-        mFractionAccumulator -= 1;
+        mLoop.fractionAccumulator -= 1;
     }
     UpdateFractional(float(updatesPerStep));
     ProcessDeferredDeletes();
@@ -241,42 +241,42 @@ void ZestraAppBase::RunOwedUpdates(double updatesPerStep) {
 
 void ZestraAppBase::UpdateTimeAccumulator() {
     uint32_t t = platform::timeGetTime();
-    if (mLastAccumulatorTime == 0) {
-        mLastAccumulatorTime = t;
+    if (mLoop.lastAccumulatorTime == 0) {
+        mLoop.lastAccumulatorTime = t;
         return;
     }
-    mTimeAccumulator += double(t - mLastAccumulatorTime);
-    if (mTimeAccumulator > kMaxAccumulatedMs)
-        mTimeAccumulator = kMaxAccumulatedMs;
-    mLastAccumulatorTime = t;
+    mLoop.timeAccumulator += double(t - mLoop.lastAccumulatorTime);
+    if (mLoop.timeAccumulator > kMaxAccumulatedMs)
+        mLoop.timeAccumulator = kMaxAccumulatedMs;
+    mLoop.lastAccumulatorTime = t;
 }
 
 void ZestraAppBase::ResetFrameTiming() {
-    mTimeAccumulator = 0;
-    mLastAccumulatorTime = platform::timeGetTime();
+    mLoop.timeAccumulator = 0;
+    mLoop.lastAccumulatorTime = platform::timeGetTime();
 }
 
 void ZestraAppBase::CompleteLoading() {
-    mLoadingCompleted = true;
-    mRaisedForLoading = false;
+    mLife.loadingCompleted = true;
+    mLife.raisedForLoading = false;
     LoadingCompleted();
     mDemo.RecordMessage(DemoMessage::LoadingDone);
 }
 
 bool ZestraAppBase::UpdateFixed() {
-    if (mScreenSaverIdle)
+    if (mLife.screenSaverIdle)
         return false;
     if (mDemo.PlayingBack()) {
         SkipUnaskedDemoValues();
-        if (mLoadingThreadFinished && !mLoadingCompleted && mDemo.RecordedLoadingCompleted())
+        if (mLife.loadingThreadFinished && !mLife.loadingCompleted && mDemo.RecordedLoadingCompleted())
             CompleteLoading();
-        if (mLoadingCompleted != mDemo.RecordedLoadingCompleted())
+        if (mLife.loadingCompleted != mDemo.RecordedLoadingCompleted())
             return false;
         // The messages recorded for this update must be replayed first; at the end of the
         // stream the playback stays at its last message.
-        if (mDemo.LastUpdate() == mUpdateCount)
+        if (mDemo.LastUpdate() == mLoop.updateCount)
             return false;
-    } else if (mLoadingThreadFinished && !mLoadingCompleted) {
+    } else if (mLife.loadingThreadFinished && !mLife.loadingCompleted) {
         CompleteLoading();
     }
     UpdateFixedFrame();
@@ -284,8 +284,8 @@ bool ZestraAppBase::UpdateFixed() {
 }
 
 void ZestraAppBase::UpdateFixedFrame() {
-    ++mUpdateCount;
-    if (!mMinimized)
+    ++mLoop.updateCount;
+    if (!mLife.minimized)
         mWidgetManager->TickWidgets();
     if (mMusicPlayer)
         mMusicPlayer->Update();
@@ -296,70 +296,70 @@ void ZestraAppBase::UpdateFixedFrame() {
 
 void ZestraAppBase::UpdateFractional(float fraction) {
     UpdateFrame();
-    if (mSmoothUpdates && !mMinimized)
+    if (mSmoothUpdates && !mLife.minimized)
         mWidgetManager->TickWidgetsFraction(fraction);
 }
 
 bool ZestraAppBase::Draw() {
-    if (mPresentFailed) {
+    if (mScreen.presentFailed) {
         Redraw(nullptr);
-        mUpdatedSinceDraw = false;
-        mLastStepDrewNothing = true;
+        mLoop.updatedSinceDraw = false;
+        mLoop.lastStepDrewNothing = true;
         return false;
     }
     uint32_t start = platform::timeGetTime();
-    if (start - mLastIdleCheckTime > 1000) {
-        mLastIdleCheckTime = start;
+    if (start - mLoop.lastIdleCheckTime > 1000) {
+        mLoop.lastIdleCheckTime = start;
         CheckScreenSaverIdle(start);
     }
     bool presented = false;
-    if (!mScreenSaverIdle) {
-        mInDraw = true;
+    if (!mLife.screenSaverIdle) {
+        mLoop.inDraw = true;
         bool painted = mWidgetManager->PaintDirtyWidgets();
-        mInDraw = false;
+        mLoop.inDraw = false;
         uint32_t now = platform::timeGetTime();
-        if ((painted || now - mLastDrawTime > 999) && int32_t(now - mNextDrawTime) >= 0) {
-            ++mFramesDrawn;
-            mLastStepDrewNothing = false;
-            mDrawTimeTotal += now - start;
-            if (mActualWindowed && mWaitForVSync && mRefreshRate > 0) {
-                uint32_t period = uint32_t(1000 / mRefreshRate);
-                uint32_t since = platform::timeGetTime() - mLastDrawTime;
+        if ((painted || now - mLoop.lastDrawTime > 999) && int32_t(now - mLoop.nextDrawTime) >= 0) {
+            ++mLoop.framesDrawn;
+            mLoop.lastStepDrewNothing = false;
+            mLoop.drawTimeTotal += now - start;
+            if (mScreen.actualWindowed && mWaitForVSync && mScreen.refreshRate > 0) {
+                uint32_t period = uint32_t(1000 / mScreen.refreshRate);
+                uint32_t since = platform::timeGetTime() - mLoop.lastDrawTime;
                 if (since < period)
                     platform::Sleep(period - since);
             }
-            mLastDrawTime = platform::timeGetTime();
-            uint32_t presentStart = mLastDrawTime;
+            mLoop.lastDrawTime = platform::timeGetTime();
+            uint32_t presentStart = mLoop.lastDrawTime;
             Redraw(nullptr);
             UpdateTimeAccumulator();
             uint32_t after = platform::timeGetTime();
-            mLastPresentTime = after - presentStart;
-            if (mLoadingThreadStarted && !mLoadingThreadFinished) {
+            mLoop.lastPresentTime = after - presentStart;
+            if (mLife.loadingThreadStarted && !mLife.loadingThreadFinished) {
                 uint32_t took = after - start;
-                uint32_t next = mNextDrawTime + (took > 15 ? took : 15) + 35;
+                uint32_t next = mLoop.nextDrawTime + (took > 15 ? took : 15) + 35;
                 if (int32_t(next - after) <= 0)
                     next = after;
-                mNextDrawTime = next;
+                mLoop.nextDrawTime = next;
             } else {
-                mNextDrawTime = after;
+                mLoop.nextDrawTime = after;
             }
             presented = true;
         }
     }
-    mUpdatedSinceDraw = false;
+    mLoop.updatedSinceDraw = false;
     if (!presented)
-        mLastStepDrewNothing = true;
+        mLoop.lastStepDrewNothing = true;
     return presented;
 }
 
 void ZestraAppBase::QueueWidgetDelete(Widget* object) {
     if (object)
-        mDeferredDeletes.emplace_back(mLoopDepth, object);
+        mDeferredDeletes.emplace_back(mLoop.depth, object);
 }
 
 void ZestraAppBase::ProcessDeferredDeletes() {
     for (auto it = mDeferredDeletes.begin(); it != mDeferredDeletes.end();) {
-        if (it->first >= mLoopDepth) {
+        if (it->first >= mLoop.depth) {
             Widget* object = it->second;
             it = mDeferredDeletes.erase(it); // unlinked first: its destructor may queue more
             delete object;

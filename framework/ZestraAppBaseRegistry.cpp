@@ -68,7 +68,7 @@ void ZestraAppBase::RegistryErase(const std::string& name) {
 }
 
 void ZestraAppBase::LoadRegistrySettings() {
-    mSettingsLoaded = true;
+    mLife.settingsLoaded = true;
     mRegKey = GetString("RegistryKey", mRegKey);
     if (!mRegKey.empty()) {
         // Each value counts only when it exists as a DWORD; otherwise the member keeps its value.
@@ -82,21 +82,21 @@ void ZestraAppBase::LoadRegistrySettings() {
         };
         int32_t v;
         if (readDword("MusicVolume", v))
-            mMusicVolume = v * 0.01;
+            mAudio.music = v * 0.01;
         if (readDword("SfxVolume", v))
-            mSfxVolume = v * 0.01;
+            mAudio.effects = v * 0.01;
         if (readDword("Muted", v))
-            mMuteCount = v;
+            mAudio.muteCount = v;
         if (readDword("PreferredX", v))
-            mPreferredX = v;
+            mScreen.preferredX = v;
         if (readDword("PreferredY", v))
-            mPreferredY = v;
+            mScreen.preferredY = v;
         if (readDword("WaitForVSync", v))
             mWaitForVSync = v != 0;
         readDword("InProgress", v);
     }
     // A playback must leave the store as it found it: the run it repeats is not this one.
-    if (!mScreenSaverMode && !PlaybackRequested()) {
+    if (!mOptions.screenSaverMode && !PlaybackRequested()) {
         int32_t one = 1;
         RegistryWrite("InProgress", platform::REG_DWORD, &one, 4);
     }
@@ -106,11 +106,11 @@ void ZestraAppBase::SaveRegistrySettings() {
     auto writeDword = [this](const char* name, int32_t value) {
         RegistryWrite(name, platform::REG_DWORD, &value, 4);
     };
-    writeDword("MusicVolume", int32_t(mMusicVolume * 100));
-    writeDword("SfxVolume", int32_t(mSfxVolume * 100));
-    writeDword("Muted", mMuteCount - mAutoMuteCount > 0 ? 1 : 0);
-    writeDword("PreferredX", mPreferredX);
-    writeDword("PreferredY", mPreferredY);
+    writeDword("MusicVolume", int32_t(mAudio.music * 100));
+    writeDword("SfxVolume", int32_t(mAudio.effects * 100));
+    writeDword("Muted", mAudio.muteCount - mAudio.autoMuteCount > 0 ? 1 : 0);
+    writeDword("PreferredX", mScreen.preferredX);
+    writeDword("PreferredY", mScreen.preferredY);
     writeDword("InProgress", 0);
     writeDword("WaitForVSync", mWaitForVSync ? 1 : 0);
 }

@@ -11,7 +11,6 @@ bool WindowService::PeekMessage(WindowMessage& message) {
     if (!posted_.empty()) {
         message = posted_.front();
         posted_.pop_front();
-        TrackModifiers(message);
         return true;
     }
     if (input_.empty())
@@ -19,7 +18,6 @@ bool WindowService::PeekMessage(WindowMessage& message) {
     if (!input_.empty()) {
         message = input_.front();
         input_.pop_front();
-        TrackModifiers(message);
         return true;
     }
     // Timer messages are made only when nothing else waits, and never pile up.
@@ -32,37 +30,6 @@ bool WindowService::PeekMessage(WindowMessage& message) {
         }
     }
     return false;
-}
-
-void WindowService::TrackModifiers(const WindowMessage& message) {
-    switch (message.message) {
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_KEYUP: case WM_SYSKEYUP: {
-        bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
-        if (message.wParam == VK_SHIFT)
-            shiftHeld_ = down;
-        else if (message.wParam == VK_CONTROL)
-            controlHeld_ = down;
-        else if (message.wParam == VK_MENU)
-            altHeld_ = down;
-        break;
-    }
-    case WM_ACTIVATEAPP:
-        // Keys let go in another window never reach this one.
-        if (message.wParam == 0)
-            shiftHeld_ = controlHeld_ = altHeld_ = false;
-        break;
-    default:
-        break;
-    }
-}
-
-bool WindowService::KeyHeld(uint32_t virtualKey) const {
-    switch (virtualKey) {
-    case VK_SHIFT: return shiftHeld_;
-    case VK_CONTROL: return controlHeld_;
-    case VK_MENU: return altHeld_;
-    default: return false;
-    }
 }
 
 LRESULT WindowService::DefWindowProc(const WindowMessage& message) {

@@ -76,10 +76,6 @@ public:
     void SetTimer(WindowHandle hwnd, uint32_t id, uint32_t periodMs);
     void KillTimer(WindowHandle hwnd);
 
-    // Whether Shift, Ctrl or Alt (VK_SHIFT, VK_CONTROL, VK_MENU) is held, as the key
-    // messages taken so far say; a lost focus lets them all go. Other keys: false.
-    bool KeyHeld(uint32_t virtualKey) const;
-
     // Last known pointer position in client coordinates (safe to read from any thread).
     int PointerX() const { return pointerX_.load(); }
     int PointerY() const { return pointerY_.load(); }
@@ -99,9 +95,6 @@ private:
     WindowHandle timerWindow_ = 0;
     uint32_t timerId_ = 0, timerPeriod_ = 0, timerLast_ = 0;
     std::atomic<int> pointerX_{0}, pointerY_{0};
-    bool shiftHeld_ = false, controlHeld_ = false, altHeld_ = false;
-
-    void TrackModifiers(const WindowMessage& message);
 };
 
 // The SDL window service; SDL's video system is started by it and stopped with it.

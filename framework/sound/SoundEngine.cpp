@@ -138,14 +138,15 @@ void OnSoundActivationChanged(bool active) {
     }
 }
 
-void RestoreSoundDevice(void* window) {
+void RestoreSoundDevice(void* window, bool active) {
     SoundEngineState& e = Engine();
     platform::AutoLock lock(e.lock);
     e.window = window;
     // An engine never set up, or shut down, stays without a device.
     if (!e.cache || GetSoundDevice())
         return;
-    if (!e.active) {
+    e.active = active;
+    if (!active) {
         e.resetPending = true;
         return;
     }

@@ -111,7 +111,7 @@ platform::CriticalSection& GetSoundEngineLock();
 void OnSoundActivationChanged(bool active);
 // The window was made anew (its device went with the old one): an active application
 // gets the device back at once, an inactive one at its next activation.
-void RestoreSoundDevice(void* window);
+void RestoreSoundDevice(void* window, bool active);
 double GetSoundEngineLastUpdate();
 
 // Clocks: the real-time clock (class bit 1 set) and the pausable game clock. Until someone

@@ -58,13 +58,13 @@ TEST(CommandLine, Switches) {
         platform::SetCommandLineText(c.line);
         app.mProgramFolder = "";
         app.ParseCommandLine();
-        EXPECT_TRUE(app.mCommandLineParsed);
+        EXPECT_TRUE(app.Options().commandLineParsed);
         EXPECT_EQ(app.Demo().PlayingBack(), c.play) << c.line;
         EXPECT_EQ(app.Demo().Recording(), c.record) << c.line;
-        EXPECT_EQ(app.mScreenSaverMode, c.screensaver) << c.line;
-        EXPECT_EQ(app.mWide43, c.w43) << c.line;
-        EXPECT_EQ(app.mWide169, c.w169) << c.line;
-        EXPECT_EQ(app.mWide1610, c.w1610) << c.line;
+        EXPECT_EQ(app.Options().screenSaverMode, c.screensaver) << c.line;
+        EXPECT_EQ(app.Options().wide43, c.w43) << c.line;
+        EXPECT_EQ(app.Options().wide169, c.w169) << c.line;
+        EXPECT_EQ(app.Options().wide1610, c.w1610) << c.line;
         EXPECT_EQ(app.Demo().FileName(), c.demoFile) << c.line;
         EXPECT_EQ(app.mProgramFolder, c.programFolder) << c.line;
         app.Demo().SetRecording(false); // no demo file for a recording that never ran

@@ -50,8 +50,8 @@ TEST(RegistrySettings, LoadTakesOnlyDwordsAndSaveWritesTheTable) {
     TestApp app;
     // A first start: everything keeps its default, InProgress = 1 creates the key.
     app.LoadRegistrySettings();
-    EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.85);
-    EXPECT_EQ(app.mPreferredX, -1);
+    EXPECT_DOUBLE_EQ(app.Audio().music, 0.85);
+    EXPECT_EQ(app.Screen().preferredX, -1);
     int32_t v = 0;
     EXPECT_TRUE(ReadDword(app, "InProgress", v));
     EXPECT_EQ(v, 1);
@@ -66,17 +66,17 @@ TEST(RegistrySettings, LoadTakesOnlyDwordsAndSaveWritesTheTable) {
     TestApp second;
     second.SetSettingsStore(&store);
     second.LoadRegistrySettings();
-    EXPECT_DOUBLE_EQ(second.mMusicVolume, 0.85);
-    EXPECT_DOUBLE_EQ(second.mSfxVolume, 0.85);
-    EXPECT_EQ(second.mMuteCount, 2);
-    EXPECT_EQ(second.mPreferredX, 100);
-    EXPECT_EQ(second.mPreferredY, -1);
+    EXPECT_DOUBLE_EQ(second.Audio().music, 0.85);
+    EXPECT_DOUBLE_EQ(second.Audio().effects, 0.85);
+    EXPECT_EQ(second.Audio().muteCount, 2);
+    EXPECT_EQ(second.Screen().preferredX, 100);
+    EXPECT_EQ(second.Screen().preferredY, -1);
     EXPECT_TRUE(second.mWaitForVSync);
 
-    app.mMusicVolume = 0.855;
-    app.mSfxVolume = 0.5;
-    app.mMuteCount = 3;
-    app.mAutoMuteCount = 3; // only automatic mutes: not muted by the user
+    app.SetMusicLevel(0.855);
+    app.SetEffectsLevel(0.5);
+    for (int i = 0; i < 3; ++i)
+        app.MuteAudio(true); // only automatic mutes: not muted by the user
     app.SaveRegistrySettings();
     struct Expect {
         const char* name;

@@ -47,7 +47,7 @@ public:
     }
     ~DemoApp() override { GetWidgetManager()->DetachChild(&widget); }
 
-    void Note(const std::string& s) { log.push_back(StrFormat("%d ", mUpdateCount) + s); }
+    void Note(const std::string& s) { log.push_back(StrFormat("%d ", UpdateCount()) + s); }
     void MouseMoveHook(int x, int y) override { Note(StrFormat("move %d,%d", x, y)); }
     bool MouseDownHook(int x, int y, int button, int clicks) override {
         Note(StrFormat("down %d,%d %d %d", x, y, button, clicks));
@@ -146,7 +146,7 @@ struct DemoSession : testing::Test {
         app.Headless().clipboard = "pasted";
         app.Init();
         app.onFrame = [&app] {
-            int u = app.mUpdateCount;
+            int u = app.Loop().updateCount;
             for (const Scripted& s : kSession)
                 if (s.update == u)
                     app.Headless().Inject(s.message, s.wParam, s.lParam);
@@ -175,7 +175,7 @@ struct DemoSession : testing::Test {
         for (const auto& m : live)
             app.Headless().Inject(m.first, m.second, MakeLParam(10, 10));
         app.onFrame = [&app, ask] {
-            if (ask && app.mUpdateCount == 30)
+            if (ask && app.Loop().updateCount == 30)
                 AskOutsideValues(app);
         };
         app.Run();
@@ -237,7 +237,7 @@ TEST_F(DemoSession, LiveShiftF10ResumesAHeldPlayback) {
     DemoApp app("\"test\" -play -demofile=" + file);
     app.eatKey = 'Q';
     app.onFrame = [&app] {
-        if (app.mUpdateCount == 30)
+        if (app.Loop().updateCount == 30)
             AskOutsideValues(app);
     };
     app.Init();
@@ -246,18 +246,18 @@ TEST_F(DemoSession, LiveShiftF10ResumesAHeldPlayback) {
     app.Headless().Inject(WM_KEYDOWN, VK_F10);
     for (int i = 0; i < 500; ++i)
         app.LoopStep(nullptr);
-    int held = app.mUpdateCount;
+    int held = app.Loop().updateCount;
     EXPECT_LE(held, 2);
     for (int i = 0; i < 500; ++i)
         app.LoopStep(nullptr);
-    EXPECT_EQ(app.mUpdateCount, held);
+    EXPECT_EQ(app.Loop().updateCount, held);
     // Shift held on the live keyboard (the recording knows no Shift) lets it run to the end.
     app.Headless().Inject(WM_KEYDOWN, VK_SHIFT);
     app.Headless().Inject(WM_KEYDOWN, VK_F10);
     app.Headless().Inject(WM_KEYUP, VK_SHIFT);
-    for (int i = 0; i < 200000 && !app.mShuttingDown; ++i)
+    for (int i = 0; i < 200000 && !app.Life().shuttingDown; ++i)
         app.LoopStep(nullptr);
-    EXPECT_TRUE(app.mShuttingDown);
+    EXPECT_TRUE(app.Life().shuttingDown);
     EXPECT_EQ(app.log, recorded);
 }
 
@@ -270,7 +270,7 @@ TEST(DemoFile, GoldenBytesOfAShortRecording) {
         app.Demo().SetSeed(0x12345678);
         app.mProductVersion = "1.0";
         app.Demo().SetMarkers({{"Boss", 30}});
-        app.mUpdateCount = 40; // 40 idle updates: fillers of 15 and 15, then a delta of 10
+        app.RunUpdates(40); // 40 idle updates: fillers of 15 and 15, then a delta of 10
         app.MainWindowProc(WindowMessage{0, WM_KEYDOWN, 'A', 0});
         app.DispatchQueuedMessage();
     }
@@ -396,7 +396,7 @@ TEST(DemoFile, MutatedDemosReplayWithoutFaults) {
         app.mProductVersion = "1.0";
         app.Demo().SetFileName(dir.Path() + "base.dmo");
         app.Demo().SetMarkers({{"Start", 1}, {"Later", 70}});
-        app.NoteDisplayRate();
+        app.CreateMainWindow(); // the display's record comes first
         const WindowMessage input[] = {
             {0, WM_MOUSEMOVE, 0, MakeLParam(500, 400)}, {0, WM_LBUTTONDBLCLK, 1, MakeLParam(510, 390)},
             {0, WM_RBUTTONUP, 0, MakeLParam(-700, 20)}, {0, WM_MOUSEWHEEL, WPARAM(360) << 16, 0},
@@ -404,18 +404,17 @@ TEST(DemoFile, MutatedDemosReplayWithoutFaults) {
             {0, WM_ACTIVATEAPP, 0, 0}, {0, WM_SIZE, SIZE_MINIMIZED, 0}, {0, WM_CLOSE, 0, 0},
         };
         for (const WindowMessage& m : input) {
-            app.mUpdateCount += 7;
+            app.RunUpdates(7);
             WindowMessage msg = m;
-            msg.hwnd = app.mWindow = 1; // the main window
+            msg.hwnd = app.MainWindow();
             app.RecordQueuedMessage(msg);
-            int32_t v = app.mUpdateCount;
+            int32_t v = app.UpdateCount();
             app.RegistryWrite("Value", REG_DWORD, &v, 4);
             uint32_t type, size = 4;
             app.RegistryRead("Value", &type, &v, &size);
             std::string text = "clip";
             app.ReplaySyncString(text);
         }
-        app.mWindow = 0;
         app.Demo().RecordMessage(Zestra::DemoMessage::LoadingDone);
         app.WriteDemoFile();
         app.Demo().SetRecording(false);
@@ -441,8 +440,9 @@ TEST(DemoFile, MutatedDemosReplayWithoutFaults) {
             continue;
         ++accepted;
         app.ReadDemoDisplayRecord();
-        app.mLoadingThreadFinished = true;
-        for (int step = 0; step < 400 && !app.mShuttingDown; ++step) {
+        app.LaunchLoadingThread();
+        app.JoinLoadingThread();
+        for (int step = 0; step < 400 && !app.Life().shuttingDown; ++step) {
             app.PlayDemoStep();
             if (step % 5 == 0) {
                 char small[2];
@@ -470,9 +470,9 @@ void WriteRecording(const std::string& path, int length, const Zestra::DemoMarke
     recorder.mProductVersion = "1.0";
     recorder.NoteDisplayRate();
     recorder.Demo().RecordMessage(Zestra::DemoMessage::LoadingDone);
-    recorder.mUpdateCount = length - 1;
+    recorder.RunUpdates(length - 1);
     recorder.RecordQueuedMessage(WindowMessage{0, WM_KEYDOWN, 'E', 0});
-    recorder.mUpdateCount = length;
+    recorder.RunUpdates(1);
 }
 
 // Reads a recording for playing back.
@@ -493,23 +493,28 @@ struct PlaybackKeys : testing::Test {
     PlaybackKeys() {
         SetMessageBoxService(&boxes);
         WriteRecording(dir.Path() + "keys.dmo", 3000);
-        LoadRecording(app, dir.Path() + "keys.dmo");
-        app.mUpdateCount = 100; // nothing is due before the end
+        app.mIsWindowed = true;
+        SetCommandLineText("\"test\" -play -demofile=" + dir.Path() + "keys.dmo");
+        app.mProductVersion = "1.0";
+        app.Init();
+        app.LaunchLoadingThread();
+        app.JoinLoadingThread();
+        while (app.UpdateCount() < 100) // well before the recording's end
+            app.LoopStep(nullptr);
     }
     ~PlaybackKeys() override { SetMessageBoxService(nullptr); }
-    void Type(const std::string& keys) {
+    static void Type(TestApp& target, const std::string& keys) {
         for (char c : keys)
-            app.MainWindowProc(WindowMessage{0, WM_CHAR, WPARAM(uint8_t(c)), 0});
+            target.MainWindowProc(WindowMessage{0, WM_CHAR, WPARAM(uint8_t(c)), 0});
     }
+    void Type(const std::string& keys) { Type(app, keys); }
     // A developer key typed on the live keyboard with modifiers held, taken by one input phase.
     void Press(uint32_t key, std::initializer_list<uint32_t> held = {}) {
         for (uint32_t h : held)
-            app.Headless().Inject(WM_KEYDOWN, h);
-        app.Headless().Inject(WM_KEYDOWN, key);
+            app.MainWindowProc(WindowMessage{app.MainWindow(), WM_KEYDOWN, h, 0});
+        app.MainWindowProc(WindowMessage{app.MainWindow(), WM_KEYDOWN, key, 0});
         for (uint32_t h : held)
-            app.Headless().Inject(WM_KEYUP, h);
-        app.mLoopState = TestApp::kLoopInput;
-        app.LoopStep(nullptr);
+            app.MainWindowProc(WindowMessage{app.MainWindow(), WM_KEYUP, h, 0});
     }
 };
 
@@ -532,133 +537,129 @@ TEST_F(PlaybackKeys, HotKeysTable) {
         {"9", 1.0, 2500, false, false, 0},
         {"m", 1.0, 0, true, false, 0},
         {"M", 1.0, 0, true, false, 0},
-        {"n", 1.0, 101, false, true, 0},
+        {"n", 1.0, 1, false, true, 0},
         {"p", 1.0, 0, false, false, 1},
         {"pP", 1.0, 0, false, false, 0},
         {"jJlL", 1.0, 0, false, false, 0}, // the dialogs are not there yet
     };
     for (const Case& c : cases) {
-        app.mSpeed = 1.0;
-        app.mDemoJumpTarget = 0;
-        app.mFastForward = app.mSingleStepRequested = false;
-        app.mPaused = 0;
-        Type(c.keys);
-        EXPECT_EQ(app.mSpeed, c.speed) << c.keys;
-        EXPECT_EQ(app.mDemoJumpTarget, c.jumpTarget) << c.keys;
-        EXPECT_EQ(app.mFastForward, c.fastForward) << c.keys;
-        EXPECT_EQ(app.mSingleStepRequested, c.singleStep) << c.keys;
-        EXPECT_EQ(app.mPaused, c.paused) << c.keys;
+        TestApp fresh; // the recording read, at its first update
+        LoadRecording(fresh, dir.Path() + "keys.dmo");
+        Type(fresh, c.keys);
+        EXPECT_EQ(fresh.Loop().speed, c.speed) << c.keys;
+        EXPECT_EQ(fresh.DemoTools().jumpTarget, c.jumpTarget) << c.keys;
+        EXPECT_EQ(fresh.DemoTools().fastForward, c.fastForward) << c.keys;
+        EXPECT_EQ(fresh.DemoTools().singleStepRequested, c.singleStep) << c.keys;
+        EXPECT_EQ(fresh.Loop().paused, c.paused) << c.keys;
     }
-    app.mSpeed = 1.0;
-    Type("---+++");
-    EXPECT_NEAR(app.mSpeed, 1.0, 1e-12);
+    Type("=---+++");
+    EXPECT_NEAR(app.Loop().speed, 1.0, 1e-12);
 
     Type("s"); // mute: both levels saved and set to 0
-    EXPECT_EQ(app.mMusicVolume, 0.0);
-    EXPECT_EQ(app.mSfxVolume, 0.0);
+    EXPECT_EQ(app.Audio().music, 0.0);
+    EXPECT_EQ(app.Audio().effects, 0.0);
     Type("S");
-    EXPECT_EQ(app.mMusicVolume, 0.85);
-    EXPECT_EQ(app.mSfxVolume, 0.85);
-    EXPECT_TRUE(app.mMessageQueue.size() > 0); // the characters were still queued (and dropped)
+    EXPECT_EQ(app.Audio().music, 0.85);
+    EXPECT_EQ(app.Audio().effects, 0.85);
+    EXPECT_TRUE(app.QueuedMessages().size() > 0); // the characters were still queued (and dropped)
 }
 
 TEST_F(PlaybackKeys, DeveloperKeys) {
-    app.mOverlayOn = true;
     Press(VK_F3, {VK_SHIFT});
-    EXPECT_EQ(app.mOverlayKind, 1); // mouse position
-    EXPECT_TRUE(app.mFpsReset);
+    EXPECT_EQ(app.DemoTools().overlayKind, 1); // mouse position
+    EXPECT_TRUE(app.DemoTools().fpsReset);
     Press(VK_F3, {VK_SHIFT});
-    EXPECT_EQ(app.mOverlayKind, 0); // frame rate again
+    EXPECT_EQ(app.DemoTools().overlayKind, 0); // frame rate again
     Press(VK_F3);
-    EXPECT_FALSE(app.mOverlayOn);
+    EXPECT_FALSE(app.DemoTools().overlayOn);
 
     Press(VK_F10, {VK_CONTROL});
-    EXPECT_EQ(app.mSpeed, 0.25);
+    EXPECT_EQ(app.Loop().speed, 0.25);
     Press(VK_F10, {VK_CONTROL});
-    EXPECT_EQ(app.mSpeed, 1.0);
+    EXPECT_EQ(app.Loop().speed, 1.0);
 
     Press(VK_F8, {VK_SHIFT});
-    EXPECT_TRUE(app.mDisplay3D);
+    EXPECT_TRUE(app.Screen().display3D);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "3D-Mode: ON");
     EXPECT_EQ(boxes.shown[0].caption, "Mode Switch");
 
     // F10: one update, then the loop holds; again: one more; Shift+F10 lets it run.
-    app.mLoopState = TestApp::kLoopUpdateDue;
     for (int press = 0; press < 2; ++press) {
         Press(VK_F10);
-        int before = app.mUpdateCount;
+        int before = app.Loop().updateCount;
         for (int i = 0; i < 50; ++i)
             app.LoopStep(nullptr);
-        EXPECT_EQ(app.mUpdateCount, before + 1);
-        EXPECT_EQ(app.mSingleStepMode, TestApp::kSingleStepHold);
+        EXPECT_EQ(app.Loop().updateCount, before + 1);
+        EXPECT_EQ(app.Loop().singleStep, Zestra::kSingleStepHold);
     }
     Press(VK_F10, {VK_SHIFT});
-    EXPECT_EQ(app.mSingleStepMode, TestApp::kSingleStepOff);
-    int before = app.mUpdateCount;
+    EXPECT_EQ(app.Loop().singleStep, Zestra::kSingleStepOff);
+    int before = app.Loop().updateCount;
     for (int i = 0; i < 50; ++i)
         app.LoopStep(nullptr);
-    EXPECT_GT(app.mUpdateCount, before);
+    EXPECT_GT(app.Loop().updateCount, before);
 }
 
 TEST_F(PlaybackKeys, JumpsFastForwardThenPlayAtNormalSpeed) {
     // A 3000-update recording whose only input comes at update 2999.
     WriteRecording(dir.Path() + "long.dmo", 3000);
     TestApp player;
+    player.mEnforceSingleInstance = false; // the fixture's application runs alongside
     SetCommandLineText("\"test\" -play -demofile=" + dir.Path() + "long.dmo");
     player.mProductVersion = "1.0";
     player.Init();
     EXPECT_EQ(player.Demo().Length(), 3000);
-    player.mLoadingThreadFinished = true;
+    player.LaunchLoadingThread();
+    player.JoinLoadingThread();
     player.PlaybackHotKey('9');
-    EXPECT_EQ(player.mDemoJumpTarget, 2500);
+    EXPECT_EQ(player.DemoTools().jumpTarget, 2500);
     uint32_t start = timeGetTime();
-    for (int i = 0; i < 100000 && player.mUpdateCount < 2500; ++i) {
+    for (int i = 0; i < 100000 && player.Loop().updateCount < 2500; ++i) {
         player.LoopStep(nullptr);
-        if (player.mUpdateCount == 1000) {
-            EXPECT_TRUE(player.mMutedForFastForward);
+        if (player.Loop().updateCount == 1000) {
+            EXPECT_TRUE(player.Audio().mutedForFastForward);
             EXPECT_TRUE(player.IsAudioMuted());
         }
     }
-    EXPECT_EQ(player.mUpdateCount, 2500);
+    EXPECT_EQ(player.Loop().updateCount, 2500);
     EXPECT_LT(timeGetTime() - start, 1000u); // far less than the 25 s the updates stand for
     // From the target on, one update per 10 ms again, with the sound back.
     uint32_t t = timeGetTime();
     while (timeGetTime() - t < 1000)
         player.LoopStep(nullptr);
-    EXPECT_FALSE(player.mMutedForFastForward);
+    EXPECT_FALSE(player.Audio().mutedForFastForward);
     EXPECT_FALSE(player.IsAudioMuted());
-    EXPECT_NEAR(player.mUpdateCount, 2600, 2);
+    EXPECT_NEAR(player.Loop().updateCount, 2600, 2);
 
     // "n" while paused: exactly one update, drawn at once.
     player.PlaybackHotKey('p');
-    int at = player.mUpdateCount;
+    int at = player.Loop().updateCount;
     for (int i = 0; i < 20; ++i)
         player.LoopStep(nullptr);
-    EXPECT_EQ(player.mUpdateCount, at);
+    EXPECT_EQ(player.Loop().updateCount, at);
     player.PlaybackHotKey('n');
     for (int i = 0; i < 20; ++i)
         player.LoopStep(nullptr);
-    EXPECT_EQ(player.mUpdateCount, at + 1);
-    EXPECT_FALSE(player.mSingleStepRequested);
+    EXPECT_EQ(player.Loop().updateCount, at + 1);
+    EXPECT_FALSE(player.DemoTools().singleStepRequested);
 }
 
 TEST_F(PlaybackKeys, APausedPlaybackStillTakesInput) {
     app.Headless().Inject(WM_CHAR, 'p');
     for (int i = 0; i < 20; ++i)
         app.LoopStep(nullptr);
-    ASSERT_EQ(app.mPaused, 1);
+    ASSERT_EQ(app.Loop().paused, 1);
     app.Headless().Inject(WM_CHAR, 'p');
     for (int i = 0; i < 20; ++i)
         app.LoopStep(nullptr);
-    EXPECT_EQ(app.mPaused, 0);
+    EXPECT_EQ(app.Loop().paused, 0);
 }
 
 TEST_F(PlaybackKeys, MarkersAheadAndJumpToRemainingTime) {
-    WriteRecording(dir.Path() + "markers.dmo", 400000, {{"Passed", 50}, {"Bridge", 10000}, {"End", 399950}});
+    WriteRecording(dir.Path() + "markers.dmo", 400000, {{"Passed", 0}, {"Bridge", 10000}, {"End", 399950}});
     TestApp player;
     LoadRecording(player, dir.Path() + "markers.dmo");
-    player.mUpdateCount = 100;
     EXPECT_EQ(player.UpcomingDemoMarkers(),
               (std::vector<std::pair<std::string, int>>{{"Bridge (01:05:00)", 10000}, {"End (00:00:00)", 399950}}));
     struct Case {
@@ -672,6 +673,6 @@ TEST_F(PlaybackKeys, MarkersAheadAndJumpToRemainingTime) {
     };
     for (const Case& c : cases) {
         player.JumpToRemainingTime(c.text);
-        EXPECT_EQ(player.mDemoJumpTarget, c.target) << c.text;
+        EXPECT_EQ(player.DemoTools().jumpTarget, c.target) << c.text;
     }
 }
