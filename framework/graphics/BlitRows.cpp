@@ -153,30 +153,80 @@ void OverOpaque(uint32_t* d, const uint32_t* s, int n) {
 #endif
 }
 
-BLIT_CLONES void GreyTint(uint32_t* d, const uint32_t* s, int n, uint32_t t, uint32_t at) {
-    for (int j = 0; j < n; ++j) {
-        const uint32_t sv = s[j], dv = d[j];
-        const uint32_t a = Div255((sv >> 24) * at);
-        const uint32_t newA = (dv >> 24) + Div255((255 - (dv >> 24)) * a);
-        const uint32_t w = Weight(a, newA | uint32_t(newA == 0));
-        const uint32_t rb = ((((((sv & 0x00FF00FFu) * t) >> 8) & 0x00FF00FFu) * w) >> 8) +
-                            (((dv & 0x00FF00FFu) * (256 - w)) >> 8);
-        const uint32_t g = (((sv & 0x0000FF00u) * w * t) >> 16) + (((dv & 0x0000FF00u) * (256 - w)) >> 8);
-        d[j] = Pick(a, newA << 24 | (rb & 0x00FF00FFu) | (g & 0x0000FF00u), dv);
+namespace {
+
+// Tinted blends of one pixel; over an opaque destination newA is 255 and w is a, and a
+// source alpha of 0 gives the destination back by itself.
+template <bool opaque>
+inline uint32_t GreyTintPixel(uint32_t sv, uint32_t dv, uint32_t t, uint32_t at) {
+    const uint32_t a = Div255((sv >> 24) * at);
+    const uint32_t newA = opaque ? 255 : (dv >> 24) + Div255((255 - (dv >> 24)) * a);
+    const uint32_t w = opaque ? a : Weight(a, newA | uint32_t(newA == 0));
+    const uint32_t rb = ((((((sv & 0x00FF00FFu) * t) >> 8) & 0x00FF00FFu) * w) >> 8) +
+                        (((dv & 0x00FF00FFu) * (256 - w)) >> 8);
+    const uint32_t g = (((sv & 0x0000FF00u) * w * t) >> 16) + (((dv & 0x0000FF00u) * (256 - w)) >> 8);
+    const uint32_t out = newA << 24 | (rb & 0x00FF00FFu) | (g & 0x0000FF00u);
+    return opaque ? out : Pick(a, out, dv);
+}
+
+template <bool opaque>
+inline uint32_t ColorTintPixel(uint32_t sv, uint32_t dv, uint32_t rt, uint32_t gt, uint32_t bt, uint32_t at) {
+    const uint32_t a = Div255((sv >> 24) * at);
+    const uint32_t newA = opaque ? 255 : (dv >> 24) + Div255((255 - (dv >> 24)) * a);
+    const uint32_t w = opaque ? a : Weight(a, newA | uint32_t(newA == 0));
+    const uint32_t r = (((sv >> 16) & 0xFF) * w * rt + ((dv >> 16) & 0xFF) * (256 - w) * 256) >> 16;
+    const uint32_t g = (((((sv >> 8) & 0xFF) * w * gt) >> 8) + ((dv >> 8) & 0xFF) * (256 - w)) >> 8;
+    const uint32_t b = (((sv & 0xFF) * w * bt) >> 16) + (((dv & 0xFF) * (256 - w)) >> 8);
+    const uint32_t out = newA << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
+    return opaque ? out : Pick(a, out, dv);
+}
+
+// Whether the eight destination pixels are all opaque.
+inline bool OpaqueBlock(const uint32_t* d) {
+    uint32_t all = 0xFF;
+    for (int m = 0; m < 8; ++m)
+        all &= d[m] >> 24;
+    return all == 0xFF;
+}
+
+} // namespace
+
+// Runs of whole blocks of eight opaque destination pixels take the opaque form; the
+// loops over a run and over a mixed block are plain loops the compiler vectorises.
+BLIT_CLONES void GreyTint(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t t, uint32_t at) {
+    int j = 0;
+    while (j < n) {
+        int end = j;
+        while (end + 8 <= n && OpaqueBlock(d + end))
+            end += 8;
+        if (end > j) {
+            for (int k = j; k < end; ++k)
+                d[k] = GreyTintPixel<true>(s[k], d[k], t, at);
+        } else {
+            end = j + 8 < n ? j + 8 : n;
+            for (int k = j; k < end; ++k)
+                d[k] = GreyTintPixel<false>(s[k], d[k], t, at);
+        }
+        j = end;
     }
 }
 
-BLIT_CLONES void ColorTint(uint32_t* d, const uint32_t* s, int n, uint32_t rt, uint32_t gt, uint32_t bt,
-                           uint32_t at) {
-    for (int j = 0; j < n; ++j) {
-        const uint32_t sv = s[j], dv = d[j];
-        const uint32_t a = Div255((sv >> 24) * at);
-        const uint32_t newA = (dv >> 24) + Div255((255 - (dv >> 24)) * a);
-        const uint32_t w = Weight(a, newA | uint32_t(newA == 0));
-        const uint32_t r = (((sv >> 16) & 0xFF) * w * rt + ((dv >> 16) & 0xFF) * (256 - w) * 256) >> 16;
-        const uint32_t g = (((((sv >> 8) & 0xFF) * w * gt) >> 8) + ((dv >> 8) & 0xFF) * (256 - w)) >> 8;
-        const uint32_t b = (((sv & 0xFF) * w * bt) >> 16) + (((dv & 0xFF) * (256 - w)) >> 8);
-        d[j] = Pick(a, newA << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF), dv);
+BLIT_CLONES void ColorTint(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t rt, uint32_t gt,
+                           uint32_t bt, uint32_t at) {
+    int j = 0;
+    while (j < n) {
+        int end = j;
+        while (end + 8 <= n && OpaqueBlock(d + end))
+            end += 8;
+        if (end > j) {
+            for (int k = j; k < end; ++k)
+                d[k] = ColorTintPixel<true>(s[k], d[k], rt, gt, bt, at);
+        } else {
+            end = j + 8 < n ? j + 8 : n;
+            for (int k = j; k < end; ++k)
+                d[k] = ColorTintPixel<false>(s[k], d[k], rt, gt, bt, at);
+        }
+        j = end;
     }
 }
 
