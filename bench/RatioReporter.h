@@ -1,6 +1,8 @@
 #pragma once
 // Console output as usual, then for every benchmark "BM_X" that has a twin doing the same
 // work another way, the ratio of their median times over the repetitions: ours / theirs.
+// The time is the CPU time of the benchmark's thread, which waiting for a core on a busy
+// machine does not inflate; a benchmark that asks for real or manual time keeps it.
 // The twin is named "BM_X<suffix>", or, for a benchmark with arguments "BM_X/args", also
 // "BM_X<suffix>/args". A benchmark that counts pixels sets the counter "pixels" (rate:
 // pixels per second); the line then shows both sides' Mpixels/s as well.
@@ -28,12 +30,12 @@ public:
             Sides& sides = runs_[run.run_name.str()];
             auto pixels = run.counters.find("pixels");
             if (run.run_type == Run::RT_Iteration) {
-                sides.times.push_back(run.GetAdjustedRealTime());
+                sides.times.push_back(Time(run));
                 if (pixels != run.counters.end())
                     sides.rates.push_back(pixels->second.value);
             } else if (run.aggregate_name == "median") {
                 // Only the aggregates are reported with --benchmark_report_aggregates_only.
-                sides.medianTime = run.GetAdjustedRealTime();
+                sides.medianTime = Time(run);
                 if (pixels != run.counters.end())
                     sides.medianRate = pixels->second.value;
             }
@@ -67,6 +69,11 @@ private:
         double Time() const { return times.empty() ? medianTime : Median(times); }
         double Rate() const { return rates.empty() ? medianRate : Median(rates); }
     };
+
+    // The pixel rate counters follow the same time.
+    static double Time(const Run& run) {
+        return run.run_name.time_type.empty() ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+    }
 
     static double Median(std::vector<double> values) {
         std::sort(values.begin(), values.end());

@@ -125,8 +125,9 @@ void BM_Png(benchmark::State& state) {
 BENCHMARK(BM_Png)->Unit(benchmark::kMillisecond);
 
 void BM_PngDirect(benchmark::State& state) {
-    std::unique_ptr<uint32_t[]> out;
     for (auto _ : state) {
+        // Made and freed within the iteration, like the loader's picture.
+        std::unique_ptr<uint32_t[]> out;
         DirectPng(out);
         benchmark::DoNotOptimize(out[0]);
     }
@@ -145,8 +146,9 @@ void BM_Jpeg(benchmark::State& state) {
 BENCHMARK(BM_Jpeg)->Unit(benchmark::kMillisecond);
 
 void BM_JpegDirect(benchmark::State& state) {
-    std::unique_ptr<uint32_t[]> out;
     for (auto _ : state) {
+        // Made and freed within the iteration, like the loader's picture.
+        std::unique_ptr<uint32_t[]> out;
         DirectJpeg(out);
         benchmark::DoNotOptimize(out[0]);
     }
