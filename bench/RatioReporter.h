@@ -98,3 +98,16 @@ private:
     std::string note_;
     std::map<std::string, Sides> runs_;
 };
+
+// benchmark::Initialize with the repetitions of all benchmarks run in random order, so a
+// change in the machine's load during the run falls on both sides of a pair alike. The
+// flag can still be turned off on the command line.
+inline void InitializeInterleaved(int* argc, char** argv) {
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static std::vector<char*> arguments;
+    arguments.assign(argv, argv + *argc);
+    arguments.insert(arguments.begin() + (*argc > 0 ? 1 : 0), interleave);
+    arguments.push_back(nullptr);
+    int count = int(arguments.size()) - 1;
+    benchmark::Initialize(&count, arguments.data());
+}

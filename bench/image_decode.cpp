@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the decoders and their twins make different pictures\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
+    InitializeInterleaved(&argc, argv);
     RatioReporter reporter("Direct", " (goal: at most 1.10)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -327,7 +327,7 @@ int main(int argc, char** argv) {
 #endif
         }
     }
-    benchmark::Initialize(&argc, argv);
+    InitializeInterleaved(&argc, argv);
     RatioReporter reporter("Pixman", " (goal: at most 1.0)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
