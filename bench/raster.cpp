@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -311,9 +312,50 @@ void BM_Pixman(benchmark::State& state, Scenario scenario, int key) {
 }
 #endif
 
+#ifdef HAVE_PIXMAN
+// Both sides must touch the same pixels, or the ratio compares different work: the pixels
+// each changes on a fresh frame, counted for some quads of every scenario, may differ by
+// no more than pixman's edges, which cover a little more.
+bool SamePixelsTouched() {
+    RasterTexture texture;
+    Frame& frame = SharedFrame();
+    texture.texels = frame.texture.data();
+    texture.width = texture.height = kTextureSize;
+    texture.hasAlpha = true;
+    Job job = JobForKey(25);
+    for (Scenario scenario : {kFullScreen, kSprites, kSmallQuads}) {
+        std::vector<Quad> quads = MakeQuads(scenario);
+        quads.resize(std::min<size_t>(quads.size(), 500));
+        auto touched = [&](auto draw) {
+            frame.Reset();
+            std::vector<uint32_t> before = frame.pixels;
+            draw();
+            size_t count = 0;
+            for (size_t i = 0; i < before.size(); ++i)
+                count += (before[i] & 0xFFFFFF) != (frame.pixels[i] & 0xFFFFFF);
+            return double(count);
+        };
+        double ours = touched([&] { DrawOurs(frame, quads, job, texture); });
+        double theirs = touched([&] {
+            PixmanJob pixman(frame, job);
+            DrawPixman(pixman, quads);
+        });
+        if (!(ours > 0) || std::fabs(theirs / ours - 1) > 0.03)
+            return false;
+    }
+    return true;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef HAVE_PIXMAN
+    if (!SamePixelsTouched()) {
+        std::fprintf(stderr, "pixman and the rasteriser touch different pixels\n");
+        return 1;
+    }
+#endif
     const char* names[] = {"FullScreen", "Sprites", "SmallQuads"};
     for (Scenario scenario : {kFullScreen, kSprites, kSmallQuads}) {
         for (int key : {25, 27, 29, 57, 59, 61}) {
