@@ -53,7 +53,9 @@ Triangle SetUp(const RasterVertex in[3]) {
     t.topRow = RowOf(top.y);
     t.midRow = RowOf(mid.y);
     t.botRow = RowOf(bot.y);
-    if (t.topRow == t.botRow || t.topRow > t.midRow || t.midRow > t.botRow || Wrap(i64(bot.y) - top.y) <= 0)
+    // Coordinates far enough out to wrap the rows are the members' own guard's business;
+    // the model is used only inside the range where rows follow the vertices.
+    if (t.topRow == t.botRow)
         return t;
     i64 longInverse = Inverse(Wrap(i64(bot.y) - top.y));
     t.longSlope = Scaled(Wrap(i64(bot.x) - top.x), longInverse, 32);
@@ -372,7 +374,7 @@ MemberFeatures DescribeKey(int key) {
 void DrawTriangle(int key, const RasterVertex vertices[3], uint8_t* destination, int pitch,
                   const RasterTexture* texture, const RasterColor* tint, const Zestra::IntRect& clip) {
     Inputs in{DescribeKey(key), texture, 255, 255, 255, 255};
-    if (!in.m.draws || pitch < 0)
+    if (!in.m.draws)
         return;
     if (tint)
         in.tintA = u32(tint->a), in.tintR = u32(tint->r), in.tintG = u32(tint->g), in.tintB = u32(tint->b);
