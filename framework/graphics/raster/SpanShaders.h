@@ -11,6 +11,14 @@
 #include <emmintrin.h>
 #endif
 
+// The per-pixel work must be inlined into the span loop, whatever the compiler's estimate
+// of its size says: a call per pixel costs more than the work.
+#if defined(__GNUC__)
+#define RASTER_PIXEL_INLINE inline __attribute__((always_inline))
+#else
+#define RASTER_PIXEL_INLINE inline
+#endif
+
 namespace raster_detail {
 
 // ---- Texture access ----
@@ -335,7 +343,7 @@ struct TexturedShader : KeepVertices {
     static constexpr bool kLanes = false;
 #endif
 
-    static void Shade(Pixel* p, const int32_t* q, const Context& context) {
+    RASTER_PIXEL_INLINE static void Shade(Pixel* p, const int32_t* q, const Context& context) {
         if constexpr (kLanes) {
             ShadeLanes(p, q, context);
             return;
@@ -365,13 +373,14 @@ struct TexturedShader : KeepVertices {
     }
 
 #if defined(__SSE2__)
-    static void ShadeLanes(Pixel* p, const int32_t* q, const Context& context);
+    RASTER_PIXEL_INLINE static void ShadeLanes(Pixel* p, const int32_t* q, const Context& context);
 #endif
 };
 
 #if defined(__SSE2__)
 template <class Format, class Sampler, class Modulation, bool kBlendBit>
-void TexturedShader<Format, Sampler, Modulation, kBlendBit>::ShadeLanes(Pixel* p, const int32_t* q, const Context& context) {
+RASTER_PIXEL_INLINE void TexturedShader<Format, Sampler, Modulation, kBlendBit>::ShadeLanes(Pixel* p, const int32_t* q,
+                                                                                   const Context& context) {
     uint32_t alpha;
     __m128i color = Sampler::FetchLanes(context.texture, q[kU], q[kV], alpha);
     if constexpr (kBlendBit) {
@@ -439,7 +448,7 @@ struct VertexColorShader {
         }
     }
 
-    static void Shade(Pixel* p, const int32_t* q, const Context&) {
+    RASTER_PIXEL_INLINE static void Shade(Pixel* p, const int32_t* q, const Context&) {
         Format::VertexColor(p, uint32_t(q[kA]), uint32_t(q[kR]), uint32_t(q[kG]), uint32_t(q[kB]));
     }
 };
