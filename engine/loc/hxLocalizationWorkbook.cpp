@@ -36,20 +36,8 @@ bool EqualNoCase(const std::string& a, const std::string& b) { return a.size() =
 // The whole document, from the group file system or else as a plain file.
 bool LoadDocument(const std::string& path, TiXmlDocument& doc) {
     std::string data;
-    if (Zestra::GroupFileHandle* file = Zestra::OpenGroupFileFromPath(path)) {
-        uint32_t size = Zestra::GetGroupFileSize(file);
-        if (size <= kMaxWorkbookBytes) {
-            data.resize(size);
-            data.resize(size_t(std::max(0, Zestra::ReadGroupFile(file, &data[0], int(size)))));
-        }
-        Zestra::CloseGroupFile(file);
-        if (size > kMaxWorkbookBytes)
-            return false;
-    } else {
-        platform::FileInfo info = platform::GetFileInfo(path);
-        if (!info.exists || info.isFolder || info.size > int64_t(kMaxWorkbookBytes) || !platform::ReadWholeFile(path, data))
-            return false;
-    }
+    if (!Zestra::ReadDataFile(path, data, kMaxWorkbookBytes))
+        return false;
     doc.Parse(data.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     return !doc.Error();
 }

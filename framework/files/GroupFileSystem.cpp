@@ -321,6 +321,24 @@ GroupFileHandle* OpenGroupFileFromPath(const std::string& path) {
     return OpenGroupFile(path);
 }
 
+bool ReadDataFile(const std::string& path, std::string& data, uint32_t maxBytes) {
+    data.clear();
+    if (GroupFileHandle* file = OpenGroupFileFromPath(path)) {
+        uint32_t size = GetGroupFileSize(file);
+        bool fits = size <= maxBytes;
+        if (fits && size > 0) {
+            data.resize(size);
+            data.resize(size_t(std::max(0, ReadGroupFile(file, &data[0], int(size)))));
+        }
+        CloseGroupFile(file);
+        return fits;
+    }
+    platform::FileInfo info = platform::GetFileInfo(path);
+    if (!info.exists || info.isFolder || info.size > int64_t(maxBytes))
+        return false;
+    return platform::ReadWholeFile(path, data);
+}
+
 void CloseGroupFile(GroupFileHandle* handle) {
     if (!handle)
         return;

@@ -54,6 +54,9 @@ GroupFileHandle* OpenGroupFile(const std::string& name);
 // loses as many characters as the base folder has.
 GroupFileHandle* OpenGroupFileFromPath(const std::string& path);
 void CloseGroupFile(GroupFileHandle* handle);
+// The whole of a data file: from the table (OpenGroupFileFromPath), else read as a plain
+// file. False when neither exists, it cannot be read or it is larger than maxBytes.
+bool ReadDataFile(const std::string& path, std::string& data, uint32_t maxBytes);
 
 // Bytes delivered (fewer at the end of the file); 0 for a null handle.
 int ReadGroupFile(GroupFileHandle* handle, void* buffer, int count);
