@@ -28,6 +28,7 @@ std::atomic<ZestraAppBase*> gZestraApp{nullptr};
 
 ZestraAppBase::ZestraAppBase() {
     gZestraApp = this;
+    ImageHost::SetApp(this);
     mProgramFolder = platform::ExecutableFolder();
     mProductVersion = QueryProductVersion(platform::ExecutableFolder());
     mLife.loadTime = platform::GetTickCount();
@@ -67,6 +68,8 @@ ZestraAppBase::~ZestraAppBase() {
     mWidgetManager.reset();
     // Shared images go with the application; images still alive fall back to the process.
     ImageHost::ReleaseApp(this);
+    if (ImageHost::GetApp() == this)
+        ImageHost::SetApp(nullptr);
     if (mWindow && mWindowService) {
         mWindowService->Destroy(mWindow);
         mWindow = 0;

@@ -8,7 +8,9 @@
 #include "framework/DemoStream.h"
 #include "framework/graphics/Color.h"
 #include "framework/widgets/ButtonListener.h"
+#include "framework/graphics/DisplayInfo.h"
 #include "framework/widgets/Dialog.h"
+#include "framework/widgets/WidgetManagerHooks.h"
 #include "platform/InstanceLock.h"
 #include "platform/Thread.h"
 #include "platform/WindowMessages.h"
@@ -41,7 +43,7 @@ class ImageRegistry;
 class SharedImageHandle;
 class HitMask;
 
-class ZestraAppBase : public ButtonListener, public DialogListener {
+class ZestraAppBase : public ButtonListener, public DialogListener, public WidgetManagerHooks, public DisplayInfo {
 public:
     // Dialog buttons reach the button listener as these bases plus the dialog's id.
     enum : int { kDialogYesButtonBase = 2000, kDialogNoButtonBase = 3000 };
@@ -145,9 +147,9 @@ public:
     virtual bool CanRestoreWindow() { return !mLife.windowDisabled; }                    // 96
     virtual void SetCursorById(int id);                                                  // 97
     virtual int GetAppIcon() { return 0; }                                               // 98
-    virtual bool MouseDownHook(int, int, int, int) { return false; }                     // 99
-    virtual void MouseMoveHook(int, int) {}                                              // 100
-    virtual bool MouseUpHook(int, int, int, int) { return false; }                       // 101
+    bool MouseDownHook(int, int, int, int) override { return false; }                    // 99
+    void MouseMoveHook(int, int) override {}                                             // 100
+    bool MouseUpHook(int, int, int, int) override { return false; }                      // 101
     virtual void WindowMessageHook(uint32_t) {}                                          // 102
     virtual void ActivationChanged(bool) {}                                              // 103
     virtual void ToggleFullScreen();                                                     // 104
@@ -203,7 +205,9 @@ public:
     void PurgeSharedImages();
     void CreateImageWithMask(const std::string& path, MemoryImage*& image, std::unique_ptr<HitMask>& mask);
     MemoryImage* CopyImageRegion(const IntRect& rect, Image* image);
-    ImageRegistry* GetImageRegistry() { return mImageRegistry.get(); }
+    // DisplayInfo: what images ask of the application.
+    ImageRegistry* GetImageRegistry() override { return mImageRegistry.get(); }
+    bool DisplayRuns3D() const override { return mScreen.display3D; }
 
     // ---- demo stream ----
     void PlayDemoStep();
