@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Random.h"
+#include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowService.h"
 
@@ -29,6 +30,9 @@ std::atomic<ZestraAppBase*> gZestraApp{nullptr};
 ZestraAppBase::ZestraAppBase() {
     gZestraApp = this;
     ImageHost::SetApp(this);
+    // The services installed for the process; without a window service, Window() opens SDL's.
+    mWindowService = platform::InstalledWindowService();
+    mSettings = &platform::CurrentSettingsStore();
     mProgramFolder = platform::ExecutableFolder();
     mProductVersion = QueryProductVersion(platform::ExecutableFolder());
     mLife.loadTime = platform::GetTickCount();

@@ -238,7 +238,8 @@ public:
     // Ends the process at once with the code.
     [[noreturn]] static void ExitProgram(int code);
 
-    // Services, installed before Init (tests install headless ones; nullptr: the real ones).
+    // The window service and settings store come from the platform services installed
+    // when the application is made; these put others in their place before Init.
     void SetWindowService(platform::WindowService* service);
     void SetSettingsStore(platform::SettingsStore* store) { mSettings = store; }
     platform::WindowService& Window();

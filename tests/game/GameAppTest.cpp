@@ -2,6 +2,7 @@
 #include "game/GameApp.h"
 #include "game/WinMain.h"
 #include "platform/Process.h"
+#include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowService.h"
 #include "tests/support/TestSupport.h"
@@ -10,17 +11,25 @@
 
 namespace {
 
+// Headless services, installed before the game is made.
 struct Services {
     testing_support::TempDir dir;
     platform::HeadlessWindowService window;
     platform::SettingsStore store{dir.Path()};
+    platform::ScopedServices installed{MakeServices()};
+
+private:
+    platform::Services MakeServices() {
+        platform::Services s;
+        s.window = &window;
+        s.settings = &store;
+        return s;
+    }
 };
 
 class HeadlessGame : private Services, public GameApp {
 public:
     explicit HeadlessGame(bool editor) : GameApp(editor) {
-        SetWindowService(&window);
-        SetSettingsStore(&store);
         platform::SetCommandLineText("\"vesperin3\"");
     }
     bool ChangeFolderHook(const std::string&) override { return true; }
