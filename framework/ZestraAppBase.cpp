@@ -34,7 +34,9 @@ ZestraAppBase::ZestraAppBase() {
     mWindowService = platform::InstalledWindowService();
     mSettings = &platform::CurrentSettingsStore();
     mProgramFolder = platform::ExecutableFolder();
-    mProductVersion = QueryProductVersion(platform::ExecutableFolder());
+    // This class's own query: a subclass's override cannot run before the subclass exists
+    // (the game sets its version in its own constructor).
+    mProductVersion = ZestraAppBase::QueryProductVersion(platform::ExecutableFolder());
     mLife.loadTime = platform::GetTickCount();
     mLoop.lastDrawTime = platform::timeGetTime();
     mLoop.nextDrawTime = mLoop.lastDrawTime;
@@ -57,7 +59,11 @@ ZestraAppBase::ZestraAppBase() {
 }
 
 ZestraAppBase::~ZestraAppBase() {
-    Shutdown();
+    // The subclass is gone: only this class's own steps can run, its hooks (PreShutdown,
+    // the levels, SaveRegistrySettings) included. The game's hooks ran when Run ended,
+    // which it does only through Shutdown; an application destroyed without running
+    // gets the framework's steps alone.
+    ZestraAppBase::Shutdown();
     StopCursorThread();
     for (auto& entry : mDialogMap) {
         mWidgetManager->DetachChild(entry.second);
