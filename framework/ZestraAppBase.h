@@ -284,7 +284,8 @@ public:
     bool mUseLoadingThread = true;
     bool mEnforceSingleInstance = true;
 
-protected:
+private:
+    // The running state: the game reads it through the accessors above.
     AppScreen mScreen;
     AppLoop mLoop;
     AppLife mLife;
@@ -303,6 +304,7 @@ protected:
     std::list<Dialog*> mDialogList;
     std::map<std::string, std::u16string> mStringTable;
 
+protected:
     void PumpWindowMessages();
     void RunOwedUpdates(double updatesPerStep);
     void SetMouseInWindow(bool inside);
