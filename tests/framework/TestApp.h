@@ -10,6 +10,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/SoundDevice.h"
 #include "platform/WindowService.h"
+#include "tests/support/HeadlessServices.h"
 #include "tests/support/TestSupport.h"
 
 #include <functional>
@@ -17,23 +18,11 @@
 
 // Headless services, installed before the application that takes them is made and
 // uninstalled after it is gone.
-struct TestServices {
+struct TestServices : testing_support::HeadlessServices {
     TestServices() {
         // Sound goes to a device in memory, never to the machine's. It stays installed: two
         // applications may live at once and either's audio pump may re-create the device.
         platform::InstallSoundDevices([] { return std::make_unique<platform::HeadlessSoundDevice>(); });
-    }
-    testing_support::TempDir dir;
-    platform::HeadlessWindowService window;
-    platform::SettingsStore store{dir.Path() + "config/"};
-    platform::ScopedServices installed{MakeServices()};
-
-private:
-    platform::Services MakeServices() {
-        platform::Services s;
-        s.window = &window;
-        s.settings = &store;
-        return s;
     }
 };
 

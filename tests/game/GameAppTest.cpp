@@ -5,29 +5,15 @@
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowService.h"
+#include "tests/support/HeadlessServices.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Headless services, installed before the game is made.
-struct Services {
-    testing_support::TempDir dir;
-    platform::HeadlessWindowService window;
-    platform::SettingsStore store{dir.Path()};
-    platform::ScopedServices installed{MakeServices()};
-
-private:
-    platform::Services MakeServices() {
-        platform::Services s;
-        s.window = &window;
-        s.settings = &store;
-        return s;
-    }
-};
-
-class HeadlessGame : private Services, public GameApp {
+// Headless services are installed before the game is made.
+class HeadlessGame : private testing_support::HeadlessServices, public GameApp {
 public:
     explicit HeadlessGame(bool editor) : GameApp(editor) {
         platform::SetCommandLineText("\"vesperin3\"");
