@@ -287,7 +287,7 @@ int FindFileIndex(const std::string& name) {
     return FindLocked(s, name);
 }
 
-GroupFileHandle* OpenGroupFile(const std::string& name) {
+GroupFile OpenGroupFile(const std::string& name) {
     State& s = TheState();
     std::lock_guard<std::mutex> guard(s.lock);
     int index = FindLocked(s, name);
@@ -302,7 +302,7 @@ GroupFileHandle* OpenGroupFile(const std::string& name) {
             return nullptr;
         e.openCount = 1;
     }
-    GroupFileHandle* handle = new GroupFileHandle;
+    GroupFile handle(new GroupFileHandle);
     handle->file = e.file;
     handle->baseOffset = e.dataOffset;
     handle->size = e.size;
@@ -311,27 +311,38 @@ GroupFileHandle* OpenGroupFile(const std::string& name) {
     return handle;
 }
 
-GroupFileHandle* OpenGroupFileFromPath(const std::string& path) {
+bool PathInsideProgramFolder(const std::string& path) {
     std::string base = GetGroupBaseFolder();
-    bool inside = !base.empty() && path.size() >= base.size();
-    for (size_t i = 0; inside && i < base.size(); ++i)
-        inside = path[i] == base[i] || (IsSeparator(path[i]) && IsSeparator(base[i]));
-    if (inside || (path.find(":\\") != std::string::npos && path.size() >= base.size()))
+    if (base.empty() || path.size() < base.size())
+        return false;
+    for (size_t i = 0; i < base.size(); ++i) {
+        char a = path[i], b = base[i];
+        if (IsSeparator(a) && IsSeparator(b))
+            continue;
+        if (std::toupper(static_cast<unsigned char>(a)) != std::toupper(static_cast<unsigned char>(b)))
+            return false;
+    }
+    return true;
+}
+
+GroupFile OpenGroupFileFromPath(const std::string& path) {
+    std::string base = GetGroupBaseFolder();
+    if (PathInsideProgramFolder(path) || (path.find(":\\") != std::string::npos && path.size() >= base.size()))
         return OpenGroupFile(path.substr(base.size()));
     return OpenGroupFile(path);
 }
 
 bool ReadDataFile(const std::string& path, std::string& data, uint32_t maxBytes) {
     data.clear();
-    if (GroupFileHandle* file = OpenGroupFileFromPath(path)) {
-        uint32_t size = GetGroupFileSize(file);
-        bool fits = size <= maxBytes;
-        if (fits && size > 0) {
+    if (GroupFile file = OpenGroupFileFromPath(path)) {
+        uint32_t size = GetGroupFileSize(file.get());
+        if (size > maxBytes)
+            return false;
+        if (size > 0) {
             data.resize(size);
-            data.resize(size_t(std::max(0, ReadGroupFile(file, &data[0], int(size)))));
+            data.resize(size_t(std::max(0, ReadGroupFile(file.get(), &data[0], int(size)))));
         }
-        CloseGroupFile(file);
-        return fits;
+        return true;
     }
     platform::FileInfo info = platform::GetFileInfo(path);
     if (!info.exists || info.isFolder || info.size > int64_t(maxBytes))
