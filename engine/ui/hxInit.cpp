@@ -4,6 +4,7 @@
 #include "engine/ui/hxAnimationLink.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidgetClassTable.h"
+#include "framework/ZestraAppBase.h"
 #include "framework/graphics/ImageFont.h"
 
 namespace {

@@ -11,13 +11,13 @@ namespace Zestra {
 
 bool LoadXmlDocument(const std::string& path, TiXmlDocument& doc, uint32_t maxBytes) {
     std::string data;
-    if (GroupFileHandle* file = OpenGroupFileFromPath(path)) {
-        uint32_t size = GetGroupFileSize(file);
+    if (GroupFile file = OpenGroupFileFromPath(path)) {
+        uint32_t size = GetGroupFileSize(file.get());
         if (size <= maxBytes) {
             data.resize(size);
-            data.resize(size_t(std::max(0, ReadGroupFile(file, &data[0], int(size)))));
+            data.resize(size_t(std::max(0, ReadGroupFile(file.get(), &data[0], int(size)))));
         }
-        CloseGroupFile(file);
+        file.reset();
         if (size > maxBytes)
             return false;
     } else {
