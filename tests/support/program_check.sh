@@ -2,6 +2,7 @@
 # Starts the program the way a user does and checks that it runs its loop and ends
 # cleanly: exit code 0, settings written with "InProgress" back at 0.
 #   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | demo
+#     | hangup | term-at-start
 # Exits 77 (skipped) when xvfb-run is missing for the xvfb check.
 set -u
 set -m # background jobs keep SIGINT, as in a terminal
@@ -55,7 +56,70 @@ run_and_stop() {
   grep -Eq 'Update Count  = [1-9]' "$scratch/log" || fail "the loop did not run"
 }
 
+# True once the process catches the signal (bit n-1 of SigCgt), i.e. its handlers exist.
+catches() {
+  local mask
+  mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
+  [ -n "$mask" ] && (( (0x$mask >> ($2 - 1)) & 1 ))
+}
+
+# Starts the program with the given arguments, lets it run briefly and ends it with SIGTERM.
+run_briefly() {
+  "$prog" "$@" >"$scratch/log" 2>&1 &
+  local pid=$!
+  wait_started "$pid" || fail "the program did not start"
+  sleep 0.3
+  kill -s TERM "$pid"
+  wait "$pid"
+  local rc=$?
+  [ $rc = 0 ] || fail "exit code $rc after SIGTERM"
+}
+
+# A settings file of n DWORD values, "Value<i>"=i.
+settings_of() {
+  mkdir -p "$(dirname "$settings")"
+  awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf "\"Value%06d\"=dword:%08x\n", i, i }' >"$settings"
+}
+
+# A folder of game data for the tools; the tools write their results into the current folder.
+game=$scratch/game
+mkdir -p "$game"
+png() { echo iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC | base64 -d >"$1"; }
+
 case $mode in
+  hangup)
+    # A closed terminal ends a recording as cleanly as a quit: settings, demo, lock files.
+    export SDL_VIDEODRIVER=dummy
+    "$prog" -record >"$scratch/log" 2>&1 &
+    pid=$!
+    wait_started "$pid" || fail "the program did not start"
+    sleep 1
+    kill -s HUP "$pid"
+    wait "$pid"
+    rc=$?
+    [ $rc = 0 ] || fail "exit code $rc after SIGHUP"
+    grep -q '"InProgress"=dword:00000000' "$settings" || fail "settings not written after SIGHUP"
+    [ -n "$(find "$XDG_DATA_HOME" -name zestraapp.dmo -size +0)" ] || fail "the recording was lost"
+    [ ! -e "$XDG_RUNTIME_DIR/GameNotify" ] || fail "the single-instance pipe was left"
+    ;;
+  term-at-start)
+    # SIGTERM as soon as the program can catch it, and at a few later moments of start-up.
+    export SDL_VIDEODRIVER=dummy
+    for delay in 0 0.05 0.2; do
+      rm -f "$settings"
+      "$prog" >"$scratch/log" 2>&1 &
+      pid=$!
+      for _ in $(seq 1 400); do catches "$pid" 1 && catches "$pid" 15 && break; sleep 0.005; done
+      catches "$pid" 1 && catches "$pid" 15 || fail "SIGHUP and SIGTERM are not caught at start"
+      sleep "$delay"
+      kill -s TERM "$pid"
+      timeout 30 tail --pid="$pid" -f /dev/null
+      wait "$pid"
+      rc=$?
+      [ $rc = 0 ] || fail "exit code $rc after SIGTERM $delay s into start-up"
+      grep -q '"InProgress"=dword:00000000' "$settings" || fail "settings not written after SIGTERM $delay s into start-up"
+    done
+    ;;
   bad-switch)
     SDL_VIDEODRIVER=dummy "$prog" -bogus >"$scratch/log" 2>&1
     rc=$?
