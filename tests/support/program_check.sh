@@ -2,7 +2,7 @@
 # Starts the program the way a user does and checks that it runs its loop and ends
 # cleanly: exit code 0, settings written with "InProgress" back at 0.
 #   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | demo
-#     | hangup | term-at-start
+#     | hangup | term-at-start | bad-settings
 # Exits 77 (skipped) when xvfb-run is missing for the xvfb check.
 set -u
 set -m # background jobs keep SIGINT, as in a terminal
@@ -118,6 +118,16 @@ case $mode in
       rc=$?
       [ $rc = 0 ] || fail "exit code $rc after SIGTERM $delay s into start-up"
       grep -q '"InProgress"=dword:00000000' "$settings" || fail "settings not written after SIGTERM $delay s into start-up"
+    done
+    ;;
+  bad-settings)
+    # Stored values out of every range: a muted player stays muted, nothing overflows.
+    export SDL_VIDEODRIVER=dummy
+    mkdir -p "$(dirname "$settings")"
+    printf '"Muted"=dword:7fffffff\n"MusicVolume"=dword:7fffffff\n"SfxVolume"=dword:80000000\n"PreferredX"=dword:7fffffff\n"PreferredY"=dword:80000000\n' >"$settings"
+    run_briefly
+    for expect in '"Muted"=dword:00000001' '"MusicVolume"=dword:00000064' '"SfxVolume"=dword:00000000' '"InProgress"=dword:00000000'; do
+      grep -q "$expect" "$settings" || fail "settings lack $expect: $(cat "$settings")"
     done
     ;;
   bad-switch)
