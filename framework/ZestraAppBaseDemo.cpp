@@ -365,8 +365,8 @@ bool ZestraAppBase::ReadDemoFile(std::string& error) {
         error = invalid;
         return false;
     }
-    if (!info.exists || info.isFolder || !platform::ReadWholeFile(mDemoFileName, data)) {
-        error = "Demo file not found: " + mDemoFileName;
+    if (!info.exists || info.isFolder || !platform::ReadWholeFile(mDemoFileName, data, kMaxStreamBytes)) {
+        error = (info.exists && !info.isFolder ? "Demo file can not be read: " : "Demo file not found: ") + mDemoFileName;
         return false;
     }
     FileReader file(data);

@@ -2,7 +2,7 @@
 # Starts the program the way a user does and checks that it runs its loop and ends
 # cleanly: exit code 0, settings written with "InProgress" back at 0.
 #   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | demo
-#     | hangup | term-at-start | bad-settings
+#     | hangup | term-at-start | bad-settings | special-files
 # Exits 77 (skipped) when xvfb-run is missing for the xvfb check.
 set -u
 set -m # background jobs keep SIGINT, as in a terminal
@@ -129,6 +129,31 @@ case $mode in
     for expect in '"Muted"=dword:00000001' '"MusicVolume"=dword:00000064' '"SfxVolume"=dword:00000000' '"InProgress"=dword:00000000'; do
       grep -q "$expect" "$settings" || fail "settings lack $expect: $(cat "$settings")"
     done
+    ;;
+  special-files)
+    # Named pipes and devices where files are expected: refused by name, never a hang.
+    export SDL_VIDEODRIVER=dummy
+    cd "$game" || fail "no game folder"
+    mkdir -p screen cache
+    mkfifo screen/x.png screen/y.txt group.cfg cache/sndlist.dat "$scratch/demo.dmo"
+    timeout 20 "$prog" -changedir="$game" -packscr >"$scratch/log" 2>&1
+    rc=$?
+    [ $rc = 1 ] || fail "-packscr with pipes ended with $rc"
+    grep -q 'y.txt' "$scratch/log" || fail "-packscr did not name the pipe"
+    timeout 20 "$prog" -changedir="$game" -makegroup >"$scratch/log" 2>&1
+    rc=$?
+    [ $rc = 1 ] || fail "-makegroup with a piped group.cfg ended with $rc"
+    grep -q 'group.cfg' "$scratch/log" || fail "-makegroup did not name group.cfg"
+    for demo in "$scratch/demo.dmo" /dev/zero; do
+      timeout 20 "$prog" -changedir="$game" -play -demofile="$demo" >"$scratch/log" 2>&1
+      rc=$?
+      [ $rc = 1 ] || fail "-demofile=$demo ended with $rc"
+      grep -q "Demo file can not be read: $demo" "$scratch/log" || fail "no word naming -demofile=$demo"
+    done
+    rm -f screen/x.png screen/y.txt group.cfg
+    rm -f "$XDG_RUNTIME_DIR"/* # a fatal end leaves the single-instance files
+    run_briefly -changedir="$game"
+    grep -q 'sndlist.dat' "$scratch/log" || fail "the piped sound cache was not named"
     ;;
   bad-switch)
     SDL_VIDEODRIVER=dummy "$prog" -bogus >"$scratch/log" 2>&1
