@@ -11,8 +11,7 @@ namespace platform {
 namespace {
 
 const char* const kValuesFile = "values.reg";
-// A settings file is a few lines; anything larger is not ours.
-const int64_t kMaxFileSize = 1 << 20;
+const int64_t kMaxFileSize = SettingsStore::kMaxFileBytes;
 
 std::vector<std::string> SplitKey(const std::string& key) {
     std::vector<std::string> parts;
@@ -144,16 +143,24 @@ bool SettingsStore::CreateKey(const std::string& key) {
     return KeyFolder(key, folder) && CreateFolderTree(folder);
 }
 
-std::vector<RegistryValue> SettingsStore::Load(const std::string& folder) const {
-    std::string path = folder + kValuesFile, text;
-    FileInfo info = GetFileInfo(path);
-    if (!info.exists || info.isFolder || info.size > kMaxFileSize || !ReadWholeFile(path, text))
-        return {};
-    return Parse(text);
+bool SettingsStore::LoadText(const std::string& folder, std::string& text) const {
+    text.clear();
+    std::string path = folder + kValuesFile;
+    return !GetFileInfo(path).exists || ReadWholeFile(path, text, kMaxFileSize); // no file: no values yet
+}
+
+bool SettingsStore::Load(const std::string& folder, std::vector<RegistryValue>& values) const {
+    std::string text;
+    if (!LoadText(folder, text))
+        return false;
+    values = Parse(text);
+    return true;
 }
 
 bool SettingsStore::Save(const std::string& folder, const std::vector<RegistryValue>& values) {
-    return WriteFileAtomically(folder + kValuesFile, Format(values));
+    // Never write what the next read would refuse: the change is refused instead.
+    std::string text = Format(values);
+    return int64_t(text.size()) <= kMaxFileSize && WriteFileAtomically(folder + kValuesFile, text);
 }
 
 bool SettingsStore::SetValue(const std::string& key, const std::string& name, uint32_t type,
@@ -164,7 +171,10 @@ bool SettingsStore::SetValue(const std::string& key, const std::string& name, ui
     for (char c : name)
         if (IsControl((unsigned char)c))
             return false;
-    std::vector<RegistryValue> values = Load(folder);
+    // A file that cannot be read is kept as it is rather than replaced by this one value.
+    std::vector<RegistryValue> values;
+    if (!Load(folder, values))
+        return false;
     bool found = false;
     for (RegistryValue& v : values) {
         if (NamesEqualNoCase(v.name, name)) {
@@ -182,12 +192,13 @@ bool SettingsStore::SetValue(const std::string& key, const std::string& name, ui
 bool SettingsStore::QueryValue(const std::string& key, const std::string& name, uint32_t& type,
                                std::string& data) const {
     std::string folder;
-    if (!KeyFolder(key, folder) || !KeyExists(key))
+    std::vector<RegistryValue> values;
+    if (!KeyFolder(key, folder) || !KeyExists(key) || !Load(folder, values))
         return false;
-    for (const RegistryValue& v : Load(folder)) {
+    for (RegistryValue& v : values) {
         if (NamesEqualNoCase(v.name, name)) {
             type = v.type;
-            data = v.data;
+            data = std::move(v.data);
             return true;
         }
     }
@@ -196,9 +207,9 @@ bool SettingsStore::QueryValue(const std::string& key, const std::string& name, 
 
 bool SettingsStore::DeleteValue(const std::string& key, const std::string& name) {
     std::string folder;
-    if (!KeyFolder(key, folder) || !KeyExists(key))
+    std::vector<RegistryValue> values;
+    if (!KeyFolder(key, folder) || !KeyExists(key) || !Load(folder, values))
         return false;
-    std::vector<RegistryValue> values = Load(folder);
     for (size_t i = 0; i < values.size(); ++i) {
         if (NamesEqualNoCase(values[i].name, name)) {
             values.erase(values.begin() + long(i));

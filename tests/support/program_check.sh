@@ -2,7 +2,7 @@
 # Starts the program the way a user does and checks that it runs its loop and ends
 # cleanly: exit code 0, settings written with "InProgress" back at 0.
 #   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | demo
-#     | hangup | term-at-start | bad-settings | special-files
+#     | hangup | term-at-start | bad-settings | special-files | settings-limit
 # Exits 77 (skipped) when xvfb-run is missing for the xvfb check.
 set -u
 set -m # background jobs keep SIGINT, as in a terminal
@@ -129,6 +129,18 @@ case $mode in
     for expect in '"Muted"=dword:00000001' '"MusicVolume"=dword:00000064' '"SfxVolume"=dword:00000000' '"InProgress"=dword:00000000'; do
       grep -q "$expect" "$settings" || fail "settings lack $expect: $(cat "$settings")"
     done
+    ;;
+  settings-limit)
+    # A file near the store's limit that one more value would push past it, and a file
+    # past it: neither is replaced by what the program writes.
+    export SDL_VIDEODRIVER=dummy
+    for lines in 146000 160000; do
+      settings_of "$lines"
+      cp "$settings" "$scratch/before"
+      run_briefly
+      cmp -s "$settings" "$scratch/before" || fail "a settings file of $lines values was rewritten"
+    done
+    grep -q 'File refused, larger than' "$scratch/log" || fail "no word about the settings file that is too large"
     ;;
   special-files)
     # Named pipes and devices where files are expected: refused by name, never a hang.
