@@ -115,6 +115,13 @@ int OpenRegularFile(const std::string& nativePath, const std::string& shownName)
     return fd;
 }
 
+std::string FoldNameCase(const std::string& name) {
+    std::string key = name;
+    for (char& c : key)
+        c = char(FoldCase((unsigned char)c));
+    return key;
+}
+
 bool NamesEqualNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;

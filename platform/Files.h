@@ -21,6 +21,8 @@ bool ResolveInFolder(const std::string& baseFolder, const std::string& logicalNa
 
 // Case-insensitive equality of two names the way the file layer matches them.
 bool NamesEqualNoCase(const std::string& a, const std::string& b);
+// The form two names share exactly when NamesEqualNoCase holds (a key for lookups).
+std::string FoldNameCase(const std::string& name);
 
 struct FileInfo {
     bool exists = false;

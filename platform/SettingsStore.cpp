@@ -3,8 +3,11 @@
 #include "platform/Files.h"
 #include "platform/Folders.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <unordered_set>
 
 namespace platform {
 
@@ -30,33 +33,47 @@ std::vector<std::string> SplitKey(const std::string& key) {
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
-std::string Quote(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\\' || c == '"')
+// Appends the first length bytes of text in quotes.
+void AppendQuoted(std::string& out, const std::string& text, size_t length) {
+    out += '"';
+    size_t pos = 0;
+    while (pos < length) {
+        size_t run = text.find_first_of("\\\"", pos);
+        if (run == std::string::npos || run > length)
+            run = length;
+        out.append(text, pos, run - pos);
+        if (run < length) {
             out += '\\';
-        out += c;
+            out += text[run];
+            ++run;
+        }
+        pos = run;
     }
-    return out + "\"";
+    out += '"';
 }
 
-// Reads a quoted text starting at pos; pos ends after the closing quote.
-bool Unquote(const std::string& line, size_t& pos, std::string& text) {
+// Reads a quoted text starting at pos and ending before end; pos ends after the closing
+// quote. Plain runs are copied whole: a settings file may hold megabytes of text.
+bool Unquote(const std::string& line, size_t end, size_t& pos, std::string& text) {
     text.clear();
-    if (pos >= line.size() || line[pos] != '"')
+    if (pos >= end || line[pos] != '"')
         return false;
-    for (++pos; pos < line.size(); ++pos) {
-        char c = line[pos];
-        if (c == '"') {
+    ++pos;
+    while (pos < end) {
+        size_t run = pos;
+        while (run < end && line[run] != '"' && line[run] != '\\')
+            ++run;
+        text.append(line, pos, run - pos);
+        pos = run;
+        if (pos >= end)
+            return false;
+        if (line[pos] == '"') {
             ++pos;
             return true;
         }
-        if (c == '\\') {
-            if (++pos >= line.size())
-                return false;
-            c = line[pos];
-        }
-        text += c;
+        if (++pos >= end) // the escaped character
+            return false;
+        text += line[pos++];
     }
     return false;
 }
@@ -71,24 +88,44 @@ int HexDigit(char c) {
     return -1;
 }
 
-bool ParseHexBytes(const std::string& text, std::string& bytes) {
+// Hex digits of [begin, end) as a number of at most maxDigits digits.
+bool ParseHexNumber(const std::string& text, size_t begin, size_t end, size_t maxDigits, uint32_t& value) {
+    if (begin >= end || end - begin > maxDigits)
+        return false;
+    value = 0;
+    for (size_t i = begin; i < end; ++i) {
+        int h = HexDigit(text[i]);
+        if (h < 0)
+            return false;
+        value = value * 16 + uint32_t(h);
+    }
+    return true;
+}
+
+// Comma-separated byte pairs in [i, end).
+bool ParseHexBytes(const std::string& text, size_t i, size_t end, std::string& bytes) {
     bytes.clear();
-    size_t i = 0;
-    while (i < text.size()) {
-        if (i + 1 >= text.size())
+    bytes.reserve((end - i + 1) / 3);
+    while (i < end) {
+        if (i + 1 >= end)
             return false;
         int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
         if (hi < 0 || lo < 0)
             return false;
         bytes += char(hi * 16 + lo);
         i += 2;
-        if (i < text.size()) {
+        if (i < end) {
             if (text[i] != ',')
                 return false;
             ++i;
         }
     }
     return true;
+}
+
+bool StartsWith(const std::string& text, size_t pos, size_t end, const char* prefix) {
+    size_t n = std::strlen(prefix);
+    return end - pos >= n && text.compare(pos, n, prefix) == 0;
 }
 
 // A string value whose bytes are plain text closed by one zero is kept readable.
@@ -99,6 +136,54 @@ bool IsPlainText(const std::string& data) {
         if (IsControl((unsigned char)data[i]))
             return false;
     return true;
+}
+
+// Calls f(begin, end) for each line of text (without its line break) until f returns true.
+template <class F>
+void ForEachLine(const std::string& text, F f) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        size_t pos = start;
+        start = end + 1;
+        if (end > pos && text[end - 1] == '\r')
+            --end;
+        if (f(pos, end))
+            return;
+    }
+}
+
+// The value on [pos, end) of text; false for a malformed line, or for one of another
+// name than wanted (then its value is not even read).
+bool ParseLine(const std::string& text, size_t pos, size_t end, const std::string* wanted, RegistryValue& v) {
+    if (!Unquote(text, end, pos, v.name) || pos >= end || text[pos] != '=')
+        return false;
+    if (wanted && !NamesEqualNoCase(v.name, *wanted))
+        return false;
+    ++pos;
+    if (StartsWith(text, pos, end, "dword:")) {
+        uint32_t d = 0;
+        if (!ParseHexNumber(text, pos + 6, end, 8, d))
+            return false;
+        v.type = REG_DWORD;
+        v.data = {char(d), char(d >> 8), char(d >> 16), char(d >> 24)};
+        return true;
+    }
+    if (pos < end && text[pos] == '"') {
+        if (!Unquote(text, end, pos, v.data) || pos != end)
+            return false;
+        v.type = REG_SZ;
+        v.data += '\0';
+        return true;
+    }
+    if (StartsWith(text, pos, end, "hex(")) {
+        size_t close = text.find("):", pos);
+        return close != std::string::npos && close < end && ParseHexNumber(text, pos + 4, close, 8, v.type) &&
+               ParseHexBytes(text, close + 2, end, v.data);
+    }
+    return false;
 }
 
 std::atomic<SettingsStore*> g_store{nullptr};
@@ -191,18 +276,20 @@ bool SettingsStore::SetValue(const std::string& key, const std::string& name, ui
 
 bool SettingsStore::QueryValue(const std::string& key, const std::string& name, uint32_t& type,
                                std::string& data) const {
-    std::string folder;
-    std::vector<RegistryValue> values;
-    if (!KeyFolder(key, folder) || !KeyExists(key) || !Load(folder, values))
+    std::string folder, text;
+    if (!KeyFolder(key, folder) || !KeyExists(key) || !LoadText(folder, text))
         return false;
-    for (RegistryValue& v : values) {
-        if (NamesEqualNoCase(v.name, name)) {
-            type = v.type;
-            data = std::move(v.data);
-            return true;
-        }
-    }
-    return false;
+    // The first well-formed line of the name counts, as in Parse.
+    bool found = false;
+    ForEachLine(text, [&](size_t pos, size_t end) {
+        RegistryValue v;
+        if (!ParseLine(text, pos, end, &name, v))
+            return false;
+        type = v.type;
+        data = std::move(v.data);
+        return found = true;
+    });
+    return found;
 }
 
 bool SettingsStore::DeleteValue(const std::string& key, const std::string& name) {
@@ -222,7 +309,8 @@ bool SettingsStore::DeleteValue(const std::string& key, const std::string& name)
 std::string SettingsStore::Format(const std::vector<RegistryValue>& values) {
     std::string out;
     for (const RegistryValue& v : values) {
-        out += Quote(v.name) + "=";
+        AppendQuoted(out, v.name, v.name.size());
+        out += '=';
         if (v.type == REG_DWORD && v.data.size() == 4) {
             uint32_t d = uint32_t((unsigned char)v.data[0]) | uint32_t((unsigned char)v.data[1]) << 8 |
                          uint32_t((unsigned char)v.data[2]) << 16 | uint32_t((unsigned char)v.data[3]) << 24;
@@ -230,83 +318,36 @@ std::string SettingsStore::Format(const std::vector<RegistryValue>& values) {
             std::snprintf(buf, sizeof buf, "dword:%08x", d);
             out += buf;
         } else if (v.type == REG_SZ && IsPlainText(v.data)) {
-            out += Quote(v.data.substr(0, v.data.size() - 1));
+            AppendQuoted(out, v.data, v.data.size() - 1);
         } else {
             char buf[24];
             std::snprintf(buf, sizeof buf, "hex(%x):", v.type);
             out += buf;
-            for (size_t i = 0; i < v.data.size(); ++i) {
-                std::snprintf(buf, sizeof buf, i ? ",%02x" : "%02x", (unsigned char)v.data[i]);
-                out += buf;
+            static const char digits[] = "0123456789abcdef";
+            size_t at = out.size();
+            out.resize(at + (v.data.empty() ? 0 : v.data.size() * 3 - 1), ',');
+            for (unsigned char b : v.data) {
+                out[at] = digits[b >> 4];
+                out[at + 1] = digits[b & 15];
+                at += 3;
             }
         }
-        out += "\n";
+        out += '\n';
     }
     return out;
 }
 
 std::vector<RegistryValue> SettingsStore::Parse(const std::string& text) {
     std::vector<RegistryValue> values;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    values.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::unordered_set<std::string> seen; // folded names: the first of a name counts
+    seen.reserve(values.capacity());
+    ForEachLine(text, [&](size_t pos, size_t end) {
         RegistryValue v;
-        size_t pos = 0;
-        if (!Unquote(line, pos, v.name) || pos >= line.size() || line[pos] != '=')
-            continue;
-        std::string rest = line.substr(pos + 1);
-        if (rest.compare(0, 6, "dword:") == 0) {
-            std::string digits = rest.substr(6);
-            if (digits.empty() || digits.size() > 8)
-                continue;
-            uint32_t d = 0;
-            bool ok = true;
-            for (char c : digits) {
-                int h = HexDigit(c);
-                if (h < 0)
-                    ok = false;
-                d = d * 16 + uint32_t(h < 0 ? 0 : h);
-            }
-            if (!ok)
-                continue;
-            v.type = REG_DWORD;
-            v.data = {char(d), char(d >> 8), char(d >> 16), char(d >> 24)};
-        } else if (!rest.empty() && rest[0] == '"') {
-            size_t p = 0;
-            if (!Unquote(rest, p, v.data) || p != rest.size())
-                continue;
-            v.type = REG_SZ;
-            v.data += '\0';
-        } else if (rest.compare(0, 4, "hex(") == 0) {
-            size_t close = rest.find("):");
-            if (close == std::string::npos || close == 4 || close > 12)
-                continue;
-            uint32_t t = 0;
-            bool ok = true;
-            for (size_t i = 4; i < close; ++i) {
-                int h = HexDigit(rest[i]);
-                if (h < 0)
-                    ok = false;
-                t = t * 16 + uint32_t(h < 0 ? 0 : h);
-            }
-            if (!ok || !ParseHexBytes(rest.substr(close + 2), v.data))
-                continue;
-            v.type = t;
-        } else {
-            continue;
-        }
-        bool duplicate = false;
-        for (const RegistryValue& old : values)
-            duplicate = duplicate || NamesEqualNoCase(old.name, v.name);
-        if (!duplicate)
+        if (ParseLine(text, pos, end, nullptr, v) && seen.insert(FoldNameCase(v.name)).second)
             values.push_back(std::move(v));
-    }
+        return false;
+    });
     return values;
 }
 

@@ -2,7 +2,7 @@
 # Starts the program the way a user does and checks that it runs its loop and ends
 # cleanly: exit code 0, settings written with "InProgress" back at 0.
 #   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | demo
-#     | hangup | term-at-start | bad-settings | special-files | settings-limit
+#     | hangup | term-at-start | bad-settings | special-files | settings-limit | many-values
 # Exits 77 (skipped) when xvfb-run is missing for the xvfb check.
 set -u
 set -m # background jobs keep SIGINT, as in a terminal
@@ -141,6 +141,16 @@ case $mode in
       cmp -s "$settings" "$scratch/before" || fail "a settings file of $lines values was rewritten"
     done
     grep -q 'File refused, larger than' "$scratch/log" || fail "no word about the settings file that is too large"
+    ;;
+  many-values)
+    # Forty thousand values load and save in moments, and all of them are kept.
+    export SDL_VIDEODRIVER=dummy
+    settings_of 40000
+    start=$(date +%s)
+    run_briefly
+    [ $(( $(date +%s) - start )) -lt 20 ] || fail "starting and ending took $(( $(date +%s) - start )) s"
+    [ "$(grep -c '^"Value' "$settings")" = 40000 ] || fail "values were lost"
+    grep -q '"InProgress"=dword:00000000' "$settings" || fail "settings not written at the end"
     ;;
   special-files)
     # Named pipes and devices where files are expected: refused by name, never a hang.
