@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/QuitSignals.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
@@ -270,6 +271,7 @@ bool AtomicFile::Open(const std::string& path, bool binary) {
     static std::atomic<unsigned> counter{0};
     target_ = ToNativePath(path);
     temp_ = target_ + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    tempSlot_ = NoteTemporaryFile(temp_);
     file_ = std::fopen(temp_.c_str(), binary ? "wb" : "w");
     failed_ = file_ == nullptr;
     return file_ != nullptr;
@@ -295,6 +297,8 @@ bool AtomicFile::Commit() {
         ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
     if (!ok)
         ::unlink(temp_.c_str());
+    ForgetTemporaryFile(tempSlot_);
+    tempSlot_ = -1;
     temp_.clear();
     return ok;
 }
@@ -305,6 +309,8 @@ void AtomicFile::Discard() {
         file_ = nullptr;
         ::unlink(temp_.c_str());
     }
+    ForgetTemporaryFile(tempSlot_);
+    tempSlot_ = -1;
     temp_.clear();
     failed_ = false;
 }

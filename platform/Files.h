@@ -61,7 +61,8 @@ constexpr int64_t kMaxWholeFileBytes = int64_t(256) << 20;
 bool ReadWholeFile(const std::string& path, std::string& data, int64_t maxBytes = kMaxWholeFileBytes);
 
 // A file written under a temporary name in the target's folder and renamed over the
-// target only by a successful Commit; dropped otherwise, leaving the old file as it was.
+// target only by a successful Commit; dropped otherwise, leaving the old file as it was,
+// also when a signal interrupts the process meanwhile.
 class AtomicFile {
 public:
     AtomicFile() = default;
@@ -81,6 +82,7 @@ private:
     FILE* file_ = nullptr;
     std::string target_;
     std::string temp_;
+    int tempSlot_ = -1; // removed by an interrupting signal while it is noted
     bool failed_ = false;
 };
 

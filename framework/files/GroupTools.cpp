@@ -7,6 +7,7 @@
 #include "framework/files/GroupFileSystem.h"
 #include "framework/files/TextLine.h"
 #include "platform/Files.h"
+#include "platform/QuitSignals.h"
 #include "platform/ReadOnlyFile.h"
 
 #include <set>
@@ -63,6 +64,7 @@ void CollectFiles(std::vector<ToolFileRecord>& list, const std::string& pattern,
 }
 
 int MakeGroupArchive(const std::string& outputPath) {
+    platform::ScopedSignalInterrupt interruptible; // a signal leaves no half archive behind
     const std::string program = ProgramFolder();
     FILE* config = platform::OpenFile(program + "group.cfg", "rb");
     if (!config) {

@@ -25,7 +25,8 @@ struct ToolFileRecord {
 // system's base folder (the current folder before InitGroupFileSystem). The archive is
 // written to outputPath only when every file was read whole. Returns the exit code:
 // 0 on success; 1, after a message, when "group.cfg" is missing, a listed file cannot
-// be read or the archive cannot be written (an older archive stays as it was).
+// be read or the archive cannot be written (an older archive stays as it was). A signal
+// ends it without leaving a temporary file.
 int MakeGroupArchive(const std::string& outputPath = "newgrp.grp");
 
 // Appends a record for every file of the program folder that the pattern finds, in

@@ -4,6 +4,7 @@
 #include "framework/files/GroupTools.h"
 #include "framework/graphics/ImageLib.h"
 #include "platform/Files.h"
+#include "platform/QuitSignals.h"
 
 #include <string>
 #include <vector>
@@ -59,6 +60,7 @@ bool CopyTo(const ToolFileRecord& record, const std::string& target) {
 } // namespace
 
 int PackScreens() {
+    platform::ScopedSignalInterrupt interruptible; // a signal leaves no half-written file behind
     std::vector<ToolFileRecord> list;
     CollectFiles(list, "screen\\*.*", true);
     const std::string prefix = "SCREEN\\";

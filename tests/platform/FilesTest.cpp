@@ -1,10 +1,14 @@
 #include "platform/Files.h"
 #include "platform/DebugOutput.h"
 #include "platform/Folders.h"
+#include "platform/QuitSignals.h"
 #include "tests/support/TestSupport.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using testing_support::TempDir;
 
@@ -98,6 +102,27 @@ TEST(Files, OnlyRegularFilesAreReadAndWholeReadsAreCapped) {
     FILE* f = platform::OpenFile(dir.Path() + "ten", "rb");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
+}
+
+TEST(Files, AnInterruptedToolLeavesNoTemporaryFile) {
+    TempDir dir;
+    const std::string target = dir.Write("archive.grp", "old");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::InstallQuitSignals();
+        platform::ScopedSignalInterrupt tool;
+        static platform::AtomicFile f; // never destroyed: only the signal may clean up
+        if (!f.Open(target) || !f.Write("half written"))
+            ::_exit(2);
+        ::kill(::getpid(), SIGTERM);
+        ::_exit(3); // not reached: the signal ends the process
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(dir.Read("archive.grp"), "old");
+    EXPECT_EQ(platform::ListFolder(dir.Path()).size(), 1u);
 }
 
 TEST(Files, AtomicFileIntoMissingFolderFails) {

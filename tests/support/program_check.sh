@@ -3,6 +3,7 @@
 # cleanly: exit code 0, settings written with "InProgress" back at 0.
 #   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | demo
 #     | hangup | term-at-start | bad-settings | special-files | settings-limit | many-values
+#     | makegroup-interrupt
 # Exits 77 (skipped) when xvfb-run is missing for the xvfb check.
 set -u
 set -m # background jobs keep SIGINT, as in a terminal
@@ -176,6 +177,29 @@ case $mode in
     rm -f "$XDG_RUNTIME_DIR"/* # a fatal end leaves the single-instance files
     run_briefly -changedir="$game"
     grep -q 'sndlist.dat' "$scratch/log" || fail "the piped sound cache was not named"
+    ;;
+  makegroup-interrupt)
+    # A signal while the archive is written removes the temporary archive; the old one stays.
+    cd "$game" || fail "no game folder"
+    mkdir -p data
+    for i in 1 2 3 4 5 6 7 8; do truncate -s 64M "data/big$i.bin"; done
+    echo 'data\*.bin' >group.cfg
+    echo old >newgrp.grp
+    "$prog" -changedir="$game" -makegroup >"$scratch/log" 2>&1 &
+    pid=$!
+    seen=0
+    for _ in $(seq 1 2000); do
+      if compgen -G 'newgrp.grp.tmp*' >/dev/null; then seen=1; break; fi
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.005
+    done
+    [ $seen = 1 ] || fail "the temporary archive was never seen"
+    kill -s TERM "$pid"
+    wait "$pid"
+    rc=$?
+    [ $rc != 0 ] || fail "the interrupted tool ended with exit code 0"
+    compgen -G 'newgrp.grp.tmp*' >/dev/null && fail "temporary archive left: $(ls)"
+    [ "$(cat newgrp.grp)" = old ] || fail "the old archive was replaced"
     ;;
   bad-switch)
     SDL_VIDEODRIVER=dummy "$prog" -bogus >"$scratch/log" 2>&1
