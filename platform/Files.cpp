@@ -123,6 +123,8 @@ std::string FoldNameCase(const std::string& name) {
     return key;
 }
 
+bool HasLogicalForm(const std::string& nativeName) { return Cp1252ToUtf8(FromNativeName(nativeName)) == nativeName; }
+
 bool NamesEqualNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;

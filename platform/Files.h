@@ -23,6 +23,8 @@ bool ResolveInFolder(const std::string& baseFolder, const std::string& logicalNa
 bool NamesEqualNoCase(const std::string& a, const std::string& b);
 // The form two names share exactly when NamesEqualNoCase holds (a key for lookups).
 std::string FoldNameCase(const std::string& name);
+// True when a name read from the disk has an exact logical (Windows-1252) form.
+bool HasLogicalForm(const std::string& nativeName);
 
 struct FileInfo {
     bool exists = false;

@@ -62,9 +62,8 @@ bool CopyTo(const ToolFileRecord& record, const std::string& target) {
 int PackScreens() {
     platform::ScopedSignalInterrupt interruptible; // a signal leaves no half-written file behind
     std::vector<ToolFileRecord> list;
-    CollectFiles(list, "screen\\*.*", true);
+    bool ok = CollectFiles(list, "screen\\*.*", true);
     const std::string prefix = "SCREEN\\";
-    bool ok = true;
     for (const ToolFileRecord& record : list) {
         if (record.name.compare(0, prefix.size(), prefix) != 0)
             continue;

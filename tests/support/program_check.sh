@@ -3,7 +3,7 @@
 # cleanly: exit code 0, settings written with "InProgress" back at 0.
 #   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | demo
 #     | hangup | term-at-start | bad-settings | special-files | settings-limit | many-values
-#     | makegroup-interrupt
+#     | makegroup-interrupt | makegroup-names
 # Exits 77 (skipped) when xvfb-run is missing for the xvfb check.
 set -u
 set -m # background jobs keep SIGINT, as in a terminal
@@ -199,6 +199,22 @@ case $mode in
     rc=$?
     [ $rc != 0 ] || fail "the interrupted tool ended with exit code 0"
     compgen -G 'newgrp.grp.tmp*' >/dev/null && fail "temporary archive left: $(ls)"
+    [ "$(cat newgrp.grp)" = old ] || fail "the old archive was replaced"
+    ;;
+  makegroup-names)
+    # Two names without a Windows-1252 form would become the same member.
+    cd "$game" || fail "no game folder"
+    mkdir -p text
+    echo one >$'text/\xd0\xb4\xd0\xb0.txt'
+    echo two >$'text/\xd0\xbd\xd0\xb5.txt'
+    echo ok >text/plain.txt
+    echo 'text\*.txt' >group.cfg
+    echo old >newgrp.grp
+    "$prog" -changedir="$game" -makegroup >"$scratch/log" 2>&1
+    rc=$?
+    [ $rc = 1 ] || fail "-makegroup with names it cannot store ended with $rc"
+    grep -q $'\xd0\xb4\xd0\xb0.txt has a name that can not be stored' "$scratch/log" || fail "the first name was not reported"
+    grep -q $'\xd0\xbd\xd0\xb5.txt has a name that can not be stored' "$scratch/log" || fail "the second name was not reported"
     [ "$(cat newgrp.grp)" = old ] || fail "the old archive was replaced"
     ;;
   bad-switch)
