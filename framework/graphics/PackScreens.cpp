@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/QuitSignals.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ int PackScreens() {
     std::vector<ToolFileRecord> list;
     bool ok = CollectFiles(list, "screen\\*.*", true);
     const std::string prefix = "SCREEN\\";
+    // Inputs whose names differ only in case or extension meet in one output; the naming
+    // stays, but each such pair is an error.
+    std::map<std::string, const ToolFileRecord*> writers;
     for (const ToolFileRecord& record : list) {
         if (record.name.compare(0, prefix.size(), prefix) != 0)
             continue;
@@ -74,8 +78,15 @@ int PackScreens() {
         const size_t png = base.find(".PNG");
         if (png != std::string::npos)
             base.resize(png);
+        const bool packed = record.name.find(".PNG") != std::string::npos;
+        auto first = writers.emplace(packed ? folder + base + ".JPG" : target, &record);
+        if (!first.second) {
+            DebugPrintf("Error: %s and %s both become %s\n", first.first->second->nativePath.c_str(),
+                        record.nativePath.c_str(), first.first->first.c_str());
+            ok = false;
+        }
         CreateFoldersForPath(folder);
-        if (record.name.find(".PNG") != std::string::npos)
+        if (packed)
             ok = PackImage(record.name, folder, base) && ok;
         else
             ok = CopyTo(record, target) && ok;

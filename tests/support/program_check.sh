@@ -3,7 +3,7 @@
 # cleanly: exit code 0, settings written with "InProgress" back at 0.
 #   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | demo
 #     | hangup | term-at-start | bad-settings | special-files | settings-limit | many-values
-#     | makegroup-interrupt | makegroup-names
+#     | makegroup-interrupt | makegroup-names | packscr-clash
 # Exits 77 (skipped) when xvfb-run is missing for the xvfb check.
 set -u
 set -m # background jobs keep SIGINT, as in a terminal
@@ -216,6 +216,25 @@ case $mode in
     grep -q $'\xd0\xb4\xd0\xb0.txt has a name that can not be stored' "$scratch/log" || fail "the first name was not reported"
     grep -q $'\xd0\xbd\xd0\xb5.txt has a name that can not be stored' "$scratch/log" || fail "the second name was not reported"
     [ "$(cat newgrp.grp)" = old ] || fail "the old archive was replaced"
+    ;;
+  packscr-clash)
+    # a.png, a.jpg and A.PNG all become SCREEN_PACKED\A.JPG: each clash is named.
+    export SDL_VIDEODRIVER=dummy
+    cd "$game" || fail "no game folder"
+    mkdir -p screen
+    png screen/a.png
+    png screen/A.PNG
+    echo jpeg >screen/a.jpg
+    png screen/b.png
+    "$prog" -changedir="$game" -packscr >"$scratch/log" 2>&1
+    rc=$?
+    [ $rc = 1 ] || fail "-packscr with clashing names ended with $rc"
+    [ "$(grep -c 'both become SCREEN_PACKED\\A.JPG' "$scratch/log")" = 2 ] || fail "not every clash was reported"
+    for name in a.png a.jpg A.PNG; do
+      grep 'both become' "$scratch/log" | grep -q "screen/$name" || fail "screen/$name is not named in a clash"
+    done
+    grep -q 'B.JPG' "$scratch/log" && fail "a name without a clash was reported"
+    [ -f SCREEN_PACKED/B.JPG ] || fail "the other screens were not packed"
     ;;
   bad-switch)
     SDL_VIDEODRIVER=dummy "$prog" -bogus >"$scratch/log" 2>&1
