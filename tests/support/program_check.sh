@@ -3,7 +3,7 @@
 # cleanly: exit code 0, settings written with "InProgress" back at 0.
 #   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | demo
 #     | hangup | term-at-start | bad-settings | special-files | settings-limit | many-values
-#     | makegroup-interrupt | makegroup-names | packscr-clash
+#     | makegroup-interrupt | makegroup-names | packscr-clash | changedir-missing
 # Exits 77 (skipped) when xvfb-run is missing for the xvfb check.
 set -u
 set -m # background jobs keep SIGINT, as in a terminal
@@ -235,6 +235,17 @@ case $mode in
     done
     grep -q 'B.JPG' "$scratch/log" && fail "a name without a clash was reported"
     [ -f SCREEN_PACKED/B.JPG ] || fail "the other screens were not packed"
+    ;;
+  changedir-missing)
+    export SDL_VIDEODRIVER=dummy
+    echo file >"$scratch/afile"
+    for folder in "$scratch/missing" "$scratch/afile"; do
+      timeout 20 "$prog" -changedir="$folder" >"$scratch/log" 2>&1
+      rc=$?
+      [ $rc = 1 ] || fail "-changedir=$folder ended with $rc"
+      grep -q "Data folder not found: $folder" "$scratch/log" || fail "no word naming $folder"
+    done
+    [ ! -e "$settings" ] || fail "settings were touched"
     ;;
   bad-switch)
     SDL_VIDEODRIVER=dummy "$prog" -bogus >"$scratch/log" 2>&1
