@@ -77,9 +77,9 @@ size_t ReadOggPcm(OggMemoryReader& reader, uint8_t* buffer, size_t count) {
     return done;
 }
 
-bool SeekOggTime(OggMemoryReader& reader, double seconds) { return ov_time_seek(&reader.file, seconds) == 0; }
+bool SeekOggFrame(OggMemoryReader& reader, int64_t frame) { return ov_pcm_seek(&reader.file, frame) == 0; }
 
-double TellOggTime(OggMemoryReader& reader) { return ov_time_tell(&reader.file); }
+int64_t TellOggFrame(OggMemoryReader& reader) { return ov_pcm_tell(&reader.file); }
 
 bool DecodeOggInMemory(std::vector<uint8_t>& pcm, const uint8_t* ogg, size_t size, size_t pcmLimit) {
     pcm.clear();

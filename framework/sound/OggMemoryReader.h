@@ -14,8 +14,9 @@ struct SoundHeader;
 std::shared_ptr<OggMemoryReader> OpenOggMemory(const uint8_t* bytes, size_t size);
 // Decodes up to count bytes of 16-bit signed little-endian PCM; returns the bytes delivered.
 size_t ReadOggPcm(OggMemoryReader& reader, uint8_t* buffer, size_t count);
-bool SeekOggTime(OggMemoryReader& reader, double seconds);
-double TellOggTime(OggMemoryReader& reader);
+// Positions in frames of the decoded PCM, exact to the frame; Seek is false past the end.
+bool SeekOggFrame(OggMemoryReader& reader, int64_t frame);
+int64_t TellOggFrame(OggMemoryReader& reader);
 
 // pcm = at most pcmLimit bytes decoded from the Ogg Vorbis stream; false (pcm empty) when
 // it cannot be opened.

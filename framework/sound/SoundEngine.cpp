@@ -328,6 +328,7 @@ void StopSound(SoundInstance* inst) {
     inst->flags &= ~uint32_t(SOUND_PLAYING);
     inst->positioned = false;
     inst->streamWrittenTime = 0;
+    inst->streamPosition = 0;
     inst->stopRequest = true;
 }
 

@@ -57,6 +57,7 @@ struct SoundInstance {
     double duration = 0;           // seconds; 0 for streams
     double startTime = 0;          // clock value at which it started
     double streamWrittenTime = 0;  // stream time up to which the ring is filled
+    int64_t streamPosition = 0;    // frame of the segment queue the next ring write starts at
     int samplesPerSecond = 0;
     int bytesPerFrame = 0;
     std::string path;

@@ -7,9 +7,12 @@
 #include "framework/sound/SoundVoices.h"
 #include "platform/SoundDevice.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace Zestra {
 
@@ -73,27 +76,53 @@ private:
     size_t used_ = 0;
 };
 
+// Renders the segment queue into the ring, counting in whole frames so that what is
+// written and what the decoders have delivered never part: every clip plays each of its
+// frames once per pass, and a seam comes exactly at a clip's end.
 struct Renderer {
     SoundInstance* inst;
     RingWriter& writer;
     int rate, bytesPerFrame;
     double ringDuration;
-    double skip, remaining;
+    int64_t skip, remaining;  // frames of the queue to pass over, frames to write
+    // Set after the ring was rewound: a decoder within 0.1 s of where the stream resumes
+    // goes on from where it is, and the stream's place in the queue follows it (shift).
+    bool adopt = false;
+    int64_t shift = 0;
     std::vector<uint8_t> temp;
 
     enum Result { Filled, LoopFinished, QueueEnded };
 
-    void WriteClip(StreamSegment& clip, double clipSkip, size_t startByte, size_t bytes) {
-        if (startByte >= clip.dataSize)
+    uint8_t SilenceByte() const {
+        int channels = (inst->flags & SOUND_STEREO_STREAM) ? 2 : 1;
+        return bytesPerFrame / channels == 1 ? 0x80 : 0;
+    }
+
+    // Writes count frames of the clip from frame `from`; what its decoder cannot deliver
+    // there is silence.
+    void WriteClip(StreamSegment& clip, int64_t from, int64_t count) {
+        if (count <= 0)
             return;
-        bytes = std::min<size_t>(bytes, clip.dataSize - startByte);
-        if (!clip.reader || bytes == 0)
-            return;
-        if (std::fabs(TellOggTime(*clip.reader) - clipSkip) > 0.1)
-            SeekOggTime(*clip.reader, clipSkip);
-        temp.assign(bytes, 0);
-        ReadOggPcm(*clip.reader, temp.data(), bytes);
+        size_t bytes = size_t(count) * size_t(bytesPerFrame);
+        temp.assign(bytes, SilenceByte());
+        OggMemoryReader* reader = clip.reader.get();
+        if (reader && (TellOggFrame(*reader) == from || SeekOggFrame(*reader, from)))
+            ReadOggPcm(*reader, temp.data(), bytes);
         writer.Write(temp.data(), bytes);
+    }
+
+    // The first clip a rewound ring reaches keeps its decoder's place when that lies
+    // within 0.1 s of the stream's: a stream that got its voice a moment late starts at
+    // the decoder's frame, and its later seams still fall on the clip's end.
+    void Adopt(StreamSegment& clip) {
+        adopt = false;
+        if (!clip.reader)
+            return;
+        int64_t at = TellOggFrame(*clip.reader);
+        if (at >= 0 && at <= clip.frames && std::llabs(at - skip) <= Frames(0.1, rate)) {
+            shift += at - skip;
+            skip = at;
+        }
     }
 
     // Walks the queue from index `first` at the given depth; `end` receives the index of the
@@ -101,7 +130,7 @@ struct Renderer {
     Result Walk(size_t first, int repeat, int depth, size_t& end) {
         std::vector<StreamSegment>& segments = inst->segments;
         size_t i = first;
-        double iterationSkip = skip, iterationRemaining = remaining;
+        int64_t iterationSkip = skip, iterationRemaining = remaining;
         for (;;) {
             if (i >= segments.size()) {
                 if (depth > 0)
@@ -135,21 +164,23 @@ struct Renderer {
                 i = first;
                 break;
             case StreamSegment::OggClip: {
-                double length = double(s.frames) / rate;
+                int64_t length = s.frames;
                 if (skip >= length) {
                     skip -= length;
                     ++i;
                     break;
                 }
-                size_t startByte = size_t(Frames(skip, rate)) * bytesPerFrame;
-                if (remaining <= length - skip) {
-                    WriteClip(s, skip, startByte, size_t(Frames(remaining, rate)) * bytesPerFrame);
+                if (adopt)
+                    Adopt(s);
+                int64_t left = length - skip;
+                if (remaining <= left) {
+                    WriteClip(s, skip, remaining);
                     skip += remaining;
                     remaining = 0;
                     return Filled;
                 }
-                WriteClip(s, skip, startByte, size_t(Frames(length - skip, rate)) * bytesPerFrame);
-                remaining -= length - skip;
+                WriteClip(s, skip, left);
+                remaining -= left;
                 skip = 0;
                 ++i;
                 break;
@@ -162,11 +193,9 @@ struct Renderer {
     }
 
     void Silence() {
-        int channels = (inst->flags & SOUND_STEREO_STREAM) ? 2 : 1;
-        uint8_t value = bytesPerFrame / channels == 1 ? 0x80 : 0;
-        writer.Fill(value, size_t(Frames(remaining, rate)) * bytesPerFrame);
+        writer.Fill(SilenceByte(), size_t(remaining) * size_t(bytesPerFrame));
         remaining = 0;
-        if (skip > ringDuration + 0.1) {
+        if (double(skip) / rate > ringDuration + 0.1) {
             StopSound(inst);
             if (inst->voice >= 0)
                 StopVoice(inst->voice);
@@ -235,10 +264,12 @@ void FeedStream(SoundInstance* inst, bool restart) {
     double ringDuration = double(kStreamRingBytes) / (double(bpf) * rate);
     double elapsed = GetSoundClock(inst->clockClass) - inst->startTime;
     double fill;
-    if (restart || elapsed > inst->streamWrittenTime) {
+    bool rewound = restart || elapsed > inst->streamWrittenTime;
+    if (rewound) {
         voice.buffer->SetCurrentPosition(0);
         voice.writePosition = 0;
         inst->streamWrittenTime = elapsed;
+        inst->streamPosition = Frames(elapsed, rate);
         fill = 0.4 * ringDuration;
     } else {
         uint32_t play = voice.buffer->GetCurrentPosition();
@@ -260,13 +291,15 @@ void FeedStream(SoundInstance* inst, bool restart) {
     if (!locked)
         return;
 
-    double duration = double(frames - 1) / rate;
+    // The locked region less one frame.
+    int64_t count = frames - 1;
     RingWriter writer(voice, p1, n1, p2, n2);
-    Renderer renderer{inst, writer, rate, bpf, ringDuration, inst->streamWrittenTime, duration, {}};
+    Renderer renderer{inst, writer, rate, bpf, ringDuration, inst->streamPosition, count, rewound, 0, {}};
     size_t unused = 0;
     renderer.Walk(0, 0, 0, unused);
     voice.buffer->Unlock();
-    inst->streamWrittenTime += duration;
+    inst->streamWrittenTime += double(count) / rate;
+    inst->streamPosition += renderer.shift + count;
 }
 
 } // namespace Zestra
