@@ -138,7 +138,8 @@ bool IsPlainText(const std::string& data) {
     return true;
 }
 
-// Calls f(begin, end) for each line of text (without its line break) until f returns true.
+// Calls f(begin, end, next) for each line of text until f returns true: [begin, end) is
+// the line without its line break, next where the following line begins.
 template <class F>
 void ForEachLine(const std::string& text, F f) {
     size_t start = 0;
@@ -147,10 +148,10 @@ void ForEachLine(const std::string& text, F f) {
         if (end == std::string::npos)
             end = text.size();
         size_t pos = start;
-        start = end + 1;
+        start = std::min(end + 1, text.size());
         if (end > pos && text[end - 1] == '\r')
             --end;
-        if (f(pos, end))
+        if (f(pos, end, start))
             return;
     }
 }
@@ -234,17 +235,8 @@ bool SettingsStore::LoadText(const std::string& folder, std::string& text) const
     return !GetFileInfo(path).exists || ReadWholeFile(path, text, kMaxFileSize); // no file: no values yet
 }
 
-bool SettingsStore::Load(const std::string& folder, std::vector<RegistryValue>& values) const {
-    std::string text;
-    if (!LoadText(folder, text))
-        return false;
-    values = Parse(text);
-    return true;
-}
-
-bool SettingsStore::Save(const std::string& folder, const std::vector<RegistryValue>& values) {
+bool SettingsStore::Save(const std::string& folder, const std::string& text) {
     // Never write what the next read would refuse: the change is refused instead.
-    std::string text = Format(values);
     return int64_t(text.size()) <= kMaxFileSize && WriteFileAtomically(folder + kValuesFile, text);
 }
 
@@ -257,21 +249,32 @@ bool SettingsStore::SetValue(const std::string& key, const std::string& name, ui
         if (IsControl((unsigned char)c))
             return false;
     // A file that cannot be read is kept as it is rather than replaced by this one value.
-    std::vector<RegistryValue> values;
-    if (!Load(folder, values))
+    std::string text;
+    if (!LoadText(folder, text))
         return false;
-    bool found = false;
-    for (RegistryValue& v : values) {
-        if (NamesEqualNoCase(v.name, name)) {
-            v.type = type;
-            v.data = data;
-            found = true;
-            break;
-        }
+    // Only the value's own line changes (the first of its name, as reading takes it, and
+    // keeping that name's spelling), so a change costs a pass over the names and leaves
+    // every other line as it was.
+    RegistryValue value{name, type, data};
+    size_t begin = std::string::npos, next = 0;
+    ForEachLine(text, [&](size_t pos, size_t end, size_t after) {
+        RegistryValue old;
+        if (!ParseLine(text, pos, end, &name, old))
+            return false;
+        value.name = old.name;
+        begin = pos;
+        next = after;
+        return true;
+    });
+    const std::string line = Format({value});
+    if (begin != std::string::npos) {
+        text.replace(begin, next - begin, line);
+    } else {
+        if (!text.empty() && text.back() != '\n')
+            text += '\n';
+        text += line;
     }
-    if (!found)
-        values.push_back({name, type, data});
-    return Save(folder, values);
+    return Save(folder, text);
 }
 
 bool SettingsStore::QueryValue(const std::string& key, const std::string& name, uint32_t& type,
@@ -281,7 +284,7 @@ bool SettingsStore::QueryValue(const std::string& key, const std::string& name, 
         return false;
     // The first well-formed line of the name counts, as in Parse.
     bool found = false;
-    ForEachLine(text, [&](size_t pos, size_t end) {
+    ForEachLine(text, [&](size_t pos, size_t end, size_t) {
         RegistryValue v;
         if (!ParseLine(text, pos, end, &name, v))
             return false;
@@ -293,17 +296,24 @@ bool SettingsStore::QueryValue(const std::string& key, const std::string& name, 
 }
 
 bool SettingsStore::DeleteValue(const std::string& key, const std::string& name) {
-    std::string folder;
-    std::vector<RegistryValue> values;
-    if (!KeyFolder(key, folder) || !KeyExists(key) || !Load(folder, values))
+    std::string folder, text;
+    if (!KeyFolder(key, folder) || !KeyExists(key) || !LoadText(folder, text))
         return false;
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (NamesEqualNoCase(values[i].name, name)) {
-            values.erase(values.begin() + long(i));
-            return Save(folder, values);
+    // Every line of the name goes, so that no later one comes to light.
+    std::string kept;
+    size_t from = 0;
+    ForEachLine(text, [&](size_t pos, size_t end, size_t after) {
+        RegistryValue v;
+        if (ParseLine(text, pos, end, &name, v)) {
+            kept.append(text, from, pos - from);
+            from = after;
         }
-    }
-    return false;
+        return false;
+    });
+    if (from == 0)
+        return false;
+    kept.append(text, from, std::string::npos);
+    return Save(folder, kept);
 }
 
 std::string SettingsStore::Format(const std::vector<RegistryValue>& values) {
@@ -342,7 +352,7 @@ std::vector<RegistryValue> SettingsStore::Parse(const std::string& text) {
     values.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
     std::unordered_set<std::string> seen; // folded names: the first of a name counts
     seen.reserve(values.capacity());
-    ForEachLine(text, [&](size_t pos, size_t end) {
+    ForEachLine(text, [&](size_t pos, size_t end, size_t) {
         RegistryValue v;
         if (ParseLine(text, pos, end, nullptr, v) && seen.insert(FoldNameCase(v.name)).second)
             values.push_back(std::move(v));

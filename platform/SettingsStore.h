@@ -2,9 +2,9 @@
 // The current user's registry as text files. A key path ("SOFTWARE\Company\Product",
 // below HKEY_CURRENT_USER; the leading "SOFTWARE" is dropped) becomes folders below the
 // store's root ($XDG_CONFIG_HOME by default), and each key keeps its typed values in one
-// text file, "values.reg", rewritten through a temporary file and rename. A file is read
-// only up to kMaxFileBytes: a change that would make it larger is refused, and a file
-// that cannot be read is never rewritten.
+// text file, "values.reg", rewritten through a temporary file and rename; a change
+// rewrites only its own line. A file is read only up to kMaxFileBytes: a change that
+// would make it larger is refused, and a file that cannot be read is never rewritten.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -45,8 +45,7 @@ private:
     bool KeyFolder(const std::string& key, std::string& folder) const;
     // False when the file exists but cannot be read (too large, not a regular file).
     bool LoadText(const std::string& folder, std::string& text) const;
-    bool Load(const std::string& folder, std::vector<RegistryValue>& values) const;
-    bool Save(const std::string& folder, const std::vector<RegistryValue>& values);
+    bool Save(const std::string& folder, const std::string& text);
 
     std::string root_;
 };

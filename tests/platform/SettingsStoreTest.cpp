@@ -170,3 +170,34 @@ TEST(SettingsStore, AFileThatCannotBeReadIsNeverRewritten) {
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
+
+TEST(SettingsStore, AChangeRewritesOnlyItsOwnLine) {
+    testing_support::TempDir dir;
+    platform::SettingsStore store(dir.Path());
+    ASSERT_TRUE(store.CreateKey(kAppKey));
+    dir.Write("Brightfold/App/values.reg",
+              "# written by hand\r\n"
+              "\"A\"=dword:00000001\r\n"
+              "\"B\"=dword:00000002\n"
+              "\"a\"=dword:00000003\n" // a second A: the first counts
+              "\"C\"=\"no line break\"");
+    ASSERT_TRUE(store.SetValue(kAppKey, "a", platform::REG_DWORD, Dword(9)));
+    ASSERT_TRUE(store.SetValue(kAppKey, "D", platform::REG_DWORD, Dword(4)));
+    EXPECT_EQ(dir.Read("Brightfold/App/values.reg"),
+              "# written by hand\r\n"
+              "\"A\"=dword:00000009\n"
+              "\"B\"=dword:00000002\n"
+              "\"a\"=dword:00000003\n"
+              "\"C\"=\"no line break\"\n"
+              "\"D\"=dword:00000004\n");
+    uint32_t type = 0;
+    std::string data;
+    ASSERT_TRUE(store.QueryValue(kAppKey, "A", type, data));
+    EXPECT_EQ(data, Dword(9));
+    // Deleting a name takes all its lines, so no older one comes back.
+    ASSERT_TRUE(store.DeleteValue(kAppKey, "A"));
+    EXPECT_FALSE(store.QueryValue(kAppKey, "A", type, data));
+    EXPECT_FALSE(store.DeleteValue(kAppKey, "A"));
+    EXPECT_EQ(dir.Read("Brightfold/App/values.reg"),
+              "# written by hand\r\n\"B\"=dword:00000002\n\"C\"=\"no line break\"\n\"D\"=dword:00000004\n");
+}

@@ -92,6 +92,15 @@ settings_of() {
   awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf "\"Value%06d\"=dword:%08x\n", i, i }' >"$settings"
 }
 
+# A settings file of long text values, exactly the given number of bytes in all.
+settings_of_size() {
+  mkdir -p "$(dirname "$settings")"
+  awk -v size="$1" 'BEGIN {
+    pad = sprintf("%1000s", ""); gsub(/ /, "x", pad)
+    for (n = 0; size - total > 2000; n++) { line = sprintf("\"T%06d\"=\"%s\"\n", n, pad); printf "%s", line; total += length(line) }
+    printf "\"T%06d\"=\"%s\"\n", n, substr(pad pad, 1, size - total - 13) }' >"$settings"
+}
+
 # A folder of game data for the tools; the tools write their results into the current folder.
 game=$scratch/game
 mkdir -p "$game"
@@ -138,11 +147,12 @@ case $mode in
     # A file near the store's limit that one more value would push past it, and a file
     # past it: neither is replaced by what the program writes.
     export SDL_VIDEODRIVER=dummy
-    for lines in 146000 160000; do
-      settings_of "$lines"
+    for size in $(( (4 << 20) - 10 )) $(( (4 << 20) + 1000 )); do
+      settings_of_size "$size"
+      [ "$(stat -c %s "$settings")" = "$size" ] || fail "the settings file is not $size bytes"
       cp "$settings" "$scratch/before"
       run_briefly
-      cmp -s "$settings" "$scratch/before" || fail "a settings file of $lines values was rewritten"
+      cmp -s "$settings" "$scratch/before" || fail "a settings file of $size bytes was rewritten"
     done
     grep -q 'File refused, larger than' "$scratch/log" || fail "no word about the settings file that is too large"
     ;;
