@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 namespace Zestra {
 
@@ -49,17 +50,22 @@ bool ClipBlit(int& x, int& y, IntRect& source, int sourceWidth, int sourceHeight
     return d.width > 0 && d.height > 0;
 }
 
+// The fast path: opaque runs are copied and transparent runs skipped along the source's
+// run-length alpha data; a plain source gets the same pixels from a kernel that tells the
+// three kinds apart a block of pixels at a time.
 template <typename Src>
-void FastRows(uint32_t* bits, int width, int x, int y, const IntRect& s, const Src& src, const uint8_t* rl,
-              int sourceStride) {
+void FastRows(uint32_t* bits, int width, int x, int y, const IntRect& s, const Src& src, MemoryImage* source) {
+    const uint8_t* rl = nullptr;
+    if constexpr (!std::is_same_v<Src, BitsSource>)
+        rl = source->GetRLAlphaData();
     for (int i = 0; i < s.height; ++i) {
         uint32_t* d = Row(bits, width, y + i) + x;
         auto sp = src.Row(s.y + i, s.x);
-        const uint8_t* runs = rl + size_t(s.y + i) * size_t(sourceStride) + size_t(s.x);
         if constexpr (std::is_same_v<Src, BitsSource>) {
-            BlitRows::OverOpaqueRuns(d, sp, runs, s.width);
+            BlitRows::OverOpaque(d, sp, s.width);
             continue;
         }
+        const uint8_t* runs = rl + size_t(s.y + i) * size_t(source->GetWidth()) + size_t(s.x);
         int j = 0;
         while (j < s.width) {
             int run = std::min<int>(runs[j], s.width - j);
@@ -187,7 +193,7 @@ void BlitNormalRows(uint32_t* bits, int width, int x, int y, const IntRect& s, c
                     bool opaqueDestination, MemoryImage* source) {
     if (tint == Color::White) {
         if (opaqueDestination)
-            FastRows(bits, width, x, y, s, src, source->GetRLAlphaData(), source->GetWidth());
+            FastRows(bits, width, x, y, s, src, source);
         else
             GeneralRows(bits, width, x, y, s, src);
     } else if (tint.r == tint.g && tint.g == tint.b) {
@@ -195,6 +201,17 @@ void BlitNormalRows(uint32_t* bits, int width, int x, int y, const IntRect& s, c
     } else {
         ColorTintRows(bits, width, x, y, s, src, tint);
     }
+}
+
+// The source's bits; an image drawn onto itself reads from a copy, so that no pixel is
+// read after it was written.
+BitsSource PlainSource(MemoryImage* source, const uint32_t* destinationBits, std::vector<uint32_t>& copy) {
+    const uint32_t* bits = source->GetBits();
+    if (bits == destinationBits) {
+        copy.assign(bits, bits + source->PixelCount());
+        bits = copy.data();
+    }
+    return BitsSource{bits, source->GetWidth()};
 }
 
 } // namespace
@@ -450,6 +467,7 @@ void MemoryImage::BlitNormal(MemoryImage* source, int x, int y, const IntRect& s
     uint32_t* bits = GetBits();
     source->drawn = true;
     IntRect s = sourceRect;
+    std::vector<uint32_t> selfCopy;
     if (ClipBlit(x, y, s, source->width, source->height, width, height)) {
         const bool opaque = !HasAlpha && !HasTrans;
         if (source->IsPalettized())
@@ -457,7 +475,7 @@ void MemoryImage::BlitNormal(MemoryImage* source, int x, int y, const IntRect& s
                            PaletteSource{source->GetIndices(), source->GetColorTable(), source->width}, tint, opaque,
                            source);
         else
-            BlitNormalRows(bits, width, x, y, s, BitsSource{source->GetBits(), source->width}, tint, opaque, source);
+            BlitNormalRows(bits, width, x, y, s, PlainSource(source, bits, selfCopy), tint, opaque, source);
     }
     MarkBitsChanged();
 }
@@ -466,6 +484,7 @@ void MemoryImage::BlitAdditive(MemoryImage* source, int x, int y, const IntRect&
     uint32_t* bits = GetBits();
     source->drawn = true;
     IntRect s = sourceRect;
+    std::vector<uint32_t> selfCopy;
     if (ClipBlit(x, y, s, source->width, source->height, width, height)) {
         source->RecomputeAlphaFlags();
         const bool sourceAlpha = source->HasAlpha;
@@ -474,7 +493,7 @@ void MemoryImage::BlitAdditive(MemoryImage* source, int x, int y, const IntRect&
                              PaletteSource{source->GetIndices(), source->GetColorTable(), source->width}, sourceAlpha,
                              tint);
         else
-            BlitAdditiveRows(bits, width, x, y, s, BitsSource{source->GetBits(), source->width}, sourceAlpha, tint);
+            BlitAdditiveRows(bits, width, x, y, s, PlainSource(source, bits, selfCopy), sourceAlpha, tint);
     }
     MarkBitsChanged();
 }
