@@ -7,7 +7,6 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using testing_support::TempDir;
@@ -104,25 +103,26 @@ TEST(Files, OnlyRegularFilesAreReadAndWholeReadsAreCapped) {
     std::fclose(f);
 }
 
-TEST(Files, AnInterruptedToolLeavesNoTemporaryFile) {
-    TempDir dir;
-    const std::string target = dir.Write("archive.grp", "old");
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        platform::InstallQuitSignals();
-        platform::ScopedSignalInterrupt tool;
-        static platform::AtomicFile f; // never destroyed: only the signal may clean up
-        if (!f.Open(target) || !f.Write("half written"))
-            ::_exit(2);
-        ::kill(::getpid(), SIGTERM);
-        ::_exit(3); // not reached: the signal ends the process
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-    EXPECT_EQ(dir.Read("archive.grp"), "old");
-    EXPECT_EQ(platform::ListFolder(dir.Path()).size(), 1u);
+TEST(FilesDeathTest, AnInterruptedToolLeavesNoTemporaryFile) {
+    // The dying child runs in this process's scratch folder, so both see this folder.
+    const std::string folder = testing_support::ScratchFolder() + "interrupted/";
+    ASSERT_TRUE(platform::CreateFolderTree(folder));
+    const std::string target = folder + "archive.grp";
+    ASSERT_TRUE(platform::WriteFileAtomically(target, "old"));
+    EXPECT_EXIT(
+        {
+            platform::InstallQuitSignals();
+            platform::ScopedSignalInterrupt tool;
+            static platform::AtomicFile f; // never destroyed: only the signal may clean up
+            if (f.Open(target) && f.Write("half written"))
+                ::raise(SIGTERM);
+            ::_exit(3); // not reached: the signal ends the process
+        },
+        testing::KilledBySignal(SIGTERM), "");
+    std::string data;
+    EXPECT_TRUE(platform::ReadWholeFile(target, data));
+    EXPECT_EQ(data, "old");
+    EXPECT_EQ(platform::ListFolder(folder).size(), 1u);
 }
 
 TEST(Files, AtomicFileIntoMissingFolderFails) {
