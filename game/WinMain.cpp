@@ -4,6 +4,8 @@
 #include "framework/files/GroupTools.h"
 #include "framework/graphics/PackScreens.h"
 #include "engine/loc/hxLocalization.h"
+#include "engine/ui/GameClock.h"
+#include "engine/ui/hxInit.h"
 #include "game/GameApp.h"
 #include "game/LocalizationGroups.h"
 #include "platform/Files.h"
@@ -45,6 +47,8 @@ std::string ProgramFolder(const std::string& commandLine) {
 } // namespace
 
 int WinMain(const std::string& commandLine) {
+    hxStartClock();
+    hxInstallSoundClocks();
     bool editorMode = commandLine.find("-editor") != std::string::npos;
 
     const std::string folder = ProgramFolder(commandLine);
@@ -68,7 +72,9 @@ int WinMain(const std::string& commandLine) {
 
     std::unique_ptr<GameApp> app = std::make_unique<GameApp>(editorMode);
     app->InitGame(editorMode, startNumber);
+    hxInit(app.get(), editorMode);
     app->Run();
+    hxShutdown();
     app.reset();
     return 0;
 }

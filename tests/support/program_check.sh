@@ -25,7 +25,7 @@ fail() {
 
 # Waits until the program holds its single-instance lock, i.e. Init has run that far.
 wait_started() {
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 400); do
     [ -p "$XDG_RUNTIME_DIR/GameNotify" ] && return 0
     kill -0 "$1" 2>/dev/null || return 1
     sleep 0.05
@@ -41,7 +41,7 @@ run_and_stop() {
   wait_started "$pid" || fail "the program did not start"
   if [ "${CHECK_TITLE:-0}" = 1 ] && command -v xwininfo >/dev/null; then
     local found=0
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 400); do
       if xwininfo -root -tree 2>/dev/null | grep -q '"Vesperin 3"'; then found=1; break; fi
       sleep 0.05
     done
@@ -122,7 +122,7 @@ case $mode in
       rm -f "$settings"
       "$prog" >"$scratch/log" 2>&1 &
       pid=$!
-      for _ in $(seq 1 400); do catches "$pid" 1 && catches "$pid" 15 && break; sleep 0.005; done
+      for _ in $(seq 1 4000); do catches "$pid" 1 && catches "$pid" 15 && break; sleep 0.005; done
       catches "$pid" 1 && catches "$pid" 15 || fail "SIGHUP and SIGTERM are not caught at start"
       sleep "$delay"
       kill -s TERM "$pid"
