@@ -13,9 +13,6 @@ namespace Zestra {
 
 namespace {
 
-// Larger pictures are refused as allocation failures rather than attempted.
-constexpr size_t kMaxPixels = size_t(1) << 28;
-
 template <typename T>
 std::unique_ptr<T[]> CopyArray(const T* source, size_t count) {
     if (!source)

@@ -11,11 +11,14 @@
 #include <cstdint>
 #include <memory>
 
+struct hxChromaKey;
+
 namespace Zestra {
 
 class ZestraAppBase;
 class NativeDisplay;
 struct TextureRecord;
+struct DoubleRect;
 
 // Builds a colour table of the distinct values of the pixels in the order of their
 // first appearance, and the index of every pixel. False when there are more than 256
@@ -29,6 +32,26 @@ public:
     explicit MemoryImage(ZestraAppBase* app);
     MemoryImage(const MemoryImage& other);
     ~MemoryImage() override;
+
+    // Drawing into the bits. Callers clip; every draw takes the bits first, marks them
+    // changed and sets the source's drawn flag. Fills ignore the draw mode.
+    void FillRect(const IntRect& rect, const Color& color, int drawMode) override;
+    void ClearRect(const IntRect& rect) override;
+    void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
+    void DrawLineAntialiased(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
+    void FillSpansWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
+                               const uint8_t* coverage, int coverageX, int coverageY, int coverageStride) override;
+    void DrawImage(Image* source, int x, int y, const IntRect& sourceRect, const Color& color, int drawMode) override;
+    void DrawImageAtFloat(Image* source, float x, float y, const IntRect& sourceRect, const IntRect& clip,
+                          const Color& color, int drawMode) override;
+    void DrawImageRotated(Image* source, float x, float y, const IntRect& sourceRect, const IntRect& clip,
+                          const Color& color, int drawMode, double angle, float centreX, float centreY) override;
+    void DrawImageStretched(Image* source, const IntRect& destRect, const IntRect& sourceRect, const IntRect& clip,
+                            const Color& color, int drawMode, bool fastStretch) override;
+    void DrawImageMatrix(Image* source, float x, float y, const Matrix3x3& matrix, const IntRect& clip,
+                         const Color& color, int drawMode, const IntRect& sourceRect, bool linearBlend) override;
+    void DrawTexturedTriangles(Image* source, const TriVertex* vertices, int triangleCount, const IntRect& clip,
+                               const Color& color, int drawMode, float tx, float ty, bool blend) override;
 
     // The native alpha data for the display's channel layout, built when absent:
     // 256 entries for a palettized image, else one word per pixel.
@@ -47,6 +70,13 @@ public:
     virtual void DeleteNativeData();
     virtual void Clear();
     virtual void SetBits(const uint32_t* argb, int width, int height, bool commit);
+    // Opaque pixels from a 4:2:0 video frame (one U and one V sample per 2 x 2 pixels).
+    virtual void SetBitsFromYUV420(int width, int height, const uint8_t* yPlane, int yPitch, const uint8_t* uPlane,
+                                   int uPitch, const uint8_t* vPlane, int vPitch);
+    // The same with the key's colour made transparent; an odd width converts nothing.
+    virtual void SetBitsFromYUV420Keyed(int width, int height, const uint8_t* yPlane, int yPitch,
+                                        const uint8_t* uPlane, int uPitch, const uint8_t* vPlane, int vPitch,
+                                        const hxChromaKey* key);
     virtual void Create(int width, int height);
     // The pixels, width x height words followed by a guard word; rebuilt when absent.
     virtual uint32_t* GetBits();
@@ -61,6 +91,31 @@ public:
     const uint32_t* PeekNativeAlphaData() const { return nativeAlpha_.get(); }
     bool IsPalettized() const { return colorTable_ != nullptr; }
     size_t PixelCount() const;
+
+    // The blits behind DrawImage; the source rectangle at (x, y) lies inside both images.
+    void BlitNormal(MemoryImage* source, int x, int y, const IntRect& sourceRect, const Color& tint);
+    void BlitAdditive(MemoryImage* source, int x, int y, const IntRect& sourceRect, const Color& tint);
+    void DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color);
+    void DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
+    void DrawLineAntialiasedNormal(double x1, double y1, double x2, double y2, const Color& color);
+    // Softens keyed alpha edges along rows, then columns.
+    void SmoothKeyedAlpha();
+
+    // Shared with the surface image. destRect is the clipped destination, source the
+    // matching source area from GetStretchRects.
+    static void StretchBlitFast(MemoryImage* destination, MemoryImage* source, const IntRect& destRect,
+                                const DoubleRect& sourceArea, const Color& tint);
+    static void StretchBlitFiltered(MemoryImage* destination, MemoryImage* source, const IntRect& destRect,
+                                    const DoubleRect& sourceArea);
+    // The source rectangle centred on (x, y) through the matrix, handed to the rasteriser.
+    static void BlitMatrix(const IntRect& sourceRect, const Matrix3x3& matrix, MemoryImage* source, float x, float y,
+                           const IntRect& clip, const Color& color, uint32_t* pixels, int pitch, int format,
+                           bool linearBlend, int destinationWidth, int destinationHeight);
+    static void BlitTriangles(MemoryImage* source, const TriVertex* vertices, int triangleCount, const IntRect& clip,
+                              const Color& color, uint32_t* pixels, int pitch, int format, float tx, float ty,
+                              bool blend, int destinationWidth, int destinationHeight);
+    // The format code the rasteriser writes this image in.
+    int RasterFormat() const;
 
     static constexpr uint32_t kGuard = 0x4BEEFADE;
     // Texture hint flags.
@@ -82,6 +137,10 @@ protected:
     // A bits buffer of width x height + 1 words with its guard word written.
     void AllocateBits();
     void FreePalette();
+    // Bits of the frame's size for a video frame; false for a size that cannot be held.
+    bool PrepareFrameBits(int width, int height);
+    // Larger pictures are refused as allocation failures rather than attempted.
+    static constexpr size_t kMaxPixels = size_t(1) << 28;
 
     std::unique_ptr<uint32_t[]> bits_;
     std::unique_ptr<uint32_t[]> colorTable_;

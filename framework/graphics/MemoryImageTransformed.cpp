@@ -1,0 +1,409 @@
+// Transformed draws of memory images: at a float position, rotated (bilinear, 16.16
+// fixed point), stretched (nearest or a separable smooth filter), through a matrix and
+// as textured triangles (both on the software triangle rasteriser).
+#include "framework/graphics/Compositing.h"
+#include "framework/graphics/Matrix3x3.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/MemoryImageRaster.h"
+#include "framework/graphics/TransformedDrawRects.h"
+#include "framework/graphics/raster/RasterTypes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace Zestra {
+
+using namespace Compositing;
+
+namespace {
+
+bool Inside(const IntRect& r, int width, int height) {
+    return r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0 && r.x <= width - r.width &&
+           r.y <= height - r.height;
+}
+
+// A 16.16 value of a coordinate, held far inside the int range.
+int64_t ToFixed(double v) {
+    v *= 65536.0;
+    if (!(v > -1e15))
+        return int64_t(-1e15);
+    return int64_t(std::min(v, 1e15));
+}
+
+// Narrows [start, end] to the pixels whose 2 x 2 neighbourhood lies inside 0..size - 1
+// along one axis; false when the row has none.
+bool SolveAxis(int64_t p0, int64_t step, int64_t size, bool yAxis, int64_t& start, int64_t& end) {
+    const int64_t limit = size << 16;
+    if (step > 0) {
+        if ((p0 >> 16) >= size - 1)
+            return false;
+        start = std::max(start, (65536 - p0) / step);
+        end = std::min(end, (limit - p0 - 0x17FFF) / step);
+    } else if (step < 0) {
+        if ((p0 >> 16) < 0)
+            return false;
+        start = std::max(start, (limit - p0 - 0x27FFF) / step);
+        end = std::min(end, yAxis ? -(p0 / step) : (0x7FFF - p0) / step);
+    } else if (!(p0 >= 0 && p0 < limit - 65536)) {
+        return false;
+    }
+    return true;
+}
+
+struct RotatedPixel {
+    int mode; // 0 normal untinted, 1 normal tinted, 2 additive
+    bool whiteTint;
+    uint32_t rt, gt, bt, at, kr, kg, kb;
+
+    // t00, t01 (right), t10 (below), t11 and the fractions of the sample.
+    void Draw(uint32_t& d, uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, uint32_t fx, uint32_t fy) const {
+        const uint32_t ex = 65536 - fx, ey = 65536 - fy;
+        uint32_t a00 = uint32_t((uint64_t((ex * uint64_t(ey)) >> 16) * (t00 >> 24)) >> 16);
+        uint32_t a01 = uint32_t((uint64_t((fx * uint64_t(ey)) >> 16) * (t01 >> 24)) >> 16);
+        uint32_t a10 = uint32_t((uint64_t((ex * uint64_t(fy)) >> 16) * (t10 >> 24)) >> 16);
+        uint32_t a11 = uint32_t((uint64_t((fx * uint64_t(fy)) >> 16) * (t11 >> 24)) >> 16);
+        if (mode == 1) {
+            a00 = (a00 * at) >> 8, a01 = (a01 * at) >> 8, a10 = (a10 * at) >> 8, a11 = (a11 * at) >> 8;
+        }
+        const uint32_t A = a00 + a01 + a10 + a11;
+        if (A == 0)
+            return;
+        auto sum = [&](int shift) {
+            return ((t00 >> shift) & 0xFF) * a00 + ((t01 >> shift) & 0xFF) * a01 + ((t10 >> shift) & 0xFF) * a10 +
+                   ((t11 >> shift) & 0xFF) * a11;
+        };
+        const uint32_t sr = sum(16), sg = sum(8), sb = sum(0);
+        if (mode == 2) {
+            uint32_t r, g, b;
+            if (whiteTint) {
+                r = sr >> 8, g = sg >> 8, b = sb >> 8;
+            } else {
+                r = ((sr >> 8) * kr) >> 8, g = (sg * kg) >> 16, b = (sb * kb) >> 16;
+            }
+            d = (d & 0xFF000000u) | Sat(((d >> 16) & 0xFF) + r) << 16 | Sat(((d >> 8) & 0xFF) + g) << 8 |
+                Sat((d & 0xFF) + b);
+            return;
+        }
+        uint32_t tr, tg, tb;
+        if (mode == 1) {
+            tr = ((sr * (rt + 1)) >> 8) & 0xFF00;
+            tg = (((sg & 0xFF00) * (gt + 1)) >> 8) & 0xFF00;
+            tb = (((sb & 0xFF00) * (bt + 1)) >> 8) & 0xFF00;
+        } else {
+            tr = sr & 0xFF00, tg = sg & 0xFF00, tb = sb & 0xFF00;
+        }
+        if (A >= 251) {
+            d = 0xFF000000u | (tr >> 8) << 16 | (tg >> 8) << 8 | (tb >> 8);
+            return;
+        }
+        const uint32_t ad = d >> 24, inv = 256 - A, k = ((256 - ad) * inv) >> 8, divisor = 256 - k;
+        auto channel = [&](int shift, uint32_t t) {
+            return (((((((d >> shift) & 0xFF) * ad) >> 8) * inv) + t) / divisor) & 0xFF;
+        };
+        d = (255 - k) << 24 | channel(16, tr) << 16 | channel(8, tg) << 8 | channel(0, tb);
+    }
+};
+
+template <typename Src>
+void RotatedRows(uint32_t* bits, int width, const DoubleRect& f, const IntRect& s, const Src& src, float x, float y,
+                 double angle, float cx, float cy, const RotatedPixel& pixel) {
+    const double c = std::cos(angle), sn = std::sin(angle);
+    const int64_t cl = int64_t(c * 65536), sl = int64_t(sn * 65536);
+    const int xi = int(f.x), yi = int(f.y);
+    const int64_t w = s.width, h = s.height;
+    // Texel positions a 2 x 2 sample may start at.
+    auto usable = [&](int64_t sx, int64_t sy) {
+        return sx >= 0 && sy >= 0 && (sx >> 16) <= w - 2 && (sy >> 16) <= h - 2;
+    };
+    for (int r = 0; r < f.height; ++r) {
+        const float dx = float(xi) - cx - x, dy = float(yi + r) - cy - y;
+        const int64_t sx0 = ToFixed(cx + c * dx - sn * dy), sy0 = ToFixed(cy + sn * dx + c * dy);
+        int64_t start = 0, end = int64_t(f.width - 1.0);
+        if (!SolveAxis(sx0, cl, w, false, start, end) || !SolveAxis(sy0, sl, h, true, start, end))
+            continue;
+        // Rounding at the ends of a span never reads outside the source rectangle.
+        while (start <= end && !usable(sx0 + start * cl, sy0 + start * sl))
+            ++start;
+        while (end >= start && !usable(sx0 + end * cl, sy0 + end * sl))
+            --end;
+        uint32_t* d = bits + size_t(yi + r) * size_t(width) + size_t(xi);
+        int64_t sx = sx0 + start * cl, sy = sy0 + start * sl;
+        for (int64_t p = start; p <= end; ++p, sx += cl, sy += sl) {
+            const int tx = int(sx >> 16), ty = int(sy >> 16);
+            auto top = src.Row(s.y + ty, s.x + tx);
+            auto bottom = src.Row(s.y + ty + 1, s.x + tx);
+            pixel.Draw(d[p], top[0], top[1], bottom[0], bottom[1], uint32_t((sx & 0xFFFE) + 1),
+                       uint32_t((sy & 0xFFFE) + 1));
+        }
+    }
+}
+
+} // namespace
+
+int MemoryImage::RasterFormat() const {
+    return forced && !HasAlpha && !HasTrans ? kRasterFormatRgb888 : kRasterFormatArgb8888;
+}
+
+void MemoryImage::DrawImageAtFloat(Image* source, float x, float y, const IntRect& sourceRect, const IntRect& clip,
+                                   const Color& color, int drawMode) {
+    DrawImageRotated(source, x, y, sourceRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
+}
+
+void MemoryImage::DrawImageRotated(Image* source, float x, float y, const IntRect& sourceRect, const IntRect& clip,
+                                   const Color& color, int drawMode, double angle, float centreX, float centreY) {
+    MemoryImage* src = dynamic_cast<MemoryImage*>(source);
+    if (!src || !Inside(sourceRect, src->width, src->height))
+        return;
+    DoubleRect area;
+    if (!GetRotatedDrawRect(x, y, area, angle, sourceRect, clip.IntersectWith(IntRect(0, 0, width, height)),
+                            centreX, centreY))
+        return;
+    uint32_t* bits = GetBits();
+    src->drawn = true;
+    RotatedPixel pixel{};
+    pixel.whiteTint = color == Color::White;
+    pixel.mode = drawMode != DRAWMODE_NORMAL ? 2 : pixel.whiteTint ? 0 : 1;
+    pixel.rt = uint32_t(color.r & 0xFF), pixel.gt = uint32_t(color.g & 0xFF), pixel.bt = uint32_t(color.b & 0xFF);
+    pixel.at = uint32_t(color.a & 0xFF);
+    pixel.kr = pixel.rt * pixel.at / 255, pixel.kg = pixel.gt * pixel.at / 255, pixel.kb = pixel.bt * pixel.at / 255;
+    WithSource(src, [&](const auto& texels) {
+        RotatedRows(bits, width, area, sourceRect, texels, x, y, angle, centreX, centreY, pixel);
+    });
+    MarkBitsChanged();
+}
+
+void MemoryImage::DrawImageStretched(Image* source, const IntRect& destRect, const IntRect& sourceRect,
+                                     const IntRect& clip, const Color& color, int, bool fastStretch) {
+    MemoryImage* src = dynamic_cast<MemoryImage*>(source);
+    if (!src || !Inside(sourceRect, src->width, src->height))
+        return;
+    IntRect target;
+    DoubleRect area;
+    if (!GetStretchRects(target, sourceRect, clip.IntersectWith(IntRect(0, 0, width, height)), destRect, area))
+        return;
+    GetBits();
+    src->drawn = true;
+    if (fastStretch)
+        StretchBlitFast(this, src, target, area, color);
+    else
+        StretchBlitFiltered(this, src, target, area);
+}
+
+void MemoryImage::StretchBlitFast(MemoryImage* destination, MemoryImage* source, const IntRect& c,
+                                  const DoubleRect& area, const Color& tint) {
+    uint32_t* bits = destination->GetBits();
+    const int dw = destination->width;
+    if (c.width > 0 && c.height > 0) {
+        const double stepX = area.width / c.width, stepY = area.height / c.height;
+        std::vector<int> columns(static_cast<size_t>(c.width));
+        for (int j = 0; j < c.width; ++j)
+            columns[size_t(j)] = std::clamp(int(area.x + j * stepX), 0, source->width - 1);
+        const bool white = tint == Color::White, grey = tint.r == tint.g && tint.g == tint.b;
+        const uint32_t rt = uint32_t(tint.r & 0xFF), gt = uint32_t(tint.g & 0xFF), bt = uint32_t(tint.b & 0xFF),
+                       at = uint32_t(tint.a & 0xFF);
+        WithSource(source, [&](const auto& texels) {
+            for (int i = 0; i < c.height; ++i) {
+                const int row = std::clamp(int(area.y + i * stepY), 0, source->height - 1);
+                auto sp = texels.Row(row, 0);
+                uint32_t* d = bits + size_t(c.y + i) * size_t(dw) + size_t(c.x);
+                if (white) {
+                    for (int j = 0; j < c.width; ++j) {
+                        uint32_t s = sp[columns[size_t(j)]];
+                        if (s >> 24)
+                            d[j] = BlendOver(s, d[j]);
+                    }
+                } else if (grey) {
+                    for (int j = 0; j < c.width; ++j)
+                        d[j] = BlendGreyTint(sp[columns[size_t(j)]], d[j], rt, at);
+                } else {
+                    for (int j = 0; j < c.width; ++j)
+                        d[j] = BlendColorTint(sp[columns[size_t(j)]], d[j], rt, gt, bt, at);
+                }
+            }
+        });
+    }
+    destination->MarkBitsChanged();
+}
+
+namespace {
+
+// Four channel sums per cell: blue, green, red, alpha.
+struct Cells {
+    int columns;
+    std::vector<int32_t> v;
+    Cells(int rows, int cols) : columns(cols), v(size_t(rows) * size_t(cols) * 4, 0) {}
+    int32_t* At(int row, int col) { return v.data() + (size_t(row) * size_t(columns) + size_t(col)) * 4; }
+};
+
+inline void AddPixel(int32_t* cell, uint32_t p, int32_t weight) {
+    cell[0] += int32_t(p & 0xFF) * weight;
+    cell[1] += int32_t((p >> 8) & 0xFF) * weight;
+    cell[2] += int32_t((p >> 16) & 0xFF) * weight;
+    cell[3] += int32_t(p >> 24) * weight;
+}
+
+inline void AddCell(int32_t* cell, const int32_t* from, int32_t weight) {
+    for (int k = 0; k < 4; ++k)
+        cell[k] += from[k] * weight;
+}
+
+// Spreads n source units over cells with the given full weight: unit i covers p to
+// p + scale in cell units, where p = i x scale + offset + 1. add(i, cell, weight).
+template <typename Add>
+void Minify(int n, double scale, double offset, int full, int lastCell, Add add) {
+    for (int i = 0; i < n; ++i) {
+        const double p = i * scale + offset + 1, q = p + scale;
+        const int d0 = std::clamp(int(p), 0, lastCell), d1 = std::clamp(int(q), 0, lastCell);
+        if (d0 == d1) {
+            add(i, d0, int32_t(full * scale));
+        } else {
+            add(i, d0, int32_t((d1 - p) * full));
+            add(i, d1, int32_t((q - d1) * full));
+        }
+    }
+}
+
+} // namespace
+
+void MemoryImage::StretchBlitFiltered(MemoryImage* destination, MemoryImage* source, const IntRect& c,
+                                      const DoubleRect& area) {
+    uint32_t* bits = destination->GetBits();
+    int sx0 = std::max(int(std::floor(area.x)), 0), sy0 = std::max(int(std::floor(area.y)), 0);
+    int sw = int(std::ceil(area.x - std::floor(area.x) + area.width));
+    int sh = int(std::ceil(area.y - std::floor(area.y) + area.height));
+    sw = std::min(sw, source->width - sx0);
+    sh = std::min(sh, source->height - sy0);
+    if (sw < 1 || sh < 1 || c.width < 1 || c.height < 1) {
+        destination->MarkBitsChanged();
+        return;
+    }
+    const int lastColumn = c.width + 3, lastRow = c.height + 3;
+
+    // Horizontal pass: sh rows of c.width + 4 cells, weights scaled by 257.
+    Cells across(sh, c.width + 4);
+    WithSource(source, [&](const auto& texels) {
+        for (int r = 0; r < sh; ++r) {
+            auto row = texels.Row(sy0 + r, sx0);
+            if (area.width >= c.width) {
+                const double scale = c.width / area.width;
+                Minify(sw, scale, (sx0 - area.x) * scale, 257, lastColumn,
+                       [&](int i, int cell, int32_t weight) { AddPixel(across.At(r, cell), row[i], weight); });
+            } else {
+                const double step = c.width == 1 ? area.width : (area.width - 1) / (c.width - 1);
+                for (int j = 1; j <= c.width; ++j) {
+                    const double p = (j - 1) * step + area.x;
+                    const int xs = std::clamp(int(p), sx0, sx0 + sw - 1);
+                    const int right = std::min(xs + 1, sx0 + sw - 1);
+                    const int32_t f = int32_t((1 - (p - int(p))) * 257);
+                    int32_t* cell = across.At(r, j);
+                    AddPixel(cell, row[xs - sx0], f);
+                    AddPixel(cell, row[right - sx0], 257 - f);
+                }
+            }
+        }
+    });
+
+    // Vertical pass into c.height + 4 rows, weights scaled by 256.
+    Cells down(c.height + 4, c.width + 4);
+    if (area.height >= c.height) {
+        const double scale = c.height / area.height;
+        Minify(sh, scale, (sy0 - area.y) * scale, 256, lastRow, [&](int i, int cell, int32_t weight) {
+            for (int col = 0; col < c.width + 4; ++col)
+                AddCell(down.At(cell, col), across.At(i, col), weight);
+        });
+    } else {
+        const double step = c.height == 1 ? area.height / c.height : (area.height - 1) / (c.height - 1);
+        for (int j = 1; j <= c.height; ++j) {
+            const double p = (area.y - int(area.y)) + (j - 1) * step;
+            const int y = std::clamp(int(p), 0, sh - 1), below = std::min(y + 1, sh - 1);
+            const int32_t f = int32_t((1 - (p - int(p))) * 256);
+            for (int col = 0; col < c.width + 4; ++col) {
+                AddCell(down.At(j, col), across.At(y, col), f);
+                AddCell(down.At(j, col), across.At(below, col), 256 - f);
+            }
+        }
+    }
+
+    const int dw = destination->width;
+    for (int i = 0; i < c.height; ++i) {
+        uint32_t* d = bits + size_t(c.y + i) * size_t(dw) + size_t(c.x);
+        for (int j = 0; j < c.width; ++j) {
+            const int32_t* cell = down.At(i + 1, j + 1);
+            const uint32_t b = uint32_t(std::clamp(cell[0] >> 16, 0, 255)), g = uint32_t(std::clamp(cell[1] >> 16, 0, 255)),
+                           r = uint32_t(std::clamp(cell[2] >> 16, 0, 255)), a = uint32_t(std::clamp(cell[3] >> 16, 0, 255));
+            if (a == 0)
+                continue;
+            const uint32_t dv = d[j], ad = dv >> 24;
+            auto mix = [&](uint32_t sc, int shift) {
+                return (((sc * a) >> 8) + ((((dv >> shift) & 0xFF) * (256 - a)) >> 8)) & 0xFF;
+            };
+            d[j] = OverAlpha(ad, a) << 24 | mix(r, 16) << 16 | mix(g, 8) << 8 | mix(b, 0);
+        }
+    }
+    destination->MarkBitsChanged();
+}
+
+void MemoryImage::DrawImageMatrix(Image* source, float x, float y, const Matrix3x3& matrix, const IntRect& clip,
+                                  const Color& color, int, const IntRect& sourceRect, bool linearBlend) {
+    MemoryImage* src = dynamic_cast<MemoryImage*>(source);
+    if (!src)
+        return;
+    uint32_t* bits = GetBits();
+    src->drawn = true;
+    BlitMatrix(sourceRect, matrix, src, x, y, clip, color, bits, width * 4, RasterFormat(), linearBlend, width,
+               height);
+    MarkBitsChanged();
+}
+
+void MemoryImage::DrawTexturedTriangles(Image* source, const TriVertex* vertices, int triangleCount,
+                                        const IntRect& clip, const Color& color, int, float tx, float ty,
+                                        bool blend) {
+    MemoryImage* src = dynamic_cast<MemoryImage*>(source);
+    if (!src)
+        return;
+    uint32_t* bits = GetBits();
+    src->drawn = true;
+    BlitTriangles(src, vertices, triangleCount, clip, color, bits, width * 4, RasterFormat(), tx, ty, blend, width,
+                  height);
+    MarkBitsChanged();
+}
+
+void MemoryImage::BlitMatrix(const IntRect& s, const Matrix3x3& m, MemoryImage* source, float x, float y,
+                             const IntRect& clip, const Color& color, uint32_t* pixels, int pitch, int format,
+                             bool linearBlend, int destinationWidth, int destinationHeight) {
+    if (source->width <= 0 || source->height <= 0)
+        return;
+    const float ua = float(s.x) / source->width, ub = float(s.x + s.width) / source->width;
+    const float va = float(s.y) / source->height, vb = float(s.y + s.height) / source->height;
+    const float hw = s.width * 0.5f, hh = s.height * 0.5f;
+    const float corners[4][4] = {{-hw, -hh, ua, va}, {hw, -hh, ub, va}, {-hw, hh, ua, vb}, {hw, hh, ub, vb}};
+    TexturedVertex strip[4];
+    for (int i = 0; i < 4; ++i) {
+        const float cx = corners[i][0], cy = corners[i][1];
+        strip[i] = {m.m[0][0] * cx + m.m[0][1] * cy + m.m[0][2] + x - 0.5f,
+                    m.m[1][0] * cx + m.m[1][1] * cy + m.m[1][2] + y - 0.5f, corners[i][2], corners[i][3],
+                    0xFFFFFFFFu};
+    }
+    RasterizeTriangleStrip(strip, 4, clip, color, source, pixels, pitch, format, linearBlend, false,
+                           destinationWidth, destinationHeight);
+}
+
+void MemoryImage::BlitTriangles(MemoryImage* source, const TriVertex* vertices, int triangleCount,
+                                const IntRect& clip, const Color& color, uint32_t* pixels, int pitch, int format,
+                                float tx, float ty, bool blend, int destinationWidth, int destinationHeight) {
+    for (int t = 0; t < triangleCount; ++t) {
+        TexturedVertex three[3];
+        bool colours = false;
+        for (int k = 0; k < 3; ++k) {
+            const TriVertex& v = vertices[t * 3 + k];
+            three[k] = {v.x + tx, v.y + ty, v.u, v.v, v.color};
+            colours = colours || v.color != 0;
+        }
+        RasterizeTriangleStrip(three, 3, clip, color, source, pixels, pitch, format, blend, colours,
+                               destinationWidth, destinationHeight);
+    }
+}
+
+} // namespace Zestra

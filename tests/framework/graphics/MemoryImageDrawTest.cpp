@@ -1,0 +1,306 @@
+#include "framework/graphics/ChromaKey.h"
+#include "framework/graphics/MemoryImage.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using Zestra::Color;
+using Zestra::DRAWMODE_ADDITIVE;
+using Zestra::DRAWMODE_NORMAL;
+using Zestra::IntRect;
+using Zestra::MemoryImage;
+using Zestra::Span;
+
+namespace {
+
+// Pixels set with their alpha flags computed, as a loaded image has them.
+void Fill(MemoryImage& image, const std::vector<uint32_t>& pixels, int width, int height) {
+    image.SetBits(pixels.data(), width, height, true);
+}
+
+std::vector<uint32_t> Bits(MemoryImage& image) {
+    const uint32_t* p = image.GetBits();
+    return std::vector<uint32_t>(p, p + image.PixelCount());
+}
+
+// One source pixel blitted onto the one destination pixel.
+std::function<void(MemoryImage&)> Blit(uint32_t source, Color tint, int mode) {
+    return [=](MemoryImage& d) {
+        MemoryImage s;
+        Fill(s, {source}, 1, 1);
+        d.DrawImage(&s, 0, 0, IntRect(0, 0, 1, 1), tint, mode);
+    };
+}
+
+std::function<void(MemoryImage&)> FillWith(Color c, int mode) {
+    return [=](MemoryImage& d) { d.FillRect(IntRect(0, 0, 1, 1), c, mode); };
+}
+
+std::function<void(MemoryImage&)> Coverage(Color c, uint8_t k) {
+    return [=](MemoryImage& d) {
+        Span span{0, 0, 1};
+        d.FillSpansWithCoverage(&span, 1, c, DRAWMODE_NORMAL, &k, 0, 0, 1);
+    };
+}
+
+} // namespace
+
+// Every expected value follows the 8-bit formulas by hand: newA = Ad + (255 - Ad) a / 255,
+// w = a 255 / newA, red and blue blended in one word, green in another.
+TEST(MemoryImageDraw, PixelFormulas) {
+    const Color white = Color::White;
+    struct Case {
+        const char* name;
+        uint32_t destination;
+        std::function<void(MemoryImage&)> draw;
+        uint32_t expected;
+    } cases[] = {
+        // newA 128, w 255: red 255 x 255 >> 8.
+        {"fill half red over transparent", 0x00000000, FillWith({255, 0, 0, 128}, DRAWMODE_NORMAL), 0x80FE0000},
+        {"fill half red over opaque black", 0xFF000000, FillWith({255, 0, 0, 128}, DRAWMODE_NORMAL), 0xFF7F0000},
+        {"additive fill composites normally", 0xFF000000, FillWith({255, 0, 0, 128}, DRAWMODE_ADDITIVE),
+         0xFF7F0000},
+        {"opaque fill replaces", 0x12345678, FillWith({10, 20, 30, 255}, DRAWMODE_NORMAL), 0xFF0A141E},
+        {"fill of alpha 0 changes nothing", 0x12345678, FillWith({10, 20, 30, 0}, DRAWMODE_NORMAL), 0x12345678},
+        // newA 160, w 159: (200 x 159 + 128 x 97) >> 8 = 172 and so on.
+        {"fill over half-transparent grey", 0x64808080, FillWith({200, 100, 50, 100}, DRAWMODE_NORMAL),
+         0xA0AC6E4F},
+        {"coverage 255 at alpha 255", 0xFF000000, Coverage({255, 0, 0, 255}, 255), 0xFFFE0000},
+        {"coverage 0 at alpha 255", 0xFF000000, Coverage({255, 0, 0, 255}, 0), 0xFF000000},
+        {"coverage 128 at alpha 255", 0xFF000000, Coverage({255, 0, 0, 255}, 128), 0xFF7F0000},
+        // The fast path weighs by the pixel's own alpha on an opaque destination.
+        {"fast path half red on opaque black", 0xFF000000, Blit(0x80FF0000, white, DRAWMODE_NORMAL), 0xFF7F0000},
+        {"fast path copies opaque", 0xFF000000, Blit(0xFF123456, white, DRAWMODE_NORMAL), 0xFF123456},
+        {"fast path skips transparent", 0xFF000000, Blit(0x00123456, white, DRAWMODE_NORMAL), 0xFF000000},
+        {"general path half red on transparent", 0x00000000, Blit(0x80FF0000, white, DRAWMODE_NORMAL), 0x80FE0000},
+        // Grey 128: red (((255 x 128) >> 8) x 255) >> 8 word-wise 126, green 63, blue 31.
+        {"grey tint", 0xFF000000, Blit(0xFFFF8040, {128, 128, 128, 255}, DRAWMODE_NORMAL), 0xFF7E3F1F},
+        {"colour tint", 0xFF000000, Blit(0xFFFFFFFF, {255, 128, 0, 255}, DRAWMODE_NORMAL), 0xFFFD7F00},
+        {"colour tint with alpha over transparent", 0x00000000, Blit(0xFFFFFFFF, {255, 128, 0, 128}, DRAWMODE_NORMAL),
+         0x80FD7F00},
+        {"additive saturates", 0xFF808080, Blit(0xFF808080, white, DRAWMODE_ADDITIVE), 0xFFFFFFFF},
+        {"additive keeps the destination alpha", 0x40808080, Blit(0xFF808080, white, DRAWMODE_ADDITIVE),
+         0x40FFFFFF},
+        {"additive weighs by source alpha", 0xFF101010, Blit(0x80FF4020, white, DRAWMODE_ADDITIVE), 0xFF8F3020},
+        {"additive tinted", 0xFF101010, Blit(0xFF808080, {255, 0, 128, 255}, DRAWMODE_ADDITIVE), 0xFF8F1050},
+        {"additive tinted with source alpha", 0xFF101010, Blit(0x80FF4020, {255, 255, 255, 128}, DRAWMODE_ADDITIVE),
+         0xFF4F2018},
+        {"other draw modes draw nothing", 0xFF101010, Blit(0xFF808080, white, 2), 0xFF101010},
+    };
+    for (const Case& c : cases) {
+        MemoryImage d;
+        Fill(d, {c.destination}, 1, 1);
+        c.draw(d);
+        EXPECT_EQ(Bits(d)[0], c.expected) << c.name;
+    }
+}
+
+TEST(MemoryImageDraw, FastPathRunsAndPalettizedSources) {
+    // One row with every kind of run; the destination is opaque so the run-length path runs.
+    const std::vector<uint32_t> row = {0xFF112233, 0xFF445566, 0x80FF0000, 0x80FF0000, 0x00ABCDEF, 0xFF778899};
+    const std::vector<uint32_t> expected = {0xFF112233, 0xFF445566, 0xFF7F0000, 0xFF7F0000, 0xFF000000, 0xFF778899};
+    for (bool palettized : {false, true}) {
+        MemoryImage source;
+        Fill(source, row, 6, 1);
+        if (palettized) {
+            ASSERT_TRUE(source.Palettize());
+        }
+        MemoryImage d;
+        Fill(d, std::vector<uint32_t>(8, 0xFF000000), 8, 1);
+        d.DrawImage(&source, 1, 0, IntRect(0, 0, 6, 1), Color::White, DRAWMODE_NORMAL);
+        std::vector<uint32_t> out = Bits(d);
+        EXPECT_EQ(out[0], 0xFF000000u);
+        EXPECT_EQ(std::vector<uint32_t>(out.begin() + 1, out.begin() + 7), expected) << palettized;
+        EXPECT_EQ(out[7], 0xFF000000u);
+        EXPECT_TRUE(source.drawn);
+        EXPECT_EQ(source.IsPalettized(), palettized);
+    }
+}
+
+TEST(MemoryImageDraw, AdditiveSourceWithoutAlphaAddsItsTransparentPixelsToo) {
+    MemoryImage source;
+    Fill(source, {0xFF404040, 0x00404040}, 2, 1);
+    MemoryImage d;
+    Fill(d, {0xFF101010, 0xFF101010}, 2, 1);
+    d.DrawImage(&source, 0, 0, IntRect(0, 0, 2, 1), Color::White, DRAWMODE_ADDITIVE);
+    EXPECT_EQ(Bits(d), (std::vector<uint32_t>{0xFF505050, 0xFF505050}));
+}
+
+TEST(MemoryImageDraw, BlitsStayInsideBothImages) {
+    MemoryImage source;
+    Fill(source, std::vector<uint32_t>(4, 0xFFFFFFFF), 2, 2);
+    MemoryImage d;
+    Fill(d, std::vector<uint32_t>(4, 0xFF000000), 2, 2);
+    // Parts outside either image are left out rather than read or written.
+    d.DrawImage(&source, 0, 0, IntRect(-1, -1, 4, 4), Color::White, DRAWMODE_NORMAL);
+    EXPECT_EQ(Bits(d), (std::vector<uint32_t>{0xFF000000, 0xFF000000, 0xFF000000, 0xFFFFFFFF}));
+    d.FillRect(IntRect(-5, -5, 100, 100), Color(1, 2, 3, 255), DRAWMODE_NORMAL);
+    EXPECT_EQ(Bits(d), std::vector<uint32_t>(4, 0xFF010203));
+}
+
+TEST(MemoryImageDraw, LinesAndOutlines) {
+    auto canvas = [](int w, int h, uint32_t fill) {
+        auto image = std::make_unique<MemoryImage>();
+        Fill(*image, std::vector<uint32_t>(size_t(w * h), fill), w, h);
+        return image;
+    };
+    const uint32_t k = 0xFF000000;
+    {
+        // A diagonal in opaque white: 255 becomes 254; a horizontal one is a fill and keeps 255.
+        auto d = canvas(4, 4, k);
+        d->DrawLine(0, 0, 3, 3, Color::White, DRAWMODE_NORMAL);
+        d->DrawLine(1, 0, 3, 0, Color::White, DRAWMODE_NORMAL);
+        const uint32_t t = 0xFFFEFEFE, h = 0xFFFFFFFF;
+        EXPECT_EQ(Bits(*d), (std::vector<uint32_t>{t, h, h, h, k, t, k, k, k, k, t, k, k, k, k, t}));
+    }
+    {
+        // Half-transparent red over a transparent blue: the line leaves opaque pixels.
+        auto d = canvas(2, 2, 0x000000FF);
+        d->DrawLine(0, 0, 1, 1, Color(255, 0, 0, 128), DRAWMODE_NORMAL);
+        EXPECT_EQ(Bits(*d)[0], 0xFF7F007Fu);
+        EXPECT_EQ(Bits(*d)[3], 0xFF7F007Fu);
+        EXPECT_EQ(Bits(*d)[1], 0x000000FFu);
+    }
+    {
+        // Additive: channel + colour x alpha / 255, saturated, opaque.
+        auto d = canvas(2, 2, 0x40808080);
+        d->DrawLine(0, 0, 1, 1, Color(100, 50, 255, 128), DRAWMODE_ADDITIVE);
+        EXPECT_EQ(Bits(*d)[0], 0xFFB299FFu);
+        d->DrawLine(0, 0, 1, 1, Color(100, 50, 255, 0), DRAWMODE_ADDITIVE);
+        EXPECT_EQ(Bits(*d)[3], 0xFFB299FFu);
+    }
+    {
+        // Two-pixel coverage along x: step 32768, coverage 255, 127 / 128, 255, 127 / 128, 127.
+        auto d = canvas(5, 4, k);
+        d->DrawLineAntialiased(0, 0, 4, 2, Color::White, DRAWMODE_NORMAL);
+        const uint32_t f = 0xFFFEFEFE, a = 0xFF7E7E7E, b = 0xFF7F7F7F;
+        EXPECT_EQ(Bits(*d), (std::vector<uint32_t>{f, a, k, k, k, k, b, f, a, k, k, k, k, b, a, k, k, k, k, k}));
+    }
+    {
+        // The outline covers w + 1 by h + 1 pixels.
+        auto d = canvas(5, 4, k);
+        d->DrawRect(IntRect(1, 1, 3, 2), Color::White, DRAWMODE_NORMAL);
+        const uint32_t h = 0xFFFFFFFF;
+        EXPECT_EQ(Bits(*d), (std::vector<uint32_t>{k, k, k, k, k, k, h, h, h, h, k, h, k, k, h, k, h, h, h, h}));
+    }
+}
+
+namespace {
+
+struct Frame {
+    int width, height;
+    std::vector<uint8_t> y, u, v;
+    Frame(int w, int h, uint8_t luma, uint8_t cb, uint8_t cr)
+        : width(w), height(h), y(size_t(w * h), luma), u(size_t((w + 1) / 2 * ((h + 1) / 2)), cb),
+          v(size_t((w + 1) / 2 * ((h + 1) / 2)), cr) {}
+    void To(MemoryImage& image) const {
+        image.SetBitsFromYUV420(width, height, y.data(), width, u.data(), (width + 1) / 2, v.data(),
+                                (width + 1) / 2);
+    }
+    void To(MemoryImage& image, const hxChromaKey& key) const {
+        image.SetBitsFromYUV420Keyed(width, height, y.data(), width, u.data(), (width + 1) / 2, v.data(),
+                                     (width + 1) / 2, &key);
+    }
+};
+
+hxChromaKey GreenKey(float alphaAdjust) {
+    hxChromaKey key;
+    key.keyGreen = 255;
+    key.threshold = 0.5f;
+    key.alphaAdjust = alphaAdjust;
+    return key;
+}
+
+} // namespace
+
+TEST(MemoryImageDraw, VideoFrames) {
+    struct Case {
+        uint8_t y, u, v;
+        uint32_t expected;
+    } cases[] = {
+        {128, 128, 128, 0xFF808080},
+        // U' 20, V' -10: R (25600 - 3590) >> 8, G (25600 - 1760 + 1830) >> 8, B (25600 + 9060) >> 8.
+        {100, 148, 118, 0xFF556487},
+        {255, 128, 255, 0xFFFFA4FF}, // red clamps at 65280
+        {0, 0, 128, 0xFF002C00},     // blue clamps at 0
+    };
+    for (const Case& c : cases) {
+        MemoryImage image;
+        Frame(2, 2, c.y, c.u, c.v).To(image);
+        EXPECT_EQ(Bits(image), std::vector<uint32_t>(4, c.expected)) << int(c.y) << " " << int(c.u);
+    }
+
+    // An odd last column is not converted, and is not left undefined either.
+    MemoryImage odd;
+    Frame(3, 2, 128, 128, 128).To(odd);
+    EXPECT_EQ(Bits(odd), (std::vector<uint32_t>{0xFF808080, 0xFF808080, 0, 0xFF808080, 0xFF808080, 0}));
+}
+
+TEST(MemoryImageDraw, KeyedVideoFrames) {
+    // Green key: luma 149, direction (-79, -100), tan256 238, inv256 274. A sample on the key
+    // direction lies 126 along it.
+    {
+        MemoryImage image;
+        Frame(2, 2, 200, 128 - 79, 128 - 100).To(image, GreenKey(1.0f)); // 126 x 588 >= 65280
+        EXPECT_EQ(Bits(image), std::vector<uint32_t>(4, 0u));
+        EXPECT_TRUE(image.HasTrans);
+    }
+    {
+        // 126 x 294 = 37044: alpha 255 - 144, luma 200 - (126 x 149 >> 7), no chroma left.
+        MemoryImage image;
+        Frame(2, 2, 200, 128 - 79, 128 - 100).To(image, GreenKey(0.5f));
+        EXPECT_EQ(Bits(image), std::vector<uint32_t>(4, 0x6F363636u));
+    }
+    {
+        // Far from the key: converted as an unkeyed frame.
+        MemoryImage image;
+        Frame(2, 2, 100, 148, 118).To(image, GreenKey(1.0f));
+        EXPECT_EQ(Bits(image), std::vector<uint32_t>(4, 0xFF556487u));
+    }
+    {
+        // An odd width converts nothing and leaves transparent black.
+        MemoryImage image;
+        Frame(3, 2, 128, 128, 128).To(image, GreenKey(1.0f));
+        EXPECT_EQ(Bits(image), std::vector<uint32_t>(6, 0u));
+        EXPECT_TRUE(image.HasTrans);
+    }
+    {
+        // 4 x 4 with the top-left 2 x 2 block keyed away: the edges soften along rows,
+        // then along columns (each alpha lowered to (sum of three) x 85 >> 8).
+        Frame frame(4, 4, 128, 128, 128);
+        frame.u[0] = 128 - 79;
+        frame.v[0] = 128 - 100;
+        MemoryImage image;
+        frame.To(image, GreenKey(1.0f));
+        std::vector<uint32_t> alphas;
+        for (uint32_t p : Bits(image))
+            alphas.push_back(p >> 24);
+        EXPECT_EQ(alphas, (std::vector<uint32_t>{0, 0, 169, 255, 0, 0, 169, 254, 169, 168, 224, 254, 255, 254, 254,
+                                                  255}));
+        EXPECT_EQ(Bits(image)[15], 0xFF808080u);
+    }
+}
+
+TEST(ChromaKey, DerivedTermsOfAGreenKey) {
+    hxChromaKey key = GreenKey(1.0f);
+    SetChromaKey(&key);
+    EXPECT_EQ(key.keyLuma, 149);
+    EXPECT_EQ(key.keyLuma2, 149);
+    EXPECT_EQ(key.keyCb, -79);
+    EXPECT_EQ(key.keyCr, -100);
+    EXPECT_FLOAT_EQ(key.acceptAngle, 43.0f);
+    EXPECT_EQ(key.tanAngle256, 238);
+    EXPECT_EQ(key.cotAngle256, 274);
+    EXPECT_EQ(key.alphaScale, 588);
+
+    // A grey key keeps its raw (zero) differences; the angle stays within 1..85 degrees.
+    hxChromaKey grey;
+    grey.keyRed = grey.keyGreen = grey.keyBlue = 128;
+    grey.threshold = 5.0f;
+    SetChromaKey(&grey);
+    EXPECT_EQ(grey.keyCb, 0);
+    EXPECT_EQ(grey.keyCr, 0);
+    EXPECT_FLOAT_EQ(grey.acceptAngle, 85.0f);
+}

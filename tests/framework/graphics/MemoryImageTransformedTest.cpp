@@ -1,0 +1,203 @@
+#include "framework/graphics/Matrix3x3.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/MemoryImageRaster.h"
+#include "framework/graphics/TransformedDrawRects.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using Zestra::Color;
+using Zestra::DoubleRect;
+using Zestra::DRAWMODE_NORMAL;
+using Zestra::IntRect;
+using Zestra::Matrix3x3;
+using Zestra::MemoryImage;
+
+namespace {
+
+constexpr uint32_t K = 0xFF000000, W = 0xFFFFFFFF;
+
+void Fill(MemoryImage& image, const std::vector<uint32_t>& pixels, int width, int height) {
+    image.SetBits(pixels.data(), width, height, true);
+}
+
+std::vector<uint32_t> Bits(MemoryImage& image) {
+    const uint32_t* p = image.GetBits();
+    return std::vector<uint32_t>(p, p + image.PixelCount());
+}
+
+void Canvas(MemoryImage& image, int width, int height, uint32_t fill) {
+    Fill(image, std::vector<uint32_t>(size_t(width * height), fill), width, height);
+}
+
+} // namespace
+
+TEST(MemoryImageTransformed, FloatDrawAtAWholePosition) {
+    // Every sample has fx = fy = 1: weight 65534, alpha 254, so white comes out as
+    // (255 x 254) & 0xFF00 >> 8 = 253. The last source column and row start no sample; with no
+    // vertical step every row up to the last may, while the horizontal step skips the first column.
+    MemoryImage source;
+    Fill(source, std::vector<uint32_t>(16, W), 4, 4);
+    MemoryImage d;
+    Canvas(d, 6, 6, K);
+    d.DrawImageAtFloat(&source, 1, 1, IntRect(0, 0, 4, 4), IntRect(0, 0, 6, 6), Color::White, DRAWMODE_NORMAL);
+    std::vector<uint32_t> expected(36, K);
+    for (int y = 1; y <= 3; ++y)
+        for (int x = 2; x <= 3; ++x)
+            expected[size_t(y * 6 + x)] = 0xFFFDFDFD;
+    EXPECT_EQ(Bits(d), expected);
+    EXPECT_TRUE(source.drawn);
+}
+
+TEST(MemoryImageTransformed, HalfPixelShiftAveragesNeighbouringColumns) {
+    MemoryImage source;
+    Fill(source, {K, W, K, W, K, W, K, W}, 4, 2);
+    MemoryImage d;
+    Canvas(d, 6, 3, K);
+    d.DrawImageAtFloat(&source, 0.5f, 0, IntRect(0, 0, 4, 2), IntRect(0, 0, 6, 3), Color::White, DRAWMODE_NORMAL);
+    // Weights 127 and 127 of black and white: 255 x 127 = 0x7E81, kept to 0x7E.
+    const uint32_t g = 0xFF7E7E7E;
+    EXPECT_EQ(Bits(d), (std::vector<uint32_t>{K, g, g, g, K, K, K, K, K, K, K, K, K, K, K, K, K, K}));
+}
+
+TEST(MemoryImageTransformed, RotatedDrawStaysInsideItsClip) {
+    MemoryImage source;
+    Fill(source, std::vector<uint32_t>(64, W), 8, 8);
+    MemoryImage d;
+    Canvas(d, 16, 16, K);
+    d.DrawImageRotated(&source, 4, 4, IntRect(0, 0, 8, 8), IntRect(0, 0, 8, 16), Color::White, DRAWMODE_NORMAL,
+                       0.7, 4, 4);
+    std::vector<uint32_t> out = Bits(d);
+    int drawn = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (out[size_t(y * 16 + x)] != K) {
+                ++drawn;
+                EXPECT_LT(x, 8);
+            }
+    EXPECT_GT(drawn, 10);
+}
+
+TEST(MemoryImageTransformed, StretchRects) {
+    IntRect target;
+    DoubleRect area;
+    // Half the destination lies left of the clip: the source loses its left half.
+    ASSERT_TRUE(Zestra::GetStretchRects(target, IntRect(0, 0, 8, 4), IntRect(0, 0, 10, 10), IntRect(-4, 0, 8, 4),
+                                        area));
+    EXPECT_EQ(target, IntRect(0, 0, 4, 4));
+    EXPECT_DOUBLE_EQ(area.x, 4);
+    EXPECT_DOUBLE_EQ(area.width, 4);
+    // Mirrored, what is cut off the destination's left comes off the source's right.
+    ASSERT_TRUE(Zestra::GetStretchRectsMirrored(target, IntRect(0, 0, 8, 4), IntRect(0, 0, 10, 10),
+                                                IntRect(-4, 0, 8, 4), area));
+    EXPECT_DOUBLE_EQ(area.x, 0);
+    EXPECT_DOUBLE_EQ(area.width, 4);
+    // Scaled by two, clipped on the right half.
+    ASSERT_TRUE(Zestra::GetStretchRects(target, IntRect(0, 0, 4, 2), IntRect(4, 0, 10, 10), IntRect(0, 0, 8, 4),
+                                        area));
+    EXPECT_EQ(target, IntRect(4, 0, 4, 4));
+    EXPECT_DOUBLE_EQ(area.x, 2);
+    EXPECT_DOUBLE_EQ(area.y, 0);
+    EXPECT_DOUBLE_EQ(area.width, 2);
+    EXPECT_DOUBLE_EQ(area.height, 2);
+    // Nothing of the destination inside the clip.
+    EXPECT_FALSE(Zestra::GetStretchRects(target, IntRect(0, 0, 4, 2), IntRect(20, 0, 10, 10), IntRect(0, 0, 8, 4),
+                                         area));
+}
+
+TEST(MemoryImageTransformed, FastStretch) {
+    MemoryImage source;
+    Fill(source, {0xFFFF0000, 0xFF0000FF}, 2, 1);
+    MemoryImage d;
+    Canvas(d, 5, 1, K);
+    d.DrawImageStretched(&source, IntRect(0, 0, 4, 1), IntRect(0, 0, 2, 1), IntRect(0, 0, 5, 1), Color::White,
+                         DRAWMODE_NORMAL, true);
+    // Composited as the general blit does: 255 at full weight gives 254.
+    EXPECT_EQ(Bits(d), (std::vector<uint32_t>{0xFFFE0000, 0xFFFE0000, 0xFF0000FE, 0xFF0000FE, K}));
+
+    // A tinted fast stretch draws with its tint (grey 128 on white: 126, 127, 126 word-wise).
+    MemoryImage white;
+    Fill(white, {W}, 1, 1);
+    Canvas(d, 2, 1, K);
+    d.DrawImageStretched(&white, IntRect(0, 0, 2, 1), IntRect(0, 0, 1, 1), IntRect(0, 0, 2, 1),
+                         Color(128, 128, 128, 255), DRAWMODE_NORMAL, true);
+    EXPECT_EQ(Bits(d), (std::vector<uint32_t>{0xFF7E7F7E, 0xFF7E7F7E}));
+}
+
+TEST(MemoryImageTransformed, SmoothStretch) {
+    // One white pixel to 4 x 4: the filter gives 255 everywhere, blended as (255 x 255) >> 8.
+    MemoryImage white;
+    Fill(white, {W}, 1, 1);
+    MemoryImage d;
+    Canvas(d, 4, 4, K);
+    d.DrawImageStretched(&white, IntRect(0, 0, 4, 4), IntRect(0, 0, 1, 1), IntRect(0, 0, 4, 4), Color::White,
+                         DRAWMODE_NORMAL, false);
+    EXPECT_EQ(Bits(d), std::vector<uint32_t>(16, 0xFFFEFEFE));
+
+    // Halving averages pairs: (255 + 0) x 128 per cell, 127 after the shift, 126 after the blend.
+    MemoryImage stripes;
+    Fill(stripes, {W, K, W, K}, 4, 1);
+    Canvas(d, 2, 1, K);
+    d.DrawImageStretched(&stripes, IntRect(0, 0, 2, 1), IntRect(0, 0, 4, 1), IntRect(0, 0, 2, 1), Color::White,
+                         DRAWMODE_NORMAL, false);
+    EXPECT_EQ(Bits(d), (std::vector<uint32_t>{0xFF7E7E7E, 0xFF7E7E7E}));
+    EXPECT_TRUE(stripes.drawn);
+}
+
+TEST(MemoryImageTransformed, IdentityMatrixCentresTheSource) {
+    MemoryImage source;
+    Fill(source, {0xFF110000, 0xFF220000, 0xFF330000, 0xFF440000}, 2, 2);
+    MemoryImage d;
+    Canvas(d, 5, 5, K);
+    d.DrawImageMatrix(&source, 3, 3, Matrix3x3(), IntRect(0, 0, 5, 5), Color::White, DRAWMODE_NORMAL,
+                      IntRect(0, 0, 2, 2), false);
+    std::vector<uint32_t> expected(25, K);
+    expected[2 * 5 + 2] = 0xFF110000;
+    expected[2 * 5 + 3] = 0xFF220000;
+    expected[3 * 5 + 2] = 0xFF330000;
+    expected[3 * 5 + 3] = 0xFF440000;
+    EXPECT_EQ(Bits(d), expected);
+}
+
+TEST(MemoryImageTransformed, MatrixAndTriangleDrawsPassTheirFormatAndFlags) {
+    // A soft texture: the format code and the filter flag change the pixels.
+    const std::vector<uint32_t> texels = {0x80FF0000, 0xFF00FF00, 0x4000FFFF, 0xFFFFFFFF};
+    const std::vector<TexturedVertex> strip = {
+        {0.5f, 0.5f, 0, 0, 0xFFFFFFFF}, {4.5f, 0.5f, 1, 0, 0xFFFFFFFF}, {0.5f, 4.5f, 0, 1, 0xFFFFFFFF},
+        {4.5f, 4.5f, 1, 1, 0xFFFFFFFF}};
+    for (bool forced : {false, true})
+        for (bool linear : {false, true}) {
+            MemoryImage source;
+            Fill(source, texels, 2, 2);
+            MemoryImage d;
+            Canvas(d, 6, 6, 0xFF204060);
+            if (forced)
+                d.SetForcedMode(false, false);
+            std::vector<uint32_t> direct = Bits(d);
+            Matrix3x3 twice;
+            twice.m[0][0] = twice.m[1][1] = 2;
+            d.DrawImageMatrix(&source, 3, 3, twice, IntRect(0, 0, 6, 6), Color(200, 100, 50, 255), DRAWMODE_NORMAL,
+                              IntRect(0, 0, 2, 2), linear);
+            RasterizeTriangleStrip(strip.data(), 4, IntRect(0, 0, 6, 6), Color(200, 100, 50, 255), &source,
+                                   direct.data(), 24, forced ? kRasterFormatRgb888 : kRasterFormatArgb8888, linear,
+                                   false, 6, 6);
+            EXPECT_EQ(Bits(d), direct) << forced << linear;
+        }
+
+    // Triangles: vertex colours only when one of the three is not 0; moved by tx, ty.
+    for (uint32_t colour : {0u, 0xFF8080FFu}) {
+        MemoryImage source;
+        Fill(source, texels, 2, 2);
+        MemoryImage d;
+        Canvas(d, 6, 6, K);
+        std::vector<uint32_t> direct = Bits(d);
+        const Zestra::TriVertex triangle[3] = {{0, 0, 0, 0, 0}, {4, 0, 1, 0, colour}, {0, 4, 0, 1, 0}};
+        d.DrawTexturedTriangles(&source, triangle, 1, IntRect(0, 0, 6, 6), Color::White, DRAWMODE_NORMAL, 1, 1, true);
+        const TexturedVertex moved[3] = {{1, 1, 0, 0, 0}, {5, 1, 1, 0, colour}, {1, 5, 0, 1, 0}};
+        RasterizeTriangleStrip(moved, 3, IntRect(0, 0, 6, 6), Color::White, &source, direct.data(), 24,
+                               kRasterFormatArgb8888, true, colour != 0, 6, 6);
+        EXPECT_EQ(Bits(d), direct) << colour;
+        EXPECT_NE(Bits(d), std::vector<uint32_t>(36, K));
+    }
+}
