@@ -1,0 +1,99 @@
+// Damaged clips open with an error or play to an early end; none crashes, hangs or
+// allocates without bound. Most mutants get their page checksums made right again so
+// the damage reaches the Theora decoder instead of being dropped by the Ogg reader.
+#include "engine/video/VideoDecoder.h"
+#include "framework/graphics/ChromaKey.h"
+#include "tests/engine/video/VideoTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace video_test;
+
+namespace {
+
+// Recomputes the checksum of every whole page.
+void FixChecksums(std::string& s) {
+    size_t at = 0;
+    while ((at = s.find("OggS", at)) != std::string::npos) {
+        if (s.size() - at < 27 || s.size() - at < 27 + size_t(uint8_t(s[at + 26]))) {
+            break;
+        }
+        ogg_page page;
+        page.header = reinterpret_cast<unsigned char*>(&s[at]);
+        page.header_len = 27 + page.header[26];
+        page.body_len = 0;
+        for (int i = 0; i < page.header[26]; ++i)
+            page.body_len += page.header[27 + i];
+        if (s.size() - at < size_t(page.header_len + page.body_len))
+            break;
+        page.body = page.header + page.header_len;
+        ogg_page_checksum_set(&page);
+        at += size_t(page.header_len + page.body_len);
+    }
+}
+
+std::string Mutate(const std::string& valid, std::mt19937& rng) {
+    std::string s = valid;
+    int kind = int(rng() % 5);
+    if (kind == 0) {
+        s.resize(rng() % s.size());
+        return s;
+    }
+    int changes = 1 + int(rng() % 6);
+    for (int i = 0; i < changes; ++i) {
+        size_t at = rng() % s.size();
+        s[at] = char(kind == 1 ? rng() : s[at] ^ (1 << (rng() % 8)));
+    }
+    if (kind != 4)
+        FixChecksums(s);
+    return s;
+}
+
+} // namespace
+
+TEST(VideoMutation, DamagedClipsNeverCrash) {
+    ClipSpec spec;
+    spec.width = 48;
+    spec.height = 32;
+    spec.keyframeShift = 2;
+    // Some texture, so the frames carry more than flat blocks.
+    spec.paint = [](int frame, const th_ycbcr_buffer planes) {
+        for (int y = 0; y < planes[0].height; ++y)
+            for (int x = 0; x < planes[0].width; ++x)
+                planes[0].data[y * planes[0].stride + x] = uint8_t((x * 7 + y * 13 + frame * 29) & 0xFF);
+    };
+    const std::string valid = MakeTheoraClip(spec, GreyRamp(8));
+    hxChromaKey key;
+    key.keyGreen = 255;
+    key.threshold = 0.4f;
+    key.alphaAdjust = 1.0f;
+    std::mt19937 rng(30);
+    int opened = 0, played = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string bad = Mutate(valid, rng);
+        try {
+            auto video = ControllerOf(bad);
+            ++opened;
+            Zestra::MemoryImage image;
+            hxVideoDecoder* decoder = video->GetDecoder();
+            ASSERT_GT(decoder->Width(), 0);
+            ASSERT_LE(decoder->Width() * decoder->Height(), 1 << 26);
+            // Forward, a jump, backward, past the end, keyed and not.
+            for (int frame : {0, 1, 2, 7, 30, 3, 5, 5, 20, 0}) {
+                int reached = -2;
+                int result = video->GoToFrame(frame, &image, frame % 2 ? &key : nullptr, &reached);
+                ASSERT_GE(result, -1);
+                ASSERT_LE(result, 1);
+                ASSERT_LE(reached, frame);
+                if (result == 1)
+                    ++played;
+            }
+        } catch (const hxVideoError&) {
+        }
+    }
+    // The damage has to leave enough intact to reach the frames.
+    EXPECT_GT(opened, 100);
+    EXPECT_GT(played, 100);
+}
