@@ -1,5 +1,6 @@
 #include "engine/video/VideoController.h"
 
+#include "engine/cache/ResourceCache.h"
 #include "engine/video/VideoDecoder.h"
 
 #include <fstream>
@@ -70,6 +71,10 @@ hxVideoDecoder* hxVideoController::GetDecoder() { return decoder_.get(); }
 
 int hxVideoController::FrameCount() { return frameCount_; }
 
+int hxVideoController::Width() const { return decoder_ ? decoder_->Width() : 0; }
+
+int hxVideoController::Height() const { return decoder_ ? decoder_->Height() : 0; }
+
 void hxVideoController::Restart() {
     decoder_.reset();
     std::istream* stream = memory_ ? memory_.get() : input_.get();
@@ -121,4 +126,8 @@ std::unique_ptr<hxVideoController> OpenVideoClip(const std::string& path) {
     if (!file->is_open())
         throw hxVideoError("Cannot open video file " + path);
     return std::make_unique<hxVideoController>(std::move(file));
+}
+
+void InstallVideoTextures(hxResourceCache& cache) {
+    cache.SetVideoOpener([](const std::string& path) -> std::unique_ptr<hxVideoSource> { return OpenVideoClip(path); });
 }

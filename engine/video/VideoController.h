@@ -3,17 +3,17 @@
 // small clip is copied into memory once, so loops never touch the file again), rewinds
 // when an earlier frame is asked for, and moves forward at most 10 frames per request
 // so one request never stalls the game for long.
+#include "engine/cache/VideoSource.h"
+
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <string>
 
-namespace Zestra {
-class MemoryImage;
-}
-struct hxChromaKey;
 class hxVideoDecoder;
+class hxResourceCache;
 
-class hxVideoController {
+class hxVideoController : public hxVideoSource {
 public:
     // Clips up to this size are decoded from a copy in memory.
     static constexpr uint64_t kMemoryCopyLimit = 0x200000;
@@ -22,7 +22,7 @@ public:
 
     // Takes the input; throws hxVideoError when there is none or the clip cannot be opened.
     explicit hxVideoController(std::unique_ptr<std::istream> input);
-    virtual ~hxVideoController();
+    ~hxVideoController() override;
     hxVideoController(const hxVideoController&) = delete;
     hxVideoController& operator=(const hxVideoController&) = delete;
 
@@ -31,9 +31,12 @@ public:
     // Brings image to frame (through key when given). reachedFrame: the frame it now
     // shows. Returns 1 reached, 0 still catching up (ask again), -1 no such frame: the
     // clip ended before it, or frame lies at or beyond a known frame count.
-    virtual int GoToFrame(int frame, Zestra::MemoryImage* image, const hxChromaKey* key, int* reachedFrame);
+    int GoToFrame(int frame, Zestra::MemoryImage* image, const hxChromaKey* key, int* reachedFrame) override;
     // The number of frames; -1 until the end of the clip has been met.
-    virtual int FrameCount();
+    int FrameCount() override;
+    // The picture size (0 after a failed restart).
+    int Width() const override;
+    int Height() const override;
     // A new decoder from the start of the clip; throws like construction.
     void Restart();
 
@@ -49,3 +52,6 @@ private:
 
 // Opens the clip at a real file path; throws hxVideoError when it is missing or broken.
 std::unique_ptr<hxVideoController> OpenVideoClip(const std::string& path);
+
+// Makes the cache's ".ogg" names video textures: each load opens its file afresh.
+void InstallVideoTextures(hxResourceCache& cache);
