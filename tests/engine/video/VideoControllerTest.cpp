@@ -124,24 +124,6 @@ TEST(VideoController, ClipsBeyondTheMemoryLimitPlayFromTheirInput) {
     }
 }
 
-TEST(VideoController, StreamFacts) {
-    ClipSpec spec;
-    spec.width = 20;
-    spec.height = 10;
-    spec.offsetX = 4;
-    spec.offsetY = 6;
-    spec.fpsNumerator = 30000;
-    spec.fpsDenominator = 1001;
-    auto video = ControllerOf(MakeTheoraClip(spec, GreyRamp(2)));
-    hxVideoDecoder* decoder = video->GetDecoder();
-    EXPECT_EQ(decoder->Width(), 20);
-    EXPECT_EQ(decoder->Height(), 10);
-    EXPECT_EQ(decoder->OffsetX(), 4);
-    EXPECT_EQ(decoder->OffsetY(), 6);
-    EXPECT_DOUBLE_EQ(decoder->FrameRate(), 30000.0 / 1001.0);
-    EXPECT_EQ(decoder->CurrentFrame(), -1);
-}
-
 // Quarters of different greys, split on block edges: the picture shows them, taken
 // from its place in the coded frame (16 below its top, 8 from its left).
 TEST(VideoController, ThePictureIsTakenFromItsPlaceInTheFrame) {
@@ -151,12 +133,22 @@ TEST(VideoController, ThePictureIsTakenFromItsPlaceInTheFrame) {
     spec.offsetX = 8;
     spec.offsetY = 16;
     spec.frameHeight = 64;
+    spec.fpsNumerator = 30000;
+    spec.fpsDenominator = 1001;
     spec.paint = [](int, const th_ycbcr_buffer planes) {
         for (int y = 0; y < planes[0].height; ++y)
             for (int x = 0; x < planes[0].width; ++x)
                 planes[0].data[y * planes[0].stride + x] = uint8_t((x < 16 ? 40 : 80) + (y < 24 ? 0 : 120));
     };
     auto video = ControllerOf(MakeTheoraClip(spec, GreyRamp(1)));
+    hxVideoDecoder* decoder = video->GetDecoder();
+    EXPECT_EQ(decoder->Width(), 16);
+    EXPECT_EQ(decoder->Height(), 16);
+    EXPECT_EQ(decoder->OffsetX(), 8);
+    EXPECT_EQ(decoder->OffsetY(), 16);
+    EXPECT_DOUBLE_EQ(decoder->FrameRate(), 30000.0 / 1001.0);
+    EXPECT_EQ(decoder->CurrentFrame(), -1);
+
     MemoryImage image;
     ASSERT_EQ(Go(*video, 0, image).result, 1);
     ASSERT_EQ(image.width, 16);
@@ -200,18 +192,8 @@ TEST(VideoController, ClipsThatCannotBeOpened) {
     const size_t secondPage = valid.find("OggS", 4);
     ASSERT_NE(secondPage, std::string::npos);
     std::string badComment = valid;
-    {
-        // A comment header of the wrong type, with the page's checksum made right again.
-        ogg_page page;
-        page.header = reinterpret_cast<unsigned char*>(&badComment[secondPage]);
-        page.header_len = 27 + page.header[26];
-        page.body = page.header + page.header_len;
-        page.body_len = 0;
-        for (int i = 0; i < page.header[26]; ++i)
-            page.body_len += page.header[27 + i];
-        page.body[0] = 0x85;
-        ogg_page_checksum_set(&page);
-    }
+    badComment[secondPage + PageHeaderSize(badComment, secondPage)] = char(0x85); // a header of the wrong type
+    FixChecksums(badComment);
     ClipSpec odd;
     odd.width = 31;
     struct Case {

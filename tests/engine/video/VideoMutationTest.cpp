@@ -13,27 +13,6 @@ using namespace video_test;
 
 namespace {
 
-// Recomputes the checksum of every whole page.
-void FixChecksums(std::string& s) {
-    size_t at = 0;
-    while ((at = s.find("OggS", at)) != std::string::npos) {
-        if (s.size() - at < 27 || s.size() - at < 27 + size_t(uint8_t(s[at + 26]))) {
-            break;
-        }
-        ogg_page page;
-        page.header = reinterpret_cast<unsigned char*>(&s[at]);
-        page.header_len = 27 + page.header[26];
-        page.body_len = 0;
-        for (int i = 0; i < page.header[26]; ++i)
-            page.body_len += page.header[27 + i];
-        if (s.size() - at < size_t(page.header_len + page.body_len))
-            break;
-        page.body = page.header + page.header_len;
-        ogg_page_checksum_set(&page);
-        at += size_t(page.header_len + page.body_len);
-    }
-}
-
 std::string Mutate(const std::string& valid, std::mt19937& rng) {
     std::string s = valid;
     int kind = int(rng() % 5);

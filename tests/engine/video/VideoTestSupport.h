@@ -43,4 +43,26 @@ inline int GreyFrameShown(Zestra::MemoryImage& image, int count) {
     return -1;
 }
 
+// The size of the header of the Ogg page at the given place.
+inline size_t PageHeaderSize(const std::string& s, size_t at) { return 27 + size_t(uint8_t(s[at + 26])); }
+
+// Recomputes the checksum of every whole page, so damage inside pages gets past the Ogg reader.
+inline void FixChecksums(std::string& s) {
+    size_t at = 0;
+    while ((at = s.find("OggS", at)) != std::string::npos && s.size() - at >= 27 &&
+           s.size() - at >= PageHeaderSize(s, at)) {
+        ogg_page page;
+        page.header = reinterpret_cast<unsigned char*>(&s[at]);
+        page.header_len = long(PageHeaderSize(s, at));
+        page.body_len = 0;
+        for (int i = 0; i < page.header[26]; ++i)
+            page.body_len += page.header[27 + i];
+        if (s.size() - at < size_t(page.header_len + page.body_len))
+            break;
+        page.body = page.header + page.header_len;
+        ogg_page_checksum_set(&page);
+        at += size_t(page.header_len + page.body_len);
+    }
+}
+
 } // namespace video_test
