@@ -235,6 +235,25 @@ TEST(VideoController, ClipsThatCannotBeOpened) {
     }
 }
 
+// A sound stream first, its pages mixed with the clip's: the clip plays all the same.
+TEST(VideoController, OtherStreamsInTheFileAreSkipped) {
+    std::vector<std::string> sound =
+        SplitPages(testing_support::EncodeOgg(testing_support::Tone(22050, 440, 5000, 1.0, 1), 1, 22050));
+    std::vector<std::string> clip = SplitPages(GreyClip(10));
+    ASSERT_GT(sound.size(), 2u);
+    std::string both = sound[0] + clip[0];
+    for (size_t i = 1; i < std::max(sound.size(), clip.size()); ++i)
+        both += (i < sound.size() ? sound[i] : "") + (i < clip.size() ? clip[i] : "");
+    auto video = ControllerOf(both);
+    MemoryImage image;
+    for (int f = 0; f < 10; ++f) {
+        ASSERT_EQ(Go(*video, f, image).result, 1);
+        EXPECT_EQ(GreyFrameShown(image, 10), f);
+    }
+    EXPECT_EQ(Go(*video, 10, image).result, -1);
+    EXPECT_EQ(video->FrameCount(), 10);
+}
+
 TEST(VideoController, ATruncatedClipEndsEarly) {
     const std::string valid = GreyClip(10);
     auto full = ControllerOf(valid);

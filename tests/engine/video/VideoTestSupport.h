@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace video_test {
 
@@ -63,6 +64,22 @@ inline void FixChecksums(std::string& s) {
         ogg_page_checksum_set(&page);
         at += size_t(page.header_len + page.body_len);
     }
+}
+
+// The whole pages of an Ogg stream, in order.
+inline std::vector<std::string> SplitPages(const std::string& s) {
+    std::vector<std::string> pages;
+    size_t at = 0;
+    while (at + 27 <= s.size() && s.size() - at >= PageHeaderSize(s, at)) {
+        size_t size = PageHeaderSize(s, at);
+        for (int i = 0; i < uint8_t(s[at + 26]); ++i)
+            size += uint8_t(s[at + 27 + size_t(i)]);
+        if (s.size() - at < size)
+            break;
+        pages.push_back(s.substr(at, size));
+        at += size;
+    }
+    return pages;
 }
 
 } // namespace video_test
