@@ -1,10 +1,11 @@
 #pragma once
 // Ogg Theora clips made with libtheora's encoder for the video tests and benchmark:
-// every frame one flat Y'CbCr colour inside the picture, another colour in the padding
-// around it, so a decoded pixel tells which frame and which region it came from.
+// every frame one flat Y'CbCr colour (or painted by the caller), so a decoded pixel
+// tells which frame it came from.
 #include <ogg/ogg.h>
 #include <theora/theoraenc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,7 +23,6 @@ struct ClipSpec {
     int fpsNumerator = 25, fpsDenominator = 1;
     int quality = 63;
     int keyframeShift = 6;
-    ClipColour padding{16, 128, 128};
     uint32_t serial = 0x7E0;
     // Optional: fills the frame's Y'CbCr planes itself (frame number, planes with their strides).
     void (*paint)(int frame, const th_ycbcr_buffer planes) = nullptr;
@@ -89,18 +89,10 @@ inline std::string MakeTheoraClip(const ClipSpec& spec, const std::vector<ClipCo
     }
     for (size_t f = 0; f < frames.size(); ++f) {
         const ClipColour& c = frames[f];
-        for (int p = 0; p < 3; ++p) {
-            int shift = p ? 1 : 0;
-            uint8_t inside = p == 0 ? c.y : p == 1 ? c.cb : c.cr;
-            uint8_t outside = p == 0 ? spec.padding.y : p == 1 ? spec.padding.cb : spec.padding.cr;
-            for (int yy = 0; yy < buffer[p].height; ++yy)
-                for (int xx = 0; xx < buffer[p].width; ++xx) {
-                    int px = xx << shift, py = yy << shift;
-                    bool in = px >= spec.offsetX && px < spec.offsetX + spec.width && py >= spec.offsetY &&
-                              py < spec.offsetY + spec.height;
-                    planes[p][size_t(yy) * size_t(buffer[p].stride) + size_t(xx)] = in ? inside : outside;
-                }
-        }
+        // The encoder fills the coded frame around the picture from the picture's edges.
+        std::fill(planes[0].begin(), planes[0].end(), c.y);
+        std::fill(planes[1].begin(), planes[1].end(), c.cb);
+        std::fill(planes[2].begin(), planes[2].end(), c.cr);
         if (spec.paint)
             spec.paint(int(f), buffer);
         th_encode_ycbcr_in(encoder, buffer);
