@@ -165,7 +165,9 @@ int hxVideoDecoder::DecodeFrames(unsigned count, Zestra::MemoryImage* image, con
         if (ended)
             break;
         // A packet the decoder refuses still counts: the previous picture stands for it.
-        theora_decode_packetin(&state_->decoder, &packet);
+        // An empty packet repeats the previous picture, so it makes none of its own.
+        if (theora_decode_packetin(&state_->decoder, &packet) >= 0 && packet.bytes > 0)
+            havePicture_ = true;
         ++decoded;
     }
     currentFrame_ += decoded;
@@ -175,7 +177,8 @@ int hxVideoDecoder::DecodeFrames(unsigned count, Zestra::MemoryImage* image, con
 }
 
 bool hxVideoDecoder::ShowFrame(Zestra::MemoryImage* image, const hxChromaKey* key) {
-    if (!image || currentFrame_ < 0)
+    // Until a packet has decoded there is no picture to take (the decoder's would be garbage).
+    if (!image || !havePicture_)
         return false;
     yuv_buffer yuv;
     if (theora_decode_YUVout(&state_->decoder, &yuv) != 0 || !yuv.y || !yuv.u || !yuv.v)

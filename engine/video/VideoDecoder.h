@@ -38,7 +38,7 @@ public:
     virtual int OffsetY() const;
 
     // Writes the last decoded frame into image again (for a new key or target); false
-    // when nothing has been decoded yet.
+    // while no packet has decoded.
     bool ShowFrame(Zestra::MemoryImage* image, const hxChromaKey* key);
 
 private:
@@ -52,4 +52,5 @@ private:
     std::istream* input_;
     unsigned char headersRead_ = 0;
     int currentFrame_ = -1;
+    bool havePicture_ = false; // a packet has been decoded
 };

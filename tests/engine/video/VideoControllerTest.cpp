@@ -254,6 +254,26 @@ TEST(VideoController, OtherStreamsInTheFileAreSkipped) {
     EXPECT_EQ(video->FrameCount(), 10);
 }
 
+// Frames the decoder refuses still count; until one decodes the image is left alone.
+TEST(VideoController, RefusedFramesCountButShowNothing) {
+    std::vector<std::string> pages = SplitPages(GreyClip(3));
+    ASSERT_GE(pages.size(), 3u);
+    // The third page starts with the first frame; a set top bit marks a header instead.
+    pages[2][PageHeaderSize(pages[2], 0)] |= char(0x80);
+    std::string clip;
+    for (const std::string& page : pages)
+        clip += page;
+    FixChecksums(clip);
+    auto video = ControllerOf(clip);
+    MemoryImage image;
+    EXPECT_EQ(Go(*video, 0, image).result, 1);
+    EXPECT_EQ(image.width, 0);
+    EXPECT_EQ(Go(*video, 2, image).result, 1);
+    EXPECT_EQ(image.width, 32);
+    EXPECT_EQ(Go(*video, 3, image).result, -1);
+    EXPECT_EQ(video->FrameCount(), 3);
+}
+
 TEST(VideoController, ATruncatedClipEndsEarly) {
     const std::string valid = GreyClip(10);
     auto full = ControllerOf(valid);
