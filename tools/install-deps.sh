@@ -7,6 +7,7 @@ packages=(
   libtinyxml-dev zlib1g-dev libpng-dev libjpeg-dev libogg-dev libvorbis-dev libtheora-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libopenjp2-7-dev
   libgtest-dev libbenchmark-dev libpixman-1-dev xvfb xauth
+  fonts-dejavu-core
 )
 
 missing=()

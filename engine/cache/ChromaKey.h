@@ -1,6 +1,6 @@
 #pragma once
-// The chroma key record lives with the memory image that keys video frames with it;
-// the cache adds how two keys compare.
+// Chroma keys as the image cache compares them. The record itself lives with the memory
+// images that decode video frames through it.
 #include "framework/graphics/ChromaKey.h"
 
 // Two keys are the same key when their set-up is equal.

@@ -1,6 +1,7 @@
 #include "framework/graphics/ImageRegistry.h"
 
 #include "framework/files/FileNames.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/graphics/HitMask.h"
 #include "framework/graphics/ImageHost.h"
 #include "framework/graphics/ImageLib.h"
@@ -176,14 +177,8 @@ void ImageRegistry::CreateImageWithMask(const std::string& path, MemoryImage*& i
 MemoryImage* ImageRegistry::CopyImageRegion(const IntRect& rect, Image* image) {
     MemoryImage* copy = ImageHost::CreateSurfaceImage(app_);
     copy->Create(rect.width, rect.height);
-    // What the drawing context does for a draw at (-x, -y): clip the source to the
-    // target, then one plain untinted draw.
-    IntRect target(0, 0, rect.width, rect.height);
-    IntRect placed = IntRect(-rect.x, -rect.y, image->width, image->height).IntersectWith(target);
-    if (placed.width > 0 && placed.height > 0) {
-        IntRect source(placed.x + rect.x, placed.y + rect.y, placed.width, placed.height);
-        copy->DrawImage(image, placed.x, placed.y, source, Color::White, DRAWMODE_NORMAL);
-    }
+    Graphics graphics(copy);
+    graphics.DrawImage(image, -rect.x, -rect.y);
     copy->CopyAnimationFrom(*image);
     return copy;
 }

@@ -1,5 +1,6 @@
 // Fills, lines, coverage spans and blits of memory images, in exact 8-bit integer
 // arithmetic on row pointers.
+#include "framework/graphics/BlitRows.h"
 #include "framework/graphics/Compositing.h"
 #include "framework/graphics/MemoryImage.h"
 
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 namespace Zestra {
 
@@ -48,24 +50,29 @@ bool ClipBlit(int& x, int& y, IntRect& source, int sourceWidth, int sourceHeight
     return d.width > 0 && d.height > 0;
 }
 
+// The fast path: opaque runs are copied and transparent runs skipped along the source's
+// run-length alpha data; a plain source gets the same pixels from a kernel that tells the
+// three kinds apart a block of pixels at a time.
 template <typename Src>
-void FastRows(uint32_t* bits, int width, int x, int y, const IntRect& s, const Src& src, const uint8_t* rl,
-              int sourceStride) {
+void FastRows(uint32_t* bits, int width, int x, int y, const IntRect& s, const Src& src, MemoryImage* source) {
+    const uint8_t* rl = nullptr;
+    if constexpr (!std::is_same_v<Src, BitsSource>)
+        rl = source->GetRLAlphaData();
     for (int i = 0; i < s.height; ++i) {
         uint32_t* d = Row(bits, width, y + i) + x;
         auto sp = src.Row(s.y + i, s.x);
-        const uint8_t* runs = rl + size_t(s.y + i) * size_t(sourceStride) + size_t(s.x);
+        if constexpr (std::is_same_v<Src, BitsSource>) {
+            BlitRows::OverOpaque(d, sp, s.width);
+            continue;
+        }
+        const uint8_t* runs = rl + size_t(s.y + i) * size_t(source->GetWidth()) + size_t(s.x);
         int j = 0;
         while (j < s.width) {
             int run = std::min<int>(runs[j], s.width - j);
             uint32_t a = sp[j] >> 24;
             if (a == 255) {
-                if constexpr (std::is_same_v<Src, BitsSource>) {
-                    std::memmove(d + j, &sp[j], size_t(run) * 4);
-                } else {
-                    for (int k = j; k < j + run; ++k)
-                        d[k] = sp[k];
-                }
+                for (int k = j; k < j + run; ++k)
+                    d[k] = sp[k];
             } else if (a != 0) {
                 for (int k = j; k < j + run; ++k) {
                     uint32_t sv = sp[k], dv = d[k], sa = sv >> 24;
@@ -84,10 +91,14 @@ void GeneralRows(uint32_t* bits, int width, int x, int y, const IntRect& s, cons
     for (int i = 0; i < s.height; ++i) {
         uint32_t* d = Row(bits, width, y + i) + x;
         auto sp = src.Row(s.y + i, s.x);
-        for (int j = 0; j < s.width; ++j) {
-            uint32_t sv = sp[j];
-            if (sv >> 24)
-                d[j] = BlendOver(sv, d[j]);
+        if constexpr (std::is_same_v<Src, BitsSource>) {
+            BlitRows::Over(d, sp, s.width);
+        } else {
+            for (int j = 0; j < s.width; ++j) {
+                uint32_t sv = sp[j];
+                if (sv >> 24)
+                    d[j] = BlendOver(sv, d[j]);
+            }
         }
     }
 }
@@ -98,8 +109,12 @@ void GreyTintRows(uint32_t* bits, int width, int x, int y, const IntRect& s, con
     for (int i = 0; i < s.height; ++i) {
         uint32_t* d = Row(bits, width, y + i) + x;
         auto sp = src.Row(s.y + i, s.x);
-        for (int j = 0; j < s.width; ++j)
-            d[j] = BlendGreyTint(sp[j], d[j], t, at);
+        if constexpr (std::is_same_v<Src, BitsSource>) {
+            BlitRows::GreyTint(d, sp, s.width, t, at);
+        } else {
+            for (int j = 0; j < s.width; ++j)
+                d[j] = BlendGreyTint(sp[j], d[j], t, at);
+        }
     }
 }
 
@@ -110,8 +125,12 @@ void ColorTintRows(uint32_t* bits, int width, int x, int y, const IntRect& s, co
     for (int i = 0; i < s.height; ++i) {
         uint32_t* d = Row(bits, width, y + i) + x;
         auto sp = src.Row(s.y + i, s.x);
-        for (int j = 0; j < s.width; ++j)
-            d[j] = BlendColorTint(sp[j], d[j], rt, gt, bt, at);
+        if constexpr (std::is_same_v<Src, BitsSource>) {
+            BlitRows::ColorTint(d, sp, s.width, rt, gt, bt, at);
+        } else {
+            for (int j = 0; j < s.width; ++j)
+                d[j] = BlendColorTint(sp[j], d[j], rt, gt, bt, at);
+        }
     }
 }
 
@@ -124,6 +143,13 @@ void AdditiveRows(uint32_t* bits, int width, int x, int y, const IntRect& s, con
     for (int i = 0; i < s.height; ++i) {
         uint32_t* d = Row(bits, width, y + i) + x;
         auto sp = src.Row(s.y + i, s.x);
+        if constexpr (std::is_same_v<Src, BitsSource>) {
+            if constexpr (form == kAddPlain || form == kAddAlpha)
+                BlitRows::Add(d, sp, s.width, form == kAddAlpha);
+            else
+                BlitRows::AddTinted(d, sp, s.width, form == kAddTintAlpha, kr, kg, kb);
+            continue;
+        }
         for (int j = 0; j < s.width; ++j) {
             uint32_t sv = sp[j], dv = d[j];
             uint32_t sr = (sv >> 16) & 0xFF, sg = (sv >> 8) & 0xFF, sb = sv & 0xFF, as = sv >> 24;
@@ -167,7 +193,7 @@ void BlitNormalRows(uint32_t* bits, int width, int x, int y, const IntRect& s, c
                     bool opaqueDestination, MemoryImage* source) {
     if (tint == Color::White) {
         if (opaqueDestination)
-            FastRows(bits, width, x, y, s, src, source->GetRLAlphaData(), source->GetWidth());
+            FastRows(bits, width, x, y, s, src, source);
         else
             GeneralRows(bits, width, x, y, s, src);
     } else if (tint.r == tint.g && tint.g == tint.b) {
@@ -175,6 +201,17 @@ void BlitNormalRows(uint32_t* bits, int width, int x, int y, const IntRect& s, c
     } else {
         ColorTintRows(bits, width, x, y, s, src, tint);
     }
+}
+
+// The source's bits; an image drawn onto itself reads from a copy, so that no pixel is
+// read after it was written.
+BitsSource PlainSource(MemoryImage* source, const uint32_t* destinationBits, std::vector<uint32_t>& copy) {
+    const uint32_t* bits = source->GetBits();
+    if (bits == destinationBits) {
+        copy.assign(bits, bits + source->PixelCount());
+        bits = copy.data();
+    }
+    return BitsSource{bits, source->GetWidth()};
 }
 
 } // namespace
@@ -430,6 +467,7 @@ void MemoryImage::BlitNormal(MemoryImage* source, int x, int y, const IntRect& s
     uint32_t* bits = GetBits();
     source->drawn = true;
     IntRect s = sourceRect;
+    std::vector<uint32_t> selfCopy;
     if (ClipBlit(x, y, s, source->width, source->height, width, height)) {
         const bool opaque = !HasAlpha && !HasTrans;
         if (source->IsPalettized())
@@ -437,7 +475,7 @@ void MemoryImage::BlitNormal(MemoryImage* source, int x, int y, const IntRect& s
                            PaletteSource{source->GetIndices(), source->GetColorTable(), source->width}, tint, opaque,
                            source);
         else
-            BlitNormalRows(bits, width, x, y, s, BitsSource{source->GetBits(), source->width}, tint, opaque, source);
+            BlitNormalRows(bits, width, x, y, s, PlainSource(source, bits, selfCopy), tint, opaque, source);
     }
     MarkBitsChanged();
 }
@@ -446,6 +484,7 @@ void MemoryImage::BlitAdditive(MemoryImage* source, int x, int y, const IntRect&
     uint32_t* bits = GetBits();
     source->drawn = true;
     IntRect s = sourceRect;
+    std::vector<uint32_t> selfCopy;
     if (ClipBlit(x, y, s, source->width, source->height, width, height)) {
         source->RecomputeAlphaFlags();
         const bool sourceAlpha = source->HasAlpha;
@@ -454,7 +493,7 @@ void MemoryImage::BlitAdditive(MemoryImage* source, int x, int y, const IntRect&
                              PaletteSource{source->GetIndices(), source->GetColorTable(), source->width}, sourceAlpha,
                              tint);
         else
-            BlitAdditiveRows(bits, width, x, y, s, BitsSource{source->GetBits(), source->width}, sourceAlpha, tint);
+            BlitAdditiveRows(bits, width, x, y, s, PlainSource(source, bits, selfCopy), sourceAlpha, tint);
     }
     MarkBitsChanged();
 }

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+using Zestra::IntRect;
 using Zestra::MemoryImage;
 using Zestra::SharedImageHandle;
 
@@ -52,6 +56,23 @@ TEST(AppImages, SharedImagesArePurgedAtTheNextFixedUpdate) {
         ASSERT_NE(late.GetImage(), nullptr);
     }
     EXPECT_EQ(late.GetImage(), nullptr);
+}
+
+TEST(AppImages, CopyImageRegionDrawsTheRegionIntoANewImage) {
+    TestApp app;
+    MemoryImage source;
+    const std::vector<uint32_t> pixels = {0xFF000000, 0xFF808080, 0x00000000, 0xFFFFFFFF, 0x80FF0000, 0xFF102030};
+    source.SetBits(pixels.data(), 3, 2, true);
+    source.celColumns = 3;
+    std::unique_ptr<MemoryImage> copy(app.CopyImageRegion(IntRect(1, 0, 3, 2), &source));
+    ASSERT_EQ(copy->GetWidth(), 3);
+    ASSERT_EQ(copy->GetHeight(), 2);
+    EXPECT_EQ(copy->celColumns, 3);
+    // Drawn onto transparent black by the general blit: each channel c x 255 >> 8; the
+    // column beyond the source stays transparent.
+    const uint32_t* bits = copy->GetBits();
+    EXPECT_EQ(std::vector<uint32_t>(bits, bits + 6),
+              (std::vector<uint32_t>{0xFF7F7F7F, 0, 0, 0x80FE0000, 0xFF0F1F2F, 0}));
 }
 
 TEST(AppImages, TheApplicationHoldsTheJpeg2000Codec) {

@@ -207,6 +207,7 @@ struct Frame {
 
 hxChromaKey GreenKey(float alphaAdjust) {
     hxChromaKey key;
+    key.keyRed = key.keyBlue = 0;
     key.keyGreen = 255;
     key.threshold = 0.5f;
     key.alphaAdjust = alphaAdjust;
@@ -303,4 +304,45 @@ TEST(ChromaKey, DerivedTermsOfAGreenKey) {
     EXPECT_EQ(grey.keyCb, 0);
     EXPECT_EQ(grey.keyCr, 0);
     EXPECT_FLOAT_EQ(grey.acceptAngle, 85.0f);
+}
+
+TEST(MemoryImageDraw, PalettizedAndPlainSourcesBlendAlike) {
+    // The two forms of a source go through different loops; every mode and tint must
+    // give the same pixels, on opaque and on see-through destinations.
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    std::vector<uint32_t> sprite(13 * 5), opaque(13 * 5), mixed(13 * 5);
+    const uint32_t alphas[] = {0, 255, 255, 128, 1, 254, 77};
+    for (size_t i = 0; i < sprite.size(); ++i) {
+        sprite[i] = alphas[next() % 7] << 24 | (next() & 0xFFFFFF);
+        opaque[i] = 0xFF000000u | (next() & 0xFFFFFF);
+        mixed[i] = alphas[next() % 7] << 24 | (next() & 0xFFFFFF);
+    }
+    const Color tints[] = {Color::White, Color(128, 128, 128, 200), Color(255, 100, 30, 255),
+                           Color(40, 200, 90, 120)};
+    for (const std::vector<uint32_t>* destination : {&opaque, &mixed})
+        for (const Color& tint : tints)
+            for (int mode : {DRAWMODE_NORMAL, DRAWMODE_ADDITIVE})
+                for (bool sourceAlpha : {true, false}) {
+                    std::vector<uint32_t> pixels = sprite;
+                    if (!sourceAlpha)
+                        for (uint32_t& p : pixels)
+                            p = (p >> 24) > 127 ? p | 0xFF000000u : p & 0xFFFFFF;
+                    std::vector<uint32_t> results[2];
+                    for (bool palettized : {false, true}) {
+                        MemoryImage source;
+                        Fill(source, pixels, 13, 5);
+                        if (palettized) {
+                            ASSERT_TRUE(source.Palettize());
+                        }
+                        MemoryImage d;
+                        Fill(d, *destination, 13, 5);
+                        d.DrawImage(&source, 0, 0, IntRect(0, 0, 13, 5), tint, mode);
+                        results[palettized] = Bits(d);
+                    }
+                    EXPECT_EQ(results[0], results[1]) << tint.r << " " << tint.a << " mode " << mode;
+                }
 }

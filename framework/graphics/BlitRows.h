@@ -1,0 +1,24 @@
+#pragma once
+// Row kernels of the memory-image blits with plain ARGB sources: the same exact 8-bit
+// formulas as the per-pixel forms in Compositing.h, written so that the compiler can
+// work on many pixels at once (and on wider registers where the processor has them).
+#include <cstdint>
+
+namespace Zestra {
+namespace BlitRows {
+
+// Untinted general blend (any destination alpha); transparent source pixels skipped.
+void Over(uint32_t* d, const uint32_t* s, int n);
+// The fast path on an opaque destination: opaque source pixels are copied, transparent
+// ones skipped, the others blended by their own alpha into an opaque pixel.
+void OverOpaque(uint32_t* d, const uint32_t* s, int n);
+void GreyTint(uint32_t* d, const uint32_t* s, int n, uint32_t t, uint32_t at);
+void ColorTint(uint32_t* d, const uint32_t* s, int n, uint32_t rt, uint32_t gt, uint32_t bt, uint32_t at);
+// Additive: channel + source channel (x source alpha >> 8 when weighted), saturated;
+// the destination alpha stays.
+void Add(uint32_t* d, const uint32_t* s, int n, bool weighted);
+// Additive with tint multipliers k (0..255) per channel.
+void AddTinted(uint32_t* d, const uint32_t* s, int n, bool weighted, uint32_t kr, uint32_t kg, uint32_t kb);
+
+} // namespace BlitRows
+} // namespace Zestra
