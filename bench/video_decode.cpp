@@ -66,7 +66,9 @@ void BM_Play(benchmark::State& state) { Play(state, nullptr); }
 
 void BM_PlayKeyed(benchmark::State& state) {
     hxChromaKey key;
+    key.keyRed = 0;
     key.keyGreen = 255;
+    key.keyBlue = 0;
     key.threshold = 0.4f;
     key.alphaAdjust = 1.0f;
     Play(state, &key);

@@ -45,7 +45,7 @@ struct hxCachedImage {
     hxUsageStamp stamp;
     std::unique_ptr<hxVideoSource> video; // null for still pictures
     int videoFrame = -1;                  // the frame the image holds; -1 none yet
-    hxChromaKey key{255, 0, 255, 0, 0.5f, 1.0f}; // the key the pixels were decoded with
+    hxChromaKey key;                      // the key the pixels were decoded with
     bool keyed = false;                   // whether they were decoded through a key
 };
 

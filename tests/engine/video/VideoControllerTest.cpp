@@ -1,5 +1,4 @@
 #include "engine/video/VideoDecoder.h"
-#include "framework/graphics/ChromaKey.h"
 #include "tests/engine/video/VideoTestSupport.h"
 #include "tests/support/SoundFixtures.h"
 #include "tests/support/TestSupport.h"
@@ -164,10 +163,7 @@ TEST(VideoController, KeyedFrames) {
     // Mid grey, then pure green in Y'CbCr.
     const std::vector<ClipColour> frames = {{128, 128, 128}, {150, 44, 21}};
     auto video = ControllerOf(MakeTheoraClip(ClipSpec(), frames));
-    hxChromaKey green;
-    green.keyGreen = 255;
-    green.threshold = 0.5f;
-    green.alphaAdjust = 1.0f;
+    const hxChromaKey green = GreenKey();
 
     MemoryImage image;
     // Grey is far from the key: 128 stays 128; the edge softening's thirds (x 85 >> 8)

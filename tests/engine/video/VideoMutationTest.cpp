@@ -2,7 +2,6 @@
 // allocates without bound. Most mutants get their page checksums made right again so
 // the damage reaches the Theora decoder instead of being dropped by the Ogg reader.
 #include "engine/video/VideoDecoder.h"
-#include "framework/graphics/ChromaKey.h"
 #include "tests/engine/video/VideoTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -44,10 +43,7 @@ TEST(VideoMutation, DamagedClipsNeverCrash) {
                 planes[0].data[y * planes[0].stride + x] = uint8_t((x * 7 + y * 13 + frame * 29) & 0xFF);
     };
     const std::string valid = MakeTheoraClip(spec, GreyRamp(8));
-    hxChromaKey key;
-    key.keyGreen = 255;
-    key.threshold = 0.4f;
-    key.alphaAdjust = 1.0f;
+    const hxChromaKey key = GreenKey(0.4f);
     std::mt19937 rng(30);
     int opened = 0, played = 0;
     for (int round = 0; round < 400; ++round) {

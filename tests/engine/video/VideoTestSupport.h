@@ -1,6 +1,7 @@
 #pragma once
 // Clips in memory streams and what a decoded image shows.
 #include "engine/video/VideoController.h"
+#include "framework/graphics/ChromaKey.h"
 #include "framework/graphics/MemoryImage.h"
 #include "tests/support/TheoraClip.h"
 
@@ -16,6 +17,17 @@ using testing_support::ClipSpec;
 using testing_support::GreyLevel;
 using testing_support::GreyRamp;
 using testing_support::MakeTheoraClip;
+
+// A pure green key.
+inline hxChromaKey GreenKey(float threshold = 0.5f) {
+    hxChromaKey key;
+    key.keyRed = 0;
+    key.keyGreen = 255;
+    key.keyBlue = 0;
+    key.threshold = threshold;
+    key.alphaAdjust = 1.0f;
+    return key;
+}
 
 inline std::unique_ptr<std::istream> StreamOf(const std::string& bytes) {
     return std::make_unique<std::istringstream>(bytes);

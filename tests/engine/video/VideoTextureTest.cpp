@@ -64,10 +64,7 @@ TEST_F(VideoTextureTest, ClipsPlayAsImagesByFrame) {
     EXPECT_EQ(GreyFrameShown(*image, 10), 9);
 
     // Keyed: the grey frames lie far from a green key and stay (nearly) opaque.
-    hxChromaKey green;
-    green.keyGreen = 255;
-    green.threshold = 0.5f;
-    green.alphaAdjust = 1.0f;
+    const hxChromaKey green = GreenKey();
     cache->GetImage("video\\intro.ogg", 9, &green);
     EXPECT_EQ(Pixel(*image, 5, 5) & 0xFFFFFFu, 0xC8C8C8u);
 }
