@@ -3,9 +3,8 @@
 // clip alone from memory (the "Libtheora" twins). Prints the ratio ours / libtheora.
 #include "bench/RatioReporter.h"
 #include "engine/video/VideoController.h"
-#include "framework/graphics/ChromaKey.h"
 #include "framework/graphics/MemoryImage.h"
-#include "tests/support/TheoraClip.h"
+#include "tests/engine/video/VideoTestSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <theora/theoradec.h>
@@ -65,12 +64,7 @@ void Play(benchmark::State& state, const hxChromaKey* key) {
 void BM_Play(benchmark::State& state) { Play(state, nullptr); }
 
 void BM_PlayKeyed(benchmark::State& state) {
-    hxChromaKey key;
-    key.keyRed = 0;
-    key.keyGreen = 255;
-    key.keyBlue = 0;
-    key.threshold = 0.4f;
-    key.alphaAdjust = 1.0f;
+    const hxChromaKey key = video_test::GreenKey(0.4f);
     Play(state, &key);
 }
 
