@@ -190,6 +190,11 @@ TEST(VideoController, ClipsThatCannotBeOpened) {
     std::string badComment = valid;
     badComment[secondPage + PageHeaderSize(badComment, secondPage)] = char(0x85); // a header of the wrong type
     FixChecksums(badComment);
+    // The coded frame claimed as 65535 x 65535 macroblocks around the small picture.
+    std::string huge = valid;
+    for (size_t i = 10; i < 14; ++i)
+        huge[PageHeaderSize(huge, 0) + i] = char(0xFF);
+    FixChecksums(huge);
     ClipSpec odd;
     odd.width = 31;
     struct Case {
@@ -206,6 +211,7 @@ TEST(VideoController, ClipsThatCannotBeOpened) {
         {"only the first page", valid.substr(0, secondPage),
          "End of file reached while searching for Theora headers."},
         {"bad comment header", badComment, "Error parsing Theora stream headers; corrupt stream?"},
+        {"huge frame", huge, "The picture of the Theora stream is too large."},
         {"odd width", MakeTheoraClip(odd, GreyRamp(1)), "The decoder doesn't support odd picture size or offset."},
     };
     for (const Case& c : cases) {
