@@ -35,7 +35,8 @@ PakInterface::~PakInterface() {
 }
 
 GroupFileHandle* PakInterface::FOpen(const char* name, const char*) {
-    return name ? OpenGroupFile(name) : nullptr;
+    // The pak interface's callers close what they open with FClose.
+    return name ? OpenGroupFile(name).release() : nullptr;
 }
 
 int PakInterface::FClose(GroupFileHandle* file) {
@@ -64,7 +65,7 @@ int PakInterface::FGetC(GroupFileHandle* file) {
     return (signed char)c;
 }
 
-bool PakInterface::FEof(GroupFileHandle* file) { return !file || TellGroupFile(file) == GetGroupFileSize(file); }
+bool PakInterface::FEof(GroupFileHandle* file) { return IsGroupFileEof(file); }
 
 bool PakInterface::RegisterPakFile(const std::string& name) {
     std::shared_ptr<platform::ReadOnlyFile> pack = platform::ReadOnlyFile::Open(platform::ToNativePath(name));

@@ -4,18 +4,18 @@
 // coordinates, fixed and fractional ticks, painting of dirty widgets, modality.
 #include "framework/graphics/Color.h"
 #include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManagerHooks.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace Zestra {
 
-class ZestraAppBase;
 class Image;
 
 class WidgetManager : public WidgetContainer {
 public:
-    explicit WidgetManager(ZestraAppBase* application);
+    explicit WidgetManager(WidgetManagerHooks* hooks);
     ~WidgetManager() override;
 
     bool TickWidgets();
@@ -41,7 +41,7 @@ public:
     void ForgetWidget(Widget* widget);
 
     Widget* defaultWidget = nullptr;
-    ZestraAppBase* application;
+    WidgetManagerHooks* hooks;
     Image* screenImage = nullptr;
     bool active = true; // the application has the input focus
     Widget* focus = nullptr;
@@ -49,7 +49,7 @@ public:
     Widget* hovered = nullptr;
     Widget* modal = nullptr;
     FlagsChange belowModalChange;
-    FlagsChange defaultBelowModalChange{0, 48};
+    FlagsChange defaultBelowModalChange{0, kWidgetAllowMouse | kWidgetAllowFocus};
     IntRect appRect{0, 0, 0, 0};
     IntRect windowRect{0, 0, 0, 0};
     bool pointerInWindow = false;
@@ -57,7 +57,7 @@ public:
     int heldButtons = 0;   // buttons whose press went to the pressed widget
     int rawButtons = 0;    // buttons down, whoever got them
     bool keyTable[255] = {};
-    int defaultFlags = 61;
+    int defaultFlags = kDefaultWidgetFlags;
     int updateCount = 0;
     int lastInputUpdate = 0;
     bool hover = false;
