@@ -1,6 +1,5 @@
 #include "engine/video/VideoController.h"
 
-#include "engine/cache/ResourceCache.h"
 #include "engine/video/VideoDecoder.h"
 
 #include <fstream>
@@ -126,8 +125,4 @@ std::unique_ptr<hxVideoController> OpenVideoClip(const std::string& path) {
     if (!file->is_open())
         throw hxVideoError("Cannot open video file " + path);
     return std::make_unique<hxVideoController>(std::move(file));
-}
-
-void InstallVideoTextures(hxResourceCache& cache) {
-    cache.SetVideoOpener([](const std::string& path) -> std::unique_ptr<hxVideoSource> { return OpenVideoClip(path); });
 }

@@ -3,7 +3,7 @@
 // small clip is copied into memory once, so loops never touch the file again), rewinds
 // when an earlier frame is asked for, and moves forward at most 10 frames per request
 // so one request never stalls the game for long.
-#include "engine/cache/VideoSource.h"
+#include "engine/video/VideoSource.h"
 
 #include <cstdint>
 #include <istream>
@@ -11,7 +11,6 @@
 #include <string>
 
 class hxVideoDecoder;
-class hxResourceCache;
 
 class hxVideoController : public hxVideoSource {
 public:
@@ -52,6 +51,3 @@ private:
 
 // Opens the clip at a real file path; throws hxVideoError when it is missing or broken.
 std::unique_ptr<hxVideoController> OpenVideoClip(const std::string& path);
-
-// Makes the cache's ".ogg" names video textures: each load opens its file afresh.
-void InstallVideoTextures(hxResourceCache& cache);

@@ -14,7 +14,7 @@ using namespace video_test;
 
 namespace {
 
-// A program folder and a cache on it that makes ".ogg" names video textures.
+// A program folder and a cache on it: ".ogg" names are video textures.
 class VideoTextureTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -25,7 +25,6 @@ protected:
         watcher = headless.get();
         options.watcher = std::move(headless);
         cache = std::make_unique<hxResourceCache>(std::move(options));
-        InstallVideoTextures(*cache);
     }
     void TearDown() override {
         cache.reset();
