@@ -4,6 +4,7 @@
 #include "framework/files/GroupTools.h"
 #include "framework/graphics/PackScreens.h"
 #include "engine/loc/hxLocalization.h"
+#include "engine/ui/GameClock.h"
 #include "game/GameApp.h"
 #include "game/LocalizationGroups.h"
 #include "platform/Folders.h"
@@ -43,6 +44,8 @@ std::string ProgramFolder(const std::string& commandLine) {
 } // namespace
 
 int WinMain(const std::string& commandLine) {
+    hxStartClock();
+    hxInstallSoundClocks();
     bool editorMode = commandLine.find("-editor") != std::string::npos;
 
     Zestra::InitGroupFileSystem(ProgramFolder(commandLine));
