@@ -47,16 +47,10 @@ void ZestraAppBase::CreateMainWindow() {
         mWidgetManager->screenImage = nullptr;
     }
     WindowSpec spec;
-<<<<<<< HEAD
-    // The title is Windows-1252 text.
-    spec.titleUtf8 = Cp1252ToUtf8(mTitle);
-    if (mDemo.PlayingBack() || mIsWindowed) {
-=======
     // The title is Windows-1252 text, or UTF-8 in the languages that keep their texts so
     // (a title that is not UTF-8 then stays empty).
     spec.titleUtf8 = IsUtf8Language(GetTextLanguage()) ? Utf16ToUtf8(Utf8ToWide(mTitle)) : Cp1252ToUtf8(mTitle);
-    if (mPlayingBack || mIsWindowed) {
->>>>>>> issue-13
+    if (mDemo.PlayingBack() || mIsWindowed) {
         int clientW = mWidth, clientH = mHeight;
         ScreenRect work;
         int windowW = 0, windowH = 0;

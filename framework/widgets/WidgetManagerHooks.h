@@ -1,6 +1,7 @@
 #pragma once
-// What the widget manager and its widgets ask of the application that owns them. The
-// application implements it, so the widget library never depends on the application.
+// What the widget manager asks of the object above it (the application) before the
+// widgets see pointer input, and for painting and cursors. Defined here so that the
+// widgets never depend on the application.
 namespace Zestra {
 
 class WidgetManagerHooks {
@@ -8,11 +9,12 @@ public:
     // The cursor a widget asks for when the pointer enters or leaves it.
     enum : int { kWidgetCursor = 11 };
 
-    // Asked before every pointer event reaches a widget (button 0 left, 1 right, 2 middle;
-    // clicks 1 or 2); true consumes a press or release.
+    virtual ~WidgetManagerHooks() = default;
+    // Coordinates are application coordinates; button 0 left, 1 right, 2 middle.
+    virtual void MouseMoveHook(int x, int y) = 0;
+    // True: the press or release is taken and the widgets do not see it.
     virtual bool MouseDownHook(int x, int y, int button, int clicks) = 0;
     virtual bool MouseUpHook(int x, int y, int button, int clicks) = 0;
-    virtual void MouseMoveHook(int x, int y) = 0;
     // The whole-screen zoom: a scale point and a scale.
     virtual void GetScreenTransform(float* x, float* y, float* scale) = 0;
     // Sets the application's current cursor number; RefreshCursor then applies it.
@@ -20,9 +22,6 @@ public:
     virtual void RefreshCursor() = 0;
     // The display draws through its 3D device: paint passes blend linearly.
     virtual bool DisplayUses3D() const = 0;
-
-protected:
-    ~WidgetManagerHooks() = default;
 };
 
 } // namespace Zestra
