@@ -159,3 +159,15 @@ TEST_F(Dialogs, ADialogRemovedWhileWaitingEndsTheWaitWithoutAnAnswer) {
     EXPECT_EQ(d->WaitForResult(false), Zestra::Dialog::kNoResult);
     ui.Manager().DetachChild(&clock);
 }
+
+TEST_F(Dialogs, TheBuiltInLookIsAnOutlinedPanelWithAShadow) {
+    Zestra::Dialog* d = ui.App().ShowDialogById(8, false, "", "", "", 0);
+    d->Resize(40, 40, 200, 120);
+    ui.Paint();
+    EXPECT_EQ(ui.Pixel(40 + 12, 40 + 60), 0xFFFFFFFFu);  // outline
+    EXPECT_EQ(ui.Pixel(40 + 187, 40 + 60), 0xFFFFFFFFu); // its right edge: x 12 + 200 - 25
+    EXPECT_EQ(ui.Pixel(40 + 13, 40 + 13), 0xFF505050u);  // face
+    EXPECT_EQ(ui.Pixel(40 + 5, 40 + 5), 0u);             // outside the panel nothing is drawn
+    EXPECT_NE(ui.Pixel(40 + 195, 40 + 60), 0u);          // the shadow on the right
+    ui.App().RemoveDialogById(8);
+}

@@ -186,3 +186,23 @@ TEST_F(EditBox, ALongTextScrollsToKeepTheCursorInView) {
     Run("k:36");
     EXPECT_EQ(edit.firstVisible, 0);
 }
+
+TEST_F(EditBox, TheFocusedBoxDrawsATwoPixelCaretAndTheHighlightedSelection) {
+    Run("t:ab"); // boxes of 6 pixels advancing 7, from x = 4; the caret 2 pixels wide at 4 + 14
+    ui.Paint();
+    const int mid = kY + 12;
+    EXPECT_EQ(ui.Pixel(kX + 18, mid), 0xFF000000u);
+    EXPECT_EQ(ui.Pixel(kX + 19, mid), 0xFF000000u);
+    EXPECT_EQ(ui.Pixel(kX + 20, mid), 0xFFFFFFFFu);
+    EXPECT_EQ(ui.Pixel(kX, kY), 0xFF000000u); // outline
+    ui.Tick(41);
+    ui.Paint();
+    EXPECT_EQ(ui.Pixel(kX + 18, mid), 0xFFFFFFFFu); // blinked off
+
+    // A selection: the selected characters drawn in white on black.
+    Run("shift+ k:37");
+    ui.Paint();
+    EXPECT_TRUE(Near(kX + 12, mid, 0xFFFFFFFF)); // the glyph box of b, in white
+    EXPECT_EQ(ui.Pixel(kX + 17, mid), 0xFF000000u); // the gap after it, black
+    EXPECT_EQ(ui.Pixel(kX + 5, mid), 0xFF000000u);  // a, not selected, in black
+}
