@@ -3,6 +3,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/widgets/PointerButtons.h"
 #include "framework/widgets/WidgetManager.h"
 
 #include <algorithm>
@@ -143,24 +144,14 @@ void Widget::OnPointerMove(int, int) {}
 void Widget::OnPointerDownButton(int, int, int, int) {}
 
 void Widget::OnPointerDown(int px, int py, int code) {
-    if (code == 3)
-        OnPointerDownButton(px, py, 2, 1);
-    else if (code < 0)
-        OnPointerDownButton(px, py, 1, -code);
-    else
-        OnPointerDownButton(px, py, 0, code);
+    OnPointerDownButton(px, py, PointerButtonIndex(code), PointerClickCount(code));
 }
 
 void Widget::OnPointerUpButton(int, int, int, int) {}
 
 void Widget::OnPointerUp(int px, int py, int code) {
     OnPointerUpAt(px, py);
-    if (code == 3)
-        OnPointerUpButton(px, py, 2, 1);
-    else if (code < 0)
-        OnPointerUpButton(px, py, 1, -code);
-    else
-        OnPointerUpButton(px, py, 0, code);
+    OnPointerUpButton(px, py, PointerButtonIndex(code), PointerClickCount(code));
 }
 
 void Widget::OnPointerUpAt(int, int) {}

@@ -155,43 +155,27 @@ void WidgetContainer::InvalidateAll() {
     }
 }
 
-void WidgetContainer::RaiseChild(Widget* widget) {
+void WidgetContainer::Restack(Widget* widget, Place place, const Widget* other) {
     size_t index = IndexOf(widget);
     if (index == kNone)
         return;
     RemoveAt(index);
-    InsertByPriority(widget, children.size());
+    size_t asked = children.size();
+    if (place == Place::Back) {
+        asked = 0;
+    } else if (place != Place::Front) {
+        size_t at = IndexOf(other);
+        if (at != kNone)
+            asked = place == Place::Behind ? at : at + 1;
+    }
+    InsertByPriority(widget, asked);
     widget->OnRestacked();
 }
 
-void WidgetContainer::LowerChild(Widget* widget) {
-    size_t index = IndexOf(widget);
-    if (index == kNone)
-        return;
-    RemoveAt(index);
-    InsertByPriority(widget, 0);
-    widget->OnRestacked();
-}
-
-void WidgetContainer::PlaceChildBehind(Widget* widget, Widget* other) {
-    size_t index = IndexOf(widget);
-    if (index == kNone)
-        return;
-    RemoveAt(index);
-    size_t at = IndexOf(other);
-    InsertByPriority(widget, at == kNone ? children.size() : at);
-    widget->OnRestacked();
-}
-
-void WidgetContainer::PlaceChildInFront(Widget* widget, Widget* other) {
-    size_t index = IndexOf(widget);
-    if (index == kNone)
-        return;
-    RemoveAt(index);
-    size_t at = IndexOf(other);
-    InsertByPriority(widget, at == kNone ? children.size() : at + 1);
-    widget->OnRestacked();
-}
+void WidgetContainer::RaiseChild(Widget* widget) { Restack(widget, Place::Front, nullptr); }
+void WidgetContainer::LowerChild(Widget* widget) { Restack(widget, Place::Back, nullptr); }
+void WidgetContainer::PlaceChildBehind(Widget* widget, Widget* other) { Restack(widget, Place::Behind, other); }
+void WidgetContainer::PlaceChildInFront(Widget* widget, Widget* other) { Restack(widget, Place::InFront, other); }
 
 IntPoint WidgetContainer::ScreenPosition() const {
     IntPoint p{int(x), int(y)};
@@ -286,6 +270,28 @@ void WidgetContainer::OnDetachedFromManager(WidgetManager* oldManager) {
 
 void WidgetContainer::Tick() { ++updateCount; }
 
+// Through the update cursor, so that children leaving or moving during the visit are
+// neither skipped nor visited twice in a row.
+template <class Visit>
+void WidgetContainer::VisitChildren(TraversalFlags& rec, Visit visit) {
+    size_t savedCursor = tickCursor_;
+    bool savedTicking = ticking_, savedChanged = childrenChanged_;
+    ticking_ = true;
+    tickCursor_ = 0;
+    while (tickCursor_ < children.size()) {
+        childrenChanged_ = false;
+        Widget* child = children[tickCursor_];
+        if (manager && child == manager->modal)
+            rec.pastModal = true;
+        visit(child);
+        if (!childrenChanged_)
+            ++tickCursor_;
+    }
+    tickCursor_ = savedCursor;
+    ticking_ = savedTicking;
+    childrenChanged_ = savedChanged;
+}
+
 void WidgetContainer::TickTree(TraversalFlags& rec) {
     FlagsScope scope(rec, flagsChange);
     int flags = rec.InEffect();
@@ -297,22 +303,7 @@ void WidgetContainer::TickTree(TraversalFlags& rec) {
         lastTickedUpdate = manager->updateCount;
         Tick();
     }
-    size_t savedCursor = tickCursor_;
-    bool savedTicking = ticking_, savedChanged = childrenChanged_;
-    ticking_ = true;
-    tickCursor_ = 0;
-    while (tickCursor_ < children.size()) {
-        childrenChanged_ = false;
-        Widget* child = children[tickCursor_];
-        if (manager && child == manager->modal)
-            rec.pastModal = true;
-        child->TickTree(rec);
-        if (!childrenChanged_)
-            ++tickCursor_;
-    }
-    tickCursor_ = savedCursor;
-    ticking_ = savedTicking;
-    childrenChanged_ = savedChanged;
+    VisitChildren(rec, [&rec](Widget* child) { child->TickTree(rec); });
 }
 
 void WidgetContainer::TickFraction(float) {}
@@ -321,22 +312,7 @@ void WidgetContainer::TickTreeFraction(TraversalFlags& rec, float fraction) {
     FlagsScope scope(rec, flagsChange);
     if (rec.InEffect() & WidgetFlag::Update)
         TickFraction(fraction);
-    size_t savedCursor = tickCursor_;
-    bool savedTicking = ticking_, savedChanged = childrenChanged_;
-    ticking_ = true;
-    tickCursor_ = 0;
-    while (tickCursor_ < children.size()) {
-        childrenChanged_ = false;
-        Widget* child = children[tickCursor_];
-        if (manager && child == manager->modal)
-            rec.pastModal = true;
-        child->TickTreeFraction(rec, fraction);
-        if (!childrenChanged_)
-            ++tickCursor_;
-    }
-    tickCursor_ = savedCursor;
-    ticking_ = savedTicking;
-    childrenChanged_ = savedChanged;
+    VisitChildren(rec, [&rec, fraction](Widget* child) { child->TickTreeFraction(rec, fraction); });
 }
 
 void WidgetContainer::Paint(Graphics&) {}

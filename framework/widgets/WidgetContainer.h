@@ -129,6 +129,11 @@ protected:
     void InvalidateInFront(size_t index, const Widget* child);
 
 private:
+    enum class Place { Front, Back, Behind, InFront };
+    // Takes a child out and puts it in again by its priority, asking for the place given.
+    void Restack(Widget* widget, Place place, const Widget* other);
+    template <class Visit>
+    void VisitChildren(TraversalFlags& rec, Visit visit);
     static void DetachFromManager(Widget* widget, WidgetManager* manager);
 
     // Where the running TickTree / TickTreeFraction of this container stands.
