@@ -5,6 +5,7 @@
 #include "framework/graphics/PackScreens.h"
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/GameClock.h"
+#include "engine/ui/hxInit.h"
 #include "game/GameApp.h"
 #include "game/LocalizationGroups.h"
 #include "platform/Folders.h"
@@ -64,7 +65,9 @@ int WinMain(const std::string& commandLine) {
 
     std::unique_ptr<GameApp> app = std::make_unique<GameApp>(editorMode);
     app->InitGame(editorMode, startNumber);
+    hxInit(app.get(), editorMode);
     app->Run();
+    hxShutdown();
     app.reset();
     return 0;
 }

@@ -36,13 +36,13 @@ bool EqualNoCase(const std::string& a, const std::string& b) { return a.size() =
 // The whole document, from the group file system or else as a plain file.
 bool LoadDocument(const std::string& path, TiXmlDocument& doc) {
     std::string data;
-    if (Zestra::GroupFileHandle* file = Zestra::OpenGroupFileFromPath(path)) {
+    if (Zestra::GroupFile file = Zestra::OpenGroupFileFromPath(path)) {
         uint32_t size = Zestra::GetGroupFileSize(file);
         if (size <= kMaxWorkbookBytes) {
             data.resize(size);
             data.resize(size_t(std::max(0, Zestra::ReadGroupFile(file, &data[0], int(size)))));
         }
-        Zestra::CloseGroupFile(file);
+        file.reset();
         if (size > kMaxWorkbookBytes)
             return false;
     } else {

@@ -1,13 +1,15 @@
-// The application's services for images. The application owns the registry; until the
-// display device exists, a 32-bit stand-in gives the display format, there is no
+// The application's services for images, reached through its display information. The
+// application owns the registry; until the display device exists, a 32-bit stand-in gives the display format, there is no
 // Direct3D device, and surface images are memory images. Images made while there is no
 // application, or that outlive theirs, use the process-wide registry.
 #include "framework/graphics/ImageHost.h"
 
-#include "framework/ZestraAppBase.h"
+#include "framework/graphics/DisplayInfo.h"
 #include "framework/graphics/ImageRegistry.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/NativeDisplay.h"
+
+#include <atomic>
 
 namespace Zestra {
 namespace ImageHost {
@@ -26,26 +28,30 @@ StandIn& GetStandIn() {
     return *standIn;
 }
 
+std::atomic<DisplayInfo*> g_app{nullptr};
+
 } // namespace
 
-ZestraAppBase* GetApp() { return gZestraApp.load(); }
+DisplayInfo* GetApp() { return g_app.load(); }
 
-ImageRegistry& GetRegistry(ZestraAppBase* app) {
+void SetApp(DisplayInfo* app) { g_app = app; }
+
+ImageRegistry& GetRegistry(DisplayInfo* app) {
     ImageRegistry* registry = app ? app->GetImageRegistry() : nullptr;
     return registry ? *registry : GetStandIn().registry;
 }
 
-NativeDisplay* GetDisplay(ZestraAppBase*) { return &GetStandIn().display; }
+NativeDisplay* GetDisplay(DisplayInfo*) { return &GetStandIn().display; }
 
-bool DisplayRuns3D(ZestraAppBase* app) { return app && app->Screen().display3D; }
+bool DisplayRuns3D(DisplayInfo* app) { return app && app->DisplayRuns3D(); }
 
-void RemoveImageTexture(ZestraAppBase*, MemoryImage*) {}
+void RemoveImageTexture(DisplayInfo*, MemoryImage*) {}
 
-bool ReadTextureBits(ZestraAppBase*, MemoryImage*) { return false; }
+bool ReadTextureBits(DisplayInfo*, MemoryImage*) { return false; }
 
-MemoryImage* CreateSurfaceImage(ZestraAppBase* app) { return new MemoryImage(app); }
+MemoryImage* CreateSurfaceImage(DisplayInfo* app) { return new MemoryImage(app); }
 
-void ReleaseApp(ZestraAppBase* app) {
+void ReleaseApp(DisplayInfo* app) {
     if (ImageRegistry* registry = app ? app->GetImageRegistry() : nullptr)
         registry->ReleaseAll(GetStandIn().registry);
 }

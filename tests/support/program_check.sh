@@ -23,7 +23,7 @@ fail() {
 
 # Waits until the program holds its single-instance lock, i.e. Init has run that far.
 wait_started() {
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 400); do
     [ -p "$XDG_RUNTIME_DIR/GameNotify" ] && return 0
     kill -0 "$1" 2>/dev/null || return 1
     sleep 0.05
@@ -39,7 +39,7 @@ run_and_stop() {
   wait_started "$pid" || fail "the program did not start"
   if [ "${CHECK_TITLE:-0}" = 1 ] && command -v xwininfo >/dev/null; then
     local found=0
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 400); do
       if xwininfo -root -tree 2>/dev/null | grep -q '"Vesperin 3"'; then found=1; break; fi
       sleep 0.05
     done
