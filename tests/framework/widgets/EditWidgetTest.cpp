@@ -88,6 +88,7 @@ struct Case {
     char mask = 0;
     bool extended = true;
     int filterLength = -1;
+    int maxWidth = -1;
 };
 
 const Case kCases[] = {
@@ -114,6 +115,7 @@ const Case kCases[] = {
     {"extended characters off", "", "t:\xE9 t:e", "e", 1, -1, nullptr, -1, 0, false},
     {"control characters are dropped", "", "ch:1 ch:8 ch:13 t:a", "a", 1, -1},
     {"the max length cuts typing", "", "t:abcdef", "abc", 3, -1, nullptr, 3},
+    {"the drawn width limit cuts typing", "", "t:abcd", "ab", 2, -1, nullptr, -1, 0, true, -1, 20},
     {"a double click selects the word", "foo bar", "dbl:45", "foo bar", 7, 4},
     {"releasing after a drag selects the word there", "foo bar", "dbldown:45 move:10 up:10", "foo bar", 3, 0},
     {"a click puts the cursor between characters", "foo bar", "click:45 t:x", "foo baxr", 7, -1},
@@ -127,6 +129,7 @@ TEST_F(EditBox, ScriptedInputGivesTextCursorAndAnchor) {
         SCOPED_TRACE(c.name);
         edit.SetText("", true);
         edit.maxCharacters = c.maxCharacters;
+        edit.maxWidth = c.maxWidth;
         edit.maskCharacter = c.mask;
         ui.App().mAllowExtendedChars = c.extended;
         filter.maxLength = -1;
