@@ -216,3 +216,39 @@ TEST_F(Sliders, AThumbAsLongAsTheTrackStaysPut) {
     ui.ReleasePointer(10 + 80, 60);
     EXPECT_DOUBLE_EQ(slider.value, 0.0);
 }
+
+TEST_F(ControlsFixture, ACheckBoxShowsItsImagesOrCellsAndNothingWithOneImage) {
+    Zestra::Checkbox box(nullptr);
+    box.SetBoundsXYWH(20, 20, 10, 10);
+    ui.Manager().AttachChild(&box);
+    auto off = Solid(10, 10, 0xFFFF0000);
+    auto on = Solid(10, 10, 0xFF0000FF);
+    box.uncheckedImage = off.get();
+    box.checkedImage = on.get();
+    box.SetChecked(true, true);
+    ui.Paint();
+    EXPECT_TRUE(Near(25, 25, 0xFF0000FF));
+
+    // Cells of one sheet: the checked cell is the right half.
+    std::vector<uint32_t> sheet(20 * 10, 0xFFFF0000);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x)
+            sheet[size_t(y * 20 + x)] = 0xFF00FF00;
+    Zestra::MemoryImage cells(&ui.App());
+    cells.SetBits(sheet.data(), 20, 10, true);
+    box.uncheckedImage = &cells;
+    box.checkedImage = nullptr;
+    box.uncheckedRect = Zestra::IntRect(0, 0, 10, 10);
+    box.checkedRect = Zestra::IntRect(10, 0, 10, 10);
+    box.Invalidate();
+    ui.Paint();
+    EXPECT_TRUE(Near(25, 25, 0xFF00FF00));
+
+    // One image and no cells: nothing is drawn over what was there.
+    box.checkedRect = Zestra::IntRect();
+    box.uncheckedImage = off.get();
+    box.SetChecked(false, false);
+    ui.Paint();
+    EXPECT_TRUE(Near(25, 25, 0xFF00FF00));
+    ui.Manager().DetachChild(&box);
+}
