@@ -8,6 +8,7 @@
 #include "engine/ui/hxInit.h"
 #include "game/GameApp.h"
 #include "game/LocalizationGroups.h"
+#include "game/LocalizationTools.h"
 #include "platform/Folders.h"
 
 #include <algorithm>
@@ -56,6 +57,9 @@ int WinMain(const std::string& commandLine) {
         return Zestra::PackScreens();
 
     StartLocalization(Loc, editorMode);
+    int toolExit = 0;
+    if (RunLocalizationTool(commandLine, Loc, toolExit))
+        return toolExit;
 
     // The start number is written directly after "-screen", in the same word.
     int startNumber = 0;
