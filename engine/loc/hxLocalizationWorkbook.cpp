@@ -137,6 +137,22 @@ bool ForEachTable(const std::string& path, Visit visit) {
 
 bool IsTextRow(const hxLocRow& row) { return !row[0].empty() && row[0] != kHeaderKey; }
 
+// Calls take(columns, group) for each text row of a format-2 workbook.
+template <class Take>
+bool ForEachGroupedRow(const std::string& path, Take take) {
+    return ForEachTable(path, [&](const TiXmlElement&, const TiXmlElement& table) {
+        for (const TiXmlElement* row = table.FirstChildElement("Row"); row; row = row->NextSiblingElement("Row")) {
+            std::string group;
+            // The header, the section titles and rows without a group are no texts.
+            if (!GroupCell(row, group) || group.empty())
+                continue;
+            hxLocRow columns = RowColumns(row, CellIndexUse::WithData);
+            if (IsTextRow(columns))
+                take(columns, group);
+        }
+    });
+}
+
 // ---- writing ----
 
 TiXmlElement* AddElement(TiXmlNode* parent, const char* name) {
@@ -231,19 +247,10 @@ bool hxLocalization::SaveWorkbook(const std::string& path) {
 }
 
 bool hxLocalization::LoadWorkbookV2(const std::string& path) {
-    bool loaded = ForEachTable(path, [this](const TiXmlElement&, const TiXmlElement& table) {
-        for (const TiXmlElement* row = table.FirstChildElement("Row"); row; row = row->NextSiblingElement("Row")) {
-            std::string group;
-            // The header, the section titles and rows without a group are no texts.
-            if (!GroupCell(row, group) || group.empty())
-                continue;
-            hxLocRow columns = RowColumns(row, CellIndexUse::WithData);
-            if (!IsTextRow(columns))
-                continue;
-            columns[kGroupColumn] =
-                group.find("common") != std::string::npos ? LocCellFromUtf8(group, kGroupColumn) : group;
-            InsertRow(std::move(columns));
-        }
+    bool loaded = ForEachGroupedRow(path, [this](hxLocRow& columns, const std::string& group) {
+        columns[kGroupColumn] =
+            group.find("common") != std::string::npos ? LocCellFromUtf8(group, kGroupColumn) : group;
+        InsertRow(std::move(columns));
     });
     RebuildIndex();
     return loaded;
@@ -318,16 +325,8 @@ bool hxLocalization::ImportWorkbook(const std::string& path) {
 }
 
 bool hxLocalization::ImportWorkbookV2(const std::string& path, int language) {
-    return ForEachTable(path, [&](const TiXmlElement&, const TiXmlElement& table) {
-        for (const TiXmlElement* row = table.FirstChildElement("Row"); row; row = row->NextSiblingElement("Row")) {
-            std::string group;
-            if (!GroupCell(row, group) || group.empty())
-                continue;
-            hxLocRow columns = RowColumns(row, CellIndexUse::WithData);
-            if (!IsTextRow(columns))
-                continue;
-            ImportRow(columns, group == "Common" ? std::string() : group, language);
-        }
+    return ForEachGroupedRow(path, [&](hxLocRow& columns, const std::string& group) {
+        ImportRow(columns, group == "Common" ? std::string() : group, language);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "game/LocalizationTools.h"
 #include "game/WinMain.h"
 #include "platform/DebugOutput.h"
+#include "tests/support/LocRows.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +22,8 @@ struct ToolFolders {
         {
             hxLocalization translator;
             translator.m_iWorkbookFormat = 2;
-            hxLocRow row(hxLocalization::kColumns);
-            row[0] = "Look at the tree";
-            row[3] = "Sieh den Baum an";
-            row[hxLocalization::kGroupColumn] = "screen_01_msg";
-            translator.InsertRow(row);
-            row[0] = "Old text";
-            translator.InsertRow(row);
+            translator.InsertRow(testing_support::LocRow("Look at the tree", "screen_01_msg", 3, "Sieh den Baum an"));
+            translator.InsertRow(testing_support::LocRow("Old text", "screen_01_msg", 3, "Alter Text"));
             translator.SaveWorkbook(data.Path() + "loc.xml");
         }
         workbook = data.Read("loc.xml");
@@ -135,11 +131,8 @@ TEST(LocalizationTools, ImportMergesTheTranslatedWorkbook) {
     {
         hxLocalization translated;
         translated.m_iWorkbookFormat = 2;
-        hxLocRow row(hxLocalization::kColumns);
-        row[0] = "Look at the tree";
+        hxLocRow row = testing_support::LocRow("Look at the tree", "screen_01_msg", 5, "Kijk naar de boom");
         row[3] = "ignored";
-        row[5] = "Kijk naar de boom";
-        row[hxLocalization::kGroupColumn] = "screen_01_msg";
         translated.InsertRow(row);
         ASSERT_TRUE(translated.SaveWorkbook(f.data.Path() + "loc_fr_nl.xml"));
     }

@@ -1,5 +1,6 @@
 #include "engine/loc/hxLocalization.h"
 #include "framework/files/GroupFileSystem.h"
+#include "tests/support/LocRows.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,7 @@ namespace {
 
 using Cols = hxLocalization;
 
-hxLocRow Row(const std::string& key, const std::string& group, int column = 0, const std::string& text = "") {
-    hxLocRow row(hxLocalization::kColumns);
-    row[0] = key;
-    row[hxLocalization::kGroupColumn] = group;
-    if (column > 0)
-        row[size_t(column)] = text;
-    return row;
-}
+using testing_support::LocRow;
 
 // original -> (group, link, German)
 using Seen = std::map<std::string, std::tuple<std::string, std::string, std::string>>;
@@ -85,9 +79,9 @@ TEST(WorkbookExport, CollectsSourceLayoutAndTrailerTextsDropsTheUnseenAndReadsBa
     ExportFixture f;
     hxLocalization loc;
     loc.m_iWorkbookFormat = 2;
-    loc.InsertRow(Row("Hello there!", "", 3, "Hallo!"));         // reworded in punctuation only
-    loc.InsertRow(Row("Gone", "screen_01_msg", 3, "Weg"));       // no longer in the game
-    loc.InsertRow(Row("Bonus", "old_group", 3, "Zugabe"));       // moved to another group: a new row
+    loc.InsertRow(LocRow("Hello there!", "", 3, "Hallo!"));         // reworded in punctuation only
+    loc.InsertRow(LocRow("Gone", "screen_01_msg", 3, "Weg"));       // no longer in the game
+    loc.InsertRow(LocRow("Bonus", "old_group", 3, "Zugabe"));       // moved to another group: a new row
     f.Export(loc);
 
     const std::string base = f.data.Path();
@@ -122,8 +116,8 @@ TEST(WorkbookExport, CollectsSourceLayoutAndTrailerTextsDropsTheUnseenAndReadsBa
 
 TEST(WorkbookExport, CommonTextLeavesInventoryNamesTheirOwnRow) {
     hxLocalization loc;
-    loc.InsertRow(Row("Apple", "inventory", 3, "Apfel"));
-    loc.InsertRow(Row("Rope", "screen_02_msg", 3, "Seil"));
+    loc.InsertRow(LocRow("Apple", "inventory", 3, "Apfel"));
+    loc.InsertRow(LocRow("Rope", "screen_02_msg", 3, "Seil"));
     loc.BeginScan();
     loc.AddScannedText("Apple", "inventory", "");
     loc.AddScannedText("Apple", "", "");
@@ -167,13 +161,13 @@ TEST(WorkbookImport, MergesOnlyTheDutchColumnIntoMatchingRows) {
     testing_support::TempDir dir;
     hxLocalization loc;
     loc.m_iWorkbookFormat = 2;
-    loc.InsertRow(Row("Open the door", "screen_01_msg", 5, "old1"));
-    loc.InsertRow(Row("Open the door", "screen_02_msg", 5, "old2"));
-    loc.InsertRow(Row("Take it", "screen_01_msg", 5, "keep"));
-    loc.InsertRow(Row("Wait", "screen_03_msg", 5, "short"));
-    loc.InsertRow(Row("Wait!", "screen_03_msg", 5, "long"));
-    loc.InsertRow(Row("Tree", "inventory", 5, "boom"));
-    loc.InsertRow(Row("Unrelated", "screen_04_msg", 5, "same"));
+    loc.InsertRow(LocRow("Open the door", "screen_01_msg", 5, "old1"));
+    loc.InsertRow(LocRow("Open the door", "screen_02_msg", 5, "old2"));
+    loc.InsertRow(LocRow("Take it", "screen_01_msg", 5, "keep"));
+    loc.InsertRow(LocRow("Wait", "screen_03_msg", 5, "short"));
+    loc.InsertRow(LocRow("Wait!", "screen_03_msg", 5, "long"));
+    loc.InsertRow(LocRow("Tree", "inventory", 5, "boom"));
+    loc.InsertRow(LocRow("Unrelated", "screen_04_msg", 5, "same"));
     dir.Write("loc_fr_nl.xml", std::string(kHead) + ImportRow("Open the door", "Deur openen", "Common") +
                                    ImportRow("Take it.", "Neem het", "screen_01_msg") +
                                    ImportRow("Wait!", "Wacht!", "screen_03_msg") + ImportRow("Tree", "", "inventory") +
@@ -213,8 +207,8 @@ TEST(WorkbookImport, FormatOneHonoursCellIndexAndCommonSheets) {
     testing_support::TempDir dir;
     hxLocalization loc;
     loc.m_iWorkbookFormat = 1;
-    loc.InsertRow(Row("Take it", "screen_01_msg"));
-    loc.InsertRow(Row("Go", "screen_05_msg"));
+    loc.InsertRow(LocRow("Take it", "screen_01_msg"));
+    loc.InsertRow(LocRow("Go", "screen_05_msg"));
     dir.Write("loc_fr_nl.xml",
               "<?xml version=\"1.0\"?>\n<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\">"
               "<Worksheet ss:Name=\"Screen_01_MSG\"><Table>"
@@ -240,7 +234,7 @@ TEST(CharMap, LettersDigitsPunctuationAndEveryKoreanCodeUnitOnce) {
     ASSERT_EQ(base.size(), 132u);
 
     // U+C548 twice, 'a' again and U+1F600 as its two surrogate halves.
-    loc.InsertRow(Row("Wait", "", 6, "\xEC\x95\x88\xEC\x95\x88" "a\xF0\x9F\x98\x80"));
+    loc.InsertRow(LocRow("Wait", "", 6, "\xEC\x95\x88\xEC\x95\x88" "a\xF0\x9F\x98\x80"));
     ASSERT_TRUE(loc.WriteCharMap(dir.Path() + "chars.txt"));
     EXPECT_EQ(dir.Read("chars.txt"), base + std::string("\x48\xC5\x3D\xD8\x00\xDE", 6));
     EXPECT_FALSE(loc.WriteCharMap(dir.Path() + "no/such/folder/chars.txt"));
