@@ -9,7 +9,9 @@
 #include "game/GameApp.h"
 #include "game/LocalizationGroups.h"
 #include "game/LocalizationTools.h"
+#include "platform/Files.h"
 #include "platform/Folders.h"
+#include "platform/MessageBox.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,7 +52,12 @@ int WinMain(const std::string& commandLine) {
     hxInstallSoundClocks();
     bool editorMode = commandLine.find("-editor") != std::string::npos;
 
-    Zestra::InitGroupFileSystem(ProgramFolder(commandLine));
+    const std::string folder = ProgramFolder(commandLine);
+    if (!platform::GetFileInfo(folder).isFolder) { // only a "-changedir=" value can miss
+        platform::MessageBox("FATAL ERROR", "Data folder not found: " + folder, platform::MB_ICONERROR);
+        return 1;
+    }
+    Zestra::InitGroupFileSystem(folder);
     if (commandLine.find("-makegroup") != std::string::npos)
         return Zestra::MakeGroupArchive();
     if (commandLine.find("-packscr") != std::string::npos)
