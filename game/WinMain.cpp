@@ -4,6 +4,7 @@
 #include "framework/files/GroupTools.h"
 #include "framework/graphics/PackScreens.h"
 #include "engine/loc/hxLocalization.h"
+#include "engine/anim/hxAnimationRegistry.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxInit.h"
 #include "game/GameApp.h"
@@ -76,6 +77,7 @@ int WinMain(const std::string& commandLine) {
 
     std::unique_ptr<GameApp> app = std::make_unique<GameApp>(editorMode);
     app->InitGame(editorMode, startNumber);
+    hxSetAnimationRegistryMaker(&hxMakeAnimationRegistry);
     hxInit(app.get(), editorMode);
     app->Run();
     hxShutdown();

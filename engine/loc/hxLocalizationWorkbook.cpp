@@ -5,6 +5,7 @@
 
 #include "engine/loc/LocTextEncoding.h"
 #include "framework/files/GroupFileSystem.h"
+#include "framework/files/XmlFile.h"
 #include "platform/Files.h"
 
 #include <tinyxml.h>
@@ -33,26 +34,7 @@ std::string AsciiLower(std::string text) {
 
 bool EqualNoCase(const std::string& a, const std::string& b) { return a.size() == b.size() && AsciiLower(a) == AsciiLower(b); }
 
-// The whole document, from the group file system or else as a plain file.
-bool LoadDocument(const std::string& path, TiXmlDocument& doc) {
-    std::string data;
-    if (Zestra::GroupFile file = Zestra::OpenGroupFileFromPath(path)) {
-        uint32_t size = Zestra::GetGroupFileSize(file);
-        if (size <= kMaxWorkbookBytes) {
-            data.resize(size);
-            data.resize(size_t(std::max(0, Zestra::ReadGroupFile(file, &data[0], int(size)))));
-        }
-        file.reset();
-        if (size > kMaxWorkbookBytes)
-            return false;
-    } else {
-        platform::FileInfo info = platform::GetFileInfo(path);
-        if (!info.exists || info.isFolder || info.size > int64_t(kMaxWorkbookBytes) || !platform::ReadWholeFile(path, data))
-            return false;
-    }
-    doc.Parse(data.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    return !doc.Error();
-}
+bool LoadDocument(const std::string& path, TiXmlDocument& doc) { return Zestra::LoadXmlDocument(path, doc, kMaxWorkbookBytes); }
 
 // ss:Index, 1-based, as a whole number; false when absent. Digits past any sensible
 // column count saturate instead of overflowing.
@@ -222,19 +204,7 @@ std::vector<std::string> SortedGroups(const hxLocalization::RowSet& rows) {
     return std::vector<std::string>(groups.begin(), groups.end());
 }
 
-// Printed, then written under a temporary name and renamed over the old file.
-bool WriteDocument(const TiXmlDocument& doc, const std::string& path) {
-    TiXmlPrinter printer;
-    printer.SetIndent("\t");
-    doc.Accept(&printer);
-    if (!platform::WriteFileAtomically(path, printer.Str()))
-        return false;
-    // The group file system holds the old file's size; let it see the new one.
-    std::string base = Zestra::GetGroupBaseFolder();
-    if (!base.empty() && path.size() > base.size() && path.compare(0, base.size(), base) == 0)
-        Zestra::RegisterNewFile(path.substr(base.size()));
-    return true;
-}
+bool WriteDocument(const TiXmlDocument& doc, const std::string& path) { return Zestra::SaveXmlDocument(doc, path); }
 
 } // namespace
 
