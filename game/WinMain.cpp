@@ -9,6 +9,7 @@
 #include "engine/ui/hxInit.h"
 #include "game/GameApp.h"
 #include "game/LocalizationGroups.h"
+#include "game/LocalizationTools.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
@@ -64,6 +65,9 @@ int WinMain(const std::string& commandLine) {
         return Zestra::PackScreens();
 
     StartLocalization(Loc, editorMode);
+    int toolExit = 0;
+    if (RunLocalizationTool(commandLine, Loc, toolExit))
+        return toolExit;
 
     // The start number is written directly after "-screen", in the same word.
     int startNumber = 0;
