@@ -8,15 +8,11 @@
 
 namespace Zestra {
 
-namespace {
-enum { kDemoDisplay = 23 };
-}
-
 int ZestraAppBase::InitDisplay() {
     ReservedHook50();
     PurgeImageBits();
     NoteDisplayRate();
-    int width = mClientWidth, height = mClientHeight;
+    int width = mScreen.clientWidth, height = mScreen.clientHeight;
     if (mWindow)
         Window().GetClientSize(mWindow, width, height);
     mWidgetManager->SetCoordTransform(IntRect{0, 0, mWidth, mHeight}, IntRect{0, 0, width, height});
@@ -27,28 +23,24 @@ int ZestraAppBase::InitDisplay() {
 void ZestraAppBase::NoteDisplayRate() {
     int rate = Window().RefreshRate();
     if (rate > 0)
-        mRefreshRate = rate;
-    if (mRecording && !mShuttingDown) {
-        WriteDemoMessage(kDemoDisplay);
-        mDemoStream.WriteBits(mIsWindowed ? 1 : 0, 8);
-        mDemoStream.WriteBits(mRefreshRate, 8);
-    }
+        mScreen.refreshRate = rate;
+    mDemo.RecordDisplay(mIsWindowed, mScreen.refreshRate);
 }
 
 void ZestraAppBase::Redraw(const IntRect*) {
-    if (!mActive)
+    if (!mLife.active)
         platform::Sleep(100); // an inactive application presents at most ten frames a second
-    if (mInDraw || mShuttingDown || mScreenSaverIdle || !mWindow)
+    if (mLoop.inDraw || mLife.shuttingDown || mLife.screenSaverIdle || !mWindow)
         return;
     if (Window().PresentCleared(mWindow)) {
-        mPresentFailed = false;
-        mLastReinitTime = 0;
+        mScreen.presentFailed = false;
+        mScreen.lastReinitTime = 0;
     } else {
-        mPresentFailed = true;
+        mScreen.presentFailed = true;
         uint32_t now = platform::GetTickCount();
-        if ((mActive || (now - mLastReinitTime > 1000 && mActualWindowed)) && !mMinimized &&
+        if ((mLife.active || (now - mScreen.lastReinitTime > 1000 && mScreen.actualWindowed)) && !mLife.minimized &&
             !Window().IsMinimized(mWindow)) {
-            mLastReinitTime = now;
+            mScreen.lastReinitTime = now;
             if (InitDisplay() == 0) {
                 RestoreImageSurfaces();
                 mWidgetManager->InvalidateAll();
@@ -58,17 +50,17 @@ void ZestraAppBase::Redraw(const IntRect*) {
 }
 
 void ZestraAppBase::ChangeScreenMode(bool windowed, bool want3D, bool force) {
-    if (mAutoSwitchedToFullScreen)
+    if (mScreen.autoSwitchedToFullScreen)
         windowed = false;
     if (windowed == mIsWindowed && !force) {
         Set3DMode(want3D, true);
         return;
     }
-    if (want3D != mDisplay3D)
-        mDisplay3D = want3D;
+    if (want3D != mScreen.display3D)
+        mScreen.display3D = want3D;
     mIsWindowed = windowed;
     CreateMainWindow();
-    if (mLinkPending) {
+    if (mLinks.pending) {
         Window().Show(mWindow, platform::SW_SHOWNOACTIVATE);
     } else {
         Window().Show(mWindow, platform::SW_SHOWNORMAL);
@@ -77,11 +69,11 @@ void ZestraAppBase::ChangeScreenMode(bool windowed, bool want3D, bool force) {
 }
 
 void ZestraAppBase::ChangeScreenModeWindowed(bool windowed) {
-    if (mDisplayCreated)
-        ChangeScreenMode(windowed, mDisplay3D, false);
+    if (mScreen.displayCreated)
+        ChangeScreenMode(windowed, mScreen.display3D, false);
 }
 
-void ZestraAppBase::ReapplyScreenMode() { ChangeScreenMode(mIsWindowed, mDisplay3D, true); }
+void ZestraAppBase::ReapplyScreenMode() { ChangeScreenMode(mIsWindowed, mScreen.display3D, true); }
 
 void ZestraAppBase::ToggleFullScreen() {
     ChangeScreenModeWindowed(!mIsWindowed);
@@ -89,9 +81,9 @@ void ZestraAppBase::ToggleFullScreen() {
 }
 
 void ZestraAppBase::Set3DMode(bool want3D, bool reinitialise) {
-    if (mDisplay3D == want3D)
+    if (mScreen.display3D == want3D)
         return;
-    mDisplay3D = want3D;
+    mScreen.display3D = want3D;
     if (!reinitialise)
         return;
     if (InitDisplay() == 0) {
@@ -101,9 +93,9 @@ void ZestraAppBase::Set3DMode(bool want3D, bool reinitialise) {
 }
 
 void ZestraAppBase::SetDrawBufferInVideoMemory(bool flag) {
-    if (flag == mDrawBufferInVideoMemory)
+    if (flag == mScreen.drawBufferInVideoMemory)
         return;
-    mDrawBufferInVideoMemory = flag;
+    mScreen.drawBufferInVideoMemory = flag;
     mWidgetManager->InvalidateAll();
 }
 

@@ -37,7 +37,7 @@ ImageRegistry& GetRegistry(ZestraAppBase* app) {
 
 NativeDisplay* GetDisplay(ZestraAppBase*) { return &GetStandIn().display; }
 
-bool DisplayRuns3D(ZestraAppBase* app) { return app && app->mDisplay3D; }
+bool DisplayRuns3D(ZestraAppBase* app) { return app && app->Screen().display3D; }
 
 void RemoveImageTexture(ZestraAppBase*, MemoryImage*) {}
 
