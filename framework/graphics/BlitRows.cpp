@@ -43,23 +43,40 @@ BLIT_CLONES void Over(uint32_t* d, const uint32_t* s, int n) {
     }
 }
 
-BLIT_CLONES void OverOpaqueRuns(uint32_t* d, const uint32_t* s, const uint8_t* runs, int n) {
+namespace {
+
+inline uint32_t OverOpaquePixel(uint32_t sv, uint32_t dv) {
+    const uint32_t a = sv >> 24;
+    const uint32_t rb = (((dv & 0x00FF00FFu) * (256 - a)) >> 8) + (((sv & 0x00FF00FFu) * a) >> 8);
+    const uint32_t g = (((dv & 0x0000FF00u) * (256 - a)) >> 8) + (((sv & 0x0000FF00u) * a) >> 8);
+    return 0xFF000000u | (rb & 0x00FF00FFu) | (g & 0x0000FF00u);
+}
+
+} // namespace
+
+BLIT_CLONES void OverOpaqueRuns(uint32_t* __restrict d, const uint32_t* __restrict s, const uint8_t* runs, int n) {
     int j = 0;
     while (j < n) {
         const int left = n - j, run = runs[j] < left ? runs[j] : left;
         const uint32_t first = s[j] >> 24;
-        uint32_t* dr = d + j;
-        const uint32_t* sr = s + j;
+        uint32_t* __restrict dr = d + j;
+        const uint32_t* __restrict sr = s + j;
+        // Short runs (soft edges of sprites) go pixel by pixel: no loop set-up to pay.
         if (first == 255) {
-            for (int k = 0; k < run; ++k)
-                dr[k] = sr[k];
-        } else if (first != 0) {
-            for (int k = 0; k < run; ++k) {
-                const uint32_t sv = sr[k], dv = dr[k], a = sv >> 24;
-                const uint32_t rb = (((dv & 0x00FF00FFu) * (256 - a)) >> 8) + (((sv & 0x00FF00FFu) * a) >> 8);
-                const uint32_t g = (((dv & 0x0000FF00u) * (256 - a)) >> 8) + (((sv & 0x0000FF00u) * a) >> 8);
-                dr[k] = 0xFF000000u | (rb & 0x00FF00FFu) | (g & 0x0000FF00u);
+            if (run >= 16) {
+                __builtin_memcpy(dr, sr, size_t(run) * 4);
+            } else {
+                for (int k = 0; k < run; ++k)
+                    dr[k] = sr[k];
             }
+        } else if (first != 0) {
+            int k = 0;
+            if (run >= 16)
+                for (; k + 8 <= run; k += 8)
+                    for (int m = 0; m < 8; ++m)
+                        dr[k + m] = OverOpaquePixel(sr[k + m], dr[k + m]);
+            for (; k < run; ++k)
+                dr[k] = OverOpaquePixel(sr[k], dr[k]);
         }
         j += run;
     }

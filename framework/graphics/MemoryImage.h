@@ -52,6 +52,11 @@ public:
                          const Color& color, int drawMode, const IntRect& sourceRect, bool linearBlend) override;
     void DrawTexturedTriangles(Image* source, const TriVertex* vertices, int triangleCount, const IntRect& clip,
                                const Color& color, int drawMode, float tx, float ty, bool blend) override;
+    // Mirrored left to right: drawn from a mirrored copy of the source rectangle.
+    void DrawImageMirrored(Image* source, int x, int y, const IntRect& sourceRect, const Color& color,
+                           int drawMode) override;
+    void DrawImageStretchedMirrored(Image* source, const IntRect& destRect, const IntRect& sourceRect,
+                                    const IntRect& clip, const Color& color, int drawMode, bool fastStretch) override;
 
     // The native alpha data for the display's channel layout, built when absent:
     // 256 entries for a palettized image, else one word per pixel.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 namespace Zestra {
 
@@ -195,6 +196,17 @@ void BlitNormalRows(uint32_t* bits, int width, int x, int y, const IntRect& s, c
     } else {
         ColorTintRows(bits, width, x, y, s, src, tint);
     }
+}
+
+// The source's bits; an image drawn onto itself reads from a copy, so that no pixel is
+// read after it was written.
+BitsSource PlainSource(MemoryImage* source, const uint32_t* destinationBits, std::vector<uint32_t>& copy) {
+    const uint32_t* bits = source->GetBits();
+    if (bits == destinationBits) {
+        copy.assign(bits, bits + source->PixelCount());
+        bits = copy.data();
+    }
+    return BitsSource{bits, source->GetWidth()};
 }
 
 } // namespace
@@ -450,6 +462,7 @@ void MemoryImage::BlitNormal(MemoryImage* source, int x, int y, const IntRect& s
     uint32_t* bits = GetBits();
     source->drawn = true;
     IntRect s = sourceRect;
+    std::vector<uint32_t> selfCopy;
     if (ClipBlit(x, y, s, source->width, source->height, width, height)) {
         const bool opaque = !HasAlpha && !HasTrans;
         if (source->IsPalettized())
@@ -457,7 +470,7 @@ void MemoryImage::BlitNormal(MemoryImage* source, int x, int y, const IntRect& s
                            PaletteSource{source->GetIndices(), source->GetColorTable(), source->width}, tint, opaque,
                            source);
         else
-            BlitNormalRows(bits, width, x, y, s, BitsSource{source->GetBits(), source->width}, tint, opaque, source);
+            BlitNormalRows(bits, width, x, y, s, PlainSource(source, bits, selfCopy), tint, opaque, source);
     }
     MarkBitsChanged();
 }
@@ -466,6 +479,7 @@ void MemoryImage::BlitAdditive(MemoryImage* source, int x, int y, const IntRect&
     uint32_t* bits = GetBits();
     source->drawn = true;
     IntRect s = sourceRect;
+    std::vector<uint32_t> selfCopy;
     if (ClipBlit(x, y, s, source->width, source->height, width, height)) {
         source->RecomputeAlphaFlags();
         const bool sourceAlpha = source->HasAlpha;
@@ -474,7 +488,7 @@ void MemoryImage::BlitAdditive(MemoryImage* source, int x, int y, const IntRect&
                              PaletteSource{source->GetIndices(), source->GetColorTable(), source->width}, sourceAlpha,
                              tint);
         else
-            BlitAdditiveRows(bits, width, x, y, s, BitsSource{source->GetBits(), source->width}, sourceAlpha, tint);
+            BlitAdditiveRows(bits, width, x, y, s, PlainSource(source, bits, selfCopy), sourceAlpha, tint);
     }
     MarkBitsChanged();
 }

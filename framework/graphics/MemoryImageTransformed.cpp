@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Zestra {
@@ -343,6 +344,60 @@ void MemoryImage::StretchBlitFiltered(MemoryImage* destination, MemoryImage* sou
         }
     }
     destination->MarkBitsChanged();
+}
+
+namespace {
+
+// The source rectangle mirrored left to right, as a new image.
+std::unique_ptr<MemoryImage> MirroredCopy(MemoryImage* source, const IntRect& s) {
+    std::vector<uint32_t> pixels(size_t(s.width) * size_t(s.height));
+    WithSource(source, [&](const auto& texels) {
+        for (int y = 0; y < s.height; ++y) {
+            auto row = texels.Row(s.y + y, s.x);
+            uint32_t* out = pixels.data() + size_t(y) * size_t(s.width);
+            for (int x = 0; x < s.width; ++x)
+                out[x] = row[s.width - 1 - x];
+        }
+    });
+    auto copy = std::make_unique<MemoryImage>(source->app);
+    copy->SetBits(pixels.data(), s.width, s.height, true);
+    return copy;
+}
+
+} // namespace
+
+void MemoryImage::DrawImageMirrored(Image* source, int x, int y, const IntRect& sourceRect, const Color& color,
+                                    int drawMode) {
+    MemoryImage* src = dynamic_cast<MemoryImage*>(source);
+    if (!src || !Inside(sourceRect, src->width, src->height) || sourceRect.width < 1 || sourceRect.height < 1)
+        return;
+    if (drawMode != DRAWMODE_NORMAL && drawMode != DRAWMODE_ADDITIVE)
+        return;
+    std::unique_ptr<MemoryImage> mirrored = MirroredCopy(src, sourceRect);
+    DrawImage(mirrored.get(), x, y, IntRect(0, 0, sourceRect.width, sourceRect.height), color, drawMode);
+    src->drawn = true;
+}
+
+void MemoryImage::DrawImageStretchedMirrored(Image* source, const IntRect& destRect, const IntRect& sourceRect,
+                                             const IntRect& clip, const Color& color, int, bool fastStretch) {
+    MemoryImage* src = dynamic_cast<MemoryImage*>(source);
+    if (!src || !Inside(sourceRect, src->width, src->height) || sourceRect.width < 1 || sourceRect.height < 1)
+        return;
+    IntRect target;
+    DoubleRect area;
+    if (!GetStretchRectsMirrored(target, sourceRect, clip.IntersectWith(IntRect(0, 0, width, height)), destRect,
+                                 area))
+        return;
+    GetBits();
+    src->drawn = true;
+    // In the mirrored copy, source column u lies at sourceRect.x + sourceRect.width - u.
+    std::unique_ptr<MemoryImage> mirrored = MirroredCopy(src, sourceRect);
+    const DoubleRect flipped(sourceRect.x + sourceRect.width - area.x - area.width, area.y - sourceRect.y, area.width,
+                             area.height);
+    if (fastStretch)
+        StretchBlitFast(this, mirrored.get(), target, flipped, color);
+    else
+        StretchBlitFiltered(this, mirrored.get(), target, flipped);
 }
 
 void MemoryImage::DrawImageMatrix(Image* source, float x, float y, const Matrix3x3& matrix, const IntRect& clip,

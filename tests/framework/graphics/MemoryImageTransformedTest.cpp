@@ -201,3 +201,33 @@ TEST(MemoryImageTransformed, MatrixAndTriangleDrawsPassTheirFormatAndFlags) {
         EXPECT_NE(Bits(d), std::vector<uint32_t>(36, K));
     }
 }
+
+TEST(MemoryImageTransformed, MirroredDraws) {
+    const uint32_t a = 0xFF110000, b = 0xFF002200, c = 0xFF000033;
+    MemoryImage source;
+    Fill(source, {a, b, c, a, b, c}, 3, 2);
+    MemoryImage d;
+    Canvas(d, 4, 2, K);
+    d.DrawImageMirrored(&source, 1, 0, IntRect(0, 0, 3, 2), Color::White, DRAWMODE_NORMAL);
+    EXPECT_EQ(Bits(d), (std::vector<uint32_t>{K, c, b, a, K, c, b, a}));
+    EXPECT_TRUE(source.drawn);
+
+    // Stretched and mirrored; with the right half clipped away the right source column is left.
+    MemoryImage pair;
+    Fill(pair, {0xFFFF0000, 0xFF0000FF}, 2, 1);
+    Canvas(d, 4, 1, K);
+    d.DrawImageStretchedMirrored(&pair, IntRect(0, 0, 4, 1), IntRect(0, 0, 2, 1), IntRect(0, 0, 4, 1), Color::White,
+                                 DRAWMODE_NORMAL, true);
+    EXPECT_EQ(Bits(d), (std::vector<uint32_t>{0xFF0000FE, 0xFF0000FE, 0xFFFE0000, 0xFFFE0000}));
+    Canvas(d, 4, 1, K);
+    d.DrawImageStretchedMirrored(&pair, IntRect(0, 0, 4, 1), IntRect(0, 0, 2, 1), IntRect(0, 0, 2, 1), Color::White,
+                                 DRAWMODE_NORMAL, true);
+    EXPECT_EQ(Bits(d), (std::vector<uint32_t>{0xFF0000FE, 0xFF0000FE, K, K}));
+}
+
+TEST(MemoryImageTransformed, ImageDrawnOntoItself) {
+    MemoryImage image;
+    Fill(image, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004}, 4, 1);
+    image.DrawImage(&image, 1, 0, IntRect(0, 0, 3, 1), Color::White, DRAWMODE_NORMAL);
+    EXPECT_EQ(Bits(image), (std::vector<uint32_t>{0xFF000001, 0xFF000001, 0xFF000002, 0xFF000003}));
+}
