@@ -40,6 +40,7 @@ class MemoryImage;
 class ImageRegistry;
 class SharedImageHandle;
 class HitMask;
+class DDInterface;
 
 class ZestraAppBase : public ButtonListener, public DialogListener {
 public:
@@ -192,10 +193,12 @@ public:
     bool RegistryRead(const std::string& name, uint32_t* type, void* data, uint32_t* size);
     void RegistryErase(const std::string& name);
 
-    // ---- screen modes and the display (until the display device exists: the window) ----
+    // ---- screen modes and the display ----
     int InitDisplay();
     void Set3DMode(bool want3D, bool reinitialise);
     void NoteDisplayRate();
+    // The display, made with the first main window; null before.
+    DDInterface* GetDisplay() { return mDisplay.get(); }
 
     // ---- images (the live-image set, shared images and image factories) ----
     void RegisterMemoryImage(MemoryImage* image);
@@ -306,11 +309,16 @@ protected:
     void CursorThreadLoop();
     void LoadingThreadEntry();
     void StopCursorThread();
+    // The widget manager draws into the display's screen image (none without a display).
+    void HandOverScreenImage();
 
     std::unique_ptr<WidgetManager> mWidgetManager;
     std::unique_ptr<MusicPlayer> mMusicPlayer;
     std::unique_ptr<AmbiencePlayer> mAmbiencePlayer;
     std::unique_ptr<ImageRegistry> mImageRegistry;
+    // After the registry: the display's images unregister from it.
+    std::unique_ptr<DDInterface> mDisplay;
+    std::atomic<DDInterface*> mCursorDisplay{nullptr}; // the display, for the cursor thread
     std::list<std::pair<int, Widget*>> mDeferredDeletes;
     platform::InstanceLock mInstanceLock;
     platform::SettingsStore* mSettings = nullptr;
