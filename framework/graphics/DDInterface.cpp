@@ -174,6 +174,12 @@ int DDInterface::Setup(platform::WindowHandle hwnd, bool isWindowed) {
         } else {
             int w = drawHeight ? drawWidth * desktopHeight / drawHeight : desktopWidth;
             destRect = IntRect((desktopWidth - w) / 2, 0, w, desktopHeight);
+            if (w > desktopWidth && drawWidth > 0) {
+                // A desktop narrower than the picture (5:4 under 4:3): bars above and below
+                // instead of a rectangle that leaves the screen.
+                int h = drawHeight * desktopWidth / drawWidth;
+                destRect = IntRect(0, (desktopHeight - h) / 2, desktopWidth, h);
+            }
         }
         DebugPrintf("Display is           %4lu x %4lu [%2d:%2d]\n", (unsigned long)desktopWidth,
                     (unsigned long)desktopHeight, modeAspectX, modeAspectY);
