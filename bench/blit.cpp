@@ -1,10 +1,12 @@
 // Image draws through the drawing context into a 1024 x 768 opaque memory image: normal,
 // tinted and additive blits of 64 x 64, 256 x 256 and 1024 x 768 sprites with soft alpha
-// (enough copies of the small ones to cover the frame), and a full-screen background drawn
+// (enough copies of the small ones to cover the frame; tinted by a colour or faded by
+// white with alpha), and a full-screen background drawn
 // as a widget draws it (scale, rotate 0, translate: a matrix draw).
 //
 // Each scenario also times pixman doing the same job (OVER, or ADD for the additive blit,
-// with the same rectangles; the tint as a solid component-alpha mask; the background with
+// with the same rectangles; the tint as a solid component-alpha mask, the fade as a solid
+// mask; the background with
 // the same scale and nearest filtering) and prints ours / pixman: at most 1 is the goal.
 #include "bench/RatioReporter.h"
 #include "framework/graphics/Graphics.h"
@@ -58,8 +60,10 @@ std::vector<std::pair<int, int>> Positions(int w, int h) {
     return out;
 }
 
-enum Mode { kNormal, kTinted, kAdditive };
+enum Mode { kNormal, kTinted, kFaded, kAdditive };
 const Zestra::Color kTint(255, 200, 150, 200);
+// A fade: white with alpha, as widgets fade their images.
+const Zestra::Color kFade(255, 255, 255, 160);
 
 void SetPixels(benchmark::State& state, double pixels) {
     state.counters["Mpix/s"] = benchmark::Counter(pixels * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
@@ -73,9 +77,9 @@ void Ours(benchmark::State& state, int size, Mode mode) {
     frame.SetBits(framePixels.data(), kWidth, kHeight, true);
     const auto positions = Positions(w, h);
     Zestra::Graphics g(&frame);
-    if (mode == kTinted) {
+    if (mode == kTinted || mode == kFaded) {
         g.SetColorizeImages(true);
-        g.SetColor(kTint);
+        g.SetColor(mode == kTinted ? kTint : kFade);
     }
     if (mode == kAdditive)
         g.SetDrawMode(Zestra::DRAWMODE_ADDITIVE);
@@ -128,6 +132,10 @@ void Pixman(benchmark::State& state, int size, Mode mode) {
                             uint16_t(kTint.b * kTint.a / 255 * 257), uint16_t(kTint.a * 257)};
         mask = pixman_image_create_solid_fill(&c);
         pixman_image_set_component_alpha(mask, 1);
+    } else if (mode == kFaded) {
+        pixman_color_t c = {uint16_t(kFade.a * 257), uint16_t(kFade.a * 257), uint16_t(kFade.a * 257),
+                            uint16_t(kFade.a * 257)};
+        mask = pixman_image_create_solid_fill(&c);
     }
     const pixman_op_t op = mode == kAdditive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
     const auto positions = Positions(w, h);
@@ -164,9 +172,9 @@ void PixmanBackground(benchmark::State& state) {
 #endif
 
 void Register() {
-    const char* modeNames[] = {"Normal", "Tinted", "Additive"};
+    const char* modeNames[] = {"Normal", "Tinted", "Faded", "Additive"};
     for (int size : {64, 256, 1024})
-        for (Mode mode : {kNormal, kTinted, kAdditive}) {
+        for (Mode mode : {kNormal, kTinted, kFaded, kAdditive}) {
             std::string name = std::string("BM_") + modeNames[mode] + (size == 1024 ? "1024x768" : std::to_string(size) + "x" + std::to_string(size));
             benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& s) { Ours(s, size, mode); })
                 ->Unit(benchmark::kMicrosecond);

@@ -8,7 +8,9 @@
 #include "framework/DemoStream.h"
 #include "framework/graphics/Color.h"
 #include "framework/widgets/ButtonListener.h"
+#include "framework/graphics/DisplayInfo.h"
 #include "framework/widgets/Dialog.h"
+#include "framework/widgets/WidgetManagerHooks.h"
 #include "platform/InstanceLock.h"
 #include "platform/Thread.h"
 #include "platform/WindowMessages.h"
@@ -42,7 +44,7 @@ class SharedImageHandle;
 class HitMask;
 class DDInterface;
 
-class ZestraAppBase : public ButtonListener, public DialogListener {
+class ZestraAppBase : public ButtonListener, public DialogListener, public WidgetManagerHooks, public DisplayInfo {
 public:
     // Dialog buttons reach the button listener as these bases plus the dialog's id.
     enum : int { kDialogYesButtonBase = 2000, kDialogNoButtonBase = 3000 };
@@ -146,9 +148,9 @@ public:
     virtual bool CanRestoreWindow() { return !mLife.windowDisabled; }                    // 96
     virtual void SetCursorById(int id);                                                  // 97
     virtual int GetAppIcon() { return 0; }                                               // 98
-    virtual bool MouseDownHook(int, int, int, int) { return false; }                     // 99
-    virtual void MouseMoveHook(int, int) {}                                              // 100
-    virtual bool MouseUpHook(int, int, int, int) { return false; }                       // 101
+    bool MouseDownHook(int, int, int, int) override { return false; }                    // 99
+    void MouseMoveHook(int, int) override {}                                             // 100
+    bool MouseUpHook(int, int, int, int) override { return false; }                      // 101
     virtual void WindowMessageHook(uint32_t) {}                                          // 102
     virtual void ActivationChanged(bool) {}                                              // 103
     virtual void ToggleFullScreen();                                                     // 104
@@ -198,7 +200,9 @@ public:
     void Set3DMode(bool want3D, bool reinitialise);
     void NoteDisplayRate();
     // The display, made with the first main window; null before.
-    DDInterface* GetDisplay() { return mDisplay.get(); }
+    DDInterface* GetDisplay() override { return mDisplay.get(); }
+    DisplayRequest GetDisplayRequest() const override;
+    bool InPopupMode() const override { return mLife.systemSurfaceShown; }
 
     // ---- images (the live-image set, shared images and image factories) ----
     void RegisterMemoryImage(MemoryImage* image);
@@ -206,7 +210,9 @@ public:
     void PurgeSharedImages();
     void CreateImageWithMask(const std::string& path, MemoryImage*& image, std::unique_ptr<HitMask>& mask);
     MemoryImage* CopyImageRegion(const IntRect& rect, Image* image);
-    ImageRegistry* GetImageRegistry() { return mImageRegistry.get(); }
+    // DisplayInfo: what images ask of the application.
+    ImageRegistry* GetImageRegistry() override { return mImageRegistry.get(); }
+    bool DisplayRuns3D() const override { return mScreen.display3D; }
 
     // ---- demo stream ----
     void PlayDemoStep();
@@ -237,10 +243,11 @@ public:
     // Ends the process at once with the code.
     [[noreturn]] static void ExitProgram(int code);
 
-    // Services, installed before Init (tests install headless ones; nullptr: the real ones).
+    // The window service and settings store come from the platform services installed
+    // when the application is made; these put others in their place before Init.
     void SetWindowService(platform::WindowService* service);
     void SetSettingsStore(platform::SettingsStore* store) { mSettings = store; }
-    platform::WindowService& Window();
+    platform::WindowService& Window() override;
     WidgetManager* GetWidgetManager() { return mWidgetManager.get(); }
 
     // ---- the running state, read-only ----
@@ -282,7 +289,8 @@ public:
     bool mUseLoadingThread = true;
     bool mEnforceSingleInstance = true;
 
-protected:
+private:
+    // The running state: the game reads it through the accessors above.
     AppScreen mScreen;
     AppLoop mLoop;
     AppLife mLife;
@@ -301,6 +309,7 @@ protected:
     std::list<Dialog*> mDialogList;
     std::map<std::string, std::u16string> mStringTable;
 
+protected:
     void PumpWindowMessages();
     void RunOwedUpdates(double updatesPerStep);
     void SetMouseInWindow(bool inside);

@@ -20,8 +20,8 @@ namespace {
 // "ScrError.txt" is started afresh by the first error of the process.
 std::atomic<bool> g_firstScreenSaverError{true};
 
-// Wide text for a box: characters without a narrow form show as '?' rather than
-// emptying the whole text.
+// Wide text for the narrow screen-saver log: characters without a narrow form show as
+// '?' rather than emptying the whole text.
 std::string BoxText(const std::u16string& text) { return platform::Utf8ToCp1252(platform::Utf16ToUtf8(text)); }
 } // namespace
 
@@ -47,7 +47,15 @@ void ZestraAppBase::LeavePopupMode() {
 }
 
 int ZestraAppBase::ShowMessageBoxWide(const std::u16string& text, const std::u16string& caption, unsigned type) {
-    return ShowMessageBox(BoxText(text), BoxText(caption), type);
+    if (mOptions.screenSaverMode) {
+        LogScreenSaverError(BoxText(text));
+        return platform::IDOK;
+    }
+    // The box shows every character: the service takes UTF-8.
+    EnterPopupMode();
+    int result = platform::MessageBoxUtf8(platform::Utf16ToUtf8(caption), platform::Utf16ToUtf8(text), type);
+    LeavePopupMode();
+    return result;
 }
 
 int ZestraAppBase::ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) {
@@ -61,7 +69,17 @@ int ZestraAppBase::ShowMessageBox(const std::string& text, const std::string& ca
     return result;
 }
 
-void ZestraAppBase::ShowFatalPopupWide(const std::u16string& text) { ShowFatalPopup(BoxText(text)); }
+void ZestraAppBase::ShowFatalPopupWide(const std::u16string& text) {
+    if (mOptions.screenSaverMode) {
+        LogScreenSaverError(BoxText(text));
+        return;
+    }
+    EnterPopupMode();
+    if (!mLife.shuttingDown)
+        platform::MessageBoxUtf8(platform::Cp1252ToUtf8(GetString("FATAL_ERROR", "FATAL ERROR")),
+                                 platform::Utf16ToUtf8(text), platform::MB_ICONERROR);
+    LeavePopupMode();
+}
 
 void ZestraAppBase::ShowFatalPopup(const std::string& text) {
     if (mOptions.screenSaverMode) {

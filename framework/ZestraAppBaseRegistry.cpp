@@ -30,7 +30,7 @@ bool ZestraAppBase::RegistryWrite(const std::string& name, uint32_t type, const 
         return false;
     if (mDemo.PlayingBack())
         return mDemo.Aborted() || mDemo.ReadRegistryWrite();
-    platform::SettingsStore& store = mSettings ? *mSettings : platform::CurrentSettingsStore();
+    platform::SettingsStore& store = *mSettings;
     std::string key, value;
     SplitValueName(mRegKey, name, key, value);
     bool ok = (store.KeyExists(key) || store.CreateKey(key)) &&
@@ -44,7 +44,7 @@ bool ZestraAppBase::RegistryRead(const std::string& name, uint32_t* type, void* 
         return false;
     if (mDemo.PlayingBack())
         return mDemo.Reading() && mDemo.ReadRegistryRead(*type, data, *size);
-    platform::SettingsStore& store = mSettings ? *mSettings : platform::CurrentSettingsStore();
+    platform::SettingsStore& store = *mSettings;
     std::string key, value, bytes;
     SplitValueName(mRegKey, name, key, value);
     uint32_t foundType = 0;
@@ -61,7 +61,7 @@ bool ZestraAppBase::RegistryRead(const std::string& name, uint32_t* type, void* 
 void ZestraAppBase::RegistryErase(const std::string& name) {
     if (mRegKey.empty())
         return;
-    platform::SettingsStore& store = mSettings ? *mSettings : platform::CurrentSettingsStore();
+    platform::SettingsStore& store = *mSettings;
     std::string key, value;
     SplitValueName(mRegKey, name, key, value);
     store.DeleteValue(key, value);

@@ -1,5 +1,6 @@
 // The main window: its creation and sizing, its window procedure, which queues input
 // and window-state messages, and the dispatch of one queued message per loop step.
+#include "framework/TextLanguage.h"
 #include "framework/Utilities.h"
 #include "framework/ZestraAppBase.h"
 #include "framework/graphics/DDInterface.h"
@@ -48,8 +49,9 @@ void ZestraAppBase::CreateMainWindow() {
         mWidgetManager->screenImage = nullptr;
     }
     WindowSpec spec;
-    // The title is Windows-1252 text.
-    spec.titleUtf8 = Cp1252ToUtf8(mTitle);
+    // The title is Windows-1252 text, or UTF-8 in the languages that keep their texts so
+    // (a title that is not UTF-8 then stays empty).
+    spec.titleUtf8 = IsUtf8Language(GetTextLanguage()) ? Utf16ToUtf8(Utf8ToWide(mTitle)) : Cp1252ToUtf8(mTitle);
     if (mDemo.PlayingBack() || mIsWindowed) {
         int clientW = mWidth, clientH = mHeight;
         ScreenRect work;

@@ -3,7 +3,9 @@
 #include "framework/files/GroupFileSystem.h"
 #include "framework/files/GroupTools.h"
 #include "framework/graphics/PackScreens.h"
+#include "engine/loc/hxLocalization.h"
 #include "game/GameApp.h"
+#include "game/LocalizationGroups.h"
 #include "platform/Folders.h"
 
 #include <algorithm>
@@ -48,6 +50,8 @@ int WinMain(const std::string& commandLine) {
         return Zestra::MakeGroupArchive();
     if (commandLine.find("-packscr") != std::string::npos)
         return Zestra::PackScreens();
+
+    StartLocalization(Loc, editorMode);
 
     // The start number is written directly after "-screen", in the same word.
     int startNumber = 0;

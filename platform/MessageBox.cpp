@@ -45,13 +45,26 @@ int DefaultAnswer(unsigned flags) {
     return buttons[index < buttons.size() ? index : 0];
 }
 
+int MessageBoxService::ShowUtf8(const std::string& caption, const std::string& text, unsigned flags) {
+    return Show(Utf8ToCp1252(caption), Utf8ToCp1252(text), flags);
+}
+
 int HeadlessMessageBoxes::Show(const std::string& caption, const std::string& text, unsigned flags) {
-    shown.push_back({caption, text, flags});
-    OutputDebugString("[message box] " + caption + ": " + text + "\n");
+    return ShowUtf8(Cp1252ToUtf8(caption), Cp1252ToUtf8(text), flags);
+}
+
+int HeadlessMessageBoxes::ShowUtf8(const std::string& caption, const std::string& text, unsigned flags) {
+    std::string narrowCaption = Utf8ToCp1252(caption), narrowText = Utf8ToCp1252(text);
+    shown.push_back({narrowCaption, narrowText, flags, caption, text});
+    OutputDebugString("[message box] " + narrowCaption + ": " + narrowText + "\n");
     return DefaultAnswer(flags);
 }
 
 int SdlMessageBoxes::Show(const std::string& caption, const std::string& text, unsigned flags) {
+    return ShowUtf8(Cp1252ToUtf8(caption), Cp1252ToUtf8(text), flags);
+}
+
+int SdlMessageBoxes::ShowUtf8(const std::string& caption, const std::string& text, unsigned flags) {
     std::vector<int> ids = ButtonsOf(flags);
     int def = DefaultAnswer(flags);
     std::vector<SDL_MessageBoxButtonData> buttons;
@@ -65,19 +78,18 @@ int SdlMessageBoxes::Show(const std::string& caption, const std::string& text, u
             b.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         buttons.push_back(b);
     }
-    std::string utf8Caption = Cp1252ToUtf8(caption), utf8Text = Cp1252ToUtf8(text);
     SDL_MessageBoxData data{};
     unsigned icon = flags & 0xF0;
     data.flags = icon == MB_ICONERROR ? SDL_MESSAGEBOX_ERROR
                : icon == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
-    data.title = utf8Caption.c_str();
-    data.message = utf8Text.c_str();
+    data.title = caption.c_str();
+    data.message = text.c_str();
     data.numbuttons = int(buttons.size());
     data.buttons = buttons.data();
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
         // No display to show it on: log it and take the default.
-        OutputDebugString("[message box] " + caption + ": " + text + "\n");
+        OutputDebugString("[message box] " + Utf8ToCp1252(caption) + ": " + Utf8ToCp1252(text) + "\n");
         return def;
     }
     return pressed;
@@ -87,6 +99,10 @@ void SetMessageBoxService(MessageBoxService* service) { g_service = service ? se
 
 int MessageBox(const std::string& caption, const std::string& text, unsigned flags) {
     return g_service.load()->Show(caption, text, flags);
+}
+
+int MessageBoxUtf8(const std::string& caption, const std::string& text, unsigned flags) {
+    return g_service.load()->ShowUtf8(caption, text, flags);
 }
 
 } // namespace platform

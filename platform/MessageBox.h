@@ -18,6 +18,9 @@ public:
     virtual ~MessageBoxService() = default;
     // Caption and text in Windows-1252; returns one of the ID values.
     virtual int Show(const std::string& caption, const std::string& text, unsigned flags) = 0;
+    // Caption and text in UTF-8, for wide text. A service that shows only narrow text
+    // gets '?' for characters Windows-1252 lacks.
+    virtual int ShowUtf8(const std::string& caption, const std::string& text, unsigned flags);
 };
 
 // The answer a box gives when nobody clicks: its default button.
@@ -26,20 +29,24 @@ int DefaultAnswer(unsigned flags);
 class HeadlessMessageBoxes : public MessageBoxService {
 public:
     struct Shown {
-        std::string caption, text;
+        std::string caption, text; // Windows-1252
         unsigned flags;
+        std::string captionUtf8, textUtf8;
     };
     int Show(const std::string& caption, const std::string& text, unsigned flags) override;
+    int ShowUtf8(const std::string& caption, const std::string& text, unsigned flags) override;
     std::vector<Shown> shown;
 };
 
 class SdlMessageBoxes : public MessageBoxService {
 public:
     int Show(const std::string& caption, const std::string& text, unsigned flags) override;
+    int ShowUtf8(const std::string& caption, const std::string& text, unsigned flags) override;
 };
 
 // nullptr installs the logging headless service. The caller keeps ownership.
 void SetMessageBoxService(MessageBoxService* service);
 int MessageBox(const std::string& caption, const std::string& text, unsigned flags);
+int MessageBoxUtf8(const std::string& caption, const std::string& text, unsigned flags);
 
 } // namespace platform

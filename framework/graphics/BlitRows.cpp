@@ -45,67 +45,188 @@ BLIT_CLONES void Over(uint32_t* d, const uint32_t* s, int n) {
 
 namespace {
 
+// Alpha 255 copies, alpha 0 keeps, any other alpha blends red and green as
+// (d (256 - a) + s a) >> 8 and blue as (d (256 - a) >> 8) + (s a >> 8), opaque.
 inline uint32_t OverOpaquePixel(uint32_t sv, uint32_t dv) {
     const uint32_t a = sv >> 24;
+    if (a == 255)
+        return sv;
+    if (a == 0)
+        return dv;
     const uint32_t rb = (((dv & 0x00FF00FFu) * (256 - a)) >> 8) + (((sv & 0x00FF00FFu) * a) >> 8);
     const uint32_t g = (((dv & 0x0000FF00u) * (256 - a)) >> 8) + (((sv & 0x0000FF00u) * a) >> 8);
     return 0xFF000000u | (rb & 0x00FF00FFu) | (g & 0x0000FF00u);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+
+// The blend of two pixels' 16-bit channels (blue lanes marked in blue); the alpha lanes
+// come out as garbage and are replaced by the caller.
+inline __m128i OverOpaqueTermsSse2(__m128i s16, __m128i d16, __m128i blue) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m128i p = _mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(256), a));
+    const __m128i q = _mm_mullo_epi16(s16, a);
+    const __m128i joint = _mm_srli_epi16(_mm_add_epi16(p, q), 8);
+    const __m128i apart = _mm_add_epi16(_mm_srli_epi16(p, 8), _mm_srli_epi16(q, 8));
+    return _mm_or_si128(_mm_and_si128(blue, apart), _mm_andnot_si128(blue, joint));
+}
+
+void OverOpaqueSse2(uint32_t* d, const uint32_t* s, int n) {
+    const __m128i zero = _mm_setzero_si128(), alphaBits = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i blue = _mm_setr_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    int j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
+        const __m128i alpha = _mm_and_si128(sv, alphaBits);
+        const __m128i opaque = _mm_cmpeq_epi32(alpha, alphaBits), clear = _mm_cmpeq_epi32(alpha, zero);
+        const int opaqueMask = _mm_movemask_epi8(opaque), clearMask = _mm_movemask_epi8(clear);
+        if (clearMask == 0xFFFF)
+            continue;
+        if (opaqueMask == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), sv);
+            continue;
+        }
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j));
+        const __m128i lo = OverOpaqueTermsSse2(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), blue);
+        const __m128i hi = OverOpaqueTermsSse2(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), blue);
+        __m128i out = _mm_or_si128(_mm_packus_epi16(lo, hi), alphaBits);
+        out = _mm_or_si128(_mm_and_si128(opaque, sv), _mm_andnot_si128(opaque, out));
+        out = _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, out));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), out);
+    }
+    for (; j < n; ++j)
+        d[j] = OverOpaquePixel(s[j], d[j]);
+}
+
+__attribute__((target("avx2"))) inline __m256i OverOpaqueTermsAvx2(__m256i s16, __m256i d16, __m256i blue) {
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m256i p = _mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(256), a));
+    const __m256i q = _mm256_mullo_epi16(s16, a);
+    const __m256i joint = _mm256_srli_epi16(_mm256_add_epi16(p, q), 8);
+    const __m256i apart = _mm256_add_epi16(_mm256_srli_epi16(p, 8), _mm256_srli_epi16(q, 8));
+    return _mm256_blendv_epi8(joint, apart, blue);
+}
+
+__attribute__((target("avx2"))) void OverOpaqueAvx2(uint32_t* d, const uint32_t* s, int n) {
+    const __m256i zero = _mm256_setzero_si256(), alphaBits = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i blue = _mm256_setr_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    int j = 0;
+    for (; j + 8 <= n; j += 8) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + j));
+        const __m256i alpha = _mm256_and_si256(sv, alphaBits);
+        const __m256i opaque = _mm256_cmpeq_epi32(alpha, alphaBits), clear = _mm256_cmpeq_epi32(alpha, zero);
+        const int opaqueMask = _mm256_movemask_epi8(opaque), clearMask = _mm256_movemask_epi8(clear);
+        if (clearMask == -1)
+            continue;
+        if (opaqueMask == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + j), sv);
+            continue;
+        }
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + j));
+        // Unpacking and packing within each 128-bit half keeps the pixel order.
+        const __m256i lo =
+            OverOpaqueTermsAvx2(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), blue);
+        const __m256i hi =
+            OverOpaqueTermsAvx2(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), blue);
+        __m256i out = _mm256_or_si256(_mm256_packus_epi16(lo, hi), alphaBits);
+        out = _mm256_blendv_epi8(out, sv, opaque);
+        out = _mm256_blendv_epi8(out, dv, clear);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + j), out);
+    }
+    OverOpaqueSse2(d + j, s + j, n - j);
+}
+
+#endif
+
 } // namespace
 
-BLIT_CLONES void OverOpaqueRuns(uint32_t* __restrict d, const uint32_t* __restrict s, const uint8_t* runs, int n) {
+void OverOpaque(uint32_t* d, const uint32_t* s, int n) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        OverOpaqueAvx2(d, s, n);
+    else
+        OverOpaqueSse2(d, s, n);
+#else
+    for (int j = 0; j < n; ++j)
+        d[j] = OverOpaquePixel(s[j], d[j]);
+#endif
+}
+
+namespace {
+
+// Tinted blends of one pixel; over an opaque destination newA is 255 and w is a, and a
+// source alpha of 0 gives the destination back by itself.
+template <bool opaque>
+inline uint32_t GreyTintPixel(uint32_t sv, uint32_t dv, uint32_t t, uint32_t at) {
+    const uint32_t a = Div255((sv >> 24) * at);
+    const uint32_t newA = opaque ? 255 : (dv >> 24) + Div255((255 - (dv >> 24)) * a);
+    const uint32_t w = opaque ? a : Weight(a, newA | uint32_t(newA == 0));
+    const uint32_t rb = ((((((sv & 0x00FF00FFu) * t) >> 8) & 0x00FF00FFu) * w) >> 8) +
+                        (((dv & 0x00FF00FFu) * (256 - w)) >> 8);
+    const uint32_t g = (((sv & 0x0000FF00u) * w * t) >> 16) + (((dv & 0x0000FF00u) * (256 - w)) >> 8);
+    const uint32_t out = newA << 24 | (rb & 0x00FF00FFu) | (g & 0x0000FF00u);
+    return opaque ? out : Pick(a, out, dv);
+}
+
+template <bool opaque>
+inline uint32_t ColorTintPixel(uint32_t sv, uint32_t dv, uint32_t rt, uint32_t gt, uint32_t bt, uint32_t at) {
+    const uint32_t a = Div255((sv >> 24) * at);
+    const uint32_t newA = opaque ? 255 : (dv >> 24) + Div255((255 - (dv >> 24)) * a);
+    const uint32_t w = opaque ? a : Weight(a, newA | uint32_t(newA == 0));
+    const uint32_t r = (((sv >> 16) & 0xFF) * w * rt + ((dv >> 16) & 0xFF) * (256 - w) * 256) >> 16;
+    const uint32_t g = (((((sv >> 8) & 0xFF) * w * gt) >> 8) + ((dv >> 8) & 0xFF) * (256 - w)) >> 8;
+    const uint32_t b = (((sv & 0xFF) * w * bt) >> 16) + (((dv & 0xFF) * (256 - w)) >> 8);
+    const uint32_t out = newA << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
+    return opaque ? out : Pick(a, out, dv);
+}
+
+// Whether the eight destination pixels are all opaque.
+inline bool OpaqueBlock(const uint32_t* d) {
+    uint32_t all = 0xFF;
+    for (int m = 0; m < 8; ++m)
+        all &= d[m] >> 24;
+    return all == 0xFF;
+}
+
+} // namespace
+
+// Runs of whole blocks of eight opaque destination pixels take the opaque form; the
+// loops over a run and over a mixed block are plain loops the compiler vectorises.
+BLIT_CLONES void GreyTint(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t t, uint32_t at) {
     int j = 0;
     while (j < n) {
-        const int left = n - j, run = runs[j] < left ? runs[j] : left;
-        const uint32_t first = s[j] >> 24;
-        uint32_t* __restrict dr = d + j;
-        const uint32_t* __restrict sr = s + j;
-        // Short runs (soft edges of sprites) go pixel by pixel: no loop set-up to pay.
-        if (first == 255) {
-            if (run >= 16) {
-                __builtin_memcpy(dr, sr, size_t(run) * 4);
-            } else {
-                for (int k = 0; k < run; ++k)
-                    dr[k] = sr[k];
-            }
-        } else if (first != 0) {
-            int k = 0;
-            if (run >= 16)
-                for (; k + 8 <= run; k += 8)
-                    for (int m = 0; m < 8; ++m)
-                        dr[k + m] = OverOpaquePixel(sr[k + m], dr[k + m]);
-            for (; k < run; ++k)
-                dr[k] = OverOpaquePixel(sr[k], dr[k]);
+        int end = j;
+        while (end + 8 <= n && OpaqueBlock(d + end))
+            end += 8;
+        if (end > j) {
+            for (int k = j; k < end; ++k)
+                d[k] = GreyTintPixel<true>(s[k], d[k], t, at);
+        } else {
+            end = j + 8 < n ? j + 8 : n;
+            for (int k = j; k < end; ++k)
+                d[k] = GreyTintPixel<false>(s[k], d[k], t, at);
         }
-        j += run;
+        j = end;
     }
 }
 
-BLIT_CLONES void GreyTint(uint32_t* d, const uint32_t* s, int n, uint32_t t, uint32_t at) {
-    for (int j = 0; j < n; ++j) {
-        const uint32_t sv = s[j], dv = d[j];
-        const uint32_t a = Div255((sv >> 24) * at);
-        const uint32_t newA = (dv >> 24) + Div255((255 - (dv >> 24)) * a);
-        const uint32_t w = Weight(a, newA | uint32_t(newA == 0));
-        const uint32_t rb = ((((((sv & 0x00FF00FFu) * t) >> 8) & 0x00FF00FFu) * w) >> 8) +
-                            (((dv & 0x00FF00FFu) * (256 - w)) >> 8);
-        const uint32_t g = (((sv & 0x0000FF00u) * w * t) >> 16) + (((dv & 0x0000FF00u) * (256 - w)) >> 8);
-        d[j] = Pick(a, newA << 24 | (rb & 0x00FF00FFu) | (g & 0x0000FF00u), dv);
-    }
-}
-
-BLIT_CLONES void ColorTint(uint32_t* d, const uint32_t* s, int n, uint32_t rt, uint32_t gt, uint32_t bt,
-                           uint32_t at) {
-    for (int j = 0; j < n; ++j) {
-        const uint32_t sv = s[j], dv = d[j];
-        const uint32_t a = Div255((sv >> 24) * at);
-        const uint32_t newA = (dv >> 24) + Div255((255 - (dv >> 24)) * a);
-        const uint32_t w = Weight(a, newA | uint32_t(newA == 0));
-        const uint32_t r = (((sv >> 16) & 0xFF) * w * rt + ((dv >> 16) & 0xFF) * (256 - w) * 256) >> 16;
-        const uint32_t g = (((((sv >> 8) & 0xFF) * w * gt) >> 8) + ((dv >> 8) & 0xFF) * (256 - w)) >> 8;
-        const uint32_t b = (((sv & 0xFF) * w * bt) >> 16) + (((dv & 0xFF) * (256 - w)) >> 8);
-        d[j] = Pick(a, newA << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF), dv);
+BLIT_CLONES void ColorTint(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t rt, uint32_t gt,
+                           uint32_t bt, uint32_t at) {
+    int j = 0;
+    while (j < n) {
+        int end = j;
+        while (end + 8 <= n && OpaqueBlock(d + end))
+            end += 8;
+        if (end > j) {
+            for (int k = j; k < end; ++k)
+                d[k] = ColorTintPixel<true>(s[k], d[k], rt, gt, bt, at);
+        } else {
+            end = j + 8 < n ? j + 8 : n;
+            for (int k = j; k < end; ++k)
+                d[k] = ColorTintPixel<false>(s[k], d[k], rt, gt, bt, at);
+        }
+        j = end;
     }
 }
 

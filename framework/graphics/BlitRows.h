@@ -9,10 +9,9 @@ namespace BlitRows {
 
 // Untinted general blend (any destination alpha); transparent source pixels skipped.
 void Over(uint32_t* d, const uint32_t* s, int n);
-// The fast path on an opaque destination: runs (one byte per pixel: pixels to the end
-// of its run of alpha 0, 255 or other) whose first pixel is opaque are copied,
-// transparent ones skipped, and the pixels of the others blended by their own alpha.
-void OverOpaqueRuns(uint32_t* d, const uint32_t* s, const uint8_t* runs, int n);
+// The fast path on an opaque destination: opaque source pixels are copied, transparent
+// ones skipped, the others blended by their own alpha into an opaque pixel.
+void OverOpaque(uint32_t* d, const uint32_t* s, int n);
 void GreyTint(uint32_t* d, const uint32_t* s, int n, uint32_t t, uint32_t at);
 void ColorTint(uint32_t* d, const uint32_t* s, int n, uint32_t rt, uint32_t gt, uint32_t bt, uint32_t at);
 // Additive: channel + source channel (x source alpha >> 8 when weighted), saturated;

@@ -4,9 +4,9 @@
 
 struct hxChromaKey {
     // Set-up: two keys are the same key when these six are equal.
-    int keyRed = 0, keyGreen = 0, keyBlue = 0, keyAlpha = 0; // the alpha does not key
-    float threshold = 0;   // width of the keyed range of hues, 0 narrowest
-    float alphaAdjust = 0; // how fast keyed pixels fade with their distance from the key
+    int keyRed = 255, keyGreen = 0, keyBlue = 255, keyAlpha = 0; // the alpha does not key
+    float threshold = 0.5f;   // width of the keyed range of hues, 0 narrowest
+    float alphaAdjust = 1.0f; // how fast keyed pixels fade with their distance from the key
 
     // Derived by SetChromaKey.
     float acceptAngle = 0; // degrees

@@ -50,17 +50,22 @@ bool ClipBlit(int& x, int& y, IntRect& source, int sourceWidth, int sourceHeight
     return d.width > 0 && d.height > 0;
 }
 
+// The fast path: opaque runs are copied and transparent runs skipped along the source's
+// run-length alpha data; a plain source gets the same pixels from a kernel that tells the
+// three kinds apart a block of pixels at a time.
 template <typename Src>
-void FastRows(uint32_t* bits, int width, int x, int y, const IntRect& s, const Src& src, const uint8_t* rl,
-              int sourceStride) {
+void FastRows(uint32_t* bits, int width, int x, int y, const IntRect& s, const Src& src, MemoryImage* source) {
+    const uint8_t* rl = nullptr;
+    if constexpr (!std::is_same_v<Src, BitsSource>)
+        rl = source->GetRLAlphaData();
     for (int i = 0; i < s.height; ++i) {
         uint32_t* d = Row(bits, width, y + i) + x;
         auto sp = src.Row(s.y + i, s.x);
-        const uint8_t* runs = rl + size_t(s.y + i) * size_t(sourceStride) + size_t(s.x);
         if constexpr (std::is_same_v<Src, BitsSource>) {
-            BlitRows::OverOpaqueRuns(d, sp, runs, s.width);
+            BlitRows::OverOpaque(d, sp, s.width);
             continue;
         }
+        const uint8_t* runs = rl + size_t(s.y + i) * size_t(source->GetWidth()) + size_t(s.x);
         int j = 0;
         while (j < s.width) {
             int run = std::min<int>(runs[j], s.width - j);
@@ -188,7 +193,7 @@ void BlitNormalRows(uint32_t* bits, int width, int x, int y, const IntRect& s, c
                     bool opaqueDestination, MemoryImage* source) {
     if (tint == Color::White) {
         if (opaqueDestination)
-            FastRows(bits, width, x, y, s, src, source->GetRLAlphaData(), source->GetWidth());
+            FastRows(bits, width, x, y, s, src, source);
         else
             GeneralRows(bits, width, x, y, s, src);
     } else if (tint.r == tint.g && tint.g == tint.b) {

@@ -22,7 +22,7 @@ int MulDiv(int a, int b, int c) {
 
 SysFont::SysFont() = default;
 
-SysFont::SysFont(ZestraAppBase* application, const std::string& faceName_, int pointSize, int charset_) {
+SysFont::SysFont(DisplayInfo* application, const std::string& faceName_, int pointSize, int charset_) {
     Init(application, faceName_, pointSize, charset_, false, false, false, true);
 }
 
@@ -34,7 +34,7 @@ SysFont::SysFont(const SysFont& other)
 
 SysFont::~SysFont() = default;
 
-void SysFont::Init(ZestraAppBase* application, const std::string& faceName_, int pointSize, int charset_,
+void SysFont::Init(DisplayInfo* application, const std::string& faceName_, int pointSize, int charset_,
                    bool bold_, bool italic_, bool underline_, bool useScreenResolution) {
     app = application;
     int perInch = useScreenResolution ? platform::GetFontService().PixelsPerInch() : 96;

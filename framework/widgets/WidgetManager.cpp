@@ -1,6 +1,5 @@
 #include "framework/widgets/WidgetManager.h"
 
-#include "framework/ZestraAppBase.h"
 #include "framework/widgets/PointerButtons.h"
 
 #include <algorithm>
@@ -12,7 +11,7 @@ const int kTab = 9, kControl = 17;
 
 } // namespace
 
-WidgetManager::WidgetManager(ZestraAppBase* app) : application(app) {}
+WidgetManager::WidgetManager(WidgetManagerHooks* owner) : hooks(owner) {}
 
 WidgetManager::~WidgetManager() {
     for (Widget* child : std::vector<Widget*>(children_))
@@ -95,7 +94,7 @@ bool WidgetManager::OnPointerMoved(int x, int y) {
     lastInputUpdate = updateCount;
     lastPointerX = x;
     lastPointerY = y;
-    application->MouseMoveHook(x, y);
+    hooks->MouseMoveHook(x, y);
     if (heldButtons && pressed) {
         pressed->OnPointerDrag(x - pressed->x, y - pressed->y);
         pressed->isOver = pressed->Contains(x, y);
@@ -110,7 +109,7 @@ bool WidgetManager::OnPointerDown(int x, int y, int code) {
     lastInputUpdate = updateCount;
     rawButtons |= PointerButtonBit(code);
     TrackHover(x, y);
-    if (application->MouseDownHook(x, y, PointerButtonIndex(code), PointerClickCount(code)))
+    if (hooks->MouseDownHook(x, y, PointerButtonIndex(code), PointerClickCount(code)))
         return true;
     heldButtons |= PointerButtonBit(code);
     if (!pressed) {
@@ -125,7 +124,7 @@ bool WidgetManager::OnPointerDown(int x, int y, int code) {
 
 bool WidgetManager::OnPointerUp(int x, int y, int code) {
     lastInputUpdate = updateCount;
-    if (application->MouseUpHook(x, y, PointerButtonIndex(code), PointerClickCount(code)))
+    if (hooks->MouseUpHook(x, y, PointerButtonIndex(code), PointerClickCount(code)))
         return true;
     int bit = PointerButtonBit(code);
     bool held = (heldButtons & bit) != 0;

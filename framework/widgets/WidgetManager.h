@@ -4,18 +4,18 @@
 // coordinates, fixed and fractional ticks, painting of dirty widgets, modality.
 #include "framework/graphics/Color.h"
 #include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManagerHooks.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace Zestra {
 
-class ZestraAppBase;
 class Image;
 
 class WidgetManager : public WidgetContainer {
 public:
-    explicit WidgetManager(ZestraAppBase* application);
+    explicit WidgetManager(WidgetManagerHooks* hooks);
     ~WidgetManager() override;
 
     bool TickWidgets();
@@ -41,7 +41,7 @@ public:
     void ForgetWidget(Widget* widget);
 
     Widget* defaultWidget = nullptr;
-    ZestraAppBase* application;
+    WidgetManagerHooks* hooks;
     Image* screenImage = nullptr;
     bool active = true; // the application has the input focus
     Widget* focus = nullptr;

@@ -1,3 +1,5 @@
+#include "framework/TextLanguage.h"
+#include "platform/MessageBox.h"
 #include "tests/framework/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +202,43 @@ TEST(MainWindow, SizedToTheWorkAreaAndPlaced) {
         EXPECT_EQ(spec.titleUtf8, "Vesperin \xE2\x82\xAC");
         EXPECT_TRUE(app.Screen().actualWindowed);
     }
+}
+
+TEST(MainWindow, KoreanTitleAndWideBoxesReachTheSystemWhole) {
+    const std::string korean = "\xEB\xB2\xA0\xEC\x8A\xA4\xED\x8E\x98\xEB\xA6\xB0 3"; // UTF-8
+    HeadlessMessageBoxes boxes;
+    SetMessageBoxService(&boxes);
+    struct Case {
+        unsigned char language;
+        std::string title, shown;
+    } cases[] = {
+        {5, korean, korean},
+        {6, korean, korean},
+        {6, "Broken \xE9", ""},                  // not UTF-8: no title rather than garbage
+        {0, "Caf\xE9", "Caf\xC3\xA9"},           // Windows-1252 in the other languages
+    };
+    for (const Case& c : cases) {
+        Zestra::SetTextLanguage(c.language);
+        TestApp app;
+        app.mTitle = c.title;
+        app.CreateMainWindow();
+        ASSERT_EQ(app.Headless().created.size(), 1u);
+        EXPECT_EQ(app.Headless().created[0].spec.titleUtf8, c.shown) << int(c.language);
+    }
+    Zestra::SetTextLanguage(0);
+    {
+        TestApp app;
+        std::u16string text = u"\uBCA0\uC2A4\uD398\uB9B0 \U0001F600";
+        EXPECT_EQ(app.ShowMessageBoxWide(text, u"\uC624\uB958", MB_OK), IDOK);
+        app.ShowFatalPopupWide(u"\uC624\uB958");
+    }
+    SetMessageBoxService(nullptr);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].textUtf8, korean.substr(0, korean.size() - 1) + "\xF0\x9F\x98\x80");
+    EXPECT_EQ(boxes.shown[0].captionUtf8, "\xEC\x98\xA4\xEB\xA5\x98");
+    EXPECT_EQ(boxes.shown[1].textUtf8, "\xEC\x98\xA4\xEB\xA5\x98");
+    EXPECT_EQ(boxes.shown[1].captionUtf8, "FATAL ERROR");
+    EXPECT_EQ(boxes.shown[1].flags, unsigned(MB_ICONERROR));
 }
 
 TEST(MainWindow, ADesktopSmallerThanTheFrameDoesNotHang) {

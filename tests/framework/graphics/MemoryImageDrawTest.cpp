@@ -207,6 +207,7 @@ struct Frame {
 
 hxChromaKey GreenKey(float alphaAdjust) {
     hxChromaKey key;
+    key.keyRed = key.keyBlue = 0;
     key.keyGreen = 255;
     key.threshold = 0.5f;
     key.alphaAdjust = alphaAdjust;

@@ -1,0 +1,93 @@
+#pragma once
+// The localisation table: every text the game shows is looked up here by its original
+// English text and a group, and answered in the current language.
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// One text: column 0 the original (the key), 1-13 the languages 0-12, 14-16 carried
+// through the workbook, 17 the group, 18 the link, 19 the export's seen flag.
+using hxLocRow = std::vector<std::string>;
+
+struct hxLocGroupInfo {
+    std::string name;
+    std::string description;
+};
+
+// Keys compare equal when their letters, digits, '_' and '-' agree apart from case;
+// letters and case are those of Windows-1252, whatever the process locale says.
+bool LocKeysEqual(const std::string& a, const std::string& b);
+
+class hxLocalization {
+public:
+    enum { kColumns = 20, kGroupColumn = 17, kLinkColumn = 18, kSeenColumn = 19, kLanguages = 13 };
+
+    struct Column0Less {
+        bool operator()(const hxLocRow& a, const hxLocRow& b) const { return a[0] < b[0]; }
+    };
+    // Ordered by column 0; equal keys keep their insertion order.
+    using RowSet = std::multiset<hxLocRow, Column0Less>;
+
+    hxLocalization() = default;
+    hxLocalization(const hxLocalization&) = delete;
+    hxLocalization& operator=(const hxLocalization&) = delete;
+
+    // Shown when set: the originals instead of the translations of found rows.
+    unsigned char m_bShowOriginals = 0;
+    // 1: one worksheet per group; 2: one worksheet with a titled section per group.
+    int m_iWorkbookFormat = 1;
+    std::vector<hxLocGroupInfo> m_groups;
+
+    // The language index 0-12; shared with the framework's fonts and window.
+    unsigned char GetLanguage() const;
+    void SetLanguage(unsigned char index);
+
+    std::string Get(const std::string& key);
+    const char* GetC(const char* key);
+    const char* GetMessage(const char* sourceFile, const char* text);
+    const char* GetHiddenObjectName(const char* sourceFile, const char* text);
+    const char* GetInventoryName(const char* text);
+    const char* Lookup(const char* text, const std::string& group);
+    // The first row in table order whose key equals key and, unless group is empty,
+    // whose group is group byte for byte. Null when none.
+    hxLocRow* FindRow(const std::string& key, const std::string& group);
+
+    void RegisterGroup(const std::string& name, const std::string& description);
+
+    // Adds the workbook's rows to the table; false when it cannot be read.
+    bool LoadWorkbook(const std::string& path);
+    bool LoadWorkbookV1(const std::string& path);
+    bool LoadWorkbookV2(const std::string& path);
+    // Writes the whole table, replacing the file only after a complete write; false
+    // when it could not be written.
+    bool SaveWorkbook(const std::string& path);
+    bool SaveWorkbookV1(const std::string& path);
+    bool SaveWorkbookV2(const std::string& path);
+
+    const RowSet& Rows() const { return m_rows; }
+    // The row is padded or cut to 20 columns; returns it in the table.
+    hxLocRow* InsertRow(hxLocRow row);
+    RowSet::iterator EraseRow(RowSet::const_iterator at);
+    void ClearRows();
+
+    // Group of a source file: its base name without extension, lower-cased.
+    static std::string GroupOfSourceFile(const char* sourceFile);
+
+private:
+    const char* ChosenColumn(const hxLocRow& row) const;
+    const char* TranslationOrOriginal(const hxLocRow& row) const;
+    // Rows with the same folded key, in table order.
+    const std::vector<hxLocRow*>* Candidates(const std::string& key);
+    // Loading ends with a fresh index, so that lookups afterwards only read, from any
+    // thread.
+    void RebuildIndex();
+
+    RowSet m_rows;
+    // Folded key -> rows; rebuilt on the first lookup after the table changed.
+    std::unordered_map<std::string, std::vector<hxLocRow*>> m_index;
+    bool m_indexStale = true;
+};
+
+// The game's one table.
+extern hxLocalization Loc;

@@ -1,0 +1,308 @@
+// "loc.xml": the localisation table as an XML spreadsheet workbook, one line per text and
+// one column per language, in one worksheet with a titled section per group (format 2) or
+// one worksheet per group (format 1).
+#include "engine/loc/hxLocalization.h"
+
+#include "engine/loc/LocTextEncoding.h"
+#include "framework/files/GroupFileSystem.h"
+#include "platform/Files.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+const char* const kHeaderKey = "Original (DONT EDIT!!!)";
+const char* const kHeader[14] = {kHeaderKey, "ENGLISH", "RUSSIAN", "GERMAN", "FRENCH", "DUTCH", "KOREAN",
+                                 "JAPANESE", "SPANISH", "PORTUGUESE", "ITALIEN", "SWEDISCH", "NORWEGIAN",
+                                 "FINNISH"};
+const char* const kSpreadsheetNamespace = "urn:schemas-microsoft-com:office:spreadsheet";
+const char* const kStars = "*******************************************";
+const int kWrittenColumns = 19; // the seen flag stays in memory
+// A workbook bigger than this is not a localisation table.
+const uint32_t kMaxWorkbookBytes = 256u << 20;
+
+std::string AsciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) { return a.size() == b.size() && AsciiLower(a) == AsciiLower(b); }
+
+// The whole document, from the group file system or else as a plain file.
+bool LoadDocument(const std::string& path, TiXmlDocument& doc) {
+    std::string data;
+    if (Zestra::GroupFile file = Zestra::OpenGroupFileFromPath(path)) {
+        uint32_t size = Zestra::GetGroupFileSize(file);
+        if (size <= kMaxWorkbookBytes) {
+            data.resize(size);
+            data.resize(size_t(std::max(0, Zestra::ReadGroupFile(file, &data[0], int(size)))));
+        }
+        file.reset();
+        if (size > kMaxWorkbookBytes)
+            return false;
+    } else {
+        platform::FileInfo info = platform::GetFileInfo(path);
+        if (!info.exists || info.isFolder || info.size > int64_t(kMaxWorkbookBytes) || !platform::ReadWholeFile(path, data))
+            return false;
+    }
+    doc.Parse(data.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    return !doc.Error();
+}
+
+// ss:Index, 1-based, as a whole number; false when absent. Digits past any sensible
+// column count saturate instead of overflowing.
+bool CellIndex(const TiXmlElement* cell, long long& index) {
+    const char* text = cell->Attribute("ss:Index");
+    if (!text)
+        return false;
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r')
+        ++text;
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    long long value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        value = std::min(value * 10 + (*text - '0'), (long long)INT_MAX);
+    index = negative ? -value : value;
+    return true;
+}
+
+std::string DataText(const TiXmlElement* data) {
+    const char* text = data ? data->GetText() : nullptr;
+    return text ? text : std::string();
+}
+
+// The text of the 18th cell (the group), as written; false when the row has none.
+bool GroupCell(const TiXmlElement* row, std::string& group) {
+    long long p = 0;
+    for (const TiXmlElement* cell = row->FirstChildElement("Cell"); cell; cell = cell->NextSiblingElement("Cell")) {
+        long long index;
+        if (CellIndex(cell, index))
+            p = index - 1;
+        if (p == hxLocalization::kGroupColumn) {
+            if (const TiXmlElement* data = cell->FirstChildElement("Data")) {
+                group = DataText(data);
+                return true;
+            }
+        }
+        ++p;
+    }
+    return false;
+}
+
+// The row's cells as stored columns; ss:Index is honoured when useIndex is set.
+hxLocRow RowColumns(const TiXmlElement* row, bool useIndex) {
+    hxLocRow columns(hxLocalization::kColumns);
+    long long p = 0;
+    for (const TiXmlElement* cell = row->FirstChildElement("Cell"); cell; cell = cell->NextSiblingElement("Cell")) {
+        const TiXmlElement* data = cell->FirstChildElement("Data");
+        long long index;
+        if (data && useIndex && CellIndex(cell, index) && index - 1 > p)
+            p = index - 1;
+        // Columns past the 20th are cut.
+        if (data && p < hxLocalization::kColumns)
+            columns[size_t(p)] = LocCellFromUtf8(DataText(data), int(p));
+        ++p;
+    }
+    return columns;
+}
+
+// Calls visit(worksheet, table) for the table of each worksheet, in order; a worksheet
+// without a table ends the reading. False when the file is no workbook.
+template <class Visit>
+bool ForEachTable(const std::string& path, Visit visit) {
+    TiXmlDocument doc;
+    if (!LoadDocument(path, doc))
+        return false;
+    const TiXmlElement* workbook = doc.FirstChildElement("Workbook");
+    if (!workbook)
+        return false;
+    for (const TiXmlElement* sheet = workbook->FirstChildElement("Worksheet"); sheet;
+         sheet = sheet->NextSiblingElement("Worksheet")) {
+        const TiXmlElement* table = sheet->FirstChildElement("Table");
+        if (!table)
+            break;
+        visit(*sheet, *table);
+    }
+    return true;
+}
+
+bool IsTextRow(const hxLocRow& row) { return !row[0].empty() && row[0] != kHeaderKey; }
+
+// ---- writing ----
+
+TiXmlElement* AddElement(TiXmlNode* parent, const char* name) {
+    return parent->LinkEndChild(new TiXmlElement(name))->ToElement();
+}
+
+TiXmlElement* AddStringCell(TiXmlElement* row, const std::string& utf8, const char* style) {
+    TiXmlElement* cell = AddElement(row, "Cell");
+    if (style)
+        cell->SetAttribute("ss:StyleID", style);
+    TiXmlElement* data = AddElement(cell, "Data");
+    data->SetAttribute("ss:Type", "String");
+    data->LinkEndChild(new TiXmlText(utf8));
+    return cell;
+}
+
+TiXmlElement* StartWorkbook(TiXmlDocument& doc) {
+    doc.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+    TiXmlUnknown* pi = new TiXmlUnknown;
+    pi->SetValue("?mso-application progid=\"Excel.Sheet\"?");
+    doc.LinkEndChild(pi);
+    TiXmlElement* workbook = AddElement(&doc, "Workbook");
+    workbook->SetAttribute("xmlns", kSpreadsheetNamespace);
+    TiXmlElement* styles = AddElement(workbook, "Styles");
+    TiXmlElement* wrapped = AddElement(styles, "Style");
+    wrapped->SetAttribute("ss:ID", "s62");
+    TiXmlElement* alignment = AddElement(wrapped, "Alignment");
+    alignment->SetAttribute("ss:Vertical", "Bottom");
+    alignment->SetAttribute("ss:WrapText", "1");
+    TiXmlElement* bold = AddElement(styles, "Style");
+    bold->SetAttribute("ss:ID", "s63");
+    AddElement(bold, "Font")->SetAttribute("ss:Bold", "1");
+    return workbook;
+}
+
+TiXmlElement* StartTable(TiXmlElement* workbook, const std::string& sheetName) {
+    TiXmlElement* sheet = AddElement(workbook, "Worksheet");
+    sheet->SetAttribute("ss:Name", sheetName);
+    TiXmlElement* table = AddElement(sheet, "Table");
+    for (int i = 0; i < 4; ++i) {
+        TiXmlElement* column = AddElement(table, "Column");
+        column->SetAttribute("ss:Width", "300");
+        column->SetAttribute("ss:StyleID", "s62");
+    }
+    TiXmlElement* header = AddElement(table, "Row");
+    for (const char* name : kHeader)
+        AddStringCell(header, name, "s63");
+    return table;
+}
+
+void AddDataRow(TiXmlElement* table, const hxLocRow& row, bool commonGroupName) {
+    TiXmlElement* element = AddElement(table, "Row");
+    for (int c = 0; c < kWrittenColumns; ++c) {
+        std::string text = row[size_t(c)];
+        if (c == hxLocalization::kGroupColumn && text.empty() && commonGroupName)
+            text = "Common";
+        TiXmlElement* cell = AddStringCell(element, LocCellToUtf8(text, c), nullptr);
+        if (c == 0 && !row[hxLocalization::kLinkColumn].empty())
+            cell->SetAttribute("ss:HRef", LocCellToUtf8(row[hxLocalization::kLinkColumn], hxLocalization::kLinkColumn));
+    }
+}
+
+std::vector<std::string> SortedGroups(const hxLocalization::RowSet& rows) {
+    std::set<std::string> groups;
+    for (const hxLocRow& row : rows)
+        groups.insert(row[hxLocalization::kGroupColumn]);
+    return std::vector<std::string>(groups.begin(), groups.end());
+}
+
+// Printed, then written under a temporary name and renamed over the old file.
+bool WriteDocument(const TiXmlDocument& doc, const std::string& path) {
+    TiXmlPrinter printer;
+    printer.SetIndent("\t");
+    doc.Accept(&printer);
+    if (!platform::WriteFileAtomically(path, printer.Str()))
+        return false;
+    // The group file system holds the old file's size; let it see the new one.
+    std::string base = Zestra::GetGroupBaseFolder();
+    if (!base.empty() && path.size() > base.size() && path.compare(0, base.size(), base) == 0)
+        Zestra::RegisterNewFile(path.substr(base.size()));
+    return true;
+}
+
+} // namespace
+
+bool hxLocalization::LoadWorkbook(const std::string& path) {
+    return m_iWorkbookFormat == 1 ? LoadWorkbookV1(path) : LoadWorkbookV2(path);
+}
+
+bool hxLocalization::SaveWorkbook(const std::string& path) {
+    return m_iWorkbookFormat == 1 ? SaveWorkbookV1(path) : SaveWorkbookV2(path);
+}
+
+bool hxLocalization::LoadWorkbookV2(const std::string& path) {
+    bool loaded = ForEachTable(path, [this](const TiXmlElement&, const TiXmlElement& table) {
+        for (const TiXmlElement* row = table.FirstChildElement("Row"); row; row = row->NextSiblingElement("Row")) {
+            std::string group;
+            // The header, the section titles and rows without a group are no texts.
+            if (!GroupCell(row, group) || group.empty())
+                continue;
+            hxLocRow columns = RowColumns(row, true);
+            if (!IsTextRow(columns))
+                continue;
+            columns[kGroupColumn] =
+                group.find("common") != std::string::npos ? LocCellFromUtf8(group, kGroupColumn) : group;
+            InsertRow(std::move(columns));
+        }
+    });
+    RebuildIndex();
+    return loaded;
+}
+
+bool hxLocalization::LoadWorkbookV1(const std::string& path) {
+    bool loaded = ForEachTable(path, [this](const TiXmlElement& sheet, const TiXmlElement& table) {
+        const char* name = sheet.Attribute("ss:Name");
+        std::string group = AsciiLower(name ? name : "");
+        bool common = group.find("common") != std::string::npos;
+        for (const TiXmlElement* row = table.FirstChildElement("Row"); row; row = row->NextSiblingElement("Row")) {
+            hxLocRow columns = RowColumns(row, false);
+            if (!IsTextRow(columns))
+                continue;
+            if (!common)
+                columns[kGroupColumn] = group;
+            InsertRow(std::move(columns));
+        }
+    });
+    RebuildIndex();
+    return loaded;
+}
+
+bool hxLocalization::SaveWorkbookV2(const std::string& path) {
+    // Registered groups first, in registration order and taking the table's spelling;
+    // then the rest, sorted, titled with their own names.
+    std::vector<std::string> left = SortedGroups(m_rows);
+    std::vector<hxLocGroupInfo> sections;
+    for (hxLocGroupInfo& registered : m_groups) {
+        auto found = std::find_if(left.begin(), left.end(),
+                                  [&](const std::string& name) { return EqualNoCase(name, registered.name); });
+        if (found == left.end())
+            continue;
+        registered.name = *found;
+        sections.push_back(registered);
+        left.erase(found);
+    }
+    for (const std::string& name : left)
+        sections.push_back({name, name.empty() ? "Common" : name});
+
+    TiXmlDocument doc;
+    TiXmlElement* table = StartTable(StartWorkbook(doc), "LocKit");
+    for (const hxLocGroupInfo& section : sections) {
+        for (const std::string& title : {std::string(), std::string(kStars), LocCellToUtf8(section.description, 0),
+                                         std::string(kStars), std::string()}) {
+            AddStringCell(AddElement(table, "Row"), title, "s63");
+        }
+        for (const hxLocRow& row : m_rows)
+            if (row[kGroupColumn] == section.name)
+                AddDataRow(table, row, true);
+    }
+    return WriteDocument(doc, path);
+}
+
+bool hxLocalization::SaveWorkbookV1(const std::string& path) {
+    TiXmlDocument doc;
+    TiXmlElement* workbook = StartWorkbook(doc);
+    for (const std::string& group : SortedGroups(m_rows)) {
+        TiXmlElement* table = StartTable(workbook, group.empty() ? "Common" : LocCellToUtf8(group, kGroupColumn));
+        for (const hxLocRow& row : m_rows)
+            if (row[kGroupColumn] == group)
+                AddDataRow(table, row, false);
+    }
+    return WriteDocument(doc, path);
+}
