@@ -1,8 +1,14 @@
 #pragma once
-// Console output as usual, then for every benchmark "BM_X" that has a twin "BM_X<suffix>"
-// doing the same work another way, the ratio of their times: ours / theirs.
+// Console output as usual, then for every benchmark "BM_X" that has a twin doing the same
+// work another way, the ratio of their median times over the repetitions: ours / theirs.
+// The time is the CPU time of the benchmark's thread, which waiting for a core on a busy
+// machine does not inflate; a benchmark that asks for real or manual time keeps it.
+// The twin is named "BM_X<suffix>", or, for a benchmark with arguments "BM_X/args", also
+// "BM_X<suffix>/args". A benchmark that counts pixels sets the counter "pixels" (rate:
+// pixels per second); the line then shows both sides' Mpixels/s as well.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -17,9 +23,23 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            // The name without an aggregate's "_median".
+            Sides& sides = runs_[run.run_name.str()];
+            auto pixels = run.counters.find("pixels");
+            if (run.run_type == Run::RT_Iteration) {
+                sides.times.push_back(Time(run));
+                if (pixels != run.counters.end())
+                    sides.rates.push_back(pixels->second.value);
+            } else if (run.aggregate_name == "median") {
+                // Only the aggregates are reported with --benchmark_report_aggregates_only.
+                sides.medianTime = Time(run);
+                if (pixels != run.counters.end())
+                    sides.medianRate = pixels->second.value;
+            }
+        }
     }
 
     void Finalize() override {
@@ -27,16 +47,67 @@ public:
         std::string theirs = suffix_;
         for (char& c : theirs)
             c = char(std::tolower((unsigned char)c));
-        for (const auto& [name, time] : times_) {
-            auto twin = times_.find(name + suffix_);
-            if (twin != times_.end() && twin->second > 0)
-                std::printf("%s: ours / %s = %.3f%s\n", name.c_str() + 3, theirs.c_str(), time / twin->second,
-                            note_.c_str());
+        for (const auto& [name, ours] : runs_) {
+            const Sides* twin = Twin(name);
+            double ourTime = ours.Time(), twinTime = twin ? twin->Time() : 0;
+            if (!twin || !(ourTime > 0) || !(twinTime > 0))
+                continue;
+            std::string scenario = name.compare(0, 3, "BM_") == 0 ? name.substr(3) : name;
+            std::printf("%s: ours / %s = %.3f", scenario.c_str(), theirs.c_str(), ourTime / twinTime);
+            double ourRate = ours.Rate(), twinRate = twin->Rate();
+            if (ourRate > 0 && twinRate > 0)
+                std::printf(" (%.1f / %.1f Mpixels/s)", ourRate / 1e6, twinRate / 1e6);
+            std::printf("%s\n", note_.c_str());
         }
+        std::fflush(stdout);
     }
 
 private:
+    struct Sides {
+        std::vector<double> times, rates;
+        double medianTime = 0, medianRate = 0;
+        double Time() const { return times.empty() ? medianTime : Median(times); }
+        double Rate() const { return rates.empty() ? medianRate : Median(rates); }
+    };
+
+    // The pixel rate counters follow the same time.
+    static double Time(const Run& run) {
+        return run.run_name.time_type.empty() ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+    }
+
+    static double Median(std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        size_t n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    }
+
+    const Sides* Twin(const std::string& name) const {
+        auto twin = runs_.find(name + suffix_);
+        if (twin != runs_.end())
+            return &twin->second;
+        size_t slash = name.find('/');
+        if (slash != std::string::npos) {
+            twin = runs_.find(name.substr(0, slash) + suffix_ + name.substr(slash));
+            if (twin != runs_.end())
+                return &twin->second;
+        }
+        return nullptr;
+    }
+
     std::string suffix_;
     std::string note_;
-    std::map<std::string, double> times_;
+    std::map<std::string, Sides> runs_;
 };
+
+// benchmark::Initialize with the repetitions of all benchmarks run in random order, so a
+// change in the machine's load during the run falls on both sides of a pair alike. The
+// flag can still be turned off on the command line.
+inline void InitializeInterleaved(int* argc, char** argv) {
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static std::vector<char*> arguments;
+    arguments.assign(argv, argv + *argc);
+    arguments.insert(arguments.begin() + (*argc > 0 ? 1 : 0), interleave);
+    arguments.push_back(nullptr);
+    int count = int(arguments.size()) - 1;
+    benchmark::Initialize(&count, arguments.data());
+}

@@ -1,7 +1,7 @@
-// Decoding a 1024 x 768 PNG and JPEG through our loaders (group file system included)
-// against libpng and libjpeg used directly on the same bytes in memory (the "Direct"
-// twins). Prints the ratio ours / direct for each format.
-#include "framework/files/GroupFileSystem.h"
+// Decoding a 1024 x 768 PNG and JPEG with our decoders against libpng and libjpeg used
+// directly (the "Direct" twins), both from the same bytes in memory and both into the
+// same new picture of 32-bit words, blue, green, red, alpha in memory. Prints the ratio
+// ours / direct of the medians for each format.
 #include "framework/graphics/ImageLib.h"
 #include "bench/RatioReporter.h"
 
@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
 
-std::string folder;
 std::string pngBytes, jpegBytes;
 
 std::string ReadFile(const std::string& path) {
@@ -38,7 +37,7 @@ std::string ReadFile(const std::string& path) {
 // A picture with smooth areas, edges and some noise, like a painted screen.
 void MakeFiles() {
     char pattern[] = "/tmp/bench_image_decodeXXXXXX";
-    folder = std::string(mkdtemp(pattern)) + "/";
+    std::string folder = std::string(mkdtemp(pattern)) + "/";
     ImageLib::Image image;
     image.Allocate(kWidth, kHeight);
     uint32_t noise = 12345;
@@ -55,7 +54,7 @@ void MakeFiles() {
     ImageLib::SaveJpegImage(folder + "picture.jpg", image, 90);
     pngBytes = ReadFile(folder + "picture.png");
     jpegBytes = ReadFile(folder + "picture.jpg");
-    Zestra::InitGroupFileSystem(folder);
+    std::filesystem::remove_all(folder);
 }
 
 struct PngInput {
@@ -79,74 +78,108 @@ void DirectPng(std::unique_ptr<uint32_t[]>& out) {
         in->pos += n;
     });
     png_read_info(png, info);
+    // The transforms that take any PNG to these words, as a loader must.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_gray_to_rgb(png);
     png_set_bgr(png);
+    int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    for (int y = 0; y < kHeight; ++y)
-        png_read_row(png, reinterpret_cast<png_bytep>(out.get() + size_t(y) * kWidth), nullptr);
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < kHeight; ++y)
+            png_read_row(png, reinterpret_cast<png_bytep>(out.get() + size_t(y) * kWidth), nullptr);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
 }
 
-void DirectJpeg(std::unique_ptr<uint8_t[]>& out) {
+void DirectJpeg(std::unique_ptr<uint32_t[]>& out) {
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr errors;
     cinfo.err = jpeg_std_error(&errors);
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(jpegBytes.data()), jpegBytes.size());
     jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&cinfo);
-    out.reset(new uint8_t[size_t(cinfo.output_width) * cinfo.output_height * 3]);
+    out.reset(new uint32_t[size_t(cinfo.output_width) * cinfo.output_height]);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out.get() + size_t(cinfo.output_scanline) * cinfo.output_width * 3;
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(out.get() + size_t(cinfo.output_scanline) * cinfo.output_width);
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
 }
 
+void CountPixels(benchmark::State& state) {
+    state.counters["pixels"] = benchmark::Counter(double(kWidth) * kHeight, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_Png(benchmark::State& state) {
     for (auto _ : state) {
-        auto image = ImageLib::LoadPngImage("picture.png");
+        auto image = ImageLib::DecodePng(reinterpret_cast<const uint8_t*>(pngBytes.data()), pngBytes.size());
         benchmark::DoNotOptimize(image->pixels[0]);
     }
+    CountPixels(state);
 }
 BENCHMARK(BM_Png)->Unit(benchmark::kMillisecond);
 
 void BM_PngDirect(benchmark::State& state) {
-    std::unique_ptr<uint32_t[]> out;
     for (auto _ : state) {
+        // Made and freed within the iteration, like the loader's picture.
+        std::unique_ptr<uint32_t[]> out;
         DirectPng(out);
         benchmark::DoNotOptimize(out[0]);
     }
+    CountPixels(state);
 }
 BENCHMARK(BM_PngDirect)->Unit(benchmark::kMillisecond);
 
 void BM_Jpeg(benchmark::State& state) {
     for (auto _ : state) {
-        auto image = ImageLib::LoadJpegImage("picture.jpg");
+        ImageLib::MemorySource source(jpegBytes.data(), jpegBytes.size());
+        auto image = ImageLib::DecodeJpeg(source);
         benchmark::DoNotOptimize(image->pixels[0]);
     }
+    CountPixels(state);
 }
 BENCHMARK(BM_Jpeg)->Unit(benchmark::kMillisecond);
 
 void BM_JpegDirect(benchmark::State& state) {
-    std::unique_ptr<uint8_t[]> out;
     for (auto _ : state) {
+        // Made and freed within the iteration, like the loader's picture.
+        std::unique_ptr<uint32_t[]> out;
         DirectJpeg(out);
         benchmark::DoNotOptimize(out[0]);
     }
+    CountPixels(state);
 }
 BENCHMARK(BM_JpegDirect)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// Both sides must make the same picture, or the ratio compares different work.
+bool SamePictures() {
+    std::unique_ptr<uint32_t[]> png, jpeg;
+    DirectPng(png);
+    DirectJpeg(jpeg);
+    ImageLib::MemorySource source(jpegBytes.data(), jpegBytes.size());
+    auto ourPng = ImageLib::DecodePng(reinterpret_cast<const uint8_t*>(pngBytes.data()), pngBytes.size());
+    auto ourJpeg = ImageLib::DecodeJpeg(source);
+    size_t bytes = size_t(kWidth) * kHeight * 4;
+    return ourPng && ourJpeg && std::memcmp(ourPng->pixels.get(), png.get(), bytes) == 0 &&
+           std::memcmp(ourJpeg->pixels.get(), jpeg.get(), bytes) == 0;
+}
+
 int main(int argc, char** argv) {
     MakeFiles();
-    benchmark::Initialize(&argc, argv);
+    if (!SamePictures()) {
+        std::fprintf(stderr, "the decoders and their twins make different pictures\n");
+        return 1;
+    }
+    InitializeInterleaved(&argc, argv);
     RatioReporter reporter("Direct", " (goal: at most 1.10)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    Zestra::ReleaseGroupFileSystem();
-    std::filesystem::remove_all(folder);
     return 0;
 }

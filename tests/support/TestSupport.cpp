@@ -14,9 +14,15 @@ namespace testing_support {
 
 const std::string& ScratchFolder() {
     static const std::string folder = [] {
+        // A death test's child process runs in its parent's folders, so both see the
+        // same settings and single-instance lock.
+        if (const char* inherited = std::getenv("VESPERIN3_TEST_SCRATCH"); inherited && *inherited)
+            return std::string(inherited);
         std::string base = fs::temp_directory_path().string() + "/vesperin3-test-" + std::to_string(::getpid());
         fs::create_directories(base);
-        return base + "/";
+        base += "/";
+        setenv("VESPERIN3_TEST_SCRATCH", base.c_str(), 1);
+        return base;
     }();
     return folder;
 }

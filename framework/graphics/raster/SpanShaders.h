@@ -11,6 +11,14 @@
 #include <emmintrin.h>
 #endif
 
+// The per-pixel work must be inlined into the span loop, whatever the compiler's estimate
+// of its size says: a call per pixel costs more than the work.
+#if defined(__GNUC__)
+#define RASTER_PIXEL_INLINE inline __attribute__((always_inline))
+#else
+#define RASTER_PIXEL_INLINE inline
+#endif
+
 namespace raster_detail {
 
 // ---- Texture access ----
@@ -66,6 +74,15 @@ struct BilinearSampler {
     // The same sums on 16-bit lanes: every weight is below 65536, so the high half of a
     // 16 x 16 product is exactly (a x b) >> 16, and no channel sum reaches 65536.
     static Sample Inner(const uint32_t* row, uint32_t width, uint32_t fx, uint32_t fy) {
+        uint32_t coverage;
+        __m128i sum = InnerLanes(row, width, fx, fy, coverage);
+        uint32_t color = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum))) & 0xFFFFFF;
+        return {color, coverage};
+    }
+
+    // Blue, green and red sums in the low three 16-bit lanes, each below 256; the other
+    // lanes hold what a store ignores.
+    static __m128i InnerLanes(const uint32_t* row, uint32_t width, uint32_t fx, uint32_t fy, uint32_t& coverage) {
         const __m128i zero = _mm_setzero_si128();
         uint32_t nfx = 65536 - fx, nfy = 65536 - fy;
         __m128i across = _mm_shuffle_epi32(_mm_cvtsi32_si128(int(fx << 16 | nfx)), 0);
@@ -75,20 +92,24 @@ struct BilinearSampler {
                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + width)));
         __m128i alpha = _mm_packs_epi32(_mm_srli_epi32(texels, 24), zero);
         __m128i k = _mm_mulhi_epu16(area, alpha);  // k00 k10 k01 k11, each below 255
-        uint32_t coverage = uint32_t(_mm_cvtsi128_si32(_mm_sad_epu8(k, zero)));
+        coverage = uint32_t(_mm_cvtsi128_si32(_mm_sad_epu8(k, zero)));
         __m128i pairs = _mm_unpacklo_epi16(k, k);
         __m128i upper = _mm_mullo_epi16(_mm_unpacklo_epi8(texels, zero), _mm_unpacklo_epi32(pairs, pairs));
         __m128i lower = _mm_mullo_epi16(_mm_unpackhi_epi8(texels, zero), _mm_unpackhi_epi32(pairs, pairs));
         __m128i sum = _mm_add_epi16(upper, lower);
-        sum = _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_si128(sum, 8)), 8);
-        uint32_t color = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum))) & 0xFFFFFF;
-        return {color, coverage};
+        return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_si128(sum, 8)), 8);
     }
 
-    // The sample as blue, green and red in the low three 16-bit lanes.
+    // The sample as blue, green and red in the low three 16-bit lanes; the fourth lane
+    // and the upper half are not part of it.
     static __m128i FetchLanes(const TextureView& texture, int32_t u, int32_t v, uint32_t& coverage) {
-        Sample s = Fetch(texture, u, v);
-        coverage = s.alpha;
+        uint32_t su = uint32_t(u) - 0x8000;
+        uint32_t sv = uint32_t(v) - 0x8000;
+        uint32_t index = texture.width * uint32_t(int32_t(sv) >> 16) + uint32_t(int32_t(su) >> 16);
+        if (index < texture.innerLimit)
+            return InnerLanes(texture.texels + index, texture.width, (su & 0xFFFE) + 1, (sv & 0xFFFE) + 1, coverage);
+        BilinearSample s = SampleBilinear(texture.texels, texture.width, texture.count, u, v);
+        coverage = s.coverage;
         return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(s.color)), _mm_setzero_si128());
     }
 #else
@@ -322,7 +343,7 @@ struct TexturedShader : KeepVertices {
     static constexpr bool kLanes = false;
 #endif
 
-    static void Shade(Pixel* p, const int32_t* q, const Context& context) {
+    RASTER_PIXEL_INLINE static void Shade(Pixel* p, const int32_t* q, const Context& context) {
         if constexpr (kLanes) {
             ShadeLanes(p, q, context);
             return;
@@ -352,13 +373,14 @@ struct TexturedShader : KeepVertices {
     }
 
 #if defined(__SSE2__)
-    static void ShadeLanes(Pixel* p, const int32_t* q, const Context& context);
+    RASTER_PIXEL_INLINE static void ShadeLanes(Pixel* p, const int32_t* q, const Context& context);
 #endif
 };
 
 #if defined(__SSE2__)
 template <class Format, class Sampler, class Modulation, bool kBlendBit>
-void TexturedShader<Format, Sampler, Modulation, kBlendBit>::ShadeLanes(Pixel* p, const int32_t* q, const Context& context) {
+RASTER_PIXEL_INLINE void TexturedShader<Format, Sampler, Modulation, kBlendBit>::ShadeLanes(Pixel* p, const int32_t* q,
+                                                                                   const Context& context) {
     uint32_t alpha;
     __m128i color = Sampler::FetchLanes(context.texture, q[kU], q[kV], alpha);
     if constexpr (kBlendBit) {
@@ -426,7 +448,7 @@ struct VertexColorShader {
         }
     }
 
-    static void Shade(Pixel* p, const int32_t* q, const Context&) {
+    RASTER_PIXEL_INLINE static void Shade(Pixel* p, const int32_t* q, const Context&) {
         Format::VertexColor(p, uint32_t(q[kA]), uint32_t(q[kR]), uint32_t(q[kG]), uint32_t(q[kB]));
     }
 };

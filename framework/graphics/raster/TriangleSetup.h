@@ -81,10 +81,16 @@ struct SpanWalk {
             return;
         Pixel* pixel = reinterpret_cast<Pixel*>(destination + size_t(row) * stride) + first;
         Pixel* last = pixel + (end - first);
+        // Local copies: a store through pixel could otherwise change them, as far as the
+        // compiler knows, and they would be read again for every pixel.
+        const typename Shader::Context local = *context;
+        int32_t step[kQuantityCount];
+        for (int i = kFirst; i < kLast; ++i)
+            step[i] = dq[i];
         for (; pixel != last; ++pixel) {
-            Shader::Shade(pixel, q, *context);
+            Shader::Shade(pixel, q, local);
             for (int i = kFirst; i < kLast; ++i)
-                q[i] = Add(q[i], dq[i]);
+                q[i] = Add(q[i], step[i]);
         }
     }
 };

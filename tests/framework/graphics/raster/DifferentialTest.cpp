@@ -3,6 +3,7 @@
 #include "ReferenceRasterizer.h"
 
 #include "framework/graphics/Color.h"
+#include "framework/graphics/raster/PolygonClipper.h"
 #include "framework/graphics/raster/RasterizeTriangleStrip.h"
 #include "framework/graphics/raster/TriangleRasterizers.h"
 
@@ -123,11 +124,85 @@ TEST(DifferentialTest, EveryKeyMatchesTheReferenceModel) {
     }
 }
 
+// Strip vertices of every kind the clipper meets: inside, on a bound, cut by several
+// bounds, slivers far thinner than a pixel, and triangles far larger than 16.16 can hold.
+enum class Shape { Ordinary, OnBounds, Sliver, Huge, kCount };
+
+float Fraction(Random& random) { return float(random.Next() % 1000) / 1000.0f; }
+
+TexturedVertex MakeStripVertex(Random& random, const Scene& s, const Zestra::IntRect& clip, Shape shape) {
+    TexturedVertex v;
+    v.u = float(int(random.Next() % 3000) - 1000) / 1000.0f;
+    v.v = float(int(random.Next() % 3000) - 1000) / 1000.0f;
+    v.color = random.Argb();
+    switch (shape) {
+    case Shape::OnBounds: {
+        const float xs[] = {float(clip.x), float(clip.x + clip.width - 1), float(clip.x + clip.width),
+                            float(clip.x) - 0.5f, float(random.Range(-5, s.width + 5))};
+        const float ys[] = {float(clip.y), float(clip.y + clip.height - 1), float(clip.y + clip.height),
+                            float(clip.y) - 0.5f, float(random.Range(-5, s.height + 5))};
+        v.x = xs[random.Next() % 5];
+        v.y = ys[random.Next() % 5];
+        break;
+    }
+    case Shape::Huge:
+        // Up to four million pixels away, within the 2^24 the entry accepts.
+        v.x = float(int(random.Next() % 8000001) - 4000000) + Fraction(random);
+        v.y = float(int(random.Next() % 8000001) - 4000000) + Fraction(random);
+        if (random.OneIn(2))
+            v.x = float(random.Range(-5, s.width + 5)) + Fraction(random);
+        break;
+    default:
+        v.x = float(random.Range(-20, s.width + 20)) + Fraction(random);
+        v.y = float(random.Range(-20, s.height + 20)) + Fraction(random);
+        break;
+    }
+    return v;
+}
+
+std::vector<TexturedVertex> MakeStrip(Random& random, const Scene& s, const Zestra::IntRect& clip, Shape shape) {
+    std::vector<TexturedVertex> strip(size_t(random.Range(3, 7)));
+    for (TexturedVertex& v : strip)
+        v = MakeStripVertex(random, s, clip, shape);
+    if (shape == Shape::Sliver) {
+        // Each next vertex a hair below or beside the one before, so neighbouring strip
+        // triangles are slivers, some of them wide and cut by the side bounds.
+        for (size_t i = 1; i < strip.size(); ++i) {
+            if (random.OneIn(2))
+                strip[i].y = strip[i - 1].y + float(random.Range(-3, 3)) * 0.0001f;
+            else
+                strip[i].x = strip[i - 1].x + float(random.Range(-3, 3)) * 0.0001f;
+        }
+    }
+    return strip;
+}
+
+TEST(DifferentialTest, ClipperMatchesTheReferenceModel) {
+    Random random(4242);
+    for (int round = 0; round < 4000; ++round) {
+        Scene s = MakeScene(random, 0);
+        Shape shape = Shape(round % int(Shape::kCount));
+        std::vector<TexturedVertex> strip = MakeStrip(random, s, s.clip, shape);
+        const TexturedVertex* triangle[3] = {&strip[0], &strip[1], &strip[2]};
+        float left = float(s.clip.x), right = float(s.clip.x + s.clip.width - 1);
+        float top = float(s.clip.y), bottom = float(s.clip.y + s.clip.height - 1);
+        ClipVertexPool pool;
+        const TexturedVertex* polygon[kClipListSize];
+        int n = ClipTriangleToRect(triangle, polygon, left, right, top, bottom, pool);
+        std::vector<TexturedVertex> expected = reference::ClipTriangle(strip.data(), left, right, top, bottom);
+        ASSERT_EQ(size_t(n), expected.size()) << "round " << round;
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(0, std::memcmp(polygon[i], &expected[size_t(i)], sizeof(TexturedVertex)))
+                << "round " << round << " vertex " << i;
+    }
+}
+
 TEST(DifferentialTest, StripsMatchTheReferenceModel) {
     Random random(777);
     const int kFormats[] = {0x8888, 0x888, 0x565, 0x555, 0x1234};
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 1600; ++round) {
         int format = kFormats[round % 5];
+        Shape shape = Shape(round / 5 % int(Shape::kCount));
         Scene s = MakeScene(random, RasterFormatGroup(format));
         s.texture.hasAlpha = random.OneIn(2);
         s.texture.hasTrans = random.OneIn(3);
@@ -137,16 +212,9 @@ TEST(DifferentialTest, StripsMatchTheReferenceModel) {
         Zestra::Color tint = random.OneIn(3) ? Zestra::Color::White
                                              : Zestra::Color(int(random.Channel()), int(random.Channel()),
                                                              int(random.Channel()), int(random.Channel()));
-        std::vector<TexturedVertex> strip(size_t(random.Range(3, 7)));
-        for (TexturedVertex& v : strip) {
-            v.x = float(random.Range(-20, s.width + 20)) + float(random.Next() % 1000) / 1000.0f;
-            v.y = float(random.Range(-20, s.height + 20)) + float(random.Next() % 1000) / 1000.0f;
-            v.u = float(int(random.Next() % 3000) - 1000) / 1000.0f;
-            v.v = float(int(random.Next() % 3000) - 1000) / 1000.0f;
-            v.color = random.Argb();
-        }
         // Let the clip reach past the destination sometimes.
         Zestra::IntRect clip = random.OneIn(3) ? Zestra::IntRect(-5, -5, s.width + 10, s.height + 10) : s.clip;
+        std::vector<TexturedVertex> strip = MakeStrip(random, s, s.clip, shape);
         std::vector<uint8_t> expected = s.pixels;
         reference::DrawStrip(strip.data(), int(strip.size()), clip, tint, textured ? &s.texture : nullptr,
                              expected.data(), s.pitch, format, linear, colours, s.width, s.height);

@@ -236,6 +236,29 @@ TEST(RasterizeTriangleStrip, BadPitchDrawsNothing) {
         EXPECT_EQ(p, 0u);
 }
 
+TEST(RasterizeTriangleStrip, VerticesNoFloatCanPlaceAreRefused) {
+    // A triangle over the whole destination, one vertex far out; a texture coordinate that
+    // does not fit 16.16 once scaled refuses the polygon too.
+    uint32_t texel = 0xFF336699;
+    RasterTexture texture;
+    texture.texels = &texel;
+    texture.width = texture.height = 1;
+    struct Case {
+        float farX, u;
+        bool drawn;
+    } cases[] = {
+        {16777216.0f, 0, true}, {16777218.0f, 0, false}, {-3e9f, 0, false}, {60, 1e6f, false}, {60, 0.5f, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<TexturedVertex> strip = {At(-1, -1, 0xFFFFFFFF, 0, 0), At(c.farX, 0, 0xFFFFFFFF, c.u, 0),
+                                             At(-1, 60, 0xFFFFFFFF, 0, 1)};
+        std::vector<uint32_t> pixels(32 * 32, 0);
+        RasterizeTriangleStripTexture(strip.data(), 3, IntRect(0, 0, 32, 32), Color::White, &texture, pixels.data(),
+                                      128, 0x8888, false, false, 32, 32);
+        EXPECT_EQ(pixels[5 * 32 + 5], c.drawn ? 0xFF336699u : 0u) << c.farX << ", u " << c.u;
+    }
+}
+
 TEST(RasterizeTriangleStrip, BadCoordinatesNeverWriteOutsideTheClip) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

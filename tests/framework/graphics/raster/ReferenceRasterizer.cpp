@@ -1,8 +1,5 @@
 #include "ReferenceRasterizer.h"
 
-#include "framework/graphics/raster/PolygonClipper.h"
-
-#include <cmath>
 #include <cstring>
 
 namespace reference {
@@ -56,7 +53,9 @@ Triangle SetUp(const RasterVertex in[3]) {
     t.topRow = RowOf(top.y);
     t.midRow = RowOf(mid.y);
     t.botRow = RowOf(bot.y);
-    if (t.topRow == t.botRow || t.topRow > t.midRow || t.midRow > t.botRow || Wrap(i64(bot.y) - top.y) <= 0)
+    // Coordinates far enough out to wrap the rows are the members' own guard's business;
+    // the model is used only inside the range where rows follow the vertices.
+    if (t.topRow == t.botRow)
         return t;
     i64 longInverse = Inverse(Wrap(i64(bot.y) - top.y));
     t.longSlope = Scaled(Wrap(i64(bot.x) - top.x), longInverse, 32);
@@ -375,7 +374,7 @@ MemberFeatures DescribeKey(int key) {
 void DrawTriangle(int key, const RasterVertex vertices[3], uint8_t* destination, int pitch,
                   const RasterTexture* texture, const RasterColor* tint, const Zestra::IntRect& clip) {
     Inputs in{DescribeKey(key), texture, 255, 255, 255, 255};
-    if (!in.m.draws || pitch < 0)
+    if (!in.m.draws)
         return;
     if (tint)
         in.tintA = u32(tint->a), in.tintR = u32(tint->r), in.tintG = u32(tint->g), in.tintB = u32(tint->b);
@@ -419,11 +418,58 @@ void DrawTriangle(int key, const RasterVertex vertices[3], uint8_t* destination,
     }
 }
 
+std::vector<TexturedVertex> ClipTriangle(const TexturedVertex triangle[3], float left, float right, float top,
+                                        float bottom) {
+    // The vertex where the edge from the outside vertex p to the inside vertex q meets
+    // the bound c, every step in single precision.
+    auto cut = [](const TexturedVertex& p, const TexturedVertex& q, float c, bool vertical) {
+        float t = vertical ? (c - p.x) / (q.x - p.x) : (c - p.y) / (q.y - p.y);
+        TexturedVertex made;
+        made.x = (q.x - p.x) * t + p.x;
+        made.y = (q.y - p.y) * t + p.y;
+        made.u = (q.u - p.u) * t + p.u;
+        made.v = (q.v - p.v) * t + p.v;
+        made.color = 0;
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            float pc = float((p.color >> shift) & 0xFF), qc = float((q.color >> shift) & 0xFF);
+            made.color |= u32(int((qc - pc) * t + pc)) << shift;
+        }
+        return made;
+    };
+    // Outside tests of the four bounds, in the order they cut: left, right, top, bottom.
+    // A comparison with a coordinate that is not a number is false, so it counts as inside.
+    auto outside = [&](const TexturedVertex& v, int bound) {
+        switch (bound) {
+        case 0: return v.x < left;
+        case 1: return v.x > right;
+        case 2: return v.y < top;
+        default: return v.y > bottom;
+        }
+    };
+    const float bounds[4] = {left, right, top, bottom};
+    std::vector<TexturedVertex> polygon(triangle, triangle + 3);
+    for (int bound = 0; bound < 4; ++bound) {
+        std::vector<TexturedVertex> next;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const TexturedVertex& s = polygon[i];
+            const TexturedVertex& n = polygon[(i + 1) % polygon.size()];
+            bool sOut = outside(s, bound), nOut = outside(n, bound);
+            if (!sOut)
+                next.push_back(s);
+            if (sOut != nOut)
+                next.push_back(sOut ? cut(s, n, bounds[bound], bound < 2) : cut(n, s, bounds[bound], bound < 2));
+        }
+        if (next.size() < 3)
+            return {};
+        polygon = next;
+    }
+    return polygon;
+}
+
 void DrawStrip(const TexturedVertex* vertices, int count, const Zestra::IntRect& clip, const Zestra::Color& tint,
                const RasterTexture* texture, void* destination, int pitch, int format, bool linearBlend,
                bool vertexColors, int destinationWidth, int destinationHeight) {
-    if (count < 3)
-        return;
+    // The clip never reaches past the destination.
     int x0 = clip.x < 0 ? 0 : clip.x;
     int y0 = clip.y < 0 ? 0 : clip.y;
     int x1 = clip.x + clip.width < destinationWidth ? clip.x + clip.width : destinationWidth;
@@ -444,34 +490,22 @@ void DrawStrip(const TexturedVertex* vertices, int count, const Zestra::IntRect&
     }
     RasterColor rasterTint{tint.a, tint.r, tint.g, tint.b};
 
-    auto fixed = [](float f, int32_t& out) {
-        float scaled = f * 65536.0f;
-        if (!(std::fabs(scaled) < 2147483648.0f) && scaled != -2147483648.0f)
-            return false;
-        out = int32_t(scaled);
-        return true;
-    };
+    // Only for vertices that the cut brings into 16.16 range: finite, within 2^24 of the
+    // origin. Those beyond are refused by guards that their own tests cover.
+    auto fixed = [](float f) { return int32_t(f * 65536.0f); };
     for (int t = 0; t + 2 < count; ++t) {
-        const TexturedVertex* tri[3] = {&vertices[t], &vertices[t + 1 + (t & 1)], &vertices[t + 2 - (t & 1)]};
-        bool placeable = true;
-        for (const TexturedVertex* v : tri)
-            placeable = placeable && std::fabs(v->x) <= 16777216.0f && std::fabs(v->y) <= 16777216.0f;
-        if (!placeable)
-            continue;
-        ClipVertexPool pool;
-        const TexturedVertex* polygon[kClipListSize];
-        int n = ClipTriangleToRect(tri, polygon, float(area.x), float(area.x + area.width - 1), float(area.y),
-                                   float(area.y + area.height - 1), pool);
-        if (n < 3)
-            continue;
-        RasterVertex converted[kClipListSize] = {};
-        bool fits = true;
-        for (int i = 0; i < n && fits; ++i) {
-            const TexturedVertex& in = *polygon[i];
-            fits = fixed(in.x, converted[i].x) && fixed(in.y, converted[i].y);
-            if (texture)
-                fits = fits && fixed(in.u * float(texture->width), converted[i].u) &&
-                       fixed(in.v * float(texture->height), converted[i].v);
+        const TexturedVertex tri[3] = {vertices[t], vertices[t + 1 + (t & 1)], vertices[t + 2 - (t & 1)]};
+        std::vector<TexturedVertex> polygon = ClipTriangle(tri, float(area.x), float(area.x + area.width - 1),
+                                                           float(area.y), float(area.y + area.height - 1));
+        std::vector<RasterVertex> converted(polygon.size(), RasterVertex{});
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const TexturedVertex& in = polygon[i];
+            converted[i].x = fixed(in.x);
+            converted[i].y = fixed(in.y);
+            if (texture) {
+                converted[i].u = fixed(in.u * float(texture->width));
+                converted[i].v = fixed(in.v * float(texture->height));
+            }
             if (vertexColors) {
                 converted[i].a = int32_t((in.color >> 24) << 16);
                 converted[i].r = int32_t(((in.color >> 16) & 0xFF) << 16);
@@ -479,9 +513,7 @@ void DrawStrip(const TexturedVertex* vertices, int count, const Zestra::IntRect&
                 converted[i].b = int32_t((in.color & 0xFF) << 16);
             }
         }
-        if (!fits)
-            continue;
-        for (int k = 2; k < n; ++k) {
+        for (size_t k = 2; k < converted.size(); ++k) {
             RasterVertex fan[3] = {converted[0], converted[k - 1], converted[k]};
             DrawTriangle(key, fan, static_cast<uint8_t*>(destination), pitch, texture ? &described : nullptr,
                          &rasterTint, area);

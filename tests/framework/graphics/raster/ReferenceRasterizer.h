@@ -5,6 +5,8 @@
 #include "framework/graphics/Color.h"
 #include "framework/graphics/raster/RasterTypes.h"
 
+#include <vector>
+
 namespace reference {
 
 // What the member at a key does.
@@ -18,6 +20,11 @@ MemberFeatures DescribeKey(int key);
 
 void DrawTriangle(int key, const RasterVertex vertices[3], uint8_t* destination, int pitch,
                   const RasterTexture* texture, const RasterColor* tint, const Zestra::IntRect& clip);
+
+// One strip triangle cut by the four inclusive bounds in turn (left, right, top, bottom),
+// as vertex values: empty, or the convex polygon in the triangle's cyclic order.
+std::vector<TexturedVertex> ClipTriangle(const TexturedVertex triangle[3], float left, float right, float top,
+                                        float bottom);
 
 void DrawStrip(const TexturedVertex* vertices, int count, const Zestra::IntRect& clip, const Zestra::Color& tint,
                const RasterTexture* texture, void* destination, int pitch, int format, bool linearBlend,
