@@ -64,6 +64,10 @@ public:
     void FreeMemoryForms();
     bool HasSurface() const { return surface_ != nullptr; }
     int LockCount() const { return lockCount_; }
+    // The surface's pixels of an area inside the image as 0xFFRRGGBB, and back (for
+    // writers that work in RGB, such as system-font text); false without a surface.
+    bool ReadSurfaceArea(const IntRect& area, uint32_t* out);
+    bool WriteSurfaceArea(const IntRect& area, const uint32_t* in);
     // The display goes: the picture is read back and the surface released.
     void ForgetDisplay();
 
