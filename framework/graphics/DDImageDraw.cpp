@@ -258,16 +258,19 @@ AdditiveBlend MakeAdditiveBlend(const Layout& l, const Color& color) {
 
 // Rows of native pixels driven by run-length data; mirrored rows are written right to
 // left while the source is read left to right. skip tells the runs left alone.
-template <typename P, typename Blend, typename Skip>
-void NativeRows(uint8_t* bits, int pitch, int x, int y, const IntRect& s, const uint32_t* native,
-                const uint8_t* indices, const uint8_t* runs, int sourceWidth, bool mirrored, const Blend& blend,
-                Skip skip) {
+template <typename P, bool Palettized, typename Blend, typename Skip>
+void NativeRowsOf(uint8_t* bits, int pitch, int x, int y, const IntRect& s, const uint32_t* native,
+                  const uint8_t* indices, const uint8_t* runs, int sourceWidth, bool mirrored, const Blend& blend,
+                  Skip skip) {
     for (int j = 0; j < s.height; ++j) {
         P* d = RowOf<P>(bits, pitch, y + j);
         const size_t rowStart = size_t(s.y + j) * size_t(sourceWidth);
         auto nativeAt = [&](int sx) {
             size_t at = rowStart + size_t(sx);
-            return indices ? native[indices[at]] : native[at];
+            if constexpr (Palettized)
+                return native[indices[at]];
+            else
+                return native[at];
         };
         int i = 0;
         while (i < s.width) {
@@ -281,6 +284,16 @@ void NativeRows(uint8_t* bits, int pitch, int x, int y, const IntRect& s, const 
             i += run;
         }
     }
+}
+
+template <typename P, typename Blend, typename Skip>
+void NativeRows(uint8_t* bits, int pitch, int x, int y, const IntRect& s, const uint32_t* native,
+                const uint8_t* indices, const uint8_t* runs, int sourceWidth, bool mirrored, const Blend& blend,
+                Skip skip) {
+    if (indices)
+        NativeRowsOf<P, true>(bits, pitch, x, y, s, native, indices, runs, sourceWidth, mirrored, blend, skip);
+    else
+        NativeRowsOf<P, false>(bits, pitch, x, y, s, native, indices, runs, sourceWidth, mirrored, blend, skip);
 }
 
 } // namespace
@@ -388,10 +401,20 @@ void DDImage::SurfaceFillRectNormal(const IntRect& rect, const Color& color) {
         return;
     const Layout l = LayoutOf(*display, lockFormat);
     const IntRect r = ClipTo(rect, width, height);
-    if (l.bpp == 16)
-        FillArea<uint16_t>(lockBits, lockPitch, r, FillPaint(l, color));
-    else if (l.bpp == 32)
-        FillArea<uint32_t>(lockBits, lockPitch, r, FillPaint(l, color));
+    const SolidPaint paint = FillPaint(l, color);
+    if (paint.a == 255) {
+        // Opaque: every pixel takes the value.
+        for (int y = r.y; y < r.y + r.height; ++y) {
+            if (l.bpp == 16)
+                std::fill_n(RowOf<uint16_t>(lockBits, lockPitch, y) + r.x, r.width, uint16_t(paint.v));
+            else if (l.bpp == 32)
+                std::fill_n(RowOf<uint32_t>(lockBits, lockPitch, y) + r.x, r.width, paint.v);
+        }
+    } else if (l.bpp == 16) {
+        FillArea<uint16_t>(lockBits, lockPitch, r, paint);
+    } else if (l.bpp == 32) {
+        FillArea<uint32_t>(lockBits, lockPitch, r, paint);
+    }
     UnlockSurface();
     FreeMemoryForms();
 }
