@@ -90,6 +90,9 @@ private:
     uint32_t SurfaceValue(uint32_t argb) const;
     void WriteBitsToSurface();
     void HardwareBlit(DDImage* source, int x, int y, const IntRect& sourceRect);
+    // The run-driven native draws: normal or additive, straight or mirrored.
+    void SurfaceDrawNative(Image* source, int x, int y, const IntRect& sourceRect, const Color& color, bool mirrored,
+                           bool additive);
 
     std::shared_ptr<platform::DisplaySurface> surface_;
     int lockCount_ = 0;

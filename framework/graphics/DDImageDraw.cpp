@@ -4,6 +4,7 @@
 #include "framework/graphics/DDImage.h"
 
 #include "framework/graphics/DDInterface.h"
+#include "framework/graphics/LineWalk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,43 +117,6 @@ void FillArea(uint8_t* bits, int pitch, const IntRect& r, const Paint& paint) {
         P* d = RowOf<P>(bits, pitch, y) + r.x;
         for (int x = 0; x < r.width; ++x)
             d[x] = P(paint(d[x]));
-    }
-}
-
-// The memory image's line stepping with a starting error of its own.
-template <typename Plot>
-void StepLine(double x1, double y1, double x2, double y2, bool plainStart, Plot plot) {
-    const bool xMajor = std::fabs(x2 - x1) > std::fabs(y2 - y1);
-    double ma = xMajor ? x1 : y1, mb = xMajor ? x2 : y2;
-    double na = xMajor ? y1 : x1, nb = xMajor ? y2 : x2;
-    if (mb < ma) {
-        std::swap(ma, mb);
-        std::swap(na, nb);
-    }
-    const int minorStep = nb < na ? -1 : 1;
-    const double major = mb - ma, minor = std::fabs(nb - na);
-    const double minorLow = std::min(na, nb), minorHigh = std::max(na, nb);
-    const int grow = int(2 * minor), stepGrow = int(2 * (minor - major));
-    const double f = na - double(int(na));
-    int e = plainStart ? int(2 * minor - major) : int(f * grow + int(2 * minor - major));
-    int m = int(na);
-    auto put = [&](int majorPos, int minorPos) {
-        if (xMajor)
-            plot(majorPos, minorPos);
-        else
-            plot(minorPos, majorPos);
-    };
-    put(int(ma), m);
-    for (int n = int(ma + 1); double(n) <= mb; ++n) {
-        if (e <= 0) {
-            e += grow;
-        } else {
-            m += minorStep;
-            e += stepGrow;
-            if (double(m) < minorLow || double(m) > minorHigh)
-                break;
-        }
-        put(n, m);
     }
 }
 
@@ -437,7 +401,7 @@ namespace {
 template <typename Paint>
 void PlotLine(uint8_t* bits, int pitch, int bpp, int w, int h, double x1, double y1, double x2, double y2,
               bool plainStart, const Paint& paint) {
-    StepLine(x1, y1, x2, y2, plainStart, [&](int px, int py) {
+    WalkLine(x1, y1, x2, y2, [&](int px, int py) {
         if (px < 0 || py < 0 || px >= w || py >= h)
             return;
         if (bpp == 16) {
@@ -447,7 +411,7 @@ void PlotLine(uint8_t* bits, int pitch, int bpp, int w, int h, double x1, double
             uint32_t& d = RowOf<uint32_t>(bits, pitch, py)[px];
             d = paint(d);
         }
-    });
+    }, !plainStart);
 }
 
 } // namespace
@@ -683,11 +647,14 @@ void DrawNativeRows(int bpp, uint8_t* bits, int pitch, int x, int y, const IntRe
 
 } // namespace
 
-void DDImage::SurfaceDrawImageAdditive(Image* image, int x, int y, const IntRect& sourceRect, const Color& color) {
+void DDImage::SurfaceDrawNative(Image* image, int x, int y, const IntRect& sourceRect, const Color& color,
+                                bool mirrored, bool additive) {
     MemoryImage* source = dynamic_cast<MemoryImage*>(image);
     if (!source || !display)
         return;
     source->drawn = true;
+    if (!additive)
+        source->RecomputeAlphaFlags();
     if (noCpuAccess)
         return;
     IntRect s = sourceRect;
@@ -696,57 +663,29 @@ void DDImage::SurfaceDrawImageAdditive(Image* image, int x, int y, const IntRect
     const Layout l = LayoutOf(*display, lockFormat);
     if (l.bpp == 16 || l.bpp == 32) {
         const uint32_t* native = source->GetNativeAlphaData(display);
-        const uint8_t* runs = source->GetRLAdditiveData(display);
-        DrawNativeRows(l.bpp, lockBits, lockPitch, x, y, s, source, native, runs, false, MakeAdditiveBlend(l, color),
-                       [](uint32_t N) { return (N & 0xFFFFFFu) == 0; });
+        if (additive)
+            DrawNativeRows(l.bpp, lockBits, lockPitch, x, y, s, source, native, source->GetRLAdditiveData(display),
+                           mirrored, MakeAdditiveBlend(l, color), [](uint32_t N) { return (N & 0xFFFFFFu) == 0; });
+        else
+            DrawNativeRows(l.bpp, lockBits, lockPitch, x, y, s, source, native, source->GetRLAlphaData(), mirrored,
+                           MakeNativeBlend(l, color), [](uint32_t N) { return (N >> 24) == 0; });
     }
     UnlockSurface();
     FreeMemoryForms();
+}
+
+void DDImage::SurfaceDrawImageAdditive(Image* image, int x, int y, const IntRect& sourceRect, const Color& color) {
+    SurfaceDrawNative(image, x, y, sourceRect, color, false, true);
 }
 
 void DDImage::SurfaceDrawImageMirroredNormal(Image* image, int x, int y, const IntRect& sourceRect,
                                              const Color& color) {
-    MemoryImage* source = dynamic_cast<MemoryImage*>(image);
-    if (!source || !display)
-        return;
-    source->drawn = true;
-    source->RecomputeAlphaFlags();
-    if (noCpuAccess)
-        return;
-    IntRect s = sourceRect;
-    if (!ClipDraw(x, y, s, *source, width, height) || !ProcessorRoadOpen())
-        return;
-    const Layout l = LayoutOf(*display, lockFormat);
-    if (l.bpp == 16 || l.bpp == 32) {
-        const uint32_t* native = source->GetNativeAlphaData(display);
-        const uint8_t* runs = source->GetRLAlphaData();
-        DrawNativeRows(l.bpp, lockBits, lockPitch, x, y, s, source, native, runs, true, MakeNativeBlend(l, color),
-                       [](uint32_t N) { return (N >> 24) == 0; });
-    }
-    UnlockSurface();
-    FreeMemoryForms();
+    SurfaceDrawNative(image, x, y, sourceRect, color, true, false);
 }
 
 void DDImage::SurfaceDrawImageMirroredAdditive(Image* image, int x, int y, const IntRect& sourceRect,
                                                const Color& color) {
-    MemoryImage* source = dynamic_cast<MemoryImage*>(image);
-    if (!source || !display)
-        return;
-    source->drawn = true;
-    if (noCpuAccess)
-        return;
-    IntRect s = sourceRect;
-    if (!ClipDraw(x, y, s, *source, width, height) || !ProcessorRoadOpen())
-        return;
-    const Layout l = LayoutOf(*display, lockFormat);
-    if (l.bpp == 16 || l.bpp == 32) {
-        const uint32_t* native = source->GetNativeAlphaData(display);
-        const uint8_t* runs = source->GetRLAdditiveData(display);
-        DrawNativeRows(l.bpp, lockBits, lockPitch, x, y, s, source, native, runs, true, MakeAdditiveBlend(l, color),
-                       [](uint32_t N) { return (N & 0xFFFFFFu) == 0; });
-    }
-    UnlockSurface();
-    FreeMemoryForms();
+    SurfaceDrawNative(image, x, y, sourceRect, color, true, true);
 }
 
 } // namespace Zestra
