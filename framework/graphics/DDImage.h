@@ -90,6 +90,8 @@ private:
     uint32_t SurfaceValue(uint32_t argb) const;
     void WriteBitsToSurface();
     void HardwareBlit(DDImage* source, int x, int y, const IntRect& sourceRect);
+    // A horizontal or vertical line drawn as the fill it covers; false for any other line.
+    bool AxisLineAsFill(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
     // The run-driven native draws: normal or additive, straight or mirrored.
     void SurfaceDrawNative(Image* source, int x, int y, const IntRect& sourceRect, const Color& color, bool mirrored,
                            bool additive);
