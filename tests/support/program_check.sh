@@ -47,8 +47,8 @@ run_and_stop() {
     done
     [ $found = 1 ] || fail "no window titled \"Vesperin 3\""
   fi
-  # The first present into a real window sets up the X side of the renderer (slow under the sanitizers).
-  sleep "${RUN_SECONDS:-1}"
+  # Set-up and the first present into the window take a while under the sanitizers on a busy machine.
+  sleep "${RUN_SECONDS:-2}"
   grep -q 'dword:00000001' <(grep '"InProgress"' "$settings" 2>/dev/null) || fail "InProgress is not 1 while running"
   kill -s "$signal" "$pid"
   wait "$pid"
@@ -82,7 +82,7 @@ record_and_stop() {
   "$prog" -record >"$scratch/log" 2>&1 &
   local pid=$!
   wait_started "$pid" || fail "the recording did not start"
-  sleep 1
+  sleep 2 # set-up and the first present take a while under the sanitizers on a busy machine
   kill -s "$1" "$pid"
   wait "$pid" || fail "the recording did not end cleanly after SIG$1"
 }
