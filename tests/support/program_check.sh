@@ -36,7 +36,10 @@ wait_started() {
 # Runs the program, lets its loop run, sends the signal, checks the end.
 run_and_stop() {
   local signal=$1
-  "$prog" >"$scratch/log" 2>&1 &
+  # An empty data folder: the build folder beside the program holds thousands of files
+  # whose scan would only slow the start on a loaded machine.
+  mkdir -p "$scratch/gamedata"
+  "$prog" -changedir="$scratch/gamedata" >"$scratch/log" 2>&1 &
   local pid=$!
   wait_started "$pid" || fail "the program did not start"
   if [ "${CHECK_TITLE:-0}" = 1 ] && command -v xwininfo >/dev/null; then
