@@ -156,6 +156,10 @@ public:
     virtual void ToggleFullScreen();                                                     // 104
     virtual void GetScreenTransform(float* x, float* y, float* scale);                   // 105
 
+    // WidgetManagerHooks: the widgets' cursor requests and the display's 3D setting.
+    void SetCursorNumber(int number) override { mLife.cursorKind = number; }
+    bool DisplayUses3D() const override { return mScreen.display3D; }
+
     // DialogListener: dialog buttons reach the button listener as 2000 + id and 3000 + id.
     void OnDialogButtonPressed(int dialogId, int buttonId) override;
     void OnDialogButtonReleased(int dialogId, int buttonId) override;

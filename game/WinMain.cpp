@@ -4,9 +4,13 @@
 #include "framework/files/GroupTools.h"
 #include "framework/graphics/PackScreens.h"
 #include "engine/loc/hxLocalization.h"
+#include "engine/ui/GameClock.h"
+#include "engine/ui/hxInit.h"
 #include "game/GameApp.h"
 #include "game/LocalizationGroups.h"
+#include "platform/Files.h"
 #include "platform/Folders.h"
+#include "platform/MessageBox.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,9 +47,16 @@ std::string ProgramFolder(const std::string& commandLine) {
 } // namespace
 
 int WinMain(const std::string& commandLine) {
+    hxStartClock();
+    hxInstallSoundClocks();
     bool editorMode = commandLine.find("-editor") != std::string::npos;
 
-    Zestra::InitGroupFileSystem(ProgramFolder(commandLine));
+    const std::string folder = ProgramFolder(commandLine);
+    if (!platform::GetFileInfo(folder).isFolder) { // only a "-changedir=" value can miss
+        platform::MessageBox("FATAL ERROR", "Data folder not found: " + folder, platform::MB_ICONERROR);
+        return 1;
+    }
+    Zestra::InitGroupFileSystem(folder);
     if (commandLine.find("-makegroup") != std::string::npos)
         return Zestra::MakeGroupArchive();
     if (commandLine.find("-packscr") != std::string::npos)
@@ -61,7 +72,9 @@ int WinMain(const std::string& commandLine) {
 
     std::unique_ptr<GameApp> app = std::make_unique<GameApp>(editorMode);
     app->InitGame(editorMode, startNumber);
+    hxInit(app.get(), editorMode);
     app->Run();
+    hxShutdown();
     app.reset();
     return 0;
 }

@@ -4,7 +4,9 @@ namespace Zestra {
 
 Dialog::Dialog(int dialogId, bool modal, const std::string& headerText, const std::string& linesText,
                const std::string& footerText, int mode)
-    : id(dialogId), buttonMode(mode), header(headerText), lines(linesText), footer(footerText), modal_(modal) {}
+    : id(dialogId), buttonMode(mode), header(headerText), lines(linesText), footer(footerText), modal_(modal) {
+    overlayLevel = 1; // overlays queued below a dialog paint before it
+}
 
 int Dialog::GetPreferredHeight(int) const {
     // Until text can be measured: margins, one line each for header, body and footer,

@@ -24,7 +24,7 @@ public:
            int buttonMode);
 
     int GetPreferredHeight(int width) const;
-    void Resize(int x, int y, int width, int height) { Widget::Resize(x, y, width, height); }
+    void Resize(int x, int y, int width, int height) { SetBoundsXYWH(float(x), float(y), width, height); }
     bool IsModal() const { return modal_; }
 
     // Button 1000 or 1001 pressed / released: the result becomes the button, the listener hears it.

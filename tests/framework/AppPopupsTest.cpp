@@ -58,7 +58,7 @@ TEST(Popups, LeavingAPopupForgetsKeysAndReleasesHeldButtons) {
     TestApp app;
     Zestra::WidgetManager* wm = app.GetWidgetManager();
     ProbeWidget widget;
-    widget.Resize(0, 0, 100, 100);
+    widget.SetBoundsXYWH(0, 0, 100, 100);
     wm->AttachChild(&widget);
     wm->OnKeyPressed('A');
     wm->OnPointerDown(10, 10, 1);
