@@ -4,6 +4,7 @@
 // display's pixel format, where the display copies it by blit and the processor draws
 // into it directly. Partly transparent pictures never get a surface.
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/TransformedDrawRects.h"
 #include "platform/DisplayService.h"
 
 #include <memory>
@@ -26,6 +27,19 @@ public:
     void DrawImage(Image* source, int x, int y, const IntRect& sourceRect, const Color& color, int drawMode) override;
     void DrawImageMirrored(Image* source, int x, int y, const IntRect& sourceRect, const Color& color,
                            int drawMode) override;
+    void DrawImageRotated(Image* source, float x, float y, const IntRect& sourceRect, const IntRect& clip,
+                          const Color& color, int drawMode, double angle, float centreX, float centreY) override;
+    void DrawImageStretched(Image* source, const IntRect& destRect, const IntRect& sourceRect, const IntRect& clip,
+                            const Color& color, int drawMode, bool fastStretch) override;
+    void DrawImageStretchedMirrored(Image* source, const IntRect& destRect, const IntRect& sourceRect,
+                                    const IntRect& clip, const Color& color, int drawMode, bool fastStretch) override;
+    void DrawImageMatrix(Image* source, float x, float y, const Matrix3x3& matrix, const IntRect& clip,
+                         const Color& color, int drawMode, const IntRect& sourceRect, bool linearBlend) override;
+    void DrawTexturedTriangles(Image* source, const TriVertex* vertices, int triangleCount, const IntRect& clip,
+                               const Color& color, int drawMode, float tx, float ty, bool blend) override;
+    void FillSpansWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
+                               const uint8_t* coverage, int coverageX, int coverageY, int coverageStride) override;
+    bool Palettize() override;
 
     // ---- storage ----
     void DiscardBits() override;
@@ -90,6 +104,11 @@ private:
     uint32_t SurfaceValue(uint32_t argb) const;
     void WriteBitsToSurface();
     void HardwareBlit(DDImage* source, int x, int y, const IntRect& sourceRect);
+    // The nearest-pixel stretch into the locked surface; false when no surface can be had.
+    bool SurfaceStretchNearest(MemoryImage* source, const IntRect& target, const DoubleRect& area,
+                               const Color& color, int drawMode, bool mirrored);
+    // The rasteriser's code for the locked surface's layout, 0 for one it cannot write.
+    int SurfaceRasterFormat() const;
     // The run-driven native draws: normal or additive, straight or mirrored.
     void SurfaceDrawNative(Image* source, int x, int y, const IntRect& sourceRect, const Color& color, bool mirrored,
                            bool additive);

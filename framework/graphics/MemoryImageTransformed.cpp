@@ -25,34 +25,6 @@ bool Inside(const IntRect& r, int width, int height) {
            r.y <= height - r.height;
 }
 
-// A 16.16 value of a coordinate, held far inside the int range.
-int64_t ToFixed(double v) {
-    v *= 65536.0;
-    if (!(v > -1e15))
-        return int64_t(-1e15);
-    return int64_t(std::min(v, 1e15));
-}
-
-// Narrows [start, end] to the pixels whose 2 x 2 neighbourhood lies inside 0..size - 1
-// along one axis; false when the row has none.
-bool SolveAxis(int64_t p0, int64_t step, int64_t size, bool yAxis, int64_t& start, int64_t& end) {
-    const int64_t limit = size << 16;
-    if (step > 0) {
-        if ((p0 >> 16) >= size - 1)
-            return false;
-        start = std::max(start, (65536 - p0) / step);
-        end = std::min(end, (limit - p0 - 0x17FFF) / step);
-    } else if (step < 0) {
-        if ((p0 >> 16) < 0)
-            return false;
-        start = std::max(start, (limit - p0 - 0x27FFF) / step);
-        end = std::min(end, yAxis ? -(p0 / step) : (0x7FFF - p0) / step);
-    } else if (!(p0 >= 0 && p0 < limit - 65536)) {
-        return false;
-    }
-    return true;
-}
-
 struct RotatedPixel {
     int mode; // 0 normal untinted, 1 normal tinted, 2 additive
     bool whiteTint;
@@ -120,9 +92,9 @@ void RotatedRows(uint32_t* bits, int width, const DoubleRect& f, const IntRect& 
     };
     for (int r = 0; r < f.height; ++r) {
         const float dx = float(xi) - cx - x, dy = float(yi + r) - cy - y;
-        const int64_t sx0 = ToFixed(cx + c * dx - sn * dy), sy0 = ToFixed(cy + sn * dx + c * dy);
+        const int64_t sx0 = ToFixed16(cx + c * dx - sn * dy), sy0 = ToFixed16(cy + sn * dx + c * dy);
         int64_t start = 0, end = int64_t(f.width - 1.0);
-        if (!SolveAxis(sx0, cl, w, false, start, end) || !SolveAxis(sy0, sl, h, true, start, end))
+        if (!SolveRotatedAxis(sx0, cl, w, false, start, end) || !SolveRotatedAxis(sy0, sl, h, true, start, end))
             continue;
         // Rounding at the ends of a span never reads outside the source rectangle.
         while (start <= end && !usable(sx0 + start * cl, sy0 + start * sl))
