@@ -253,18 +253,26 @@ void DDImage::FillRect(const IntRect& rect, const Color& color, int drawMode) {
         SurfaceFillRectAdditive(rect, color);
 }
 
+bool DDImage::AxisLineAsFill(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+    if (y1 == y2) {
+        int lo = int(std::min(x1, x2)), hi = int(std::max(x1, x2));
+        FillRect(IntRect(lo, int(y1), hi - lo + 1, int(y2 - y1 + 1)), color, drawMode);
+        return true;
+    }
+    if (x1 == x2) {
+        int lo = int(std::min(y1, y2)), hi = int(std::max(y1, y2));
+        FillRect(IntRect(int(x1), lo, int(x2 - x1 + 1), hi - lo + 1), color, drawMode);
+        return true;
+    }
+    return false;
+}
+
 void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
     if (HasAlpha || HasTrans || (display && display->is3D)) {
         MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
         return;
     }
-    if (y1 == y2) {
-        int lo = int(std::min(x1, x2)), hi = int(std::max(x1, x2));
-        FillRect(IntRect(lo, int(y1), hi - lo + 1, int(y2 - y1 + 1)), color, drawMode);
-    } else if (x1 == x2) {
-        int lo = int(std::min(y1, y2)), hi = int(std::max(y1, y2));
-        FillRect(IntRect(int(x1), lo, int(x2 - x1 + 1), hi - lo + 1), color, drawMode);
-    } else {
+    if (!AxisLineAsFill(x1, y1, x2, y2, color, drawMode)) {
         RecomputeAlphaFlags();
         if (drawMode == DRAWMODE_NORMAL)
             SurfaceDrawLineNormal(x1, y1, x2, y2, color);
@@ -278,13 +286,7 @@ void DDImage::DrawLineAntialiased(double x1, double y1, double x2, double y2, co
         MemoryImage::DrawLineAntialiased(x1, y1, x2, y2, color, drawMode);
         return;
     }
-    if (y1 == y2) {
-        int lo = int(std::min(x1, x2)), hi = int(std::max(x1, x2));
-        FillRect(IntRect(lo, int(y1), hi - lo + 1, int(y2 - y1 + 1)), color, drawMode);
-    } else if (x1 == x2) {
-        int lo = int(std::min(y1, y2)), hi = int(std::max(y1, y2));
-        FillRect(IntRect(int(x1), lo, int(x2 - x1 + 1), hi - lo + 1), color, drawMode);
-    } else {
+    if (!AxisLineAsFill(x1, y1, x2, y2, color, drawMode)) {
         RecomputeAlphaFlags();
         if (drawMode == DRAWMODE_NORMAL)
             SurfaceDrawLineAntialiased(x1, y1, x2, y2, color);
