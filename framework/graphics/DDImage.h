@@ -104,16 +104,13 @@ private:
     uint32_t SurfaceValue(uint32_t argb) const;
     void WriteBitsToSurface();
     void HardwareBlit(DDImage* source, int x, int y, const IntRect& sourceRect);
-<<<<<<< HEAD
     // The nearest-pixel stretch into the locked surface; false when no surface can be had.
     bool SurfaceStretchNearest(MemoryImage* source, const IntRect& target, const DoubleRect& area,
                                const Color& color, int drawMode, bool mirrored);
     // The rasteriser's code for the locked surface's layout, 0 for one it cannot write.
     int SurfaceRasterFormat() const;
-=======
     // A horizontal or vertical line drawn as the fill it covers; false for any other line.
     bool AxisLineAsFill(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
->>>>>>> issue-14
     // The run-driven native draws: normal or additive, straight or mirrored.
     void SurfaceDrawNative(Image* source, int x, int y, const IntRect& sourceRect, const Color& color, bool mirrored,
                            bool additive);
