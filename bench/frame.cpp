@@ -111,6 +111,20 @@ void Report(benchmark::State& state, std::vector<double>& ms, uint64_t checksum)
     state.SetLabel(label);
 }
 
+// Each iteration one frame, after a warm-up; the times of the frames in milliseconds.
+template <typename Frame>
+std::vector<double> TimeFrames(benchmark::State& state, Frame frame) {
+    for (int i = 0; i < kWarmUp; ++i)
+        frame();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return ms;
+}
+
 // ---- ours ----
 
 class BenchApp : public Zestra::ZestraAppBase {
@@ -200,14 +214,7 @@ void BM_Frame(benchmark::State& state) {
                               IntRect((at.glyphIndex[i] % 32) * 8, (at.glyphIndex[i] / 32) * 16, 8, 12));
         display->Redraw(nullptr);
     };
-    for (int i = 0; i < kWarmUp; ++i)
-        frame();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
+    std::vector<double> ms = TimeFrames(state, frame);
     const auto& shown = services.window.GetPresenter(app.MainWindow())->frame;
     Report(state, ms, Checksum(shown.data(), shown.size()));
 }
@@ -291,14 +298,7 @@ void BM_FramePixman(benchmark::State& state) {
                                      (at.glyphIndex[i] / 32) * 16, 0, 0, at.glyphX[i], at.glyphY[i], 8, 12);
         std::memcpy(shown.data(), screen.data(), screen.size() * 4);
     };
-    for (int i = 0; i < kWarmUp; ++i)
-        frame();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
+    std::vector<double> ms = TimeFrames(state, frame);
     Report(state, ms, Checksum(shown.data(), shown.size()));
     for (pixman_image_t* i : {dst, background, layer, sprite, spriteTurned, particle, particleScaled, particleTurned,
                               glyphs, tintMask, video})

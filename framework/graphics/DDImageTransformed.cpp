@@ -19,11 +19,6 @@ using namespace SurfaceDraw;
 
 namespace {
 
-bool Inside(const IntRect& r, int width, int height) {
-    return r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0 && r.x <= width - r.width &&
-           r.y <= height - r.height;
-}
-
 // The alpha-weighted bilinear sample of four texels: weights and channel sums.
 struct Sample {
     uint32_t inv, sr, sg, sb;
@@ -290,7 +285,7 @@ void DDImage::DrawImageRotated(Image* source, float x, float y, const IntRect& s
         return;
     }
     src->RecomputeAlphaFlags();
-    if (!Inside(sourceRect, src->GetWidth(), src->GetHeight()) || !ProcessorRoadOpen())
+    if (!RectInsideImage(sourceRect, src->GetWidth(), src->GetHeight()) || !ProcessorRoadOpen())
         return;
     const Layout l = LayoutOf(*display, lockFormat);
     if (l.bpp == 16 || l.bpp == 32) {
@@ -356,6 +351,22 @@ bool DDImage::SurfaceStretchNearest(MemoryImage* src, const IntRect& target, con
     return true;
 }
 
+MemoryImage* DDImage::StretchSetUp(Image* source, const IntRect& destRect, const IntRect& sourceRect,
+                                   const IntRect& clip, bool mirrored, IntRect& target, DoubleRect& area) {
+    const IntRect inside = clip.IntersectWith(IntRect(0, 0, width, height));
+    if (!(mirrored ? GetStretchRectsMirrored(target, sourceRect, inside, destRect, area)
+                   : GetStretchRects(target, sourceRect, inside, destRect, area)))
+        return nullptr;
+    MemoryImage* src = dynamic_cast<MemoryImage*>(source);
+    if (!src) {
+        FreeMemoryForms();
+        return nullptr;
+    }
+    if (!RectInsideImage(sourceRect, src->GetWidth(), src->GetHeight()) || target.width <= 0 || target.height <= 0)
+        return nullptr;
+    return src;
+}
+
 void DDImage::DrawImageStretched(Image* source, const IntRect& destRect, const IntRect& sourceRect,
                                  const IntRect& clip, const Color& color, int drawMode, bool fastStretch) {
     if (source)
@@ -365,16 +376,10 @@ void DDImage::DrawImageStretched(Image* source, const IntRect& destRect, const I
         MemoryImage::DrawImageStretched(source, destRect, sourceRect, clip, color, drawMode, fastStretch);
         return;
     }
-    MemoryImage* src = dynamic_cast<MemoryImage*>(source);
     IntRect target;
     DoubleRect area;
-    if (!GetStretchRects(target, sourceRect, clip.IntersectWith(IntRect(0, 0, width, height)), destRect, area))
-        return;
-    if (!src) {
-        FreeMemoryForms();
-        return;
-    }
-    if (!Inside(sourceRect, src->GetWidth(), src->GetHeight()) || target.width <= 0 || target.height <= 0)
+    MemoryImage* src = StretchSetUp(source, destRect, sourceRect, clip, false, target, area);
+    if (!src)
         return;
     if (!fastStretch) {
         if (HasAlpha || HasTrans || display->is3D) {
@@ -422,17 +427,10 @@ void DDImage::DrawImageStretchedMirrored(Image* source, const IntRect& destRect,
         MemoryImage::DrawImageStretchedMirrored(source, destRect, sourceRect, clip, color, drawMode, fastStretch);
         return;
     }
-    MemoryImage* src = dynamic_cast<MemoryImage*>(source);
     IntRect target;
     DoubleRect area;
-    if (!GetStretchRectsMirrored(target, sourceRect, clip.IntersectWith(IntRect(0, 0, width, height)), destRect,
-                                 area))
-        return;
-    if (!src) {
-        FreeMemoryForms();
-        return;
-    }
-    if (!Inside(sourceRect, src->GetWidth(), src->GetHeight()) || target.width <= 0 || target.height <= 0)
+    MemoryImage* src = StretchSetUp(source, destRect, sourceRect, clip, true, target, area);
+    if (!src)
         return;
     if (!SurfaceStretchNearest(src, target, area, color, drawMode, true))
         MemoryImage::DrawImageStretchedMirrored(source, destRect, sourceRect, clip, color, drawMode, true);
@@ -452,15 +450,15 @@ int DDImage::SurfaceRasterFormat() const {
     return 0;
 }
 
-void DDImage::DrawImageMatrix(Image* source, float x, float y, const Matrix3x3& matrix, const IntRect& clip,
-                              const Color& color, int drawMode, const IntRect& sourceRect, bool linearBlend) {
+template <typename OnSurface, typename InBits>
+void DDImage::RasterDraw(Image* source, OnSurface onSurface, InBits inBits) {
     if (source)
         source->drawn = true;
     MemoryImage* src = dynamic_cast<MemoryImage*>(source);
     // A picture that cannot live on a surface, or a layout the rasteriser cannot write,
     // is drawn into the bits instead.
     if (!display || OnDirect3DRoad() || !CreateSurface() || !src) {
-        MemoryImage::DrawImageMatrix(source, x, y, matrix, clip, color, drawMode, sourceRect, linearBlend);
+        inBits();
         return;
     }
     if (!LockSurface())
@@ -468,36 +466,36 @@ void DDImage::DrawImageMatrix(Image* source, float x, float y, const Matrix3x3& 
     const int format = SurfaceRasterFormat();
     if (!format) {
         UnlockSurface();
-        MemoryImage::DrawImageMatrix(source, x, y, matrix, clip, color, drawMode, sourceRect, linearBlend);
+        inBits();
         return;
     }
-    BlitMatrix(sourceRect, matrix, src, x, y, clip.IntersectWith(IntRect(0, 0, width, height)), color,
-               reinterpret_cast<uint32_t*>(lockBits), lockPitch, format, linearBlend, width, height);
+    onSurface(src, format);
     UnlockSurface();
     FreeMemoryForms();
 }
 
+void DDImage::DrawImageMatrix(Image* source, float x, float y, const Matrix3x3& matrix, const IntRect& clip,
+                              const Color& color, int drawMode, const IntRect& sourceRect, bool linearBlend) {
+    RasterDraw(
+        source,
+        [&](MemoryImage* src, int format) {
+            BlitMatrix(sourceRect, matrix, src, x, y, clip.IntersectWith(IntRect(0, 0, width, height)), color,
+                       reinterpret_cast<uint32_t*>(lockBits), lockPitch, format, linearBlend, width, height);
+        },
+        [&] { MemoryImage::DrawImageMatrix(source, x, y, matrix, clip, color, drawMode, sourceRect, linearBlend); });
+}
+
 void DDImage::DrawTexturedTriangles(Image* source, const TriVertex* vertices, int triangleCount, const IntRect& clip,
                                     const Color& color, int drawMode, float tx, float ty, bool blend) {
-    if (source)
-        source->drawn = true;
-    MemoryImage* src = dynamic_cast<MemoryImage*>(source);
-    if (!display || OnDirect3DRoad() || !CreateSurface() || !src) {
-        MemoryImage::DrawTexturedTriangles(source, vertices, triangleCount, clip, color, drawMode, tx, ty, blend);
-        return;
-    }
-    if (!LockSurface())
-        return;
-    const int format = SurfaceRasterFormat();
-    if (!format) {
-        UnlockSurface();
-        MemoryImage::DrawTexturedTriangles(source, vertices, triangleCount, clip, color, drawMode, tx, ty, blend);
-        return;
-    }
-    BlitTriangles(src, vertices, triangleCount, clip.IntersectWith(IntRect(0, 0, width, height)), color,
-                  reinterpret_cast<uint32_t*>(lockBits), lockPitch, format, tx, ty, blend, width, height);
-    UnlockSurface();
-    FreeMemoryForms();
+    RasterDraw(
+        source,
+        [&](MemoryImage* src, int format) {
+            BlitTriangles(src, vertices, triangleCount, clip.IntersectWith(IntRect(0, 0, width, height)), color,
+                          reinterpret_cast<uint32_t*>(lockBits), lockPitch, format, tx, ty, blend, width, height);
+        },
+        [&] {
+            MemoryImage::DrawTexturedTriangles(source, vertices, triangleCount, clip, color, drawMode, tx, ty, blend);
+        });
 }
 
 void DDImage::FillSpansWithCoverage(const Span* spans, int count, const Color& color, int drawMode,

@@ -20,11 +20,6 @@ using namespace Compositing;
 
 namespace {
 
-bool Inside(const IntRect& r, int width, int height) {
-    return r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0 && r.x <= width - r.width &&
-           r.y <= height - r.height;
-}
-
 struct RotatedPixel {
     int mode; // 0 normal untinted, 1 normal tinted, 2 additive
     bool whiteTint;
@@ -127,7 +122,7 @@ void MemoryImage::DrawImageAtFloat(Image* source, float x, float y, const IntRec
 void MemoryImage::DrawImageRotated(Image* source, float x, float y, const IntRect& sourceRect, const IntRect& clip,
                                    const Color& color, int drawMode, double angle, float centreX, float centreY) {
     MemoryImage* src = dynamic_cast<MemoryImage*>(source);
-    if (!src || !Inside(sourceRect, src->width, src->height))
+    if (!src || !RectInsideImage(sourceRect, src->width, src->height))
         return;
     DoubleRect area;
     if (!GetRotatedDrawRect(x, y, area, angle, sourceRect, clip.IntersectWith(IntRect(0, 0, width, height)),
@@ -150,7 +145,7 @@ void MemoryImage::DrawImageRotated(Image* source, float x, float y, const IntRec
 void MemoryImage::DrawImageStretched(Image* source, const IntRect& destRect, const IntRect& sourceRect,
                                      const IntRect& clip, const Color& color, int, bool fastStretch) {
     MemoryImage* src = dynamic_cast<MemoryImage*>(source);
-    if (!src || !Inside(sourceRect, src->width, src->height))
+    if (!src || !RectInsideImage(sourceRect, src->width, src->height))
         return;
     IntRect target;
     DoubleRect area;
@@ -341,7 +336,7 @@ std::unique_ptr<MemoryImage> MirroredCopy(MemoryImage* source, const IntRect& s)
 void MemoryImage::DrawImageMirrored(Image* source, int x, int y, const IntRect& sourceRect, const Color& color,
                                     int drawMode) {
     MemoryImage* src = dynamic_cast<MemoryImage*>(source);
-    if (!src || !Inside(sourceRect, src->width, src->height) || sourceRect.width < 1 || sourceRect.height < 1)
+    if (!src || !RectInsideImage(sourceRect, src->width, src->height) || sourceRect.width < 1 || sourceRect.height < 1)
         return;
     if (drawMode != DRAWMODE_NORMAL && drawMode != DRAWMODE_ADDITIVE)
         return;
@@ -353,7 +348,7 @@ void MemoryImage::DrawImageMirrored(Image* source, int x, int y, const IntRect& 
 void MemoryImage::DrawImageStretchedMirrored(Image* source, const IntRect& destRect, const IntRect& sourceRect,
                                              const IntRect& clip, const Color& color, int, bool fastStretch) {
     MemoryImage* src = dynamic_cast<MemoryImage*>(source);
-    if (!src || !Inside(sourceRect, src->width, src->height) || sourceRect.width < 1 || sourceRect.height < 1)
+    if (!src || !RectInsideImage(sourceRect, src->width, src->height) || sourceRect.width < 1 || sourceRect.height < 1)
         return;
     IntRect target;
     DoubleRect area;

@@ -30,6 +30,11 @@ bool GetStretchRects(IntRect& clippedDest, const IntRect& sourceRect, const IntR
 bool GetStretchRectsMirrored(IntRect& clippedDest, const IntRect& sourceRect, const IntRect& clip,
                              const IntRect& destRect, DoubleRect& sourceArea);
 
+// Whether r lies inside an image of width x height pixels.
+inline bool RectInsideImage(const IntRect& r, int width, int height) {
+    return r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0 && r.x <= width - r.width &&
+           r.y <= height - r.height;
+}
 // A 16.16 value of a coordinate, held far inside the int range.
 int64_t ToFixed16(double v);
 // Narrows [start, end] of a rotated row to the pixels whose 2 x 2 source neighbourhood
