@@ -165,8 +165,9 @@ TEST_P(SurfaceTransform, ClippedMirroredStretchLosesTheSourcesRightColumns) {
     const uint32_t colour = D().redMask | D().greenMask | D().blueMask;
     for (int x = 0; x < 3; ++x)
         EXPECT_EQ(Px(x, 0), 0u);
-    if (!Sixteen())
+    if (!Sixteen()) {
         EXPECT_EQ(Px(3, 0) >> 24, 0xFFu); // the source alpha rides in the top byte
+    }
     for (int x = 3; x < 8; ++x)
         EXPECT_EQ(Px(x, 0) & colour, SurfacePixel(*source, 7 - x, 0) & colour) << x; // source 0 at the right end
 }
@@ -175,8 +176,9 @@ TEST_P(SurfaceTransform, FullCoverageGives253AndSpansStayPut) {
     const Zestra::Span spans[] = {{2, 1, 4}, {3, 2, 2}}; // y, x, width
     std::vector<uint8_t> coverage(12 * 8, 255);
     dest->FillSpansWithCoverage(spans, 2, Color::White, 0, coverage.data(), 0, 0, 12);
-    if (!Sixteen())
+    if (!Sixteen()) {
         EXPECT_EQ(Px(1, 2), 0x00FDFDFDu);
+    }
     EXPECT_NE(Px(4, 2), 0u);
     EXPECT_EQ(Px(5, 2), 0u);
     EXPECT_NE(Px(3, 3), 0u);
