@@ -6,6 +6,7 @@
 #include "framework/files/PakInterface.h"
 #include "framework/graphics/ImageHost.h"
 #include "framework/graphics/ImageLib.h"
+#include "framework/graphics/DDInterface.h"
 #include "framework/graphics/ImageRegistry.h"
 #include "framework/sound/MusicPlayer.h"
 #include "framework/sound/SoundEngine.h"
@@ -30,9 +31,9 @@ ZestraAppBase::ZestraAppBase() {
     gZestraApp = this;
     mProgramFolder = platform::ExecutableFolder();
     mProductVersion = QueryProductVersion(platform::ExecutableFolder());
-    mLoadTime = platform::GetTickCount();
-    mLastDrawTime = platform::timeGetTime();
-    mNextDrawTime = mLastDrawTime;
+    mLife.loadTime = platform::GetTickCount();
+    mLoop.lastDrawTime = platform::timeGetTime();
+    mLoop.nextDrawTime = mLoop.lastDrawTime;
     SetString(u"OK", "DIALOG_BUTTON_OK");
     SetString(u"CANCEL", "DIALOG_BUTTON_CANCEL");
     SetString(u"Update Check", "UPDATE_CHECK_TITLE");
@@ -43,8 +44,6 @@ ZestraAppBase::ZestraAppBase() {
     SetString(u"There is an update available for this product.  Would you like to visit the web site to "
               u"download it?",
               "NEW_VERSION_BODY");
-    mDemoBaseName = "zestraapp";
-    mDemoFileName = mDemoBaseName + ".dmo";
     mWidgetManager = std::make_unique<WidgetManager>(this);
     mMusicPlayer = std::make_unique<MusicPlayer>(); // starts the audio pump
     mMusicPlayer->StartAudioPump();
@@ -67,6 +66,8 @@ ZestraAppBase::~ZestraAppBase() {
         delete entry.second;
     mDeferredDeletes.clear();
     mWidgetManager.reset();
+    mCursorDisplay = nullptr;
+    mDisplay.reset();
     // Shared images go with the application; images still alive fall back to the process.
     ImageHost::ReleaseApp(this);
     if (mWindow && mWindowService) {
@@ -85,7 +86,7 @@ ZestraAppBase::~ZestraAppBase() {
     }
     ShutdownSoundEngine();
     gZestraApp = nullptr;
-    if (mRecording)
+    if (mDemo.Recording())
         WriteDemoFile();
     mInstanceLock.Release();
 }
@@ -106,8 +107,8 @@ void ZestraAppBase::ExitProgram(int code) {
 }
 
 void ZestraAppBase::Init() {
-    mPrimaryThreadId = platform::CurrentThreadId();
-    if (mShuttingDown)
+    mLife.primaryThreadId = platform::CurrentThreadId();
+    if (mLife.shuttingDown)
         return;
     if (!Window().Available()) {
         platform::MessageBox(GetString("YOU_NEED_DIRECTX", "You need DirectX"),
@@ -123,13 +124,13 @@ void ZestraAppBase::Init() {
     // The application-data folder: below the user's data folder, by company and product.
     SetAppDataFolder(RemoveTrailingSlash(platform::UserDataFolder()) + "\\" + mCompanyName + "\\" + mProductName +
                      "\\");
-    mDemoFileName = InAppDataFolder(mDemoFileName);
+    mDemo.SetFileName(InAppDataFolder(mDemo.FileName()));
 
-    if (!mCommandLineParsed)
+    if (!mOptions.commandLineParsed)
         ParseCommandLine();
     if (mWideScreenAdaptation)
         CheckWideScreen();
-    if (mScreenSaverMode)
+    if (mOptions.screenSaverMode)
         mEnforceSingleInstance = false;
     if (!ChangeFolderHook(mProgramFolder))
         platform::ChangeCurrentFolder(mProgramFolder);
@@ -137,86 +138,90 @@ void ZestraAppBase::Init() {
     if (gPakInterface)
         gPakInterface->RegisterPakFile("main.pak");
 
-    mNotifyMessage = platform::RegisterWindowMessage(mProductName + "Notify");
+    mLife.notifyMessage = platform::RegisterWindowMessage(mProductName + "Notify");
     if (!mInstanceLock.Acquire(mProductName))
         OnAlreadyRunning();
 
-    mRandomSeed = platform::GetTickCount();
-    SeedRandom(mRandomSeed);
-    if (mPlayingBack) {
+    mDemo.SetSeed(platform::GetTickCount());
+    SeedRandom(mDemo.Seed());
+    if (mDemo.PlayingBack()) {
         std::string error;
         if (!ReadDemoFile(error)) {
-            mPlayingBack = false;
+            mDemo.SetPlayingBack(false);
             ShowFatalPopup(error);
             ExitProgram(1);
         }
     }
     platform::Srand(platform::GetTickCount());
     // A demo's run draws its random numbers from the recorded seed.
-    if (mRecording || mPlayingBack)
-        platform::Srand(mRandomSeed);
+    if (mDemo.Recording() || mDemo.PlayingBack())
+        platform::Srand(mDemo.Seed());
     ReservedHook26();
     mWidgetManager->SetCoordTransform(IntRect{0, 0, mWidth, mHeight}, IntRect{0, 0, mWidth, mHeight});
     CreateMainWindow();
     ReinitSoundEngine(reinterpret_cast<void*>(uintptr_t(mWindow)));
-    if (mPlayingBack)
+    if (mDemo.PlayingBack())
         ReadDemoDisplayRecord();
-    SetEffectsLevel(mSfxVolume);
-    SetMusicLevel(mMusicVolume);
-    if (mScreenSaverMode) {
-        mCursorKind = 11;
+    SetEffectsLevel(mAudio.effects);
+    SetMusicLevel(mAudio.music);
+    if (mOptions.screenSaverMode) {
+        mLife.cursorKind = kCursorNone;
         RefreshCursor();
     }
     AfterInitHook();
-    mInitialized = true;
+    mLife.initialized = true;
 }
 
 void ZestraAppBase::Run() {
-    if (mShuttingDown)
+    if (mLife.shuttingDown)
         return;
-    if (!mCursorThreadRunning) {
-        mCursorThreadRunning = true;
+    if (!mLife.cursorThreadRunning) {
+        mLife.cursorThreadRunning = true;
         mCursorThread.Start([this] { CursorThreadLoop(); });
     }
     if (mUseLoadingThread)
         LaunchLoadingThread();
     Window().Show(mWindow, platform::SW_SHOW);
     uint32_t start = platform::timeGetTime();
-    mLoopRunning = true;
-    mLastInputTime = mLastTimerTick = start;
+    mLife.loopRunning = true;
+    mLoop.lastInputTime = mLoop.lastTimerTick = start;
 
     MainLoop();
     ProcessDeferredDeletes();
-    mLoopRunning = false;
+    mLife.loopRunning = false;
     JoinLoadingThread();
 
     uint32_t elapsed = platform::timeGetTime() - start;
     DebugPrintf("Seconds       = %g\r\n", elapsed * 0.001);
-    DebugPrintf("Sleep Count   = %d\r\n", mSleepCount);
-    DebugPrintf("Update Count  = %d\r\n", mUpdateCount);
-    DebugPrintf("Draw Count    = %d\r\n", mFramesDrawn.load());
-    DebugPrintf("Draw Time     = %d\r\n", int(mDrawTimeTotal));
-    DebugPrintf("Screen Blt    = %d\r\n", int(mLastPresentTime));
-    if (mDrawTimeTotal + mLastPresentTime > 0)
-        DebugPrintf("Avg FPS       = %d\r\n", int(mFramesDrawn * 1000 / (mDrawTimeTotal + mLastPresentTime)));
+    DebugPrintf("Sleep Count   = %d\r\n", mLoop.sleepCount);
+    DebugPrintf("Update Count  = %d\r\n", mLoop.updateCount);
+    DebugPrintf("Draw Count    = %d\r\n", mLoop.framesDrawn.load());
+    DebugPrintf("Draw Time     = %d\r\n", int(mLoop.drawTimeTotal));
+    DebugPrintf("Screen Blt    = %d\r\n", int(mLoop.lastPresentTime));
+    if (mLoop.drawTimeTotal + mLoop.lastPresentTime > 0)
+        DebugPrintf("Avg FPS       = %d\r\n", int(mLoop.framesDrawn * 1000 / (mLoop.drawTimeTotal + mLoop.lastPresentTime)));
     MainLoopDone();
     SaveRegistrySettings();
 }
 
 void ZestraAppBase::CursorThreadLoop() {
-    // Until the display draws a software cursor, the thread keeps the position it would report.
+    // The display draws no cursor of its own; it keeps the position the thread reports.
     std::unique_lock<std::mutex> lock(mCursorMutex);
-    while (!mShuttingDown) {
-        if (mPlayingBack) {
-            mCursorX = mReplayMouseX.load();
-            mCursorY = mReplayMouseY.load();
+    while (!mLife.shuttingDown) {
+        int x = mCursorX, y = mCursorY;
+        if (mDemo.PlayingBack()) {
+            mCursorX = mDemo.PointerX();
+            mCursorY = mDemo.PointerY();
         } else if (mWindowService) {
             mCursorX = mWindowService->PointerX();
             mCursorY = mWindowService->PointerY();
         }
-        mCursorWake.wait_for(lock, std::chrono::milliseconds(10), [this] { return mShuttingDown.load(); });
+        DDInterface* display = mCursorDisplay;
+        if (display && (x != mCursorX || y != mCursorY))
+            display->SetCursorPos(mCursorX, mCursorY);
+        mCursorWake.wait_for(lock, std::chrono::milliseconds(10), [this] { return mLife.shuttingDown.load(); });
     }
-    mCursorThreadRunning = false;
+    mLife.cursorThreadRunning = false;
 }
 
 void ZestraAppBase::StopCursorThread() {
@@ -225,75 +230,75 @@ void ZestraAppBase::StopCursorThread() {
     }
     mCursorWake.notify_all();
     mCursorThread.Join();
-    mCursorThreadRunning = false;
+    mLife.cursorThreadRunning = false;
 }
 
 void ZestraAppBase::LaunchLoadingThread() {
-    if (mLoadingThreadStarted)
+    if (mLife.loadingThreadStarted)
         return;
-    mRaisedForLoading = true;
-    mLoadingThreadStarted = true;
+    mLife.raisedForLoading = true;
+    mLife.loadingThreadStarted = true;
     mLoadingThread.Start([this] { LoadingThreadEntry(); });
 }
 
 void ZestraAppBase::LoadingThreadEntry() {
     LoadResourcesInBackground();
-    DebugPrintf("Resource Loading Time: %d\r\n", int(platform::GetTickCount() - mLoadTime));
-    mLoadingThreadFinished = true;
+    DebugPrintf("Resource Loading Time: %d\r\n", int(platform::GetTickCount() - mLife.loadTime));
+    mLife.loadingThreadFinished = true;
 }
 
 void ZestraAppBase::JoinLoadingThread() { mLoadingThread.Join(); }
 
 void ZestraAppBase::Shutdown() {
-    uint32_t primary = mPrimaryThreadId;
+    uint32_t primary = mLife.primaryThreadId;
     if (primary != 0 && platform::CurrentThreadId() != primary) {
-        mShutdownRequestedFromOtherThread = true;
+        mLife.shutdownRequestedFromOtherThread = true;
         return;
     }
-    if (mShuttingDown)
+    if (mLife.shuttingDown)
         return;
-    mLeaveNestedLoops = true;
-    mShuttingDown = true;
+    mLife.leaveNestedLoops = true;
+    mLife.shuttingDown = true;
     PreShutdown();
-    if (mPlayingBack) {
-        SetMusicLevel(mSavedMusicVolume);
-        SetEffectsLevel(mSavedSfxVolume);
+    if (mDemo.PlayingBack()) {
+        SetMusicLevel(mAudio.savedMusic);
+        SetEffectsLevel(mAudio.savedEffects);
     }
     StopCursorThread();
     if (mWindow && mWindowService)
         mWindowService->Show(mWindow, platform::SW_HIDE);
-    if (mSettingsLoaded)
+    if (mLife.settingsLoaded)
         SaveRegistrySettings();
     ImageLib::FreeJ2kCodecLibrary();
 }
 
 void ZestraAppBase::MuteAudio(bool automatic) {
-    ++mMuteCount;
+    ++mAudio.muteCount;
     if (automatic)
-        ++mAutoMuteCount;
-    SetMusicLevel(mMusicVolume);
-    SetEffectsLevel(mSfxVolume);
+        ++mAudio.autoMuteCount;
+    SetMusicLevel(mAudio.music);
+    SetEffectsLevel(mAudio.effects);
 }
 
 void ZestraAppBase::UnmuteAudio(bool automatic) {
-    if (mMuteCount > 0) {
-        --mMuteCount;
+    if (mAudio.muteCount > 0) {
+        --mAudio.muteCount;
         if (automatic)
-            --mAutoMuteCount;
+            --mAudio.autoMuteCount;
     }
-    SetMusicLevel(mMusicVolume);
-    SetEffectsLevel(mSfxVolume);
+    SetMusicLevel(mAudio.music);
+    SetEffectsLevel(mAudio.effects);
 }
 
 double ZestraAppBase::GetLoadingThreadProgress() {
-    if (mLoadingCompleted)
+    if (mLife.loadingCompleted)
         return 1.0;
-    if (!mLoadingThreadStarted)
+    if (!mLife.loadingThreadStarted)
         return 0.0;
-    int total = mLoadingStepsTotal;
+    int total = mLife.loadingStepsTotal;
     if (total == 0)
         return 0.0;
-    double progress = double(mLoadingStepsDone) / total;
+    double progress = double(mLife.loadingStepsDone) / total;
     return progress > 1.0 ? 1.0 : progress;
 }
 
@@ -311,16 +316,16 @@ void ZestraAppBase::GetScreenTransform(float* x, float* y, float* scale) {
 
 void ZestraAppBase::OnDialogButtonPressed(int dialogId, int buttonId) {
     if (buttonId == Dialog::kButtonYes)
-        OnButtonPressed(2000 + dialogId, 1);
+        OnButtonPressed(kDialogYesButtonBase + dialogId, 1);
     else if (buttonId == Dialog::kButtonNo)
-        OnButtonPressed(3000 + dialogId, 1);
+        OnButtonPressed(kDialogNoButtonBase + dialogId, 1);
 }
 
 void ZestraAppBase::OnDialogButtonReleased(int dialogId, int buttonId) {
     if (buttonId == Dialog::kButtonYes)
-        OnButtonReleased(2000 + dialogId);
+        OnButtonReleased(kDialogYesButtonBase + dialogId);
     else if (buttonId == Dialog::kButtonNo)
-        OnButtonReleased(3000 + dialogId);
+        OnButtonReleased(kDialogNoButtonBase + dialogId);
 }
 
 } // namespace Zestra

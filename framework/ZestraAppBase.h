@@ -3,7 +3,9 @@
 // framework service, and runs the process's message loop with its fixed 10 ms update
 // step and the queue of input messages. The game derives from it, sets its values in
 // its constructor and fills in the hooks.
+#include "framework/AppState.h"
 #include "framework/Buffer.h"
+#include "framework/DemoStream.h"
 #include "framework/graphics/Color.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Dialog.h"
@@ -38,13 +40,17 @@ class MemoryImage;
 class ImageRegistry;
 class SharedImageHandle;
 class HitMask;
+class DDInterface;
 
 class ZestraAppBase : public ButtonListener, public DialogListener {
 public:
+    // Dialog buttons reach the button listener as these bases plus the dialog's id.
+    enum : int { kDialogYesButtonBase = 2000, kDialogNoButtonBase = 3000 };
+
     ZestraAppBase();
 
     // ---- virtual operations, in slot order (0-6 come from ButtonListener) ----
-    virtual bool ProcessTimedStep(bool maySleep);                                         // 7
+    virtual bool ProcessTimedStep(bool maySleep);                                        // 7
     virtual void UpdateFixedFrame();                                                     // 8
     virtual bool UpdateFixed();                                                          // 9
     virtual void UpdateFractional(float fraction);                                       // 10
@@ -95,12 +101,12 @@ public:
     virtual void ReservedHook53(int, int) {}                                             // 53
     virtual void ReservedHook54(int) {}                                                  // 54
     virtual double ReservedHook55() { return 0.0; }                                      // 55
-    virtual double GetMusicLevel() { return mMusicVolume; }                              // 56
-    virtual double GetEffectsLevel() { return mSfxVolume; }                              // 57
-    virtual bool IsAudioMuted() { return mMuteCount > 0; }                               // 58
-    virtual void StoreEffectsLevel(double level) { mSfxVolume = level; }                 // 59
-    virtual void SetMusicLevel(double level) { mMusicVolume = level; }                   // 60
-    virtual void SetEffectsLevel(double level) { mSfxVolume = level; }                   // 61
+    virtual double GetMusicLevel() { return mAudio.music; }                              // 56
+    virtual double GetEffectsLevel() { return mAudio.effects; }                          // 57
+    virtual bool IsAudioMuted() { return mAudio.muteCount > 0; }                         // 58
+    virtual void StoreEffectsLevel(double level) { mAudio.effects = level; }             // 59
+    virtual void SetMusicLevel(double level) { mAudio.music = level; }                   // 60
+    virtual void SetEffectsLevel(double level) { mAudio.effects = level; }               // 61
     virtual void MuteAudio(bool automatic);                                              // 62
     virtual void UnmuteAudio(bool automatic);                                            // 63
     virtual double GetLoadingThreadProgress();                                           // 64
@@ -137,7 +143,7 @@ public:
     virtual void MainLoop();                                                             // 93
     virtual bool LoopStep(bool* updated);                                                // 94
     virtual bool RunUntilUpdate();                                                       // 95
-    virtual bool CanRestoreWindow() { return !mWindowDisabled; }                         // 96
+    virtual bool CanRestoreWindow() { return !mLife.windowDisabled; }                    // 96
     virtual void SetCursorById(int id);                                                  // 97
     virtual int GetAppIcon() { return 0; }                                               // 98
     virtual bool MouseDownHook(int, int, int, int) { return false; }                     // 99
@@ -175,8 +181,11 @@ public:
 
     // ---- command line, strings ----
     void CheckWideScreen();
+    // Whether this run plays a demo back, also before the command line is parsed.
+    bool PlaybackRequested();
     int ScanDemoFiles(const std::string& baseName, int keep, bool deleteOldest);
     std::string GetString(const std::string& id, const std::string& defaultText);
+    size_t StringCount() const { return mStringTable.size(); }
     void SetString(const std::u16string& text, const std::string& id);
 
     // ---- registry settings ----
@@ -184,10 +193,12 @@ public:
     bool RegistryRead(const std::string& name, uint32_t* type, void* data, uint32_t* size);
     void RegistryErase(const std::string& name);
 
-    // ---- screen modes and the display (until the display device exists: the window) ----
+    // ---- screen modes and the display ----
     int InitDisplay();
     void Set3DMode(bool want3D, bool reinitialise);
     void NoteDisplayRate();
+    // The display, made with the first main window; null before.
+    DDInterface* GetDisplay() { return mDisplay.get(); }
 
     // ---- images (the live-image set, shared images and image factories) ----
     void RegisterMemoryImage(MemoryImage* image);
@@ -198,22 +209,19 @@ public:
     ImageRegistry* GetImageRegistry() { return mImageRegistry.get(); }
 
     // ---- demo stream ----
-    void WriteDemoMessageHeader();
-    bool ReadDemoMessageHeader();
     void PlayDemoStep();
+    // Playback: recorded registry and value records due now that nobody took are skipped.
+    void SkipUnaskedDemoValues();
     bool ReadDemoFile(std::string& error);
     void WriteDemoFile();
     void ReplaySyncBuffer(Buffer& buffer);
     void ReplaySyncString(std::string& text);
     static void ReplaySyncBool(bool& value);
-    // Recording: the header and type of a message that is not a mouse message; a queued
-    // window message as it is dispatched.
-    void WriteDemoMessage(int type);
+    // Recording: a queued window message as it is dispatched.
     void RecordQueuedMessage(const platform::WindowMessage& message);
-    // Playback: readers outside the replay take their message's header (when not read yet)
-    // and then its payload; Init reads the recording's display this way.
-    void BeginDemoRead();
+    // Playback: Init reads the recording's display before the loop starts.
     void ReadDemoDisplayRecord();
+    DemoStream& Demo() { return mDemo; }
 
     // ---- demo developer tools (playback) ----
     void PlaybackHotKey(int character);
@@ -235,25 +243,31 @@ public:
     platform::WindowService& Window();
     WidgetManager* GetWidgetManager() { return mWidgetManager.get(); }
 
-    // ---- identity and configuration ----
+    // ---- the running state, read-only ----
+    const AppScreen& Screen() const { return mScreen; }
+    const AppLoop& Loop() const { return mLoop; }
+    const AppLife& Life() const { return mLife; }
+    const AppOptions& Options() const { return mOptions; }
+    const AppAudio& Audio() const { return mAudio; }
+    const AppDemoTools& DemoTools() const { return mTools; }
+    const AppLinks& Links() const { return mLinks; }
+    platform::WindowHandle MainWindow() const { return mWindow; }
+    const std::list<platform::WindowMessage>& QueuedMessages() const { return mMessageQueue; }
+    int UpdateCount() const { return mLoop.updateCount; }
+    // The loop's speed multiplier (the playback keys change it too).
+    void SetSpeed(double speed) { mLoop.speed = speed; }
+    bool IsShuttingDown() const { return mLife.shuttingDown; }
+
+    // ---- configuration: the game sets these before Init ----
     std::string mCompanyName;
     std::string mProductName = "Product";
     std::string mTitle = "ZestraApp";
     std::string mRegKey;
     std::string mProgramFolder;
     std::string mProductVersion;
-
-    // ---- screen ----
-    int mWidth = 640, mHeight = 480;
+    int mWidth = 640, mHeight = 480; // the logical screen
     int mDesignWidth = -1;
-    int mClientWidth = 0, mClientHeight = 0;
-    int mPreferredX = -1, mPreferredY = -1;
-    bool mIsWindowed = false;      // requested
-    bool mActualWindowed = false;  // of the current window
-    bool mAutoSwitchedToFullScreen = false;
-    bool mFullScreenFallbackUsed = false;
-    bool mDrawBufferInVideoMemory = false;
-    int mRefreshRate = 100;
+    bool mIsWindowed = false; // requested; the display records of a playback set it too
     bool mWaitForVSync = false;
     int mColorDepth = 32;
     bool mPageFlippingAllowed = true;
@@ -263,136 +277,48 @@ public:
     int mMinVidMemory = 6, mRecVidMemory = 14;
     bool mMatchDesktopAspect = false;
     bool mWideScreenAdaptation = false;
-    bool mDisplay3D = false;     // the display's 3D flag
-    bool mDisplayCreated = false;
-    bool mPresentFailed = false;
-    uint32_t mLastReinitTime = 0;
-
-    // ---- loop and timing ----
-    int mFrameTime = 10;
-    double mSpeed = 1.0;
-    int mLoopState = 0; // 0 input phase, 1 an update may be due, 2 catch-up updates pending, 3 step finished
-    int mLoopDepth = 0;
-    int mUpdateCount = 0;
-    double mTimeAccumulator = 0.0;
-    uint32_t mLastAccumulatorTime = 0;
-    double mFractionAccumulator = 0.0;
-    int mUpdatesSinceDraw = 0;
-    bool mUpdatedSinceDraw = false;
-    bool mLastStepDrewNothing = false;
     bool mSmoothUpdates = false;
-    bool mSmoothSteppingDisabled = false;
-    int mFastSecondCount = 0;
-    uint32_t mLastCheckTime = 0;
-    int mUpdatesSinceCheck = 0;
-    int mPaused = 0;
-    int mSingleStepMode = 0; // 0 off, 1 run one step, 2 hold
-    uint32_t mLastDrawTime = 0;
-    std::atomic<uint32_t> mNextDrawTime{0};
-    std::atomic<int> mFramesDrawn{0};
-    int mSleepCount = 0;
-    uint32_t mDrawTimeTotal = 0;
-    uint32_t mLastPresentTime = 0;
-    uint32_t mLastTimerTick = 0, mTimerResumeTime = 0, mLastInputTime = 0;
-    uint32_t mLastIdleCheckTime = 0;
-    bool mInDraw = false;
-
-    // ---- life cycle ----
-    std::atomic<bool> mShuttingDown{false};
-    bool mLeaveNestedLoops = false;
-    bool mInitialized = false;
-    bool mWindowHidden = false;
-    bool mActive = true;
-    bool mHasFocus = true;
-    bool mMinimized = false;
-    bool mMinimizedBySize = false;
-    bool mWindowDisabled = false;
-    bool mMouseInWindow = false;
-    bool mLoopRunning = false;
-    bool mSystemSurfaceShown = false;
-    std::atomic<bool> mLoadingThreadStarted{false};
-    std::atomic<bool> mLoadingThreadFinished{false};
-    bool mLoadingCompleted = false;
-    bool mRaisedForLoading = false;
-    std::atomic<bool> mShutdownRequestedFromOtherThread{false};
-    std::atomic<bool> mCursorThreadRunning{false};
+    int mFrameTime = 10;
     bool mUseLoadingThread = true;
-    std::atomic<int> mLoadingStepsDone{0}, mLoadingStepsTotal{0}; // the loading thread's progress
-    std::atomic<uint32_t> mPrimaryThreadId{0};
-    uint32_t mLoadTime = 0;
-    bool mSettingsLoaded = false;
-    bool mCommandLineParsed = false;
     bool mEnforceSingleInstance = true;
-    uint32_t mNotifyMessage = 0;
-    bool mScreenSaverMode = false;
-    bool mScreenSaverIdle = false;
-    int mCursorKind = 0;
-    bool mCtrlHeld = false, mAltHeld = false;
-    bool mWide43 = false, mWide169 = false, mWide1610 = false;
 
-    // ---- audio levels ----
-    double mMusicVolume = 0.85, mSfxVolume = 0.85;
-    double mSavedMusicVolume = 0.0, mSavedSfxVolume = 0.0;
-    int mMuteCount = 0, mAutoMuteCount = 0;
-    bool mMutedForFastForward = false;
+protected:
+    AppScreen mScreen;
+    AppLoop mLoop;
+    AppLife mLife;
+    AppOptions mOptions;
+    AppAudio mAudio;
+    AppDemoTools mTools;
+    AppLinks mLinks;
+    DemoStream mDemo{mLoop.updateCount, mLife.shuttingDown};
 
-    // ---- window ----
     platform::WindowHandle mWindow = 0;
     std::list<platform::WindowMessage> mMessageQueue;
     // The pointer position the cursor thread saw last (client coordinates).
     std::atomic<int> mCursorX{0}, mCursorY{0};
 
-    // ---- demo ----
-    bool mRecording = false;
-    std::atomic<bool> mPlayingBack{false};
-    bool mPlaybackAborted = false;
-    std::string mDemoBaseName = "zestraapp";
-    std::string mDemoFileName = "zestraapp.dmo";
-    uint32_t mRandomSeed = 0;
-    Buffer mDemoStream;
-    int mDemoLength = 0;
-    std::vector<std::pair<std::string, int>> mDemoMarkers;
-    int mLastDemoUpdate = 0;
-    bool mDemoHeaderPending = true;
-    bool mDemoIsMouse = false;
-    int mDemoMessageType = 0;
-    bool mRecordedLoadingCompleted = false;
-    std::atomic<int> mReplayMouseX{0}, mReplayMouseY{0};
-    int mDemoJumpTarget = 0;
-    bool mFastForward = false;
-    bool mSingleStepRequested = false;
-    uint32_t mLastFastForwardDraw = 0;
-    // Developer overlays (kind 0 frame rate, 1 mouse position) and the frame-rate count.
-    bool mOverlayOn = false;
-    int mOverlayKind = 0;
-    int mFpsFrames = 0, mFpsRate = 0;
-    bool mFpsReset = false;
-    int64_t mFpsStart = 0;
-
-    // ---- links ----
-    bool mLinkPending = false;
-    bool mQuitAfterLink = false;
-    std::string mPendingLink;
-    uint32_t mLinkOpenTime = 0;
-
-    // ---- dialogs and strings ----
     std::map<int, Dialog*> mDialogMap;
     std::list<Dialog*> mDialogList;
     std::map<std::string, std::u16string> mStringTable;
 
-protected:
     void PumpWindowMessages();
     void RunOwedUpdates(double updatesPerStep);
     void SetMouseInWindow(bool inside);
+    void TrackLiveModifiers(const platform::WindowMessage& message);
     void CompleteLoading();
     void CursorThreadLoop();
     void LoadingThreadEntry();
     void StopCursorThread();
+    // The widget manager draws into the display's screen image (none without a display).
+    void HandOverScreenImage();
 
     std::unique_ptr<WidgetManager> mWidgetManager;
     std::unique_ptr<MusicPlayer> mMusicPlayer;
     std::unique_ptr<AmbiencePlayer> mAmbiencePlayer;
     std::unique_ptr<ImageRegistry> mImageRegistry;
+    // After the registry: the display's images unregister from it.
+    std::unique_ptr<DDInterface> mDisplay;
+    std::atomic<DDInterface*> mCursorDisplay{nullptr}; // the display, for the cursor thread
     std::list<std::pair<int, Widget*>> mDeferredDeletes;
     platform::InstanceLock mInstanceLock;
     platform::SettingsStore* mSettings = nullptr;

@@ -12,23 +12,25 @@
 
 namespace Zestra {
 
-void ZestraAppBase::ParseCommandLine() {
+namespace {
+
+// The command line after the program's path; false for an unterminated quoted path.
+bool CommandLineArguments(std::string& arguments) {
     std::string line = platform::GetCommandLineA();
     size_t pos = 0;
     if (!line.empty() && line[0] == '"') {
         pos = line.find('"', 1);
-        if (pos == std::string::npos) { // unterminated program path: nothing to parse
-            mCommandLineParsed = true;
-            return;
-        }
+        if (pos == std::string::npos)
+            return false;
     }
     size_t blank = line.find(' ', pos);
-    if (blank != std::string::npos)
-        SplitCommandLinePairs(line.substr(blank));
-    mCommandLineParsed = true;
+    arguments = blank == std::string::npos ? std::string() : line.substr(blank);
+    return true;
 }
 
-void ZestraAppBase::SplitCommandLinePairs(const std::string& text) {
+// Calls handle(name, value) for every parameter of the text, in order.
+template <typename Handler>
+void ForEachParameter(const std::string& text, Handler handle) {
     std::string name, value;
     bool quoted = false, inValue = false;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -47,7 +49,7 @@ void ZestraAppBase::SplitCommandLinePairs(const std::string& text) {
             name += c;
         }
         if ((end || i + 1 == text.size()) && !name.empty()) {
-            HandleCommandLineParameter(name, value);
+            handle(name, value);
             name.clear();
             value.clear();
             inValue = false;
@@ -55,43 +57,76 @@ void ZestraAppBase::SplitCommandLinePairs(const std::string& text) {
     }
 }
 
+} // namespace
+
+void ZestraAppBase::ParseCommandLine() {
+    std::string arguments;
+    if (CommandLineArguments(arguments) && !arguments.empty())
+        SplitCommandLinePairs(arguments);
+    mOptions.commandLineParsed = true;
+}
+
+void ZestraAppBase::SplitCommandLinePairs(const std::string& text) {
+    ForEachParameter(text, [this](const std::string& name, const std::string& value) {
+        HandleCommandLineParameter(name, value);
+    });
+}
+
+bool ZestraAppBase::PlaybackRequested() {
+    if (mOptions.commandLineParsed)
+        return mDemo.PlayingBack();
+    // Settings load before the command line is parsed: the switches are looked at
+    // without acting on them. The last of the demo switches wins, as in parsing.
+    bool playing = mDemo.PlayingBack();
+    std::string arguments;
+    if (CommandLineArguments(arguments)) {
+        ForEachParameter(arguments, [&playing](const std::string& name, const std::string&) {
+            if (name == "-play" || name == "-playnum")
+                playing = true;
+            else if (name == "-record" || name == "-recnum")
+                playing = false;
+        });
+    }
+    return playing;
+}
+
 void ZestraAppBase::HandleCommandLineParameter(const std::string& name, const std::string& value) {
     // Demo files are numbered, recorded and played in one folder, the application-data folder.
     if (name == "-play") {
-        mPlayingBack = true;
-        mRecording = false;
+        mDemo.SetPlayingBack(true);
+        mDemo.SetRecording(false);
     } else if (name == "-recnum") {
         int keep = std::atoi(value.c_str());
         if (keep <= 0)
             keep = 5;
-        int number = ScanDemoFiles(mDemoBaseName, keep, true) + 1;
-        mDemoFileName = InAppDataFolder(mDemoBaseName + std::to_string(number) + ".dmo");
-        mRecording = true;
-        mPlayingBack = false;
+        int number = ScanDemoFiles(mDemo.BaseName(), keep, true) + 1;
+        mDemo.SetFileName(InAppDataFolder(mDemo.BaseName() + std::to_string(number) + ".dmo"));
+        mDemo.SetRecording(true);
+        mDemo.SetPlayingBack(false);
     } else if (name == "-playnum") {
         int k = std::atoi(value.c_str()) - 1;
         if (k < 0)
             k = 0;
-        int number = ScanDemoFiles(mDemoBaseName, k, false) - k;
-        mDemoFileName = InAppDataFolder(mDemoBaseName + std::to_string(number) + ".dmo");
-        mPlayingBack = true;
-        mRecording = false;
+        int number = ScanDemoFiles(mDemo.BaseName(), k, false) - k;
+        mDemo.SetFileName(InAppDataFolder(mDemo.BaseName() + std::to_string(number) + ".dmo"));
+        mDemo.SetPlayingBack(true);
+        mDemo.SetRecording(false);
     } else if (name == "-record") {
-        mRecording = true;
-        mPlayingBack = false;
+        mDemo.SetRecording(true);
+        mDemo.SetPlayingBack(false);
     } else if (name == "-demofile") {
-        mDemoFileName = InAppDataFolder(value);
+        mDemo.SetFileName(InAppDataFolder(value));
     } else if (name == "-screensaver") {
-        mScreenSaverMode = true;
+        mOptions.screenSaverMode = true;
     } else if (name == "-changedir") {
         mProgramFolder = value;
     } else if (name == "-editor") {
     } else if (name == "-4:3") {
-        mWide43 = true;
+        mOptions.wide43 = true;
     } else if (name == "-16:9") {
-        mWide169 = true;
+        mOptions.wide169 = true;
     } else if (name == "-16:10") {
-        mWide1610 = true;
+        mOptions.wide1610 = true;
     } else if (name.find("-screen") != std::string::npos) {
     } else {
         ShowFatalPopup(GetString("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ") + name);
@@ -100,11 +135,11 @@ void ZestraAppBase::HandleCommandLineParameter(const std::string& name, const st
 }
 
 void ZestraAppBase::CheckWideScreen() {
-    if (mWidth != 1024 || mHeight != 768 || mWide43)
+    if (mWidth != 1024 || mHeight != 768 || mOptions.wide43)
         return;
-    if (mWide1610) {
+    if (mOptions.wide1610) {
         mWidth = 1280;
-    } else if (mWide169) {
+    } else if (mOptions.wide169) {
         mWidth = 1360;
     } else {
         int cy = Window().ScreenHeight(), cx = Window().ScreenWidth();

@@ -24,32 +24,32 @@ void ZestraAppBase::PlaybackHotKey(int character) {
     int frameTime = mFrameTime > 0 ? mFrameTime : 1;
     switch (character) {
     case '+':
-        mSpeed *= 1.5;
+        mLoop.speed *= 1.5;
         break;
     case '-':
-        mSpeed *= 0.6666666666666666;
+        mLoop.speed *= 0.6666666666666666;
         break;
     case '=':
-        mSpeed = 1.0;
+        mLoop.speed = 1.0;
         break;
     case '0':
-        mDemoJumpTarget = mDemoLength;
+        mTools.jumpTarget = mDemo.Length();
         break;
     case '4': case '5': case '6': case '7': case '8': case '9': {
         // The last 2 minutes, 90, 60, 30, 10 or 5 seconds of the demo.
         static const int kRemainingMs[] = {120000, 90000, 60000, 30000, 10000, 5000};
-        mDemoJumpTarget = ClampToInt32(int64_t(mDemoLength) - kRemainingMs[character - '4'] / frameTime);
+        mTools.jumpTarget = ClampToInt32(int64_t(mDemo.Length()) - kRemainingMs[character - '4'] / frameTime);
         break;
     }
     case 'm': case 'M':
-        mFastForward = true;
+        mTools.fastForward = true;
         break;
     case 'n': case 'N':
-        mDemoJumpTarget = mUpdateCount + 1;
-        mSingleStepRequested = true;
+        mTools.jumpTarget = mLoop.updateCount + 1;
+        mTools.singleStepRequested = true;
         break;
     case 'p': case 'P':
-        mPaused = !mPaused;
+        mLoop.paused = !mLoop.paused;
         ResetFrameTiming();
         break;
     case 's': case 'S':
@@ -63,39 +63,39 @@ void ZestraAppBase::PlaybackHotKey(int character) {
 }
 
 void ZestraAppBase::DeveloperKeyDown(int key) {
-    const bool* keys = mWidgetManager->keyTable;
-    bool shift = keys[VK_SHIFT], ctrl = keys[VK_CONTROL];
+    // The live keyboard: during a playback the widgets' key states hold the recorded keys.
+    bool shift = mLife.liveShift, ctrl = mLife.liveCtrl;
     switch (key) {
     case VK_F3:
         if (shift) {
-            mOverlayOn = true;
-            mOverlayKind = mOverlayKind == 0 ? 1 : 0;
+            mTools.overlayOn = true;
+            mTools.overlayKind = mTools.overlayKind == 0 ? 1 : 0;
         } else {
-            mOverlayOn = !mOverlayOn;
+            mTools.overlayOn = !mTools.overlayOn;
         }
         mWidgetManager->InvalidateAll();
-        if (mOverlayOn) {
-            mFpsStart = QueryPerformanceCounter();
-            mFpsFrames = 0;
-            mFpsRate = 0;
-            mFpsReset = true;
+        if (mTools.overlayOn) {
+            mTools.fpsStart = QueryPerformanceCounter();
+            mTools.fpsFrames = 0;
+            mTools.fpsRate = 0;
+            mTools.fpsReset = true;
         }
         break;
     case VK_F8:
         // Without Shift: the video statistics, which need the display device.
         if (shift) {
-            Set3DMode(!mDisplay3D, true);
-            ShowMessageBox(StrFormat("3D-Mode: %s", mDisplay3D ? "ON" : "OFF"), "Mode Switch", MB_OK);
+            Set3DMode(!mScreen.display3D, true);
+            ShowMessageBox(StrFormat("3D-Mode: %s", mScreen.display3D ? "ON" : "OFF"), "Mode Switch", MB_OK);
         }
         break;
     case VK_F10:
         if (ctrl) {
-            mSpeed = mSpeed == 0.25 ? 1.0 : 0.25;
+            mLoop.speed = mLoop.speed == 0.25 ? 1.0 : 0.25;
         } else if (shift) {
-            mSingleStepMode = 0;
+            mLoop.singleStep = kSingleStepOff;
             ResetFrameTiming();
         } else {
-            mSingleStepMode = 1;
+            mLoop.singleStep = kSingleStepRun;
         }
         break;
     // F2 (profiler), F11 (screenshot, image report) and Alt+R (constant reload) belong to
@@ -108,26 +108,26 @@ void ZestraAppBase::DeveloperKeyDown(int key) {
 void ZestraAppBase::ToggleDemoMute() {
     double music = GetMusicLevel();
     if (music != 0) {
-        mSavedMusicVolume = music;
+        mAudio.savedMusic = music;
         SetMusicLevel(0);
     } else {
-        SetMusicLevel(mSavedMusicVolume);
+        SetMusicLevel(mAudio.savedMusic);
     }
     double effects = GetEffectsLevel();
     if (effects != 0) {
-        mSavedSfxVolume = effects;
+        mAudio.savedEffects = effects;
         SetEffectsLevel(0);
     } else {
-        SetEffectsLevel(mSavedSfxVolume);
+        SetEffectsLevel(mAudio.savedEffects);
     }
 }
 
 std::vector<std::pair<std::string, int>> ZestraAppBase::UpcomingDemoMarkers() {
     std::vector<std::pair<std::string, int>> lines;
-    for (const auto& marker : mDemoMarkers) {
-        if (marker.second <= mUpdateCount)
+    for (const auto& marker : mDemo.Markers()) {
+        if (marker.second <= mLoop.updateCount)
             continue;
-        int64_t b = (int64_t(mDemoLength) - marker.second) * mFrameTime;
+        int64_t b = (int64_t(mDemo.Length()) - marker.second) * mFrameTime;
         lines.emplace_back(StrFormat("%s (%02d:%02d:%02d)", marker.first.c_str(), int(b / 3600000),
                                      int(b / 60000 % 60), int(b / 1000 - (b / 60000) * 60)),
                            marker.second);
@@ -149,7 +149,7 @@ void ZestraAppBase::JumpToRemainingTime(const std::string& text) {
         start = colon + 1;
     }
     int frameTime = mFrameTime > 0 ? mFrameTime : 1;
-    mDemoJumpTarget = ClampToInt32(int64_t(mDemoLength) - (t + 1) * 1000 / frameTime);
+    mTools.jumpTarget = ClampToInt32(int64_t(mDemo.Length()) - (t + 1) * 1000 / frameTime);
 }
 
 } // namespace Zestra

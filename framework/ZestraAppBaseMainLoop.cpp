@@ -13,6 +13,17 @@ namespace Zestra {
 
 namespace {
 
+// The most time owed updates may stand for after a stall.
+const double kMaxAccumulatedMs = 200;
+// Fast-forward draws a picture once a second.
+const uint32_t kFastForwardDrawMs = 1000;
+// Smooth stepping goes off after this many seconds in a row whose updates took at most
+// kFastSecondMs.
+const int kFastSecondsToDisable = 3;
+const uint32_t kFastSecondMs = 800;
+// The longest pause the main thread leaves the loading thread per step.
+const int kMaxLoadingYieldMs = 250;
+
 // Counts the loop steps running inside each other for the duration of one step.
 struct DepthGuard {
     explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
@@ -20,13 +31,11 @@ struct DepthGuard {
     int& depth_;
 };
 
-enum { kDemoLoadingDone = 9 };
-
 } // namespace
 
 void ZestraAppBase::MainLoop() {
-    while (!mShuttingDown) {
-        mLeaveNestedLoops = false;
+    while (!mLife.shuttingDown) {
+        mLife.leaveNestedLoops = false;
         RunUntilUpdate();
     }
 }
@@ -44,84 +53,84 @@ bool ZestraAppBase::RunUntilUpdate() {
 bool ZestraAppBase::LoopStep(bool* updated) {
     if (updated)
         *updated = false;
-    if (mLeaveNestedLoops)
+    if (mLife.leaveNestedLoops)
         return false;
-    if (mLoopState == 3)
-        mLoopState = 0;
-    DepthGuard depth(mLoopDepth);
-    if (mLoopState == 0) {
+    if (mLoop.phase == kLoopStepDone)
+        mLoop.phase = kLoopInput;
+    DepthGuard depth(mLoop.depth);
+    if (mLoop.phase == kLoopInput) {
         PumpWindowMessages();
         PlayDemoStep();
         DispatchQueuedMessage();
         if (mMessageQueue.empty())
-            mLoopState = 1;
+            mLoop.phase = kLoopUpdateDue;
         return true;
     }
-    if (mSingleStepMode == 2) {
+    if (mLoop.singleStep == kSingleStepHold) {
         platform::Sleep(uint32_t(mFrameTime));
-        mLoopState = 3;
+        mLoop.phase = kLoopStepDone;
         return true;
     }
-    if (mSingleStepMode == 1) {
-        mSingleStepMode = 2;
+    if (mLoop.singleStep == kSingleStepRun) {
+        mLoop.singleStep = kSingleStepHold;
         UpdateFixed();
         UpdateFractional(1.0f);
         Draw();
         return true;
     }
-    int before = mUpdateCount;
+    int before = mLoop.updateCount;
     ProcessTimedStep(true);
     if (updated)
-        *updated = mUpdateCount != before;
+        *updated = mLoop.updateCount != before;
     return true;
 }
 
 bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
-    if (mShutdownRequestedFromOtherThread)
+    if (mLife.shutdownRequestedFromOtherThread)
         Shutdown();
 
-    bool refreshLocked = !mPlayingBack && mSmoothUpdates && !mLastStepDrewNothing && !mSmoothSteppingDisabled &&
-                         !mActualWindowed;
+    bool refreshLocked = !mDemo.PlayingBack() && mSmoothUpdates && !mLoop.lastStepDrewNothing && !mLoop.smoothSteppingDisabled &&
+                         !mScreen.actualWindowed;
     double stepMs, updatesPerStep;
     if (refreshLocked) {
-        stepMs = 1000.0 / mRefreshRate / mSpeed;
-        updatesPerStep = 1000.0 / (double(mFrameTime) * mRefreshRate);
+        stepMs = 1000.0 / mScreen.refreshRate / mLoop.speed;
+        updatesPerStep = 1000.0 / (double(mFrameTime) * mScreen.refreshRate);
     } else {
-        stepMs = mFrameTime / mSpeed;
+        stepMs = mFrameTime / mLoop.speed;
         updatesPerStep = 1.0;
     }
 
     // Demo fast-forward: as many updates as the machine can run, a picture once a second.
-    if (mPlayingBack && (mUpdateCount < mDemoJumpTarget || mFastForward)) {
-        if (!mMutedForFastForward && !mSingleStepRequested) {
+    if (mDemo.PlayingBack() && (mLoop.updateCount < mTools.jumpTarget || mTools.fastForward)) {
+        if (!mAudio.mutedForFastForward && !mTools.singleStepRequested) {
             MuteAudio(true);
-            mMutedForFastForward = true;
+            mAudio.mutedForFastForward = true;
         }
-        int before = mUpdateCount;
+        int before = mLoop.updateCount;
         // Each step ends here, so that the next one replays the messages now due.
-        mLoopState = 3;
-        mTimeAccumulator = 0;
-        mLastAccumulatorTime = platform::timeGetTime();
+        mLoop.phase = kLoopStepDone;
+        mLoop.timeAccumulator = 0;
+        mLoop.lastAccumulatorTime = platform::timeGetTime();
         if (UpdateFixed())
             RunOwedUpdates(updatesPerStep);
-        if (mUpdateCount == before)
+        if (mLoop.updateCount == before)
             return true;
         uint32_t tick = platform::GetTickCount();
-        if (tick - mLastFastForwardDraw >= 1000 || mSingleStepRequested) {
-            mSingleStepRequested = false;
-            mLastFastForwardDraw = tick;
+        if (tick - mTools.lastFastForwardDraw >= kFastForwardDrawMs || mTools.singleStepRequested) {
+            mTools.singleStepRequested = false;
+            mTools.lastFastForwardDraw = tick;
             Draw();
         }
         return true;
     }
-    if (mMutedForFastForward && mUpdateCount >= mDemoJumpTarget && !mFastForward) {
+    if (mAudio.mutedForFastForward && mLoop.updateCount >= mTools.jumpTarget && !mTools.fastForward) {
         UnmuteAudio(true);
-        mMutedForFastForward = false;
+        mAudio.mutedForFastForward = false;
     }
 
-    if (mPaused || mSpeed <= 0) {
+    if (mLoop.paused || mLoop.speed <= 0) {
         // The step ends here, so that the next one takes input (the key that resumes, a close).
-        mLoopState = 3;
+        mLoop.phase = kLoopStepDone;
         ProcessDeferredDeletes();
         return true;
     }
@@ -132,64 +141,64 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
         UpdateTimeAccumulator();
 
     bool drawOrSleep = false;
-    if (mLoopState == 1) {
-        ++mUpdatesSinceDraw;
-        if (mUpdatesSinceDraw >= int(std::ceil(mSpeed * 10)) && mLoadingCompleted) {
+    if (mLoop.phase == kLoopUpdateDue) {
+        ++mLoop.updatesSinceDraw;
+        if (mLoop.updatesSinceDraw >= int(std::ceil(mLoop.speed * 10)) && mLife.loadingCompleted) {
             drawOrSleep = true;
         } else {
             bool due;
             if (!refreshLocked)
-                due = mTimeAccumulator >= stepMs;
-            else if (mUpdatedSinceDraw)
-                due = mTimeAccumulator >= int(stepMs * 0.75);
+                due = mLoop.timeAccumulator >= stepMs;
+            else if (mLoop.updatedSinceDraw)
+                due = mLoop.timeAccumulator >= int(stepMs * 0.75);
             else
                 due = true;
             if (!due) {
                 drawOrSleep = true;
             } else {
-                if (!mPlayingBack && mSpeed == 1.0) {
+                if (!mDemo.PlayingBack() && mLoop.speed == 1.0) {
                     // Lateness detector: three seconds in a row that ran fast switch smooth stepping off.
-                    if (++mUpdatesSinceCheck >= (mFrameTime + 999) / mFrameTime) {
-                        if (now - mLastCheckTime <= 800) {
-                            if (++mFastSecondCount >= 3)
-                                mSmoothSteppingDisabled = true;
+                    if (++mLoop.updatesSinceCheck >= (mFrameTime + 999) / mFrameTime) {
+                        if (now - mLoop.lastCheckTime <= kFastSecondMs) {
+                            if (++mLoop.fastSecondCount >= kFastSecondsToDisable)
+                                mLoop.smoothSteppingDisabled = true;
                         } else {
-                            mFastSecondCount = 0;
+                            mLoop.fastSecondCount = 0;
                         }
-                        mLastCheckTime = now;
-                        mUpdatesSinceCheck = 0;
+                        mLoop.lastCheckTime = now;
+                        mLoop.updatesSinceCheck = 0;
                     }
                 }
                 if (UpdateFixed())
-                    mLoopState = 2;
-                else if (mPlayingBack)
-                    mLoopState = 3; // held back by the demo: replay (and take input) first
-                mUpdatedSinceDraw = true;
+                    mLoop.phase = kLoopCatchUp;
+                else if (mDemo.PlayingBack())
+                    mLoop.phase = kLoopStepDone; // held back by the demo: replay (and take input) first
+                mLoop.updatedSinceDraw = true;
             }
         }
-    } else if (mLoopState == 2) {
-        mLoopState = 3;
+    } else if (mLoop.phase == kLoopCatchUp) {
+        mLoop.phase = kLoopStepDone;
         RunOwedUpdates(updatesPerStep);
         if (refreshLocked) {
-            mTimeAccumulator -= stepMs + 0.2;
-            if (mTimeAccumulator < 0)
-                mTimeAccumulator = 0;
+            mLoop.timeAccumulator -= stepMs + 0.2;
+            if (mLoop.timeAccumulator < 0)
+                mLoop.timeAccumulator = 0;
         } else {
-            mTimeAccumulator -= stepMs;
+            mLoop.timeAccumulator -= stepMs;
         }
     }
 
     if (drawOrSleep) {
-        mLoopState = 3;
-        mUpdatesSinceDraw = 0;
-        if (mUpdatedSinceDraw) {
+        mLoop.phase = kLoopStepDone;
+        mLoop.updatesSinceDraw = 0;
+        if (mLoop.updatedSinceDraw) {
             Draw();
         } else {
-            int sleep = int(stepMs - mTimeAccumulator);
+            int sleep = int(stepMs - mLoop.timeAccumulator);
             if (sleep > 0) {
                 if (!maySleep)
                     return false;
-                ++mSleepCount;
+                ++mLoop.sleepCount;
                 platform::Sleep(uint32_t(sleep));
                 slept = sleep;
             }
@@ -197,11 +206,11 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
     }
 
     // While the loading thread works, the main thread leaves it twice its own working time.
-    if (mRaisedForLoading) {
+    if (mLife.raisedForLoading) {
         int worked = int(int32_t(platform::timeGetTime() - now));
         int v = (worked - slept) * 2 - slept;
-        if (v > 250)
-            v = 250;
+        if (v > kMaxLoadingYieldMs)
+            v = kMaxLoadingYieldMs;
         if (v >= 0) {
             if (!maySleep)
                 return false;
@@ -216,15 +225,15 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
 // carries parts of one between steps), each after the demo messages now due, then the
 // step's one fractional update.
 void ZestraAppBase::RunOwedUpdates(double updatesPerStep) {
-    mFractionAccumulator += updatesPerStep - 1;
+    mLoop.fractionAccumulator += updatesPerStep - 1;
     ProcessDeferredDeletes();
-    while (mFractionAccumulator >= 1) {
+    while (mLoop.fractionAccumulator >= 1) {
         PlayDemoStep();
-        ++mUpdatesSinceDraw;
+        ++mLoop.updatesSinceDraw;
         if (!UpdateFixed())
             break;
         ProcessDeferredDeletes();
-        mFractionAccumulator -= 1;
+        mLoop.fractionAccumulator -= 1;
     }
     UpdateFractional(float(updatesPerStep));
     ProcessDeferredDeletes();
@@ -232,45 +241,42 @@ void ZestraAppBase::RunOwedUpdates(double updatesPerStep) {
 
 void ZestraAppBase::UpdateTimeAccumulator() {
     uint32_t t = platform::timeGetTime();
-    if (mLastAccumulatorTime == 0) {
-        mLastAccumulatorTime = t;
+    if (mLoop.lastAccumulatorTime == 0) {
+        mLoop.lastAccumulatorTime = t;
         return;
     }
-    mTimeAccumulator += double(t - mLastAccumulatorTime);
-    if (mTimeAccumulator > 200)
-        mTimeAccumulator = 200;
-    mLastAccumulatorTime = t;
+    mLoop.timeAccumulator += double(t - mLoop.lastAccumulatorTime);
+    if (mLoop.timeAccumulator > kMaxAccumulatedMs)
+        mLoop.timeAccumulator = kMaxAccumulatedMs;
+    mLoop.lastAccumulatorTime = t;
 }
 
 void ZestraAppBase::ResetFrameTiming() {
-    mTimeAccumulator = 0;
-    mLastAccumulatorTime = platform::timeGetTime();
+    mLoop.timeAccumulator = 0;
+    mLoop.lastAccumulatorTime = platform::timeGetTime();
 }
 
 void ZestraAppBase::CompleteLoading() {
-    mLoadingCompleted = true;
-    mRaisedForLoading = false;
+    mLife.loadingCompleted = true;
+    mLife.raisedForLoading = false;
     LoadingCompleted();
-    if (mRecording && !mShuttingDown) {
-        WriteDemoMessageHeader();
-        mDemoStream.WriteBits(0, 1);
-        mDemoStream.WriteBits(kDemoLoadingDone, 5);
-    }
+    mDemo.RecordMessage(DemoMessage::LoadingDone);
 }
 
 bool ZestraAppBase::UpdateFixed() {
-    if (mScreenSaverIdle)
+    if (mLife.screenSaverIdle)
         return false;
-    if (mPlayingBack) {
-        if (mLoadingThreadFinished && !mLoadingCompleted && mRecordedLoadingCompleted)
+    if (mDemo.PlayingBack()) {
+        SkipUnaskedDemoValues();
+        if (mLife.loadingThreadFinished && !mLife.loadingCompleted && mDemo.RecordedLoadingCompleted())
             CompleteLoading();
-        if (mLoadingCompleted != mRecordedLoadingCompleted)
+        if (mLife.loadingCompleted != mDemo.RecordedLoadingCompleted())
             return false;
         // The messages recorded for this update must be replayed first; at the end of the
         // stream the playback stays at its last message.
-        if (mLastDemoUpdate == mUpdateCount)
+        if (mDemo.LastUpdate() == mLoop.updateCount)
             return false;
-    } else if (mLoadingThreadFinished && !mLoadingCompleted) {
+    } else if (mLife.loadingThreadFinished && !mLife.loadingCompleted) {
         CompleteLoading();
     }
     UpdateFixedFrame();
@@ -278,8 +284,8 @@ bool ZestraAppBase::UpdateFixed() {
 }
 
 void ZestraAppBase::UpdateFixedFrame() {
-    ++mUpdateCount;
-    if (!mMinimized)
+    ++mLoop.updateCount;
+    if (!mLife.minimized)
         mWidgetManager->TickWidgets();
     if (mMusicPlayer)
         mMusicPlayer->Update();
@@ -290,70 +296,70 @@ void ZestraAppBase::UpdateFixedFrame() {
 
 void ZestraAppBase::UpdateFractional(float fraction) {
     UpdateFrame();
-    if (mSmoothUpdates && !mMinimized)
+    if (mSmoothUpdates && !mLife.minimized)
         mWidgetManager->TickWidgetsFraction(fraction);
 }
 
 bool ZestraAppBase::Draw() {
-    if (mPresentFailed) {
+    if (mScreen.presentFailed) {
         Redraw(nullptr);
-        mUpdatedSinceDraw = false;
-        mLastStepDrewNothing = true;
+        mLoop.updatedSinceDraw = false;
+        mLoop.lastStepDrewNothing = true;
         return false;
     }
     uint32_t start = platform::timeGetTime();
-    if (start - mLastIdleCheckTime > 1000) {
-        mLastIdleCheckTime = start;
+    if (start - mLoop.lastIdleCheckTime > 1000) {
+        mLoop.lastIdleCheckTime = start;
         CheckScreenSaverIdle(start);
     }
     bool presented = false;
-    if (!mScreenSaverIdle) {
-        mInDraw = true;
+    if (!mLife.screenSaverIdle) {
+        mLoop.inDraw = true;
         bool painted = mWidgetManager->PaintDirtyWidgets();
-        mInDraw = false;
+        mLoop.inDraw = false;
         uint32_t now = platform::timeGetTime();
-        if ((painted || now - mLastDrawTime > 999) && int32_t(now - mNextDrawTime) >= 0) {
-            ++mFramesDrawn;
-            mLastStepDrewNothing = false;
-            mDrawTimeTotal += now - start;
-            if (mActualWindowed && mWaitForVSync && mRefreshRate > 0) {
-                uint32_t period = uint32_t(1000 / mRefreshRate);
-                uint32_t since = platform::timeGetTime() - mLastDrawTime;
+        if ((painted || now - mLoop.lastDrawTime > 999) && int32_t(now - mLoop.nextDrawTime) >= 0) {
+            ++mLoop.framesDrawn;
+            mLoop.lastStepDrewNothing = false;
+            mLoop.drawTimeTotal += now - start;
+            if (mScreen.actualWindowed && mWaitForVSync && mScreen.refreshRate > 0) {
+                uint32_t period = uint32_t(1000 / mScreen.refreshRate);
+                uint32_t since = platform::timeGetTime() - mLoop.lastDrawTime;
                 if (since < period)
                     platform::Sleep(period - since);
             }
-            mLastDrawTime = platform::timeGetTime();
-            uint32_t presentStart = mLastDrawTime;
+            mLoop.lastDrawTime = platform::timeGetTime();
+            uint32_t presentStart = mLoop.lastDrawTime;
             Redraw(nullptr);
             UpdateTimeAccumulator();
             uint32_t after = platform::timeGetTime();
-            mLastPresentTime = after - presentStart;
-            if (mLoadingThreadStarted && !mLoadingThreadFinished) {
+            mLoop.lastPresentTime = after - presentStart;
+            if (mLife.loadingThreadStarted && !mLife.loadingThreadFinished) {
                 uint32_t took = after - start;
-                uint32_t next = mNextDrawTime + (took > 15 ? took : 15) + 35;
+                uint32_t next = mLoop.nextDrawTime + (took > 15 ? took : 15) + 35;
                 if (int32_t(next - after) <= 0)
                     next = after;
-                mNextDrawTime = next;
+                mLoop.nextDrawTime = next;
             } else {
-                mNextDrawTime = after;
+                mLoop.nextDrawTime = after;
             }
             presented = true;
         }
     }
-    mUpdatedSinceDraw = false;
+    mLoop.updatedSinceDraw = false;
     if (!presented)
-        mLastStepDrewNothing = true;
+        mLoop.lastStepDrewNothing = true;
     return presented;
 }
 
 void ZestraAppBase::QueueWidgetDelete(Widget* object) {
     if (object)
-        mDeferredDeletes.emplace_back(mLoopDepth, object);
+        mDeferredDeletes.emplace_back(mLoop.depth, object);
 }
 
 void ZestraAppBase::ProcessDeferredDeletes() {
     for (auto it = mDeferredDeletes.begin(); it != mDeferredDeletes.end();) {
-        if (it->first >= mLoopDepth) {
+        if (it->first >= mLoop.depth) {
             Widget* object = it->second;
             it = mDeferredDeletes.erase(it); // unlinked first: its destructor may queue more
             delete object;

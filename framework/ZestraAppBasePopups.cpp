@@ -27,13 +27,13 @@ std::string BoxText(const std::u16string& text) { return platform::Utf8ToCp1252(
 
 void ZestraAppBase::EnterPopupMode() {
     // A full-screen display would flip to the system surface here so the box can be seen.
-    if (!mActualWindowed && mDisplayCreated)
-        mSystemSurfaceShown = true;
+    if (!mScreen.actualWindowed && mScreen.displayCreated)
+        mLife.systemSurfaceShown = true;
 }
 
 void ZestraAppBase::LeavePopupMode() {
-    if (!mActualWindowed)
-        mSystemSurfaceShown = false;
+    if (!mScreen.actualWindowed)
+        mLife.systemSurfaceShown = false;
     ResetFrameTiming();
     ClearKeyStates();
     WidgetManager* wm = mWidgetManager.get();
@@ -59,7 +59,7 @@ int ZestraAppBase::ShowMessageBoxWide(const std::u16string& text, const std::u16
 }
 
 int ZestraAppBase::ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) {
-    if (mScreenSaverMode) {
+    if (mOptions.screenSaverMode) {
         LogScreenSaverError(text);
         return platform::IDOK;
     }
@@ -82,12 +82,12 @@ void ZestraAppBase::ShowFatalPopupWide(const std::u16string& text) {
 }
 
 void ZestraAppBase::ShowFatalPopup(const std::string& text) {
-    if (mScreenSaverMode) {
+    if (mOptions.screenSaverMode) {
         LogScreenSaverError(text);
         return;
     }
     EnterPopupMode();
-    if (!mShuttingDown)
+    if (!mLife.shuttingDown)
         platform::MessageBox(GetString("FATAL_ERROR", "FATAL ERROR"), text, platform::MB_ICONERROR);
     LeavePopupMode();
 }
@@ -179,12 +179,12 @@ int ZestraAppBase::DialogCount() { return int(mDialogMap.size()); }
 // ---- links ----
 
 bool ZestraAppBase::OpenLink(const std::string& address, bool quitAfter) {
-    if (mLinkPending && mPendingLink == address)
+    if (mLinks.pending && mLinks.address == address)
         return true;
-    mQuitAfterLink = quitAfter;
-    mLinkPending = true;
-    mPendingLink = address;
-    mLinkOpenTime = platform::GetTickCount();
+    mLinks.quitAfter = quitAfter;
+    mLinks.pending = true;
+    mLinks.address = address;
+    mLinks.openTime = platform::GetTickCount();
     if (platform::OpenWebLink(address))
         return true;
     OnLinkOpenFailed(address);
@@ -192,12 +192,12 @@ bool ZestraAppBase::OpenLink(const std::string& address, bool quitAfter) {
 }
 
 void ZestraAppBase::OnLinkOpened(const std::string&) {
-    mLinkPending = false;
-    if (mQuitAfterLink)
+    mLinks.pending = false;
+    if (mLinks.quitAfter)
         Shutdown();
 }
 
-void ZestraAppBase::OnLinkOpenFailed(const std::string&) { mLinkPending = false; }
+void ZestraAppBase::OnLinkOpenFailed(const std::string&) { mLinks.pending = false; }
 
 // ---- version and diagnostics ----
 
@@ -207,13 +207,13 @@ std::string ZestraAppBase::QueryProductVersion(const std::string&) {
 }
 
 std::string ZestraAppBase::GetDiagnosticText() {
-    uint32_t seconds = (platform::GetTickCount() - mLoadTime) / 1000;
+    uint32_t seconds = (platform::GetTickCount() - mLife.loadTime) / 1000;
     std::string text = "Product: " + mProductName + "\r\n" + "Version: " + mProductVersion + "\r\n";
     text += "Time Loaded: " + StrFormat("%02d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60),
                                         int(seconds % 60));
     text += "\r\nFullscreen: ";
     text += mIsWindowed ? "No" : "Yes";
-    text += "\r\nPrimary ThreadId: " + StrFormat("%X", unsigned(mPrimaryThreadId.load())) + "\r\n";
+    text += "\r\nPrimary ThreadId: " + StrFormat("%X", unsigned(mLife.primaryThreadId.load())) + "\r\n";
     return text;
 }
 
@@ -222,7 +222,7 @@ std::string ZestraAppBase::GetDiagnosticText() {
 void ZestraAppBase::OnAlreadyRunning() {
     if (!mEnforceSingleInstance)
         return;
-    if (mNotifyMessage != 0)
+    if (mLife.notifyMessage != 0)
         platform::InstanceLock::Notify(mProductName);
     ExitProgram(0);
 }

@@ -11,8 +11,6 @@ namespace Zestra {
 
 namespace {
 
-enum { kDemoRegistryRead = 11, kDemoRegistryWrite = 12 };
-
 // Key and value name of a value name that may carry a sub-key path.
 void SplitValueName(const std::string& regKey, const std::string& name, std::string& key, std::string& value) {
     key = RemoveTrailingSlash("SOFTWARE\\" + regKey);
@@ -30,49 +28,22 @@ void SplitValueName(const std::string& regKey, const std::string& name, std::str
 bool ZestraAppBase::RegistryWrite(const std::string& name, uint32_t type, const void* data, uint32_t size) {
     if (mRegKey.empty())
         return false;
-    if (mPlayingBack) {
-        if (mPlaybackAborted)
-            return true;
-        BeginDemoRead();
-        return mDemoStream.ReadBits(1, false) != 0;
-    }
+    if (mDemo.PlayingBack())
+        return mDemo.Aborted() || mDemo.ReadRegistryWrite();
     platform::SettingsStore& store = mSettings ? *mSettings : platform::CurrentSettingsStore();
     std::string key, value;
     SplitValueName(mRegKey, name, key, value);
     bool ok = (store.KeyExists(key) || store.CreateKey(key)) &&
               store.SetValue(key, value, type, std::string(static_cast<const char*>(data), size));
-    if (mRecording && !mShuttingDown) {
-        WriteDemoMessageHeader();
-        mDemoStream.WriteBits(0, 1);
-        mDemoStream.WriteBits(kDemoRegistryWrite, 5);
-        mDemoStream.WriteBits(ok ? 1 : 0, 1);
-    }
+    mDemo.RecordRegistryWrite(ok);
     return ok;
 }
 
 bool ZestraAppBase::RegistryRead(const std::string& name, uint32_t* type, void* data, uint32_t* size) {
     if (mRegKey.empty())
         return false;
-    if (mPlayingBack) {
-        if (mPlaybackAborted)
-            return false;
-        BeginDemoRead();
-        if (mDemoStream.ReadBits(1, false) == 0)
-            return false;
-        uint32_t recordedType = uint32_t(mDemoStream.ReadInt32());
-        uint32_t recordedSize = uint32_t(mDemoStream.ReadInt32());
-        // Never more than the stream holds, never more than the caller's buffer.
-        int64_t available = mDemoStream.BitsLeft() / 8;
-        if (int64_t(recordedSize) > available || recordedSize > *size) {
-            for (int64_t i = 0; i < int64_t(recordedSize) && i < available; ++i)
-                mDemoStream.GetByte();
-            return false;
-        }
-        mDemoStream.GetBytes(static_cast<uint8_t*>(data), int(recordedSize));
-        *type = recordedType;
-        *size = recordedSize;
-        return true;
-    }
+    if (mDemo.PlayingBack())
+        return mDemo.Reading() && mDemo.ReadRegistryRead(*type, data, *size);
     platform::SettingsStore& store = mSettings ? *mSettings : platform::CurrentSettingsStore();
     std::string key, value, bytes;
     SplitValueName(mRegKey, name, key, value);
@@ -83,17 +54,7 @@ bool ZestraAppBase::RegistryRead(const std::string& name, uint32_t* type, void* 
         *type = foundType;
         *size = uint32_t(bytes.size());
     }
-    if (mRecording && !mShuttingDown) {
-        WriteDemoMessageHeader();
-        mDemoStream.WriteBits(0, 1);
-        mDemoStream.WriteBits(kDemoRegistryRead, 5);
-        mDemoStream.WriteBits(ok ? 1 : 0, 1);
-        if (ok) {
-            mDemoStream.WriteInt32(int32_t(*type));
-            mDemoStream.WriteInt32(int32_t(*size));
-            mDemoStream.PutBytes(int(*size), static_cast<const uint8_t*>(data));
-        }
-    }
+    mDemo.RecordRegistryRead(ok, *type, data, *size);
     return ok;
 }
 
@@ -107,7 +68,7 @@ void ZestraAppBase::RegistryErase(const std::string& name) {
 }
 
 void ZestraAppBase::LoadRegistrySettings() {
-    mSettingsLoaded = true;
+    mLife.settingsLoaded = true;
     mRegKey = GetString("RegistryKey", mRegKey);
     if (!mRegKey.empty()) {
         // Each value counts only when it exists as a DWORD; otherwise the member keeps its value.
@@ -121,20 +82,21 @@ void ZestraAppBase::LoadRegistrySettings() {
         };
         int32_t v;
         if (readDword("MusicVolume", v))
-            mMusicVolume = v * 0.01;
+            mAudio.music = v * 0.01;
         if (readDword("SfxVolume", v))
-            mSfxVolume = v * 0.01;
+            mAudio.effects = v * 0.01;
         if (readDword("Muted", v))
-            mMuteCount = v;
+            mAudio.muteCount = v;
         if (readDword("PreferredX", v))
-            mPreferredX = v;
+            mScreen.preferredX = v;
         if (readDword("PreferredY", v))
-            mPreferredY = v;
+            mScreen.preferredY = v;
         if (readDword("WaitForVSync", v))
             mWaitForVSync = v != 0;
         readDword("InProgress", v);
     }
-    if (!mScreenSaverMode) {
+    // A playback must leave the store as it found it: the run it repeats is not this one.
+    if (!mOptions.screenSaverMode && !PlaybackRequested()) {
         int32_t one = 1;
         RegistryWrite("InProgress", platform::REG_DWORD, &one, 4);
     }
@@ -144,11 +106,11 @@ void ZestraAppBase::SaveRegistrySettings() {
     auto writeDword = [this](const char* name, int32_t value) {
         RegistryWrite(name, platform::REG_DWORD, &value, 4);
     };
-    writeDword("MusicVolume", int32_t(mMusicVolume * 100));
-    writeDword("SfxVolume", int32_t(mSfxVolume * 100));
-    writeDword("Muted", mMuteCount - mAutoMuteCount > 0 ? 1 : 0);
-    writeDword("PreferredX", mPreferredX);
-    writeDword("PreferredY", mPreferredY);
+    writeDword("MusicVolume", int32_t(mAudio.music * 100));
+    writeDword("SfxVolume", int32_t(mAudio.effects * 100));
+    writeDword("Muted", mAudio.muteCount - mAudio.autoMuteCount > 0 ? 1 : 0);
+    writeDword("PreferredX", mScreen.preferredX);
+    writeDword("PreferredY", mScreen.preferredY);
     writeDword("InProgress", 0);
     writeDword("WaitForVSync", mWaitForVSync ? 1 : 0);
 }

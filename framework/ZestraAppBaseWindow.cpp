@@ -3,9 +3,12 @@
 #include "framework/TextLanguage.h"
 #include "framework/Utilities.h"
 #include "framework/ZestraAppBase.h"
+#include "framework/graphics/DDInterface.h"
+#include "framework/graphics/ImageRegistry.h"
 
 #include "framework/sound/MusicPlayer.h"
 #include "framework/sound/SoundEngine.h"
+#include "framework/widgets/PointerButtons.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
 #include "platform/TextEncoding.h"
@@ -18,7 +21,6 @@ using namespace platform;
 namespace {
 
 const uint32_t kTimerId = 100;
-enum { kDemoMouseEntered = 7, kDemoMouseLeft = 8 };
 
 bool IsMouseMessage(uint32_t m) { return m >= WM_MOUSEMOVE && m <= WM_MBUTTONUP; }
 
@@ -39,6 +41,7 @@ void ZestraAppBase::CreateMainWindow() {
     // The audio pump must not use the sound engine's window while it changes.
     platform::AutoLock audioLock(GetAudioLock());
     WindowService& window = Window();
+    bool recreated = mWindow != 0;
     if (mWindow) {
         ReleaseAllVoices();
         window.Destroy(mWindow);
@@ -49,13 +52,13 @@ void ZestraAppBase::CreateMainWindow() {
     // The title is Windows-1252 text, or UTF-8 in the languages that keep their texts so
     // (a title that is not UTF-8 then stays empty).
     spec.titleUtf8 = IsUtf8Language(GetTextLanguage()) ? Utf16ToUtf8(Utf8ToWide(mTitle)) : Cp1252ToUtf8(mTitle);
-    if (mPlayingBack || mIsWindowed) {
+    if (mDemo.PlayingBack() || mIsWindowed) {
         int clientW = mWidth, clientH = mHeight;
         ScreenRect work;
         int windowW = 0, windowH = 0;
         for (int shrink = 1;; ++shrink) {
-            mClientWidth = clientW;
-            mClientHeight = clientH;
+            mScreen.clientWidth = clientW;
+            mScreen.clientHeight = clientH;
             ScreenRect frame = window.FrameThickness();
             windowW = clientW + frame.left + frame.right;
             windowH = clientH + frame.top + frame.bottom;
@@ -67,9 +70,9 @@ void ZestraAppBase::CreateMainWindow() {
             clientW = clientH * mWidth / mHeight;
         }
         int x = 64, y = 64;
-        if (mPreferredX != -1) {
-            x = mPreferredX;
-            y = mPreferredY;
+        if (mScreen.preferredX != -1) {
+            x = mScreen.preferredX;
+            y = mScreen.preferredY;
             if (x < work.left + 4)
                 x = work.left + 4;
             if (y < work.top + 4)
@@ -82,47 +85,72 @@ void ZestraAppBase::CreateMainWindow() {
         spec.fullScreen = false;
         spec.x = x;
         spec.y = y;
-        spec.clientWidth = mClientWidth;
-        spec.clientHeight = mClientHeight;
+        spec.clientWidth = mScreen.clientWidth;
+        spec.clientHeight = mScreen.clientHeight;
         mWindow = window.Create(spec);
-        if (mWindow && mPreferredX == -1)
+        if (mWindow && mScreen.preferredX == -1)
             window.Move(mWindow, work.left + (work.Width() - windowW) / 2,
                         work.top + int(0.382 * (work.Height() - windowH)));
-        mActualWindowed = true;
+        mScreen.actualWindowed = true;
     } else {
-        mClientWidth = mWidth;
-        mClientHeight = mHeight;
+        mScreen.clientWidth = mWidth;
+        mScreen.clientHeight = mHeight;
         spec.fullScreen = true;
         spec.clientWidth = mWidth;
         spec.clientHeight = mHeight;
         mWindow = window.Create(spec);
-        mActualWindowed = false;
+        mScreen.actualWindowed = false;
     }
     if (!mWindow) {
         ShowFatalPopup(GetString("FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: ") +
                        "RESULT_FAIL could not create the window");
         ExitProgram(1);
     }
-    mDisplayCreated = true;
+    if (!mDisplay) {
+        mDisplay = std::make_unique<DDInterface>(this, &mImageRegistry->Lock());
+        mCursorDisplay = mDisplay.get();
+    }
+    mScreen.displayCreated = true;
 
     int result = InitDisplay();
-    if (result != 0) {
-        ShowFatalPopup(GetString("FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: ") + "RESULT_FAIL");
+    if (mIsWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
+        if (mScreen.fullScreenFallbackUsed) {
+            ShowFatalPopup(GetString("PLEASE_SET_COLOR_DEPTH", "Please set your desktop color depth to 16 bit."));
+            ExitProgram(1);
+        }
+        mScreen.autoSwitchedToFullScreen = true;
+        ChangeScreenModeWindowed(false);
+        return;
+    }
+    if (!mIsWindowed && (result == DDInterface::RESULT_EXCLUSIVE_FAIL || result == DDInterface::RESULT_DISPCHANGE_FAIL)) {
+        mScreen.fullScreenFallbackUsed = true;
+        ChangeScreenModeWindowed(true);
+    } else if (result != DDInterface::RESULT_OK) {
+        if (result == DDInterface::RESULT_UNKNOWN || mScreen.display3D) {
+            Set3DMode(false, true);
+            return;
+        }
+        ShowFatalPopup(GetString("FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: ") +
+                       DDInterface::GetResultName(result) + " " + mDisplay->errorText);
         ExitProgram(1);
     }
 
-    bool wasActive = mActive;
-    mActive = window.IsActive(mWindow);
-    mMinimizedBySize = false;
-    if (mMinimized) {
+    bool wasActive = mLife.active;
+    mLife.active = window.IsActive(mWindow);
+    mLife.minimizedBySize = false;
+    if (mLife.minimized) {
         UnmuteAudio(true);
-        mMinimized = false;
+        mLife.minimized = false;
         UpdateFocusState();
     }
-    if (mActive != wasActive)
+    if (mLife.active != wasActive)
         UpdateFocusState();
+    // The sound device went with the old window; no focus change need follow.
+    if (recreated)
+        RestoreSoundDevice(reinterpret_cast<void*>(uintptr_t(mWindow)), mLife.active);
 
     RestoreImageSurfaces();
+    HandOverScreenImage();
     mWidgetManager->InvalidateAll();
     window.SetTimer(mWindow, kTimerId, uint32_t(mFrameTime));
 }
@@ -130,15 +158,15 @@ void ZestraAppBase::CreateMainWindow() {
 void ZestraAppBase::PumpWindowMessages() {
     WindowService& window = Window();
     if (mInstanceLock.TakeNotice() && mWindow)
-        MainWindowProc(WindowMessage{mWindow, mNotifyMessage, 0, 0});
+        MainWindowProc(WindowMessage{mWindow, mLife.notifyMessage, 0, 0});
     WindowMessage msg;
-    while (!mShuttingDown && window.PeekMessage(msg))
+    while (!mLife.shuttingDown && window.PeekMessage(msg))
         MainWindowProc(msg);
 }
 
 LRESULT ZestraAppBase::MainWindowProc(const WindowMessage& msg) {
     WindowService& window = Window();
-    if (mScreenSaverMode) {
+    if (mOptions.screenSaverMode) {
         LRESULT answer = 0;
         if (ScreenSaverMessageFilter(msg, answer))
             return answer;
@@ -149,7 +177,7 @@ LRESULT ZestraAppBase::MainWindowProc(const WindowMessage& msg) {
         DebugPrintf("DESTROYED HWND: %d\r\n", int(msg.hwnd));
         return window.DefWindowProc(msg);
     case WM_ENABLE:
-        mWindowDisabled = msg.wParam == 0;
+        mLife.windowDisabled = msg.wParam == 0;
         return window.DefWindowProc(msg);
     case WM_QUERYOPEN:
         if (!CanRestoreWindow())
@@ -161,8 +189,8 @@ LRESULT ZestraAppBase::MainWindowProc(const WindowMessage& msg) {
         return r;
     }
     case WM_PAINT:
-        if (mInitialized && !mWindowHidden) {
-            if (mLoopRunning)
+        if (mLife.initialized && !mLife.windowHidden) {
+            if (mLife.loopRunning)
                 Redraw(nullptr);
             return 0;
         }
@@ -175,7 +203,7 @@ LRESULT ZestraAppBase::MainWindowProc(const WindowMessage& msg) {
             return 0;
         return window.DefWindowProc(msg);
     case WM_SETCURSOR:
-        if (!mWindowHidden)
+        if (!mLife.windowHidden)
             RefreshCursor();
         return 1;
     case WM_ERASEBKGND:
@@ -183,52 +211,52 @@ LRESULT ZestraAppBase::MainWindowProc(const WindowMessage& msg) {
     case WM_SYSCOMMAND: {
         uint32_t command = uint32_t(msg.wParam & 0xFFF0);
         if (command == SC_MONITORPOWER)
-            return mLoadingCompleted ? window.DefWindowProc(msg) : 0;
+            return mLife.loadingCompleted ? window.DefWindowProc(msg) : 0;
         if (command == SC_SCREENSAVE)
-            return (mLoadingCompleted && mActualWindowed) ? window.DefWindowProc(msg) : 0;
+            return (mLife.loadingCompleted && mScreen.actualWindowed) ? window.DefWindowProc(msg) : 0;
         return window.DefWindowProc(msg);
     }
     default:
         break;
     }
-    if (mNotifyMessage != 0 && msg.message == mNotifyMessage && mainWindow) {
+    if (mLife.notifyMessage != 0 && msg.message == mLife.notifyMessage && mainWindow) {
         OnNotifyMessage(msg.wParam, msg.lParam);
         return 0;
     }
     if (!IsQueued(msg.message))
         return window.DefWindowProc(msg);
 
+    TrackLiveModifiers(msg);
     if (msg.message == WM_ACTIVATEAPP) {
-        if (!mPlayingBack && mainWindow)
-            mActive = msg.wParam != 0;
+        if (!mDemo.PlayingBack() && mainWindow)
+            mLife.active = msg.wParam != 0;
         // The device follows the real focus, also while a demo plays.
         if (mainWindow)
             OnSoundActivationChanged(msg.wParam != 0);
-        if (!mPlayingBack) // a playback replays the recorded activation
+        if (!mDemo.PlayingBack()) // a playback replays the recorded activation
             ActivationChanged(msg.wParam != 0);
         DebugPrintf("WM_ACTIVATEAPP = %d %d\n", int(msg.lParam), int(msg.wParam));
     }
-    if (mSystemSurfaceShown)
+    if (mLife.systemSurfaceShown)
         return window.DefWindowProc(msg);
 
     uint32_t m = msg.message;
     // During a playback the keys reach the game from the demo, not from the keyboard.
-    if (!mPlayingBack && (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || m == WM_SYSKEYUP)) {
+    if (!mDemo.PlayingBack() && (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || m == WM_SYSKEYUP)) {
         bool down = m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
         if (msg.wParam == VK_CONTROL)
-            mCtrlHeld = down;
+            mLife.ctrlHeld = down;
         else if (msg.wParam == VK_MENU)
-            mAltHeld = down;
-        if (down && KeyDown(int(msg.wParam), mCtrlHeld, mAltHeld)) {
+            mLife.altHeld = down;
+        if (down && KeyDown(int(msg.wParam), mLife.ctrlHeld, mLife.altHeld)) {
             // Never queued, but the hook acted on it: a playback must show it the key too.
-            if (mRecording && !mShuttingDown)
-                RecordQueuedMessage(msg);
+            RecordQueuedMessage(msg);
             return 0;
         }
     }
-    if (mPlayingBack && m == WM_CHAR)
+    if (mDemo.PlayingBack() && m == WM_CHAR)
         PlaybackHotKey(int(msg.wParam & 0xFF));
-    if (mPlayingBack && m == WM_KEYDOWN)
+    if (mDemo.PlayingBack() && m == WM_KEYDOWN)
         DeveloperKeyDown(int(msg.wParam));
 
     bool drop = false;
@@ -247,7 +275,7 @@ LRESULT ZestraAppBase::MainWindowProc(const WindowMessage& msg) {
 
     switch (m) {
     case WM_SIZE:
-        mMinimizedBySize = msg.wParam == SIZE_MINIMIZED;
+        mLife.minimizedBySize = msg.wParam == SIZE_MINIMIZED;
         return window.DefWindowProc(msg);
     case WM_SYSKEYDOWN:
         if (msg.wParam == VK_F4)
@@ -270,15 +298,14 @@ bool ZestraAppBase::DispatchQueuedMessage() {
     uint32_t m = msg.message;
     WidgetManager* wm = mWidgetManager.get();
 
-    if (mRecording && !mShuttingDown)
-        RecordQueuedMessage(msg);
-    if (!mPlayingBack) {
+    RecordQueuedMessage(msg);
+    if (!mDemo.PlayingBack()) {
         switch (m) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            mLastInputTime = mLastTimerTick;
+            mLoop.lastInputTime = mLoop.lastTimerTick;
             if (m == WM_SYSKEYDOWN && msg.wParam == VK_RETURN) {
-                if (!mAutoSwitchedToFullScreen && !mFullScreenFallbackUsed)
+                if (!mScreen.autoSwitchedToFullScreen && !mScreen.fullScreenFallbackUsed)
                     ToggleFullScreen();
             } else {
                 wm->OnKeyPressed(int(msg.wParam));
@@ -286,22 +313,22 @@ bool ZestraAppBase::DispatchQueuedMessage() {
             break;
         case WM_KEYUP:
         case WM_SYSKEYUP:
-            mLastInputTime = mLastTimerTick;
+            mLoop.lastInputTime = mLoop.lastTimerTick;
             wm->OnKeyReleased(int(msg.wParam));
             break;
         case WM_CHAR:
-            mLastInputTime = mLastTimerTick;
+            mLoop.lastInputTime = mLoop.lastTimerTick;
             wm->OnCharTyped(int(msg.wParam & 0xFF));
             break;
         case WM_MOVE:
             if (mainWindow && mIsWindowed && !Window().IsMinimized(mWindow))
-                Window().GetNormalPosition(mWindow, mPreferredX, mPreferredY);
+                Window().GetNormalPosition(mWindow, mScreen.preferredX, mScreen.preferredY);
             break;
         case WM_SIZE:
-            if (mainWindow && !mShuttingDown) {
+            if (mainWindow && !mLife.shuttingDown) {
                 bool minimized = msg.wParam == SIZE_MINIMIZED;
-                if (minimized != mMinimized) {
-                    mMinimized = minimized;
+                if (minimized != mLife.minimized) {
+                    mLife.minimized = minimized;
                     if (minimized) {
                         MuteAudio(true);
                     } else {
@@ -320,32 +347,31 @@ bool ZestraAppBase::DispatchQueuedMessage() {
             wm->InvalidateAll();
             break;
         case WM_ACTIVATEAPP:
-            if (mainWindow && !mWindowHidden && !mShuttingDown) {
+            if (mainWindow && !mLife.windowHidden && !mLife.shuttingDown) {
                 UpdateFocusState();
-                if (mActive && !mActualWindowed)
+                if (mLife.active && !mScreen.actualWindowed)
                     wm->InvalidateAll();
-                if (mLinkPending && !mActive)
-                    OnLinkOpened(mPendingLink);
+                if (mLinks.pending && !mLife.active)
+                    OnLinkOpened(mLinks.address);
             }
             break;
         case WM_TIMER: {
-            if (mWindowHidden || !mLoopRunning)
+            if (mLife.windowHidden || !mLife.loopRunning)
                 break;
             uint32_t t = GetTickCount();
-            if (t - mLastTimerTick > 500)
-                mTimerResumeTime = t;
-            mLastTimerTick = t;
-            if (mLinkPending && t - mTimerResumeTime > 5000) {
-                uint32_t since = t - mLinkOpenTime;
-                if (since > 8000 && !mActive)
-                    OnLinkOpened(mPendingLink);
-                else if (since > 12000 && mActive)
-                    OnLinkOpenFailed(mPendingLink);
+            if (t - mLoop.lastTimerTick > 500)
+                mLoop.timerResumeTime = t;
+            mLoop.lastTimerTick = t;
+            if (mLinks.pending && t - mLoop.timerResumeTime > 5000) {
+                uint32_t since = t - mLinks.openTime;
+                if (since > 8000 && !mLife.active)
+                    OnLinkOpened(mLinks.address);
+                else if (since > 12000 && mLife.active)
+                    OnLinkOpenFailed(mLinks.address);
             }
             bool inside = mWindow && Window().IsPointerInside(mWindow);
-            if (inside != mMouseInWindow) {
-                if (mRecording && !mShuttingDown)
-                    WriteDemoMessage(inside ? kDemoMouseEntered : kDemoMouseLeft);
+            if (inside != mLife.mouseInWindow) {
+                mDemo.RecordMessage(inside ? DemoMessage::MouseEntered : DemoMessage::MouseLeft);
                 SetMouseInWindow(inside);
             }
             break;
@@ -356,46 +382,49 @@ bool ZestraAppBase::DispatchQueuedMessage() {
                 wm->focus->OnWheel(int(int8_t(HighSigned(int64_t(msg.wParam)) / WHEEL_DELTA)));
             break;
         default:
-            if (IsMouseMessage(m) && !mWindowHidden) {
+            if (IsMouseMessage(m) && !mLife.windowHidden) {
                 int x = LowSigned(msg.lParam), y = HighSigned(msg.lParam);
                 wm->WindowToAppCoords(x, y);
-                mLastInputTime = mLastTimerTick;
+                mLoop.lastInputTime = mLoop.lastTimerTick;
                 wm->OnPointerMoved(x, y);
-                if (!mMouseInWindow) {
-                    if (mRecording && !mShuttingDown)
-                        WriteDemoMessage(kDemoMouseEntered);
+                if (!mLife.mouseInWindow) {
+                    mDemo.RecordMessage(DemoMessage::MouseEntered);
                     SetMouseInWindow(true);
                 }
                 WindowMessageHook(m);
-                int code = 0;
-                switch (m) {
-                case WM_LBUTTONDOWN: code = 1; break;
-                case WM_LBUTTONDBLCLK: code = 2; break;
-                case WM_RBUTTONDOWN: code = -1; break;
-                case WM_RBUTTONDBLCLK: code = -2; break;
-                case WM_MBUTTONDOWN: code = 3; break;
-                default: break;
-                }
-                if (code != 0) {
+                bool pressed;
+                int button = PointerButtonOfMessage(m, pressed);
+                if (button != kNoPointerButton && pressed) {
                     Window().SetCapture(mWindow);
-                    wm->OnPointerDown(x, y, code);
-                }
-                int upCode = m == WM_LBUTTONUP ? 1 : m == WM_RBUTTONUP ? -1 : m == WM_MBUTTONUP ? 3 : 0;
-                if (upCode != 0) {
-                    int bit = upCode == 1 ? 1 : upCode == -1 ? 2 : 4;
-                    if ((wm->heldButtons & ~bit) == 0)
+                    wm->OnPointerDown(x, y, button);
+                } else if (button != kNoPointerButton) {
+                    if ((wm->heldButtons & ~PointerButtonBit(button)) == 0)
                         Window().ReleaseCapture();
-                    wm->OnPointerUp(x, y, upCode);
+                    wm->OnPointerUp(x, y, button);
                 }
             }
             break;
         }
     }
     if (m == WM_CLOSE && mainWindow) {
-        mPlaybackAborted = true;
+        mDemo.Abort();
         Shutdown();
     }
     return !mMessageQueue.empty();
+}
+
+void ZestraAppBase::TrackLiveModifiers(const WindowMessage& msg) {
+    uint32_t m = msg.message;
+    if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || m == WM_SYSKEYUP) {
+        bool down = m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
+        if (msg.wParam == VK_SHIFT)
+            mLife.liveShift = down;
+        else if (msg.wParam == VK_CONTROL)
+            mLife.liveCtrl = down;
+    } else if (m == WM_ACTIVATEAPP && msg.wParam == 0) {
+        // Keys let go in another window never reach this one.
+        mLife.liveShift = mLife.liveCtrl = false;
+    }
 }
 
 void ZestraAppBase::SetMouseInWindow(bool inside) {
@@ -406,15 +435,15 @@ void ZestraAppBase::SetMouseInWindow(bool inside) {
         if (wm->hovered)
             wm->OnPointerLeftWindow();
     }
-    mMouseInWindow = inside;
+    mLife.mouseInWindow = inside;
     RefreshCursor();
 }
 
 void ZestraAppBase::UpdateFocusState() {
-    bool focus = mActive && !mMinimized;
-    if (focus == mHasFocus)
+    bool focus = mLife.active && !mLife.minimized;
+    if (focus == mLife.hasFocus)
         return;
-    mHasFocus = focus;
+    mLife.hasFocus = focus;
     WidgetManager* wm = mWidgetManager.get();
     if (focus) {
         UnmuteAudio(true);
@@ -440,14 +469,14 @@ void ZestraAppBase::UpdateFocusState() {
 void ZestraAppBase::ClearKeyStates() {
     for (bool& key : mWidgetManager->keyTable)
         key = false;
-    mCtrlHeld = mAltHeld = false;
+    mLife.ctrlHeld = mLife.altHeld = false;
 }
 
 void ZestraAppBase::HideMainWindow() {
     SetMusicLevel(0.0);
     if (mWindow)
         Window().Show(mWindow, SW_HIDE);
-    mWindowHidden = true;
+    mLife.windowHidden = true;
     RefreshCursor();
 }
 
@@ -456,14 +485,14 @@ bool ZestraAppBase::HandleSysChar(int character) {
 }
 
 void ZestraAppBase::PutClipboardText(const std::string& text) {
-    if (mPlayingBack)
+    if (mDemo.PlayingBack())
         return;
     Window().PutClipboardText(text);
 }
 
 std::string ZestraAppBase::TakeClipboardText() {
     std::string text;
-    if (!mPlayingBack)
+    if (!mDemo.PlayingBack())
         text = Window().TakeClipboardText();
     ReplaySyncString(text);
     return text;
@@ -478,7 +507,7 @@ void ZestraAppBase::SetCursorFromResource(int id) {
 
 void ZestraAppBase::CheckScreenSaverIdle(uint32_t) {
     // No desktop here reports a screen-saver timeout to programs: never idle.
-    mScreenSaverIdle = false;
+    mLife.screenSaverIdle = false;
 }
 
 bool ZestraAppBase::ScreenSaverMessageFilter(const WindowMessage& msg, LRESULT& result) {

@@ -374,6 +374,8 @@ uint32_t TellGroupFile(GroupFileHandle* handle) { return handle ? handle->positi
 
 uint32_t GetGroupFileSize(GroupFileHandle* handle) { return handle ? handle->size : 0; }
 
+bool IsGroupFileEof(GroupFileHandle* handle) { return !handle || handle->position == handle->size; }
+
 std::string ReadGroupFileLine(GroupFileHandle* handle) {
     if (!handle)
         return std::string();

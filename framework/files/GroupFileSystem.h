@@ -62,6 +62,8 @@ int ReadGroupFile(GroupFileHandle* handle, void* buffer, int count);
 int SeekGroupFile(GroupFileHandle* handle, int offset, int origin);
 uint32_t TellGroupFile(GroupFileHandle* handle);
 uint32_t GetGroupFileSize(GroupFileHandle* handle);
+// True for a null handle or one whose position is at the end of its file.
+bool IsGroupFileEof(GroupFileHandle* handle);
 // One text line of at most 511 bytes, its line end removed; the rest of a longer line
 // is skipped. Empty at the end of the file.
 std::string ReadGroupFileLine(GroupFileHandle* handle);

@@ -64,7 +64,7 @@ int PakInterface::FGetC(GroupFileHandle* file) {
     return (signed char)c;
 }
 
-bool PakInterface::FEof(GroupFileHandle* file) { return !file || TellGroupFile(file) == GetGroupFileSize(file); }
+bool PakInterface::FEof(GroupFileHandle* file) { return IsGroupFileEof(file); }
 
 bool PakInterface::RegisterPakFile(const std::string& name) {
     std::shared_ptr<platform::ReadOnlyFile> pack = platform::ReadOnlyFile::Open(platform::ToNativePath(name));

@@ -1,8 +1,11 @@
-// The application's services for images. The application owns the registry; until the
-// display device exists, a 32-bit stand-in gives the display format, there is no
-// Direct3D device, and surface images are memory images. Images made while there is no
+// The application's services for images. The application owns the registry and the
+// display; before the display has a format (and without an application) a 32-bit
+// format stands in and surface images are memory images. Images made while there is no
 // application, or that outlive theirs, use the process-wide registry.
 #include "framework/graphics/ImageHost.h"
+
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/DDInterface.h"
 
 #include "framework/ZestraAppBase.h"
 #include "framework/graphics/ImageRegistry.h"
@@ -35,15 +38,28 @@ ImageRegistry& GetRegistry(ZestraAppBase* app) {
     return registry ? *registry : GetStandIn().registry;
 }
 
-NativeDisplay* GetDisplay(ZestraAppBase*) { return &GetStandIn().display; }
+NativeDisplay* GetDisplay(ZestraAppBase* app) {
+    DDInterface* display = app ? app->GetDisplay() : nullptr;
+    if (display && display->bitsPerPixel != 0)
+        return display;
+    return &GetStandIn().display;
+}
 
-bool DisplayRuns3D(ZestraAppBase* app) { return app && app->mDisplay3D; }
+bool DisplayRuns3D(ZestraAppBase* app) {
+    DDInterface* display = app ? app->GetDisplay() : nullptr;
+    return display && display->is3D;
+}
 
 void RemoveImageTexture(ZestraAppBase*, MemoryImage*) {}
 
 bool ReadTextureBits(ZestraAppBase*, MemoryImage*) { return false; }
 
-MemoryImage* CreateSurfaceImage(ZestraAppBase* app) { return new MemoryImage(app); }
+MemoryImage* CreateSurfaceImage(ZestraAppBase* app) {
+    DDInterface* display = app ? app->GetDisplay() : nullptr;
+    if (display)
+        return new DDImage(display);
+    return new MemoryImage(app);
+}
 
 void ReleaseApp(ZestraAppBase* app) {
     if (ImageRegistry* registry = app ? app->GetImageRegistry() : nullptr)

@@ -138,6 +138,22 @@ void OnSoundActivationChanged(bool active) {
     }
 }
 
+void RestoreSoundDevice(void* window, bool active) {
+    SoundEngineState& e = Engine();
+    platform::AutoLock lock(e.lock);
+    e.window = window;
+    // An engine never set up, or shut down, stays without a device.
+    if (!e.cache || GetSoundDevice())
+        return;
+    e.active = active;
+    if (!active) {
+        e.resetPending = true;
+        return;
+    }
+    if (CreateSoundDevice(window))
+        ApplyListenerSettings();
+}
+
 int AddVoiceGroup(int category, float distanceLimit, int voiceCount) {
     SoundEngineState& e = Engine();
     platform::AutoLock lock(e.lock);

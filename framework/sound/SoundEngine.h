@@ -109,6 +109,9 @@ platform::CriticalSection& GetSoundEngineLock();
 // What the application tells the engine. Deactivation releases the device at the next
 // update; the device comes back 0.1 s after activation.
 void OnSoundActivationChanged(bool active);
+// The window was made anew (its device went with the old one): an active application
+// gets the device back at once, an inactive one at its next activation.
+void RestoreSoundDevice(void* window, bool active);
 double GetSoundEngineLastUpdate();
 
 // Clocks: the real-time clock (class bit 1 set) and the pausable game clock. Until someone

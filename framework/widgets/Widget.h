@@ -8,6 +8,18 @@ namespace Zestra {
 class Widget;
 class WidgetManager;
 
+// Flag bits handed down the tree: what a widget may do in this traversal.
+enum WidgetFlags : int {
+    kWidgetUpdate = 1,
+    kWidgetMarkDirty = 2,
+    kWidgetDraw = 4,
+    kWidgetClip = 8,
+    kWidgetAllowMouse = 16,
+    kWidgetAllowFocus = 32,
+};
+// What every widget may do unless a modal widget says otherwise.
+constexpr int kDefaultWidgetFlags = kWidgetUpdate | kWidgetDraw | kWidgetClip | kWidgetAllowMouse | kWidgetAllowFocus;
+
 // Flag changes handed down the tree (modal widgets take Mouse and Focus from those behind).
 struct FlagsChange {
     int add = 0;

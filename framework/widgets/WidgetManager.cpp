@@ -1,6 +1,7 @@
 #include "framework/widgets/WidgetManager.h"
 
 #include "framework/ZestraAppBase.h"
+#include "framework/widgets/PointerButtons.h"
 
 #include <algorithm>
 
@@ -9,9 +10,6 @@ namespace Zestra {
 namespace {
 const int kTab = 9, kControl = 17;
 
-int ButtonBit(int code) { return code < 0 ? 2 : code == 3 ? 4 : 1; }
-int ButtonIndex(int code) { return code < 0 ? 1 : code == 3 ? 2 : 0; }
-int ClickCount(int code) { return (code == 2 || code == -2) ? 2 : 1; }
 } // namespace
 
 WidgetManager::WidgetManager(ZestraAppBase* app) : application(app) {}
@@ -110,11 +108,11 @@ bool WidgetManager::OnPointerMoved(int x, int y) {
 
 bool WidgetManager::OnPointerDown(int x, int y, int code) {
     lastInputUpdate = updateCount;
-    rawButtons |= ButtonBit(code);
+    rawButtons |= PointerButtonBit(code);
     TrackHover(x, y);
-    if (application->MouseDownHook(x, y, ButtonIndex(code), ClickCount(code)))
+    if (application->MouseDownHook(x, y, PointerButtonIndex(code), PointerClickCount(code)))
         return true;
-    heldButtons |= ButtonBit(code);
+    heldButtons |= PointerButtonBit(code);
     if (!pressed) {
         pressed = HitWidget(x, y);
         if (pressed && pressed->acceptsFocus)
@@ -127,9 +125,9 @@ bool WidgetManager::OnPointerDown(int x, int y, int code) {
 
 bool WidgetManager::OnPointerUp(int x, int y, int code) {
     lastInputUpdate = updateCount;
-    if (application->MouseUpHook(x, y, ButtonIndex(code), ClickCount(code)))
+    if (application->MouseUpHook(x, y, PointerButtonIndex(code), PointerClickCount(code)))
         return true;
-    int bit = ButtonBit(code);
+    int bit = PointerButtonBit(code);
     bool held = (heldButtons & bit) != 0;
     rawButtons &= ~bit;
     heldButtons &= ~bit;
@@ -208,10 +206,9 @@ void WidgetManager::OnInputDeactivated() {
 void WidgetManager::ReleaseHeldButtons(Widget* widget, int buttons) {
     if (!widget)
         return;
-    static const int kBits[3] = {1, 2, 4}, kCodes[3] = {1, -1, 3};
-    for (int i = 0; i < 3; ++i)
-        if (buttons & kBits[i])
-            widget->OnPointerUp(lastPointerX - widget->x, lastPointerY - widget->y, kCodes[i]);
+    for (int code : {kPointerLeft, kPointerRight, kPointerMiddle})
+        if (buttons & PointerButtonBit(code))
+            widget->OnPointerUp(lastPointerX - widget->x, lastPointerY - widget->y, code);
 }
 
 void WidgetManager::PushModal(Widget* widget, FlagsChange change) {

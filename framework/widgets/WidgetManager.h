@@ -49,7 +49,7 @@ public:
     Widget* hovered = nullptr;
     Widget* modal = nullptr;
     FlagsChange belowModalChange;
-    FlagsChange defaultBelowModalChange{0, 48};
+    FlagsChange defaultBelowModalChange{0, kWidgetAllowMouse | kWidgetAllowFocus};
     IntRect appRect{0, 0, 0, 0};
     IntRect windowRect{0, 0, 0, 0};
     bool pointerInWindow = false;
@@ -57,7 +57,7 @@ public:
     int heldButtons = 0;   // buttons whose press went to the pressed widget
     int rawButtons = 0;    // buttons down, whoever got them
     bool keyTable[255] = {};
-    int defaultFlags = 61;
+    int defaultFlags = kDefaultWidgetFlags;
     int updateCount = 0;
     int lastInputUpdate = 0;
     bool hover = false;

@@ -58,16 +58,16 @@ TEST(CommandLine, Switches) {
         platform::SetCommandLineText(c.line);
         app.mProgramFolder = "";
         app.ParseCommandLine();
-        EXPECT_TRUE(app.mCommandLineParsed);
-        EXPECT_EQ(app.mPlayingBack.load(), c.play) << c.line;
-        EXPECT_EQ(app.mRecording, c.record) << c.line;
-        EXPECT_EQ(app.mScreenSaverMode, c.screensaver) << c.line;
-        EXPECT_EQ(app.mWide43, c.w43) << c.line;
-        EXPECT_EQ(app.mWide169, c.w169) << c.line;
-        EXPECT_EQ(app.mWide1610, c.w1610) << c.line;
-        EXPECT_EQ(app.mDemoFileName, c.demoFile) << c.line;
+        EXPECT_TRUE(app.Options().commandLineParsed);
+        EXPECT_EQ(app.Demo().PlayingBack(), c.play) << c.line;
+        EXPECT_EQ(app.Demo().Recording(), c.record) << c.line;
+        EXPECT_EQ(app.Options().screenSaverMode, c.screensaver) << c.line;
+        EXPECT_EQ(app.Options().wide43, c.w43) << c.line;
+        EXPECT_EQ(app.Options().wide169, c.w169) << c.line;
+        EXPECT_EQ(app.Options().wide1610, c.w1610) << c.line;
+        EXPECT_EQ(app.Demo().FileName(), c.demoFile) << c.line;
         EXPECT_EQ(app.mProgramFolder, c.programFolder) << c.line;
-        app.mRecording = false; // no demo file for a recording that never ran
+        app.Demo().SetRecording(false); // no demo file for a recording that never ran
     }
 }
 
@@ -134,18 +134,18 @@ TEST(CommandLine, DemoFilesAreNumberedInTheApplicationDataFolder) {
 
     platform::SetCommandLineText("\"g\" -playnum");
     app.ParseCommandLine();
-    EXPECT_EQ(app.mDemoFileName, dir.Path() + "zestraapp9.dmo");
+    EXPECT_EQ(app.Demo().FileName(), dir.Path() + "zestraapp9.dmo");
     platform::SetCommandLineText("\"g\" -playnum=2");
     app.ParseCommandLine();
-    EXPECT_EQ(app.mDemoFileName, dir.Path() + "zestraapp8.dmo"); // the number before the newest
+    EXPECT_EQ(app.Demo().FileName(), dir.Path() + "zestraapp8.dmo"); // the number before the newest
 
     dir.Write("zestraapp8.dmo", "x");
     platform::SetCommandLineText("\"g\" -recnum");
     app.ParseCommandLine(); // five files, keep five: the smallest number goes
     EXPECT_FALSE(dir.Exists("zestraapp3.dmo"));
     EXPECT_TRUE(dir.Exists("zestraapp4.dmo"));
-    EXPECT_EQ(app.mDemoFileName, dir.Path() + "zestraapp10.dmo");
-    EXPECT_TRUE(app.mRecording);
+    EXPECT_EQ(app.Demo().FileName(), dir.Path() + "zestraapp10.dmo");
+    EXPECT_TRUE(app.Demo().Recording());
 
     platform::SetCommandLineText("\"g\" -recnum=2");
     app.ParseCommandLine();

@@ -29,7 +29,7 @@ TEST(StringTable, BuiltInTextsAndDefaults) {
     EXPECT_EQ(app.GetString("DIALOG_BUTTON_OK", "x"), "OK");
     EXPECT_EQ(app.GetString("NEW_VERSION_BODY", ""),
               "There is an update available for this product.  Would you like to visit the web site to download it?");
-    EXPECT_EQ(app.mStringTable.size(), 8u);
+    EXPECT_EQ(app.StringCount(), 8u);
     EXPECT_EQ(app.GetString("FATAL_ERROR", "FATAL ERROR"), "FATAL ERROR"); // absent: the default unchanged
     app.SetString(u"Schwerer Fehler \u00E9", "FATAL_ERROR");
     app.SetString(u"Fehler", "FATAL_ERROR");
@@ -49,7 +49,7 @@ TEST(Popups, MessageBoxesAndFatalPopupsAreShownAndLogged) {
     EXPECT_EQ(log.boxes.shown[2].caption, "Fehler");
     EXPECT_EQ(log.boxes.shown[2].text, "Broken");
     EXPECT_EQ(log.boxes.shown[2].flags, unsigned(platform::MB_ICONERROR));
-    app.mShuttingDown = true; // no fatal box while shutting down
+    app.Shutdown(); // no fatal box while shutting down
     app.ShowFatalPopup("Late");
     EXPECT_EQ(log.boxes.shown.size(), 3u);
 }
@@ -63,10 +63,11 @@ TEST(Popups, LeavingAPopupForgetsKeysAndReleasesHeldButtons) {
     wm->OnKeyPressed('A');
     wm->OnPointerDown(10, 10, 1);
     ASSERT_EQ(wm->pressed, &widget);
-    app.mCtrlHeld = true;
+    app.MainWindowProc(platform::WindowMessage{0, platform::WM_KEYDOWN, platform::VK_CONTROL, 0});
+    ASSERT_TRUE(app.Life().ctrlHeld);
     app.ShowMessageBox("text", "caption", platform::MB_OK);
     EXPECT_FALSE(wm->keyTable['A']);
-    EXPECT_FALSE(app.mCtrlHeld);
+    EXPECT_FALSE(app.Life().ctrlHeld);
     EXPECT_EQ(wm->pressed, nullptr);
     EXPECT_EQ(wm->heldButtons, 0);
     wm->DetachChild(&widget);
@@ -76,7 +77,8 @@ TEST(Popups, ScreenSaverModeWritesScrErrorTxt) {
     Boxes log;
     InFolder folder;
     TestApp app;
-    app.mScreenSaverMode = true;
+    platform::SetCommandLineText("\"g\" -screensaver");
+    app.ParseCommandLine();
     EXPECT_EQ(app.ShowMessageBox("first", "caption", platform::MB_YESNO | platform::MB_DEFBUTTON2), platform::IDOK);
     app.ShowFatalPopup("second");
     EXPECT_TRUE(log.boxes.shown.empty());
@@ -150,14 +152,14 @@ TEST(Links, OnlyWebLinksAreOpenedOnceWhilePending) {
     EXPECT_FALSE(app.OpenLink("file:///etc/passwd", false));
     EXPECT_FALSE(app.OpenLink("; rm -rf ~", false));
     EXPECT_EQ(app.failed.size(), 2u);
-    EXPECT_FALSE(app.mLinkPending);
+    EXPECT_FALSE(app.Links().pending);
     EXPECT_TRUE(app.OpenLink("https://example.com/", true));
     EXPECT_TRUE(app.OpenLink("https://example.com/", true)); // pending: not opened again
     EXPECT_EQ(launcher.launched, std::vector<std::string>{"https://example.com/"});
-    EXPECT_TRUE(app.mLinkPending);
+    EXPECT_TRUE(app.Links().pending);
     app.OnLinkOpened("https://example.com/"); // quit after the link
-    EXPECT_FALSE(app.mLinkPending);
-    EXPECT_TRUE(app.mShuttingDown);
+    EXPECT_FALSE(app.Links().pending);
+    EXPECT_TRUE(app.Life().shuttingDown);
     platform::SetLinkLauncher(nullptr);
 }
 
@@ -175,25 +177,36 @@ TEST(Links, TheTimerDecidesWhetherTheBrowserOpened) {
     } app;
     app.mIsWindowed = true;
     app.Init();
-    app.mLoopRunning = true;
-    ASSERT_TRUE(app.OpenLink("https://example.com/", false));
-    auto timer = [&](int ms) {
-        clock.Advance(ms);
-        app.MainWindowProc(platform::WindowMessage{app.mWindow, platform::WM_TIMER, 100, 0});
-        app.DispatchQueuedMessage();
-    };
-    for (int t = 0; t < 11900; t += 100)
-        timer(100);
-    EXPECT_EQ(app.failed, 0);
-    timer(200); // more than 12 s after opening, still active, the timer ran 5 s without a gap
-    EXPECT_EQ(app.failed, 1);
-    EXPECT_FALSE(app.mLinkPending);
+    app.Headless().timerEnabled = false; // the test sends the timer's messages
+    // The timer acts while the loop runs: the test runs inside the first update.
+    bool ran = false;
+    app.onFrame = [&] {
+        if (ran)
+            return;
+        ran = true;
+        ASSERT_TRUE(app.OpenLink("https://example.com/", false));
+        auto timer = [&](int ms) {
+            clock.Advance(ms);
+            app.MainWindowProc(platform::WindowMessage{app.MainWindow(), platform::WM_TIMER, 100, 0});
+            while (app.DispatchQueuedMessage()) {
+            }
+        };
+        for (int t = 0; t < 11900; t += 100)
+            timer(100);
+        EXPECT_EQ(app.failed, 0);
+        timer(200); // more than 12 s after opening, still active, the timer ran 5 s without a gap
+        EXPECT_EQ(app.failed, 1);
+        EXPECT_FALSE(app.Links().pending);
 
-    ASSERT_TRUE(app.OpenLink("https://example.org/", false));
-    app.MainWindowProc(platform::WindowMessage{app.mWindow, platform::WM_ACTIVATEAPP, 0, 0});
-    app.DispatchQueuedMessage(); // losing the focus counts as the browser having opened
-    EXPECT_FALSE(app.mLinkPending);
-    EXPECT_EQ(app.failed, 1);
+        ASSERT_TRUE(app.OpenLink("https://example.org/", false));
+        app.MainWindowProc(platform::WindowMessage{app.MainWindow(), platform::WM_ACTIVATEAPP, 0, 0});
+        app.DispatchQueuedMessage(); // losing the focus counts as the browser having opened
+        EXPECT_FALSE(app.Links().pending);
+        EXPECT_EQ(app.failed, 1);
+        app.Headless().Inject(platform::WM_CLOSE);
+    };
+    app.Run();
+    EXPECT_TRUE(ran);
     platform::SetLinkLauncher(nullptr);
 }
 
@@ -208,7 +221,7 @@ TEST(SingleInstanceDeathTest, SecondInstanceNotifiesTheFirstAndEnds) {
             second.Init();
         },
         testing::ExitedWithCode(0), "");
-    EXPECT_EQ(first.mNotifyMessage, platform::RegisterWindowMessage("TestProductNotify"));
+    EXPECT_EQ(first.Life().notifyMessage, platform::RegisterWindowMessage("TestProductNotify"));
     // The notice reaches the first instance as its notify message, which restores its window.
     first.Headless().minimized = true;
     first.LoopStep(nullptr);
@@ -224,7 +237,7 @@ TEST(SingleInstance, ScreenSaverModeRunsAlongside) {
     second.mIsWindowed = true;
     platform::SetCommandLineText("\"g\" -screensaver");
     second.Init(); // would end the process if it enforced a single instance
-    EXPECT_TRUE(second.mInitialized);
+    EXPECT_TRUE(second.Life().initialized);
     EXPECT_FALSE(second.mEnforceSingleInstance);
 }
 

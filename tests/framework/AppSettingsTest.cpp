@@ -50,8 +50,8 @@ TEST(RegistrySettings, LoadTakesOnlyDwordsAndSaveWritesTheTable) {
     TestApp app;
     // A first start: everything keeps its default, InProgress = 1 creates the key.
     app.LoadRegistrySettings();
-    EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.85);
-    EXPECT_EQ(app.mPreferredX, -1);
+    EXPECT_DOUBLE_EQ(app.Audio().music, 0.85);
+    EXPECT_EQ(app.Screen().preferredX, -1);
     int32_t v = 0;
     EXPECT_TRUE(ReadDword(app, "InProgress", v));
     EXPECT_EQ(v, 1);
@@ -66,17 +66,17 @@ TEST(RegistrySettings, LoadTakesOnlyDwordsAndSaveWritesTheTable) {
     TestApp second;
     second.SetSettingsStore(&store);
     second.LoadRegistrySettings();
-    EXPECT_DOUBLE_EQ(second.mMusicVolume, 0.85);
-    EXPECT_DOUBLE_EQ(second.mSfxVolume, 0.85);
-    EXPECT_EQ(second.mMuteCount, 2);
-    EXPECT_EQ(second.mPreferredX, 100);
-    EXPECT_EQ(second.mPreferredY, -1);
+    EXPECT_DOUBLE_EQ(second.Audio().music, 0.85);
+    EXPECT_DOUBLE_EQ(second.Audio().effects, 0.85);
+    EXPECT_EQ(second.Audio().muteCount, 2);
+    EXPECT_EQ(second.Screen().preferredX, 100);
+    EXPECT_EQ(second.Screen().preferredY, -1);
     EXPECT_TRUE(second.mWaitForVSync);
 
-    app.mMusicVolume = 0.855;
-    app.mSfxVolume = 0.5;
-    app.mMuteCount = 3;
-    app.mAutoMuteCount = 3; // only automatic mutes: not muted by the user
+    app.SetMusicLevel(0.855);
+    app.SetEffectsLevel(0.5);
+    for (int i = 0; i < 3; ++i)
+        app.MuteAudio(true); // only automatic mutes: not muted by the user
     app.SaveRegistrySettings();
     struct Expect {
         const char* name;
@@ -113,34 +113,31 @@ TEST(RegistrySettings, InProgressIsOneWhileRunningAndZeroAfterACleanEnd) {
 }
 
 TEST(RegistrySettings, DemoRecordingKeepsResultsAndPlaybackReturnsThem) {
-    Zestra::Buffer stream;
+    testing_support::TempDir dir;
+    const std::string file = dir.Path() + "values.dmo";
     {
         TestApp recorder;
-        recorder.mRecording = true;
+        recorder.Demo().SetRecording(true);
+        recorder.Demo().SetFileName(file);
         int32_t v = 42;
-        recorder.mUpdateCount = 40; // two fillers, then the header
         ASSERT_TRUE(recorder.RegistryWrite("Value", platform::REG_DWORD, &v, 4));
         int32_t read = 0;
         ASSERT_TRUE(ReadDword(recorder, "Value", read));
         EXPECT_FALSE(ReadDword(recorder, "Missing", read));
-        stream = recorder.mDemoStream;
-        recorder.mRecording = false; // no demo file
-    }
-    // 3 headers of 10 bits + fillers 20 + write 1 + read (1 + 64 + 32) + failed read 1
-    EXPECT_EQ(stream.bitCount, 30 + 20 + 1 + 97 + 1);
+        // 3 headers of 10 bits + write 1 + read (1 + 64 + 32) + failed read 1
+        EXPECT_EQ(recorder.Demo().BitCount(), 30 + 1 + 97 + 1);
+    } // the demo file is written as the recorder goes
+    auto play = [&file](TestApp& player) {
+        player.Demo().SetFileName(file);
+        player.Demo().SetPlayingBack(true);
+        std::string error;
+        EXPECT_TRUE(player.ReadDemoFile(error)) << error;
+    };
 
     TestApp player;
-    player.mPlayingBack = true;
-    player.mUpdateCount = 40;
-    player.mDemoStream = stream;
-    player.mDemoStream.readPos = 0;
-    // The fillers are read as messages of their own by the player; skip them here.
-    player.ReadDemoMessageHeader();
-    player.ReadDemoMessageHeader();
-    player.mDemoHeaderPending = true;
+    play(player);
     player.Store().CreateKey(kKey);
     player.Store().SetValue(kKey, "Value", platform::REG_DWORD, Dword(7)); // what the store now holds
-
     int32_t v = 99;
     EXPECT_TRUE(player.RegistryWrite("Value", platform::REG_DWORD, &v, 4));
     int32_t read = 0;
@@ -153,17 +150,14 @@ TEST(RegistrySettings, DemoRecordingKeepsResultsAndPlaybackReturnsThem) {
     EXPECT_EQ(data, Dword(7)); // playback wrote nothing
 
     // A recorded size larger than the caller's buffer fails instead of writing past it.
-    player.mDemoStream.readPos = 0;
-    player.mLastDemoUpdate = 0;
-    player.ReadDemoMessageHeader();
-    player.ReadDemoMessageHeader();
-    player.mDemoHeaderPending = true;
-    player.RegistryWrite("Value", platform::REG_DWORD, &v, 4);
+    TestApp small;
+    play(small);
+    small.RegistryWrite("Value", platform::REG_DWORD, &v, 4);
     char one[1];
     uint32_t size = 1;
-    EXPECT_FALSE(player.RegistryRead("Value", &type, one, &size));
+    EXPECT_FALSE(small.RegistryRead("Value", &type, one, &size));
 
-    player.mPlaybackAborted = true; // the window was closed during playback
-    EXPECT_TRUE(player.RegistryWrite("Value", platform::REG_DWORD, &v, 4));
-    EXPECT_FALSE(ReadDword(player, "Value", read));
+    small.Demo().Abort(); // the window was closed during playback
+    EXPECT_TRUE(small.RegistryWrite("Value", platform::REG_DWORD, &v, 4));
+    EXPECT_FALSE(ReadDword(small, "Value", read));
 }

@@ -16,13 +16,14 @@ struct WindowFixture : testing::Test {
         app.mIsWindowed = true;
         app.Init();
     }
-    WindowMessage Msg(uint32_t id, WPARAM w = 0, LPARAM l = 0) { return WindowMessage{app.mWindow, id, w, l}; }
-    std::vector<uint32_t> Queued() {
+    WindowMessage Msg(uint32_t id, WPARAM w = 0, LPARAM l = 0) { return WindowMessage{app.MainWindow(), id, w, l}; }
+    static std::vector<uint32_t> Queued(const TestApp& a) {
         std::vector<uint32_t> ids;
-        for (const WindowMessage& m : app.mMessageQueue)
+        for (const WindowMessage& m : a.QueuedMessages())
             ids.push_back(m.message);
         return ids;
     }
+    std::vector<uint32_t> Queued() { return Queued(app); }
 };
 
 } // namespace
@@ -44,10 +45,10 @@ TEST_F(WindowFixture, QueueingRules) {
         {"handled at once", {WM_PAINT, WM_SETCURSOR, WM_MBUTTONDBLCLK, WM_SYSCHAR}, {}},
     };
     for (const Case& c : cases) {
-        app.mMessageQueue.clear();
+        TestApp fresh;
         for (uint32_t id : c.sent)
-            app.MainWindowProc(Msg(id, id == WM_ACTIVATEAPP ? 1 : 0));
-        EXPECT_EQ(Queued(), c.queued) << c.what;
+            fresh.MainWindowProc(WindowMessage{0, id, id == WM_ACTIVATEAPP ? 1u : 0u, 0});
+        EXPECT_EQ(Queued(fresh), c.queued) << c.what;
     }
 }
 
@@ -59,11 +60,10 @@ TEST_F(WindowFixture, ThreeQueuedInputMessagesTakeThreeInputPhases) {
     app.Headless().timerEnabled = false;
     for (int key : {'A', 'B', 'C'})
         app.Headless().Inject(WM_KEYDOWN, WPARAM(key));
-    app.mLoopState = 0;
     for (int step = 1; step <= 3; ++step) {
         app.LoopStep(nullptr);
         EXPECT_EQ(int(widget.keys.size()), step);
-        EXPECT_EQ(app.mLoopState, step < 3 ? 0 : 1) << step; // the timed phase waits for an empty queue
+        EXPECT_EQ(app.Loop().phase, step < 3 ? Zestra::kLoopInput : Zestra::kLoopUpdateDue) << step; // the timed phase waits for an empty queue
     }
     EXPECT_EQ(widget.keys, (std::vector<int>{'A', 'B', 'C'}));
     EXPECT_EQ(app.keyDowns.size(), 3u); // the game's key hook saw each key first
@@ -95,14 +95,23 @@ TEST_F(WindowFixture, AltF4ClosesAndAltEnterTogglesTheScreenMode) {
     EXPECT_EQ(app.MainWindowProc(Msg(WM_SYSKEYDOWN, VK_RETURN)), 0);
     EXPECT_EQ(app.MainWindowProc(Msg(WM_SYSCHAR, '\r')), 0);
     EXPECT_TRUE(app.Headless().defaultProcessed.empty()); // no menu, no beep
-    app.mMessageQueue.clear();
-    app.MainWindowProc(Msg(WM_SYSKEYDOWN, VK_RETURN));
     size_t windows = app.Headless().created.size();
-    app.DispatchQueuedMessage();
+    while (app.DispatchQueuedMessage()) { // Alt+F4, then Alt+Enter
+    }
     EXPECT_FALSE(app.mIsWindowed);
     EXPECT_EQ(app.Headless().created.size(), windows + 1);
     EXPECT_TRUE(app.Headless().created.back().spec.fullScreen);
     EXPECT_EQ(app.Headless().destroyed.size(), 1u);
+}
+
+TEST_F(WindowFixture, AltEnterBringsTheSoundDeviceBackWithoutFocusEvents) {
+    auto deviceReady = [] { return (Zestra::GetSoundEngineFlags() & Zestra::SOUND_ENGINE_DEVICE_READY) != 0; };
+    ASSERT_TRUE(deviceReady());
+    app.Headless().Inject(WM_SYSKEYDOWN, VK_RETURN);
+    for (int i = 0; i < 5; ++i)
+        app.LoopStep(nullptr);
+    ASSERT_EQ(app.Headless().created.size(), 2u); // the window was made anew
+    EXPECT_TRUE(deviceReady());
 }
 
 TEST_F(WindowFixture, CloseGoesThroughCloseRequestedToShutdown) {
@@ -110,9 +119,9 @@ TEST_F(WindowFixture, CloseGoesThroughCloseRequestedToShutdown) {
     app.Headless().Inject(WM_KEYDOWN, 'A'); // not queued after the close
     app.Run();
     EXPECT_EQ(app.events, (std::vector<std::string>{"CloseRequested", "PreShutdown", "MainLoopDone"}));
-    EXPECT_TRUE(app.mShuttingDown);
-    EXPECT_FALSE(app.mCursorThreadRunning);
-    EXPECT_TRUE(app.mLoadingThreadFinished);
+    EXPECT_TRUE(app.Life().shuttingDown);
+    EXPECT_FALSE(app.Life().cursorThreadRunning);
+    EXPECT_TRUE(app.Life().loadingThreadFinished);
     EXPECT_EQ(app.Headless().shows.back().second, SW_HIDE);
 }
 
@@ -133,7 +142,7 @@ TEST_F(WindowFixture, MouseInputReachesTheWidgetsInApplicationCoordinates) {
     EXPECT_EQ(app.mouseDowns[1], (std::vector<int>{-6, 20, 1, 1}));
     EXPECT_EQ(widget.wheel, std::vector<int>{-2});
     EXPECT_EQ(app.Headless().captures, 2);
-    EXPECT_TRUE(app.mMouseInWindow);
+    EXPECT_TRUE(app.Life().mouseInWindow);
     wm->DetachChild(&widget);
 }
 
@@ -146,16 +155,16 @@ TEST_F(WindowFixture, MinimisingMutesAndLosingTheFocusReleasesInput) {
     wm->OnKeyPressed('K');
     app.MainWindowProc(Msg(WM_SIZE, SIZE_MINIMIZED));
     app.DispatchQueuedMessage();
-    EXPECT_TRUE(app.mMinimized);
-    EXPECT_FALSE(app.mHasFocus);
-    EXPECT_EQ(app.mAutoMuteCount, 2); // once for minimising, once for the focus it took
+    EXPECT_TRUE(app.Life().minimized);
+    EXPECT_FALSE(app.Life().hasFocus);
+    EXPECT_EQ(app.Audio().autoMuteCount, 2); // once for minimising, once for the focus it took
     EXPECT_FALSE(wm->keyTable['K']);
     EXPECT_EQ(wm->pressed, nullptr);
     app.MainWindowProc(Msg(WM_SIZE, SIZE_RESTORED));
     app.DispatchQueuedMessage();
-    EXPECT_TRUE(app.mHasFocus);
-    EXPECT_EQ(app.mAutoMuteCount, 0);
-    EXPECT_EQ(app.mMuteCount, 0);
+    EXPECT_TRUE(app.Life().hasFocus);
+    EXPECT_EQ(app.Audio().autoMuteCount, 0);
+    EXPECT_EQ(app.Audio().muteCount, 0);
     wm->DetachChild(&widget);
 }
 
@@ -176,8 +185,11 @@ TEST(MainWindow, SizedToTheWorkAreaAndPlaced) {
         app.Headless().workArea = c.work;
         app.Headless().frame = ScreenRect{3, 26, 3, 3};
         app.mIsWindowed = true;
-        app.mPreferredX = c.preferredX;
-        app.mPreferredY = c.preferredY;
+        for (auto value : {std::make_pair("PreferredX", c.preferredX), std::make_pair("PreferredY", c.preferredY)}) {
+            int32_t v = value.second;
+            app.RegistryWrite(value.first, REG_DWORD, &v, 4);
+        }
+        app.LoadRegistrySettings(); // where the user left the window last time
         app.mTitle = "Vesperin \x80";
         app.CreateMainWindow();
         ASSERT_EQ(app.Headless().created.size(), 1u) << c.what;
@@ -188,7 +200,7 @@ TEST(MainWindow, SizedToTheWorkAreaAndPlaced) {
         EXPECT_EQ(spec.x, c.x) << c.what;
         EXPECT_EQ(spec.y, c.y) << c.what;
         EXPECT_EQ(spec.titleUtf8, "Vesperin \xE2\x82\xAC");
-        EXPECT_TRUE(app.mActualWindowed);
+        EXPECT_TRUE(app.Screen().actualWindowed);
     }
 }
 

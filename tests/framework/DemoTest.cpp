@@ -47,7 +47,7 @@ public:
     }
     ~DemoApp() override { GetWidgetManager()->DetachChild(&widget); }
 
-    void Note(const std::string& s) { log.push_back(StrFormat("%d ", mUpdateCount) + s); }
+    void Note(const std::string& s) { log.push_back(StrFormat("%d ", UpdateCount()) + s); }
     void MouseMoveHook(int x, int y) override { Note(StrFormat("move %d,%d", x, y)); }
     bool MouseDownHook(int x, int y, int button, int clicks) override {
         Note(StrFormat("down %d,%d %d %d", x, y, button, clicks));
@@ -146,7 +146,7 @@ struct DemoSession : testing::Test {
         app.Headless().clipboard = "pasted";
         app.Init();
         app.onFrame = [&app] {
-            int u = app.mUpdateCount;
+            int u = app.Loop().updateCount;
             for (const Scripted& s : kSession)
                 if (s.update == u)
                     app.Headless().Inject(s.message, s.wParam, s.lParam);
@@ -161,25 +161,30 @@ struct DemoSession : testing::Test {
         return app.log;
     }
 
-    // Plays the session back; live input and the hot keys typed before the start.
-    std::vector<std::string> Play(const std::vector<std::pair<uint32_t, WPARAM>>& live, bool* storeUntouched) {
+    // Plays the session back; live input and the hot keys typed before the start. A game
+    // that does not ask skips the outside values.
+    std::vector<std::string> Play(const std::vector<std::pair<uint32_t, WPARAM>>& live, bool* storeUntouched,
+                                  bool ask = true) {
         DemoApp app("\"test\" -play -demofile=" + file);
         app.eatKey = 'Q';
         app.Headless().clipboard = "something else";
         app.Store().CreateKey(kKey);
         app.Store().SetValue(kKey, "Score", REG_DWORD, Dword(5));
+        app.Store().SetValue(kKey, "InProgress", REG_DWORD, Dword(0));
         app.Init();
         for (const auto& m : live)
             app.Headless().Inject(m.first, m.second, MakeLParam(10, 10));
-        app.onFrame = [&app] {
-            if (app.mUpdateCount == 30)
+        app.onFrame = [&app, ask] {
+            if (ask && app.Loop().updateCount == 30)
                 AskOutsideValues(app);
         };
         app.Run();
         uint32_t type;
-        std::string data;
-        *storeUntouched = app.Store().QueryValue(kKey, "Score", type, data) && data == Dword(5);
-        EXPECT_FALSE(app.mPlaybackAborted);
+        std::string data, inProgress;
+        // The playback left the store as it found it; the next normal start is no crash recovery.
+        *storeUntouched = app.Store().QueryValue(kKey, "Score", type, data) && data == Dword(5) &&
+                          app.Store().QueryValue(kKey, "InProgress", type, inProgress) && inProgress == Dword(0);
+        EXPECT_FALSE(app.Demo().Aborted());
         return app.log;
     }
 };
@@ -216,16 +221,56 @@ TEST_F(DemoSession, PlaybackRepeatsTheRecordedSession) {
     EXPECT_EQ(fast, recorded);
 }
 
+TEST_F(DemoSession, RecordedValuesNobodyAsksForAreSkipped) {
+    std::vector<std::string> recorded = Record();
+    recorded.erase(std::remove_if(recorded.begin(), recorded.end(),
+                                  [](const std::string& s) { return s.find("registry") != std::string::npos; }),
+                   recorded.end());
+    bool untouched = false;
+    // Without the registry and clipboard questions the playback still runs to the close.
+    EXPECT_EQ(Play({}, &untouched, false), recorded);
+    EXPECT_TRUE(untouched);
+}
+
+TEST_F(DemoSession, LiveShiftF10ResumesAHeldPlayback) {
+    std::vector<std::string> recorded = Record();
+    DemoApp app("\"test\" -play -demofile=" + file);
+    app.eatKey = 'Q';
+    app.onFrame = [&app] {
+        if (app.Loop().updateCount == 30)
+            AskOutsideValues(app);
+    };
+    app.Init();
+    app.LaunchLoadingThread();
+    // F10: one more update, then the playback holds.
+    app.Headless().Inject(WM_KEYDOWN, VK_F10);
+    for (int i = 0; i < 500; ++i)
+        app.LoopStep(nullptr);
+    int held = app.Loop().updateCount;
+    EXPECT_LE(held, 2);
+    for (int i = 0; i < 500; ++i)
+        app.LoopStep(nullptr);
+    EXPECT_EQ(app.Loop().updateCount, held);
+    // Shift held on the live keyboard (the recording knows no Shift) lets it run to the end.
+    app.Headless().Inject(WM_KEYDOWN, VK_SHIFT);
+    app.Headless().Inject(WM_KEYDOWN, VK_F10);
+    app.Headless().Inject(WM_KEYUP, VK_SHIFT);
+    for (int i = 0; i < 200000 && !app.Life().shuttingDown; ++i)
+        app.LoopStep(nullptr);
+    EXPECT_TRUE(app.Life().shuttingDown);
+    EXPECT_EQ(app.log, recorded);
+}
+
 TEST(DemoFile, GoldenBytesOfAShortRecording) {
     testing_support::TempDir dir;
     {
         TestApp app;
-        app.mRecording = true;
-        app.mDemoFileName = dir.Path() + "golden.dmo";
-        app.mRandomSeed = 0x12345678;
+        app.Demo().SetRecording(true);
+        app.Demo().SetFileName(dir.Path() + "golden.dmo");
+        app.Demo().SetSeed(0x12345678);
         app.mProductVersion = "1.0";
-        app.mDemoMarkers = {{"Boss", 30}};
-        app.mUpdateCount = 40; // 40 idle updates: fillers of 15 and 15, then a delta of 10
+        app.Demo().SetMarkers({{"Boss", 30}});
+        app.RunUpdates(40); // 40 idle updates: fillers of 15 and 15, then a delta of 10
         app.MainWindowProc(WindowMessage{0, WM_KEYDOWN, 'A', 0});
         app.DispatchQueuedMessage();
     }
@@ -273,7 +318,7 @@ struct Reading {
 };
 
 Reading ReadDemo(const std::string& bytes, TestApp& app, testing_support::TempDir& dir) {
-    app.mDemoFileName = dir.Write("in.dmo", bytes);
+    app.Demo().SetFileName(dir.Write("in.dmo", bytes));
     app.mProductVersion = "1.0";
     Reading r;
     r.ok = app.ReadDemoFile(r.error);
@@ -289,17 +334,17 @@ TEST(DemoFile, ReadingAcceptsValidFilesAndRefusesBadOnes) {
         TestApp app;
         Reading r = ReadDemo(valid, app, dir);
         ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_EQ(app.mDemoLength, 40);
-        EXPECT_EQ(app.mRandomSeed, 99u);
-        EXPECT_EQ(app.mDemoMarkers, (std::vector<std::pair<std::string, int>>{{"Boss", 30}}));
-        EXPECT_EQ(app.mDemoStream.bitCount, 40);
+        EXPECT_EQ(app.Demo().Length(), 40);
+        EXPECT_EQ(app.Demo().Seed(), 99u);
+        EXPECT_EQ(app.Demo().Markers(), (Zestra::DemoMarkers{{"Boss", 30}}));
+        EXPECT_EQ(app.Demo().BitCount(), 40);
     }
     {
         TestApp app; // version 1 has no marker block
         Reading r = ReadDemo(DemoFileBytes(1, "1.0", "", kStream), app, dir);
         ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_TRUE(app.mDemoMarkers.empty());
-        EXPECT_EQ(app.mDemoStream.bitCount, 40);
+        EXPECT_TRUE(app.Demo().Markers().empty());
+        EXPECT_EQ(app.Demo().BitCount(), 40);
     }
 
     std::string wrongMagic = valid;
@@ -335,7 +380,7 @@ TEST(DemoFile, ReadingAcceptsValidFilesAndRefusesBadOnes) {
         EXPECT_EQ(r.ok, cut > valid.size() - kStream.size()) << cut;
     }
     TestApp app;
-    app.mDemoFileName = dir.Path() + "absent.dmo";
+    app.Demo().SetFileName(dir.Path() + "absent.dmo");
     std::string error;
     EXPECT_FALSE(app.ReadDemoFile(error));
     EXPECT_EQ(error, "Demo file not found: " + dir.Path() + "absent.dmo");
@@ -347,11 +392,11 @@ TEST(DemoFile, MutatedDemosReplayWithoutFaults) {
     {
         // Every kind of message, then the file the recording leaves.
         TestApp app;
-        app.mRecording = true;
+        app.Demo().SetRecording(true);
         app.mProductVersion = "1.0";
-        app.mDemoFileName = dir.Path() + "base.dmo";
-        app.mDemoMarkers = {{"Start", 1}, {"Later", 70}};
-        app.NoteDisplayRate();
+        app.Demo().SetFileName(dir.Path() + "base.dmo");
+        app.Demo().SetMarkers({{"Start", 1}, {"Later", 70}});
+        app.CreateMainWindow(); // the display's record comes first
         const WindowMessage input[] = {
             {0, WM_MOUSEMOVE, 0, MakeLParam(500, 400)}, {0, WM_LBUTTONDBLCLK, 1, MakeLParam(510, 390)},
             {0, WM_RBUTTONUP, 0, MakeLParam(-700, 20)}, {0, WM_MOUSEWHEEL, WPARAM(360) << 16, 0},
@@ -359,21 +404,20 @@ TEST(DemoFile, MutatedDemosReplayWithoutFaults) {
             {0, WM_ACTIVATEAPP, 0, 0}, {0, WM_SIZE, SIZE_MINIMIZED, 0}, {0, WM_CLOSE, 0, 0},
         };
         for (const WindowMessage& m : input) {
-            app.mUpdateCount += 7;
+            app.RunUpdates(7);
             WindowMessage msg = m;
-            msg.hwnd = app.mWindow = 1; // the main window
+            msg.hwnd = app.MainWindow();
             app.RecordQueuedMessage(msg);
-            int32_t v = app.mUpdateCount;
+            int32_t v = app.UpdateCount();
             app.RegistryWrite("Value", REG_DWORD, &v, 4);
             uint32_t type, size = 4;
             app.RegistryRead("Value", &type, &v, &size);
             std::string text = "clip";
             app.ReplaySyncString(text);
         }
-        app.mWindow = 0;
-        app.WriteDemoMessage(9);
+        app.Demo().RecordMessage(Zestra::DemoMessage::LoadingDone);
         app.WriteDemoFile();
-        app.mRecording = false;
+        app.Demo().SetRecording(false);
         base = dir.Read("base.dmo");
     }
     ASSERT_GT(base.size(), 60u);
@@ -388,16 +432,17 @@ TEST(DemoFile, MutatedDemosReplayWithoutFaults) {
         if (random() % 4 == 0)
             bytes.resize(random() % bytes.size());
         TestApp app;
-        app.mDemoFileName = dir.Write("mutated.dmo", bytes);
+        app.Demo().SetFileName(dir.Write("mutated.dmo", bytes));
         app.mProductVersion = "1.0";
-        app.mPlayingBack = true;
+        app.Demo().SetPlayingBack(true);
         std::string error;
         if (!app.ReadDemoFile(error))
             continue;
         ++accepted;
         app.ReadDemoDisplayRecord();
-        app.mLoadingThreadFinished = true;
-        for (int step = 0; step < 400 && !app.mShuttingDown; ++step) {
+        app.LaunchLoadingThread();
+        app.JoinLoadingThread();
+        for (int step = 0; step < 400 && !app.Life().shuttingDown; ++step) {
             app.PlayDemoStep();
             if (step % 5 == 0) {
                 char small[2];
@@ -415,29 +460,61 @@ TEST(DemoFile, MutatedDemosReplayWithoutFaults) {
 
 namespace {
 
+// A recording of the given length: the display and loading done at the start, a key at
+// its last update.
+void WriteRecording(const std::string& path, int length, const Zestra::DemoMarkers& markers = {}) {
+    TestApp recorder;
+    recorder.Demo().SetRecording(true);
+    recorder.Demo().SetFileName(path);
+    recorder.Demo().SetMarkers(markers);
+    recorder.mProductVersion = "1.0";
+    recorder.NoteDisplayRate();
+    recorder.Demo().RecordMessage(Zestra::DemoMessage::LoadingDone);
+    recorder.RunUpdates(length - 1);
+    recorder.RecordQueuedMessage(WindowMessage{0, WM_KEYDOWN, 'E', 0});
+    recorder.RunUpdates(1);
+}
+
+// Reads a recording for playing back.
+void LoadRecording(TestApp& player, const std::string& path) {
+    player.mProductVersion = "1.0";
+    player.Demo().SetFileName(path);
+    player.Demo().SetPlayingBack(true);
+    std::string error;
+    EXPECT_TRUE(player.ReadDemoFile(error)) << error;
+}
+
 struct PlaybackKeys : testing::Test {
     ManualClock clock;
     ScopedClock scope{&clock};
     HeadlessMessageBoxes boxes;
+    testing_support::TempDir dir;
     TestApp app;
     PlaybackKeys() {
         SetMessageBoxService(&boxes);
-        app.mPlayingBack = true;
-        app.mDemoLength = 3000;
-        app.mUpdateCount = 100;
+        WriteRecording(dir.Path() + "keys.dmo", 3000);
+        app.mIsWindowed = true;
+        SetCommandLineText("\"test\" -play -demofile=" + dir.Path() + "keys.dmo");
+        app.mProductVersion = "1.0";
+        app.Init();
+        app.LaunchLoadingThread();
+        app.JoinLoadingThread();
+        while (app.UpdateCount() < 100) // well before the recording's end
+            app.LoopStep(nullptr);
     }
     ~PlaybackKeys() override { SetMessageBoxService(nullptr); }
-    void Type(const std::string& keys) {
+    static void Type(TestApp& target, const std::string& keys) {
         for (char c : keys)
-            app.MainWindowProc(WindowMessage{0, WM_CHAR, WPARAM(uint8_t(c)), 0});
+            target.MainWindowProc(WindowMessage{0, WM_CHAR, WPARAM(uint8_t(c)), 0});
     }
-    // A developer key with modifiers held in the widget manager's key states.
+    void Type(const std::string& keys) { Type(app, keys); }
+    // A developer key typed on the live keyboard with modifiers held, taken by one input phase.
     void Press(uint32_t key, std::initializer_list<uint32_t> held = {}) {
         for (uint32_t h : held)
-            app.GetWidgetManager()->keyTable[h] = true;
-        app.MainWindowProc(WindowMessage{0, WM_KEYDOWN, key, 0});
+            app.MainWindowProc(WindowMessage{app.MainWindow(), WM_KEYDOWN, h, 0});
+        app.MainWindowProc(WindowMessage{app.MainWindow(), WM_KEYDOWN, key, 0});
         for (uint32_t h : held)
-            app.GetWidgetManager()->keyTable[h] = false;
+            app.MainWindowProc(WindowMessage{app.MainWindow(), WM_KEYUP, h, 0});
     }
 };
 
@@ -460,147 +537,131 @@ TEST_F(PlaybackKeys, HotKeysTable) {
         {"9", 1.0, 2500, false, false, 0},
         {"m", 1.0, 0, true, false, 0},
         {"M", 1.0, 0, true, false, 0},
-        {"n", 1.0, 101, false, true, 0},
+        {"n", 1.0, 1, false, true, 0},
         {"p", 1.0, 0, false, false, 1},
         {"pP", 1.0, 0, false, false, 0},
         {"jJlL", 1.0, 0, false, false, 0}, // the dialogs are not there yet
     };
     for (const Case& c : cases) {
-        app.mSpeed = 1.0;
-        app.mDemoJumpTarget = 0;
-        app.mFastForward = app.mSingleStepRequested = false;
-        app.mPaused = 0;
-        Type(c.keys);
-        EXPECT_EQ(app.mSpeed, c.speed) << c.keys;
-        EXPECT_EQ(app.mDemoJumpTarget, c.jumpTarget) << c.keys;
-        EXPECT_EQ(app.mFastForward, c.fastForward) << c.keys;
-        EXPECT_EQ(app.mSingleStepRequested, c.singleStep) << c.keys;
-        EXPECT_EQ(app.mPaused, c.paused) << c.keys;
+        TestApp fresh; // the recording read, at its first update
+        LoadRecording(fresh, dir.Path() + "keys.dmo");
+        Type(fresh, c.keys);
+        EXPECT_EQ(fresh.Loop().speed, c.speed) << c.keys;
+        EXPECT_EQ(fresh.DemoTools().jumpTarget, c.jumpTarget) << c.keys;
+        EXPECT_EQ(fresh.DemoTools().fastForward, c.fastForward) << c.keys;
+        EXPECT_EQ(fresh.DemoTools().singleStepRequested, c.singleStep) << c.keys;
+        EXPECT_EQ(fresh.Loop().paused, c.paused) << c.keys;
     }
-    app.mSpeed = 1.0;
-    Type("---+++");
-    EXPECT_NEAR(app.mSpeed, 1.0, 1e-12);
+    Type("=---+++");
+    EXPECT_NEAR(app.Loop().speed, 1.0, 1e-12);
 
     Type("s"); // mute: both levels saved and set to 0
-    EXPECT_EQ(app.mMusicVolume, 0.0);
-    EXPECT_EQ(app.mSfxVolume, 0.0);
+    EXPECT_EQ(app.Audio().music, 0.0);
+    EXPECT_EQ(app.Audio().effects, 0.0);
     Type("S");
-    EXPECT_EQ(app.mMusicVolume, 0.85);
-    EXPECT_EQ(app.mSfxVolume, 0.85);
-    EXPECT_TRUE(app.mMessageQueue.size() > 0); // the characters were still queued (and dropped)
+    EXPECT_EQ(app.Audio().music, 0.85);
+    EXPECT_EQ(app.Audio().effects, 0.85);
+    EXPECT_TRUE(app.QueuedMessages().size() > 0); // the characters were still queued (and dropped)
 }
 
 TEST_F(PlaybackKeys, DeveloperKeys) {
-    app.mOverlayOn = true;
     Press(VK_F3, {VK_SHIFT});
-    EXPECT_EQ(app.mOverlayKind, 1); // mouse position
-    EXPECT_TRUE(app.mFpsReset);
+    EXPECT_EQ(app.DemoTools().overlayKind, 1); // mouse position
+    EXPECT_TRUE(app.DemoTools().fpsReset);
     Press(VK_F3, {VK_SHIFT});
-    EXPECT_EQ(app.mOverlayKind, 0); // frame rate again
+    EXPECT_EQ(app.DemoTools().overlayKind, 0); // frame rate again
     Press(VK_F3);
-    EXPECT_FALSE(app.mOverlayOn);
+    EXPECT_FALSE(app.DemoTools().overlayOn);
 
     Press(VK_F10, {VK_CONTROL});
-    EXPECT_EQ(app.mSpeed, 0.25);
+    EXPECT_EQ(app.Loop().speed, 0.25);
     Press(VK_F10, {VK_CONTROL});
-    EXPECT_EQ(app.mSpeed, 1.0);
+    EXPECT_EQ(app.Loop().speed, 1.0);
 
+    // Without a Direct3D device the 3D display cannot be set up: it falls back to 2D.
     Press(VK_F8, {VK_SHIFT});
-    EXPECT_TRUE(app.mDisplay3D);
+    EXPECT_FALSE(app.Screen().display3D);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "3D-Mode: ON");
+    EXPECT_EQ(boxes.shown[0].text, "3D-Mode: OFF");
     EXPECT_EQ(boxes.shown[0].caption, "Mode Switch");
 
     // F10: one update, then the loop holds; again: one more; Shift+F10 lets it run.
-    app.mLoopState = 1;
-    app.mLastDemoUpdate = 1000; // nothing recorded before update 1000
-    app.mLoadingThreadFinished = true;
-    app.mRecordedLoadingCompleted = true;
     for (int press = 0; press < 2; ++press) {
         Press(VK_F10);
-        int before = app.mUpdateCount;
+        int before = app.Loop().updateCount;
         for (int i = 0; i < 50; ++i)
             app.LoopStep(nullptr);
-        EXPECT_EQ(app.mUpdateCount, before + 1);
-        EXPECT_EQ(app.mSingleStepMode, 2);
+        EXPECT_EQ(app.Loop().updateCount, before + 1);
+        EXPECT_EQ(app.Loop().singleStep, Zestra::kSingleStepHold);
     }
     Press(VK_F10, {VK_SHIFT});
-    EXPECT_EQ(app.mSingleStepMode, 0);
-    int before = app.mUpdateCount;
+    EXPECT_EQ(app.Loop().singleStep, Zestra::kSingleStepOff);
+    int before = app.Loop().updateCount;
     for (int i = 0; i < 50; ++i)
         app.LoopStep(nullptr);
-    EXPECT_GT(app.mUpdateCount, before);
+    EXPECT_GT(app.Loop().updateCount, before);
 }
 
 TEST_F(PlaybackKeys, JumpsFastForwardThenPlayAtNormalSpeed) {
-    // A 3000-update recording whose only message comes at update 2999.
-    testing_support::TempDir dir;
-    {
-        TestApp recorder;
-        recorder.mRecording = true;
-        recorder.mProductVersion = "1.0";
-        recorder.mDemoFileName = dir.Path() + "long.dmo";
-        recorder.NoteDisplayRate();
-        recorder.WriteDemoMessage(9);
-        recorder.mUpdateCount = 2999;
-        recorder.RecordQueuedMessage(WindowMessage{0, WM_KEYDOWN, 'E', 0});
-        recorder.mUpdateCount = 3000;
-    }
+    // A 3000-update recording whose only input comes at update 2999.
+    WriteRecording(dir.Path() + "long.dmo", 3000);
     TestApp player;
+    player.mEnforceSingleInstance = false; // the fixture's application runs alongside
     SetCommandLineText("\"test\" -play -demofile=" + dir.Path() + "long.dmo");
     player.mProductVersion = "1.0";
     player.Init();
-    EXPECT_EQ(player.mDemoLength, 3000);
-    player.mLoadingThreadFinished = true;
+    EXPECT_EQ(player.Demo().Length(), 3000);
+    player.LaunchLoadingThread();
+    player.JoinLoadingThread();
     player.PlaybackHotKey('9');
-    EXPECT_EQ(player.mDemoJumpTarget, 2500);
+    EXPECT_EQ(player.DemoTools().jumpTarget, 2500);
     uint32_t start = timeGetTime();
-    for (int i = 0; i < 100000 && player.mUpdateCount < 2500; ++i) {
+    for (int i = 0; i < 100000 && player.Loop().updateCount < 2500; ++i) {
         player.LoopStep(nullptr);
-        if (player.mUpdateCount == 1000) {
-            EXPECT_TRUE(player.mMutedForFastForward);
+        if (player.Loop().updateCount == 1000) {
+            EXPECT_TRUE(player.Audio().mutedForFastForward);
             EXPECT_TRUE(player.IsAudioMuted());
         }
     }
-    EXPECT_EQ(player.mUpdateCount, 2500);
+    EXPECT_EQ(player.Loop().updateCount, 2500);
     EXPECT_LT(timeGetTime() - start, 1000u); // far less than the 25 s the updates stand for
     // From the target on, one update per 10 ms again, with the sound back.
     uint32_t t = timeGetTime();
     while (timeGetTime() - t < 1000)
         player.LoopStep(nullptr);
-    EXPECT_FALSE(player.mMutedForFastForward);
+    EXPECT_FALSE(player.Audio().mutedForFastForward);
     EXPECT_FALSE(player.IsAudioMuted());
-    EXPECT_NEAR(player.mUpdateCount, 2600, 2);
+    EXPECT_NEAR(player.Loop().updateCount, 2600, 2);
 
     // "n" while paused: exactly one update, drawn at once.
     player.PlaybackHotKey('p');
-    int at = player.mUpdateCount;
+    int at = player.Loop().updateCount;
     for (int i = 0; i < 20; ++i)
         player.LoopStep(nullptr);
-    EXPECT_EQ(player.mUpdateCount, at);
+    EXPECT_EQ(player.Loop().updateCount, at);
     player.PlaybackHotKey('n');
     for (int i = 0; i < 20; ++i)
         player.LoopStep(nullptr);
-    EXPECT_EQ(player.mUpdateCount, at + 1);
-    EXPECT_FALSE(player.mSingleStepRequested);
+    EXPECT_EQ(player.Loop().updateCount, at + 1);
+    EXPECT_FALSE(player.DemoTools().singleStepRequested);
 }
 
 TEST_F(PlaybackKeys, APausedPlaybackStillTakesInput) {
-    app.mLastDemoUpdate = 1000; // nothing recorded before update 1000
     app.Headless().Inject(WM_CHAR, 'p');
     for (int i = 0; i < 20; ++i)
         app.LoopStep(nullptr);
-    ASSERT_EQ(app.mPaused, 1);
+    ASSERT_EQ(app.Loop().paused, 1);
     app.Headless().Inject(WM_CHAR, 'p');
     for (int i = 0; i < 20; ++i)
         app.LoopStep(nullptr);
-    EXPECT_EQ(app.mPaused, 0);
+    EXPECT_EQ(app.Loop().paused, 0);
 }
 
 TEST_F(PlaybackKeys, MarkersAheadAndJumpToRemainingTime) {
-    app.mDemoLength = 400000;
-    app.mDemoMarkers = {{"Passed", 50}, {"Bridge", 10000}, {"End", 399950}};
-    EXPECT_EQ(app.UpcomingDemoMarkers(),
+    WriteRecording(dir.Path() + "markers.dmo", 400000, {{"Passed", 0}, {"Bridge", 10000}, {"End", 399950}});
+    TestApp player;
+    LoadRecording(player, dir.Path() + "markers.dmo");
+    EXPECT_EQ(player.UpcomingDemoMarkers(),
               (std::vector<std::pair<std::string, int>>{{"Bridge (01:05:00)", 10000}, {"End (00:00:00)", 399950}}));
     struct Case {
         const char* text;
@@ -612,7 +673,7 @@ TEST_F(PlaybackKeys, MarkersAheadAndJumpToRemainingTime) {
         {"99999999999:99", INT32_MIN}, // far beyond the start: the smallest target
     };
     for (const Case& c : cases) {
-        app.JumpToRemainingTime(c.text);
-        EXPECT_EQ(app.mDemoJumpTarget, c.target) << c.text;
+        player.JumpToRemainingTime(c.text);
+        EXPECT_EQ(player.DemoTools().jumpTarget, c.target) << c.text;
     }
 }

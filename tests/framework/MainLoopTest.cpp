@@ -16,10 +16,10 @@ void RunFor(TestApp& app, int ms) {
 
 // Runs loop steps until the loop sleeps again; returns the updates run meanwhile.
 int RunUntilCaughtUp(TestApp& app) {
-    int before = app.mUpdateCount, sleeps = app.mSleepCount;
-    for (int guard = 0; app.mSleepCount == sleeps && guard < 100000; ++guard)
+    int before = app.Loop().updateCount, sleeps = app.Loop().sleepCount;
+    for (int guard = 0; app.Loop().sleepCount == sleeps && guard < 100000; ++guard)
         app.LoopStep(nullptr);
-    return app.mUpdateCount - before;
+    return app.Loop().updateCount - before;
 }
 
 // The longest run of updates without a draw, over the draws from index `from` on.
@@ -54,11 +54,11 @@ TEST_F(LoopFixture, FixedStepTiming) {
     };
     for (const Case& c : cases) {
         TestApp fresh;
-        fresh.mSpeed = c.speed;
-        fresh.mLoadingCompleted = true;
+        fresh.SetSpeed(c.speed);
+        fresh.CompleteLoadingNow();
         ::RunFor(fresh, 100);
         size_t draws = fresh.drawsAt.size();
-        int start = fresh.mUpdateCount;
+        int start = fresh.Loop().updateCount;
         clock.Advance(c.stallMs);
         EXPECT_EQ(RunUntilCaughtUp(fresh), c.catchUp) << c.what;
         EXPECT_EQ(LongestRunBetweenDraws(fresh, draws, start), c.longestRun) << c.what;
@@ -67,7 +67,7 @@ TEST_F(LoopFixture, FixedStepTiming) {
 
 TEST_F(LoopFixture, OneSecondIdleRunsOneHundredUpdatesAndFrames) {
     RunFor(1000);
-    EXPECT_EQ(app.mUpdateCount, 100);
+    EXPECT_EQ(app.Loop().updateCount, 100);
     EXPECT_EQ(app.frames, 100);
     for (float f : app.fractions)
         ASSERT_EQ(f, 1.0f);
@@ -76,9 +76,10 @@ TEST_F(LoopFixture, OneSecondIdleRunsOneHundredUpdatesAndFrames) {
 
 TEST_F(LoopFixture, RefreshLockedStepsAt60Hz) {
     app.mSmoothUpdates = true;
-    app.mActualWindowed = false;
-    app.mRefreshRate = 60;
-    app.mLoadingCompleted = true;
+    app.Headless().refreshRate = 60;
+    ASSERT_EQ(app.InitDisplay(), 0); // a full-screen display at 60 Hz
+    ASSERT_FALSE(app.Screen().actualWindowed);
+    app.CompleteLoadingNow();
     app.presentClock = &clock;
     app.presentNs = 16666667; // each present waits for the next refresh
     ProbeWidget widget;
@@ -89,14 +90,14 @@ TEST_F(LoopFixture, RefreshLockedStepsAt60Hz) {
     int presents = app.redraws;
     EXPECT_NEAR(presents, 120, 1);
     EXPECT_NEAR(app.frames, presents, 1);
-    EXPECT_NEAR(app.mUpdateCount, 200, 2);
+    EXPECT_NEAR(app.Loop().updateCount, 200, 2);
     for (size_t i = 0; i < app.fractions.size(); ++i)
         ASSERT_NEAR(app.fractions[i], 1000.0 / 600.0, 1e-5);
     for (size_t i = 1; i < app.updatesAtFraction.size(); ++i) {
         int updates = app.updatesAtFraction[i] - app.updatesAtFraction[i - 1];
         ASSERT_TRUE(updates == 1 || updates == 2) << i << ": " << updates;
     }
-    EXPECT_FALSE(app.mSmoothSteppingDisabled);
+    EXPECT_FALSE(app.Loop().smoothSteppingDisabled);
     EXPECT_GT(widget.ticks, 190);
     app.GetWidgetManager()->DetachChild(&widget);
 }
@@ -104,7 +105,7 @@ TEST_F(LoopFixture, RefreshLockedStepsAt60Hz) {
 TEST_F(LoopFixture, PresentsOnlyWhatWasPaintedOrOncePerSecond) {
     ProbeWidget widget;
     app.GetWidgetManager()->AttachChild(&widget); // dirty once, when attached
-    app.mLoadingCompleted = true;
+    app.CompleteLoadingNow();
     RunFor(500);
     EXPECT_EQ(app.redraws, 1);
     RunFor(1000);
@@ -133,7 +134,7 @@ TEST_F(LoopFixture, DeferredDeletesWaitForTheirLoopDepth) {
     EXPECT_TRUE(outerAliveAfterInner); // the depth-2 passes left it alone
     EXPECT_FALSE(innerAlive);
     EXPECT_FALSE(outerAlive);          // the pass back at depth 1 took it
-    EXPECT_EQ(app.mLoopDepth, 0);
+    EXPECT_EQ(app.Loop().depth, 0);
 }
 
 TEST_F(LoopFixture, LoadingCompletedRunsOnceAfterTheLoadingThread) {
@@ -147,15 +148,15 @@ TEST_F(LoopFixture, LoadingCompletedRunsOnceAfterTheLoadingThread) {
     app.LaunchLoadingThread(); // started once
     RunFor(100);
     EXPECT_EQ(app.loadingCompleted, 0);
-    EXPECT_TRUE(app.mRaisedForLoading);
-    int updates = app.mUpdateCount;
+    EXPECT_TRUE(app.Life().raisedForLoading);
+    int updates = app.Loop().updateCount;
     EXPECT_GT(updates, 0);
     release = true;
-    while (!app.mLoadingThreadFinished)
+    while (!app.Life().loadingThreadFinished)
         std::this_thread::yield();
     RunFor(100);
     EXPECT_EQ(app.loadingCompleted, 1);
-    EXPECT_FALSE(app.mRaisedForLoading);
+    EXPECT_FALSE(app.Life().raisedForLoading);
     EXPECT_EQ(app.GetLoadingThreadProgress(), 1.0);
     app.JoinLoadingThread();
 }
@@ -165,12 +166,12 @@ TEST_F(LoopFixture, ShutdownFromAnotherThreadIsCarriedOutOnTheMainThread) {
     app.Init();
     std::thread other([&] { app.Shutdown(); });
     other.join();
-    EXPECT_FALSE(app.mShuttingDown);
-    EXPECT_TRUE(app.mShutdownRequestedFromOtherThread);
+    EXPECT_FALSE(app.Life().shuttingDown);
+    EXPECT_TRUE(app.Life().shutdownRequestedFromOtherThread);
     EXPECT_TRUE(app.events.empty());
     app.LoopStep(nullptr); // input phase
     app.LoopStep(nullptr); // timed phase
-    EXPECT_TRUE(app.mShuttingDown);
+    EXPECT_TRUE(app.Life().shuttingDown);
     EXPECT_EQ(app.events, std::vector<std::string>{"PreShutdown"});
     EXPECT_EQ(app.preShutdownThread, platform::CurrentThreadId());
     EXPECT_FALSE(app.LoopStep(nullptr)); // nested loops end

@@ -43,6 +43,18 @@ public:
     const std::string& Folder() { return dir.Path(); }
     std::list<std::pair<int, Zestra::Widget*>>& DeferredDeletes() { return mDeferredDeletes; }
 
+    // n fixed updates, as the loop runs them outside a playback.
+    void RunUpdates(int n) {
+        for (int i = 0; i < n; ++i)
+            UpdateFixed();
+    }
+    // The loading thread runs (nothing to load) and the next update completes loading.
+    void CompleteLoadingNow() {
+        LaunchLoadingThread();
+        JoinLoadingThread();
+        UpdateFixed();
+    }
+
     void UpdateFrame() override {
         ++frames;
         if (onFrame)
@@ -50,11 +62,11 @@ public:
     }
     void UpdateFractional(float fraction) override {
         fractions.push_back(fraction);
-        updatesAtFraction.push_back(mUpdateCount);
+        updatesAtFraction.push_back(UpdateCount());
         ZestraAppBase::UpdateFractional(fraction);
     }
     bool Draw() override {
-        drawsAt.push_back(mUpdateCount);
+        drawsAt.push_back(UpdateCount());
         return ZestraAppBase::Draw();
     }
     void Redraw(const Zestra::IntRect* rect) override {

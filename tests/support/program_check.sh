@@ -45,7 +45,8 @@ run_and_stop() {
     done
     [ $found = 1 ] || fail "no window titled \"Vesperin 3\""
   fi
-  sleep 1
+  # The first present into a real window sets up the X side of the renderer (slow under the sanitizers).
+  sleep "${RUN_SECONDS:-1}"
   grep -q 'dword:00000001' <(grep '"InProgress"' "$settings" 2>/dev/null) || fail "InProgress is not 1 while running"
   kill -s "$signal" "$pid"
   wait "$pid"
@@ -70,7 +71,9 @@ case $mode in
     ;;
   xvfb-inner)
     unset SDL_VIDEODRIVER
-    CHECK_TITLE=1 run_and_stop TERM
+    # No GPU here: an OpenGL renderer would start a software rasteriser, slowly under the sanitizers.
+    export SDL_RENDER_DRIVER=software
+    CHECK_TITLE=1 RUN_SECONDS=3 run_and_stop TERM
     ;;
   second-instance)
     export SDL_VIDEODRIVER=dummy

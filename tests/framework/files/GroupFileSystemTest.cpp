@@ -58,9 +58,11 @@ TEST_F(GroupFileSystemTest, LooseFilesAndArchiveMembersReadAlike) {
 
         char buf[16] = {};
         EXPECT_EQ(SeekGroupFile(h, -4, 2), size - 4);
+        EXPECT_FALSE(IsGroupFileEof(h));
         EXPECT_EQ(ReadGroupFile(h, buf, 10), 4);
         EXPECT_EQ(std::string(buf, 4), "last");
         EXPECT_EQ(TellGroupFile(h), uint32_t(size));
+        EXPECT_TRUE(IsGroupFileEof(h));
         EXPECT_EQ(ReadGroupFile(h, buf, 10), 0);
         EXPECT_EQ(SeekGroupFile(h, -5, 0), 0);
         EXPECT_EQ(SeekGroupFile(h, 5, 2), size);
@@ -101,6 +103,7 @@ TEST_F(GroupFileSystemTest, LooseFilesAndArchiveMembersReadAlike) {
     EXPECT_EQ(SeekGroupFile(nullptr, 5, 0), 0);
     EXPECT_EQ(TellGroupFile(nullptr), 0u);
     EXPECT_EQ(ReadGroupFileLine(nullptr), "");
+    EXPECT_TRUE(IsGroupFileEof(nullptr));
     CloseGroupFile(nullptr);
     PreloadGroupFile(nullptr);
 }
