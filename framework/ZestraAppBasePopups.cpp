@@ -47,7 +47,7 @@ void ZestraAppBase::LeavePopupMode() {
 }
 
 int ZestraAppBase::ShowMessageBoxWide(const std::u16string& text, const std::u16string& caption, unsigned type) {
-    if (mScreenSaverMode) {
+    if (mOptions.screenSaverMode) {
         LogScreenSaverError(BoxText(text));
         return platform::IDOK;
     }
@@ -70,12 +70,12 @@ int ZestraAppBase::ShowMessageBox(const std::string& text, const std::string& ca
 }
 
 void ZestraAppBase::ShowFatalPopupWide(const std::u16string& text) {
-    if (mScreenSaverMode) {
+    if (mOptions.screenSaverMode) {
         LogScreenSaverError(BoxText(text));
         return;
     }
     EnterPopupMode();
-    if (!mShuttingDown)
+    if (!mLife.shuttingDown)
         platform::MessageBoxUtf8(platform::Cp1252ToUtf8(GetString("FATAL_ERROR", "FATAL ERROR")),
                                  platform::Utf16ToUtf8(text), platform::MB_ICONERROR);
     LeavePopupMode();
