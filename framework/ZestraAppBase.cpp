@@ -8,6 +8,7 @@
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/ImageRegistry.h"
+#include "framework/graphics/ResourceManager.h"
 #include "framework/sound/MusicPlayer.h"
 #include "framework/sound/SoundEngine.h"
 #include "framework/widgets/WidgetManager.h"
@@ -50,11 +51,13 @@ ZestraAppBase::ZestraAppBase() {
     mAmbiencePlayer = std::make_unique<AmbiencePlayer>();
     mImageRegistry = std::make_unique<ImageRegistry>(this);
     ImageLib::LoadJ2kCodecLibrary();
+    CreateResourceManager();
 }
 
 ZestraAppBase::~ZestraAppBase() {
     Shutdown();
     StopCursorThread();
+    mResourceManager.reset();
     for (auto& entry : mDialogMap) {
         mWidgetManager->DetachChild(entry.second);
         delete entry.second;

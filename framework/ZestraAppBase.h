@@ -41,6 +41,8 @@ class ImageRegistry;
 class SharedImageHandle;
 class HitMask;
 class DDInterface;
+class ResourceManager;
+class ResourceHost;
 
 class ZestraAppBase : public ButtonListener, public DialogListener {
 public:
@@ -207,6 +209,8 @@ public:
     void CreateImageWithMask(const std::string& path, MemoryImage*& image, std::unique_ptr<HitMask>& mask);
     MemoryImage* CopyImageRegion(const IntRect& rect, Image* image);
     ImageRegistry* GetImageRegistry() { return mImageRegistry.get(); }
+    // Made with the application; nothing attaches a resource description to it yet.
+    ResourceManager* GetResourceManager() { return mResourceManager.get(); }
 
     // ---- demo stream ----
     void PlayDemoStep();
@@ -311,6 +315,7 @@ protected:
     void StopCursorThread();
     // The widget manager draws into the display's screen image (none without a display).
     void HandOverScreenImage();
+    void CreateResourceManager();
 
     std::unique_ptr<WidgetManager> mWidgetManager;
     std::unique_ptr<MusicPlayer> mMusicPlayer;
@@ -318,6 +323,8 @@ protected:
     std::unique_ptr<ImageRegistry> mImageRegistry;
     // After the registry: the display's images unregister from it.
     std::unique_ptr<DDInterface> mDisplay;
+    std::unique_ptr<ResourceHost> mResourceHost;
+    std::unique_ptr<ResourceManager> mResourceManager;
     std::atomic<DDInterface*> mCursorDisplay{nullptr}; // the display, for the cursor thread
     std::list<std::pair<int, Widget*>> mDeferredDeletes;
     platform::InstanceLock mInstanceLock;
