@@ -58,6 +58,7 @@ ZestraAppBase::~ZestraAppBase() {
     Shutdown();
     StopCursorThread();
     mResourceManager.reset();
+    ReleaseDeveloperOverlays();
     for (auto& entry : mDialogMap) {
         mWidgetManager->DetachChild(entry.second);
         delete entry.second;

@@ -234,6 +234,16 @@ public:
     std::vector<std::pair<std::string, int>> UpcomingDemoMarkers();
     // A remaining time typed as hours:minutes:seconds, minutes:seconds or seconds.
     void JumpToRemainingTime(const std::string& text);
+    void ShowVideoStats();
+    // F11: the presented picture into "_screenshots"; Shift+F11: every live image into "_dump".
+    void TakeScreenshot();
+    void WriteImageReport();
+    // The overlays over the screen image, when switched on; Draw calls it before presenting.
+    void DrawDeveloperOverlays();
+    // Each returns its overlay image, redrawn when due.
+    MemoryImage* DrawFpsOverlay();
+    MemoryImage* DrawMousePositionOverlay(int x, int y);
+    MemoryImage* DrawDemoTimeOverlay();
 
     // A file name put below the application-data folder, unless it is a drive path or (here) a rooted one.
     static std::string InAppDataFolder(const std::string& name);
@@ -336,6 +346,9 @@ protected:
     std::mutex mCursorMutex;
     std::condition_variable mCursorWake;
 };
+
+// Frees the developer overlays' font and images.
+void ReleaseDeveloperOverlays();
 
 // The one application object, from its construction to its destruction.
 extern std::atomic<ZestraAppBase*> gZestraApp;
