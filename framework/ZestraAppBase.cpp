@@ -17,6 +17,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Random.h"
+#include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowService.h"
 
@@ -30,8 +31,14 @@ std::atomic<ZestraAppBase*> gZestraApp{nullptr};
 
 ZestraAppBase::ZestraAppBase() {
     gZestraApp = this;
+    ImageHost::SetApp(this);
+    // The services installed for the process; without a window service, Window() opens SDL's.
+    mWindowService = platform::InstalledWindowService();
+    mSettings = &platform::CurrentSettingsStore();
     mProgramFolder = platform::ExecutableFolder();
-    mProductVersion = QueryProductVersion(platform::ExecutableFolder());
+    // This class's own query: a subclass's override cannot run before the subclass exists
+    // (the game sets its version in its own constructor).
+    mProductVersion = ZestraAppBase::QueryProductVersion(platform::ExecutableFolder());
     mLife.loadTime = platform::GetTickCount();
     mLoop.lastDrawTime = platform::timeGetTime();
     mLoop.nextDrawTime = mLoop.lastDrawTime;
@@ -55,7 +62,11 @@ ZestraAppBase::ZestraAppBase() {
 }
 
 ZestraAppBase::~ZestraAppBase() {
-    Shutdown();
+    // The subclass is gone: only this class's own steps can run, its hooks (PreShutdown,
+    // the levels, SaveRegistrySettings) included. The game's hooks ran when Run ended,
+    // which it does only through Shutdown; an application destroyed without running
+    // gets the framework's steps alone.
+    ZestraAppBase::Shutdown();
     StopCursorThread();
     mResourceManager.reset();
     ReleaseDeveloperOverlays();
@@ -74,6 +85,8 @@ ZestraAppBase::~ZestraAppBase() {
     mDisplay.reset();
     // Shared images go with the application; images still alive fall back to the process.
     ImageHost::ReleaseApp(this);
+    if (ImageHost::GetApp() == this)
+        ImageHost::SetApp(nullptr);
     if (mWindow && mWindowService) {
         mWindowService->Destroy(mWindow);
         mWindow = 0;

@@ -8,7 +8,9 @@
 #include "framework/DemoStream.h"
 #include "framework/graphics/Color.h"
 #include "framework/widgets/ButtonListener.h"
+#include "framework/graphics/DisplayInfo.h"
 #include "framework/widgets/Dialog.h"
+#include "framework/widgets/WidgetManagerHooks.h"
 #include "platform/InstanceLock.h"
 #include "platform/Thread.h"
 #include "platform/WindowMessages.h"
@@ -44,7 +46,7 @@ class DDInterface;
 class ResourceManager;
 class ResourceHost;
 
-class ZestraAppBase : public ButtonListener, public DialogListener {
+class ZestraAppBase : public ButtonListener, public DialogListener, public WidgetManagerHooks, public DisplayInfo {
 public:
     // Dialog buttons reach the button listener as these bases plus the dialog's id.
     enum : int { kDialogYesButtonBase = 2000, kDialogNoButtonBase = 3000 };
@@ -125,7 +127,7 @@ public:
     virtual void InsertDialog(Dialog* dialog);                                           // 73
     virtual void InsertDialogWithId(int id, Dialog* dialog);                             // 74
     virtual void RemoveDialogObject(Dialog* dialog);                                     // 75
-    virtual bool RemoveDialogById(int id);                                               // 76
+    bool RemoveDialogById(int id) override;                                              // 76
     virtual bool RemoveDialogEx(int id, bool detach, bool destroy);                      // 77
     virtual int DialogCount();                                                           // 78
     virtual void OnModalOpened() {}                                                      // 79
@@ -143,18 +145,23 @@ public:
     virtual void Redraw(const IntRect* rect);                                            // 91
     virtual void BeforeInit() {}                                                         // 92
     virtual void MainLoop();                                                             // 93
-    virtual bool LoopStep(bool* updated);                                                // 94
+    bool LoopStep(bool* updated) override;                                               // 94
     virtual bool RunUntilUpdate();                                                       // 95
     virtual bool CanRestoreWindow() { return !mLife.windowDisabled; }                    // 96
     virtual void SetCursorById(int id);                                                  // 97
     virtual int GetAppIcon() { return 0; }                                               // 98
-    virtual bool MouseDownHook(int, int, int, int) { return false; }                     // 99
-    virtual void MouseMoveHook(int, int) {}                                              // 100
-    virtual bool MouseUpHook(int, int, int, int) { return false; }                       // 101
+    bool MouseDownHook(int, int, int, int) override { return false; }                    // 99
+    void MouseMoveHook(int, int) override {}                                             // 100
+    bool MouseUpHook(int, int, int, int) override { return false; }                      // 101
     virtual void WindowMessageHook(uint32_t) {}                                          // 102
     virtual void ActivationChanged(bool) {}                                              // 103
     virtual void ToggleFullScreen();                                                     // 104
     virtual void GetScreenTransform(float* x, float* y, float* scale);                   // 105
+
+    // WidgetManagerHooks: the widgets' cursor requests and the display's 3D setting.
+    void SetCursorNumber(int number) override { mLife.cursorKind = number; }
+    bool DisplayUses3D() const override { return mScreen.display3D; }
+    bool AllowsExtendedChars() const override { return mAllowExtendedChars; }
 
     // DialogListener: dialog buttons reach the button listener as 2000 + id and 3000 + id.
     void OnDialogButtonPressed(int dialogId, int buttonId) override;
@@ -174,8 +181,8 @@ public:
     bool DispatchQueuedMessage();
     void UpdateFocusState();
     void ClearKeyStates();
-    void PutClipboardText(const std::string& text);
-    std::string TakeClipboardText();
+    void PutClipboardText(const std::string& text) override;
+    std::string TakeClipboardText() override;
     void SetCursorFromResource(int id);
     void CheckScreenSaverIdle(uint32_t now);
     // Answers a message in screen-saver mode; false lets it through.
@@ -200,7 +207,9 @@ public:
     void Set3DMode(bool want3D, bool reinitialise);
     void NoteDisplayRate();
     // The display, made with the first main window; null before.
-    DDInterface* GetDisplay() { return mDisplay.get(); }
+    DDInterface* GetDisplay() override { return mDisplay.get(); }
+    DisplayRequest GetDisplayRequest() const override;
+    bool InPopupMode() const override { return mLife.systemSurfaceShown; }
 
     // ---- images (the live-image set, shared images and image factories) ----
     void RegisterMemoryImage(MemoryImage* image);
@@ -208,7 +217,9 @@ public:
     void PurgeSharedImages();
     void CreateImageWithMask(const std::string& path, MemoryImage*& image, std::unique_ptr<HitMask>& mask);
     MemoryImage* CopyImageRegion(const IntRect& rect, Image* image);
-    ImageRegistry* GetImageRegistry() { return mImageRegistry.get(); }
+    // DisplayInfo: what images ask of the application.
+    ImageRegistry* GetImageRegistry() override { return mImageRegistry.get(); }
+    bool DisplayRuns3D() const override { return mScreen.display3D; }
     // Made with the application; nothing attaches a resource description to it yet.
     ResourceManager* GetResourceManager() { return mResourceManager.get(); }
 
@@ -251,10 +262,11 @@ public:
     // Ends the process at once with the code.
     [[noreturn]] static void ExitProgram(int code);
 
-    // Services, installed before Init (tests install headless ones; nullptr: the real ones).
+    // The window service and settings store come from the platform services installed
+    // when the application is made; these put others in their place before Init.
     void SetWindowService(platform::WindowService* service);
     void SetSettingsStore(platform::SettingsStore* store) { mSettings = store; }
-    platform::WindowService& Window();
+    platform::WindowService& Window() override;
     WidgetManager* GetWidgetManager() { return mWidgetManager.get(); }
 
     // ---- the running state, read-only ----
@@ -286,6 +298,8 @@ public:
     int mColorDepth = 32;
     bool mPageFlippingAllowed = true;
     bool mIsTablet = false;
+    // Edit boxes accept the characters 128 to 255.
+    bool mAllowExtendedChars = true;
     bool mWant3D = false;
     bool mTest3DOnly = false;
     int mMinVidMemory = 6, mRecVidMemory = 14;
@@ -296,7 +310,8 @@ public:
     bool mUseLoadingThread = true;
     bool mEnforceSingleInstance = true;
 
-protected:
+private:
+    // The running state: the game reads it through the accessors above.
     AppScreen mScreen;
     AppLoop mLoop;
     AppLife mLife;
@@ -315,6 +330,7 @@ protected:
     std::list<Dialog*> mDialogList;
     std::map<std::string, std::u16string> mStringTable;
 
+protected:
     void PumpWindowMessages();
     void RunOwedUpdates(double updatesPerStep);
     void SetMouseInWindow(bool inside);

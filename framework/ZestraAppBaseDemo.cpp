@@ -129,7 +129,7 @@ void ZestraAppBase::PlayDemoStep() {
             wm->OnKeyReleased(event.value);
             break;
         case DemoEvent::Character:
-            wm->OnCharTyped(event.value);
+            wm->OnCharTyped(char(event.value));
             break;
         case DemoEvent::Close:
             Shutdown();

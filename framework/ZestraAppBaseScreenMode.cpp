@@ -9,6 +9,19 @@
 
 namespace Zestra {
 
+DisplayRequest ZestraAppBase::GetDisplayRequest() const {
+    DisplayRequest r;
+    r.width = mWidth;
+    r.height = mHeight;
+    r.colorDepth = mColorDepth;
+    r.matchDesktopAspect = mMatchDesktopAspect;
+    r.wideScreenAdaptation = mWideScreenAdaptation;
+    r.pageFlippingAllowed = mPageFlippingAllowed;
+    r.want3D = mWant3D;
+    r.test3DOnly = mTest3DOnly;
+    return r;
+}
+
 void ZestraAppBase::HandOverScreenImage() {
     mWidgetManager->screenImage = mDisplay ? mDisplay->screenImage.get() : nullptr;
 }

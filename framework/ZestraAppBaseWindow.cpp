@@ -319,7 +319,7 @@ bool ZestraAppBase::DispatchQueuedMessage() {
             break;
         case WM_CHAR:
             mLoop.lastInputTime = mLoop.lastTimerTick;
-            wm->OnCharTyped(int(msg.wParam & 0xFF));
+            wm->OnCharTyped(char(msg.wParam & 0xFF));
             break;
         case WM_MOVE:
             if (mainWindow && mIsWindowed && !Window().IsMinimized(mWindow))
@@ -450,11 +450,7 @@ void ZestraAppBase::UpdateFocusState() {
     WidgetManager* wm = mWidgetManager.get();
     if (focus) {
         UnmuteAudio(true);
-        if (!wm->active) {
-            wm->active = true;
-            if (wm->focus)
-                wm->focus->OnFocusGained();
-        }
+        wm->OnInputActivated();
         OnAppActivated();
     } else {
         MuteAudio(true);

@@ -36,13 +36,13 @@ bool IsVideoName(const std::string& key) {
 }
 
 Zestra::MemoryImage* LoadImageFile(const std::string& name) {
-    if (Zestra::ZestraAppBase* app = Zestra::ImageHost::GetApp())
+    if (Zestra::ZestraAppBase* app = Zestra::gZestraApp.load())
         return app->LoadImageFile(name, true);
     return Zestra::ImageHost::GetRegistry(nullptr).LoadImageFile(name, true);
 }
 
 void CreateImageWithMask(const std::string& name, Zestra::MemoryImage*& image, std::unique_ptr<Zestra::HitMask>& mask) {
-    if (Zestra::ZestraAppBase* app = Zestra::ImageHost::GetApp())
+    if (Zestra::ZestraAppBase* app = Zestra::gZestraApp.load())
         app->CreateImageWithMask(name, image, mask);
     else
         Zestra::ImageHost::GetRegistry(nullptr).CreateImageWithMask(name, image, mask);

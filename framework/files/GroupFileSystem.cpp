@@ -287,7 +287,7 @@ int FindFileIndex(const std::string& name) {
     return FindLocked(s, name);
 }
 
-GroupFileHandle* OpenGroupFile(const std::string& name) {
+GroupFile OpenGroupFile(const std::string& name) {
     State& s = TheState();
     std::lock_guard<std::mutex> guard(s.lock);
     int index = FindLocked(s, name);
@@ -302,7 +302,7 @@ GroupFileHandle* OpenGroupFile(const std::string& name) {
             return nullptr;
         e.openCount = 1;
     }
-    GroupFileHandle* handle = new GroupFileHandle;
+    GroupFile handle(new GroupFileHandle);
     handle->file = e.file;
     handle->baseOffset = e.dataOffset;
     handle->size = e.size;
@@ -311,12 +311,23 @@ GroupFileHandle* OpenGroupFile(const std::string& name) {
     return handle;
 }
 
-GroupFileHandle* OpenGroupFileFromPath(const std::string& path) {
+bool PathInsideProgramFolder(const std::string& path) {
     std::string base = GetGroupBaseFolder();
-    bool inside = !base.empty() && path.size() >= base.size();
-    for (size_t i = 0; inside && i < base.size(); ++i)
-        inside = path[i] == base[i] || (IsSeparator(path[i]) && IsSeparator(base[i]));
-    if (inside || (path.find(":\\") != std::string::npos && path.size() >= base.size()))
+    if (base.empty() || path.size() < base.size())
+        return false;
+    for (size_t i = 0; i < base.size(); ++i) {
+        char a = path[i], b = base[i];
+        if (IsSeparator(a) && IsSeparator(b))
+            continue;
+        if (std::toupper(static_cast<unsigned char>(a)) != std::toupper(static_cast<unsigned char>(b)))
+            return false;
+    }
+    return true;
+}
+
+GroupFile OpenGroupFileFromPath(const std::string& path) {
+    std::string base = GetGroupBaseFolder();
+    if (PathInsideProgramFolder(path) || (path.find(":\\") != std::string::npos && path.size() >= base.size()))
         return OpenGroupFile(path.substr(base.size()));
     return OpenGroupFile(path);
 }

@@ -21,7 +21,7 @@ class ReadOnlyFile;
 
 namespace Zestra {
 
-// One open file of the table, owned by the caller until CloseGroupFile.
+// One open file of the table.
 struct GroupFileHandle {
     std::shared_ptr<platform::ReadOnlyFile> file; // shared by every handle of the entry
     uint32_t baseOffset = 0; // where the data starts in the file (archive members)
@@ -48,12 +48,23 @@ std::string GetGroupBaseFolder();
 
 // Index of the name in the table, -1 when absent or before initialisation.
 int FindFileIndex(const std::string& name);
-// Null when the name is absent or its file cannot be opened.
-GroupFileHandle* OpenGroupFile(const std::string& name);
-// As OpenGroupFile; a path that begins with the base folder, or that holds ":\", first
-// loses as many characters as the base folder has.
-GroupFileHandle* OpenGroupFileFromPath(const std::string& path);
+
 void CloseGroupFile(GroupFileHandle* handle);
+struct GroupFileCloser {
+    void operator()(GroupFileHandle* handle) const { CloseGroupFile(handle); }
+};
+// An open file of the table that closes itself.
+using GroupFile = std::unique_ptr<GroupFileHandle, GroupFileCloser>;
+
+// Null when the name is absent or its file cannot be opened.
+GroupFile OpenGroupFile(const std::string& name);
+// As OpenGroupFile; a path inside the base folder, or one that holds ":\", first loses
+// as many characters as the base folder has.
+GroupFile OpenGroupFileFromPath(const std::string& path);
+
+// Whether the path lies inside the base (program) folder: it starts with the folder,
+// letters compared without regard to case and '\' and '/' alike.
+bool PathInsideProgramFolder(const std::string& path);
 
 // Bytes delivered (fewer at the end of the file); 0 for a null handle.
 int ReadGroupFile(GroupFileHandle* handle, void* buffer, int count);
@@ -69,6 +80,15 @@ bool IsGroupFileEof(GroupFileHandle* handle);
 std::string ReadGroupFileLine(GroupFileHandle* handle);
 // Reads the whole data into the handle; later reads come from memory.
 void PreloadGroupFile(GroupFileHandle* handle);
+
+// The same on an owning handle.
+inline int ReadGroupFile(const GroupFile& file, void* buffer, int count) { return ReadGroupFile(file.get(), buffer, count); }
+inline int SeekGroupFile(const GroupFile& file, int offset, int origin) { return SeekGroupFile(file.get(), offset, origin); }
+inline uint32_t TellGroupFile(const GroupFile& file) { return TellGroupFile(file.get()); }
+inline uint32_t GetGroupFileSize(const GroupFile& file) { return GetGroupFileSize(file.get()); }
+inline bool IsGroupFileEof(const GroupFile& file) { return IsGroupFileEof(file.get()); }
+inline std::string ReadGroupFileLine(const GroupFile& file) { return ReadGroupFileLine(file.get()); }
+inline void PreloadGroupFile(const GroupFile& file) { PreloadGroupFile(file.get()); }
 
 // Enters (or refreshes) a loose file just written below the base folder, so it can be
 // read back by name; returns its index, -1 for a name that leaves the base folder.

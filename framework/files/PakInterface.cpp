@@ -35,7 +35,8 @@ PakInterface::~PakInterface() {
 }
 
 GroupFileHandle* PakInterface::FOpen(const char* name, const char*) {
-    return name ? OpenGroupFile(name) : nullptr;
+    // The pak interface's callers close what they open with FClose.
+    return name ? OpenGroupFile(name).release() : nullptr;
 }
 
 int PakInterface::FClose(GroupFileHandle* file) {

@@ -252,6 +252,43 @@ void DDImage::WriteBitsToSurface() {
     UnlockSurface();
 }
 
+bool DDImage::ReadSurfaceArea(const IntRect& area, uint32_t* out) {
+    if (!display || noCpuAccess || !CreateSurface() || !LockSurface())
+        return false;
+    const NativeDisplay& d = *display;
+    const int rb = (8 - d.redBits) & 31, gb = (8 - d.greenBits) & 31, bb = (8 - d.blueBits) & 31;
+    for (int y = 0; y < area.height; ++y) {
+        const uint8_t* row = lockBits + size_t(area.y + y) * size_t(lockPitch);
+        for (int x = 0; x < area.width; ++x) {
+            uint32_t v = lockFormat.bitsPerPixel == 16 ? reinterpret_cast<const uint16_t*>(row)[area.x + x]
+                                                       : reinterpret_cast<const uint32_t*>(row)[area.x + x];
+            out[size_t(y) * size_t(area.width) + size_t(x)] =
+                0xFF000000u | ((((v >> d.redShift) << rb) & 0xFF) << 16) |
+                ((((v >> d.greenShift) << gb) & 0xFF) << 8) | (((v >> d.blueShift) << bb) & 0xFF);
+        }
+    }
+    UnlockSurface();
+    return true;
+}
+
+bool DDImage::WriteSurfaceArea(const IntRect& area, const uint32_t* in) {
+    if (!display || noCpuAccess || !CreateSurface() || !LockSurface())
+        return false;
+    for (int y = 0; y < area.height; ++y) {
+        uint8_t* row = lockBits + size_t(area.y + y) * size_t(lockPitch);
+        const uint32_t* s = in + size_t(y) * size_t(area.width);
+        if (lockFormat.bitsPerPixel == 16)
+            for (int x = 0; x < area.width; ++x)
+                reinterpret_cast<uint16_t*>(row)[area.x + x] = uint16_t(SurfaceValue(s[x]));
+        else
+            for (int x = 0; x < area.width; ++x)
+                reinterpret_cast<uint32_t*>(row)[area.x + x] = SurfaceValue(s[x]);
+    }
+    UnlockSurface();
+    FreeMemoryForms();
+    return true;
+}
+
 void DDImage::RecomputeAlphaFlags() {
     if (!surface_)
         MemoryImage::RecomputeAlphaFlags();

@@ -64,6 +64,10 @@ public:
     void FreeMemoryForms();
     bool HasSurface() const { return surface_ != nullptr; }
     int LockCount() const { return lockCount_; }
+    // The surface's pixels of an area inside the image as 0xFFRRGGBB, and back (for
+    // writers that work in RGB, such as system-font text); false without a surface.
+    bool ReadSurfaceArea(const IntRect& area, uint32_t* out);
+    bool WriteSurfaceArea(const IntRect& area, const uint32_t* in);
     // The display goes: the picture is read back and the surface released.
     void ForgetDisplay();
 
@@ -86,6 +90,11 @@ private:
     uint32_t SurfaceValue(uint32_t argb) const;
     void WriteBitsToSurface();
     void HardwareBlit(DDImage* source, int x, int y, const IntRect& sourceRect);
+    // A horizontal or vertical line drawn as the fill it covers; false for any other line.
+    bool AxisLineAsFill(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
+    // The run-driven native draws: normal or additive, straight or mirrored.
+    void SurfaceDrawNative(Image* source, int x, int y, const IntRect& sourceRect, const Color& color, bool mirrored,
+                           bool additive);
 
     std::shared_ptr<platform::DisplaySurface> surface_;
     int lockCount_ = 0;

@@ -4,6 +4,7 @@
 #include "framework/graphics/DDImage.h"
 
 #include "framework/graphics/DDInterface.h"
+#include "framework/graphics/LineWalk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,43 +120,6 @@ void FillArea(uint8_t* bits, int pitch, const IntRect& r, const Paint& paint) {
     }
 }
 
-// The memory image's line stepping with a starting error of its own.
-template <typename Plot>
-void StepLine(double x1, double y1, double x2, double y2, bool plainStart, Plot plot) {
-    const bool xMajor = std::fabs(x2 - x1) > std::fabs(y2 - y1);
-    double ma = xMajor ? x1 : y1, mb = xMajor ? x2 : y2;
-    double na = xMajor ? y1 : x1, nb = xMajor ? y2 : x2;
-    if (mb < ma) {
-        std::swap(ma, mb);
-        std::swap(na, nb);
-    }
-    const int minorStep = nb < na ? -1 : 1;
-    const double major = mb - ma, minor = std::fabs(nb - na);
-    const double minorLow = std::min(na, nb), minorHigh = std::max(na, nb);
-    const int grow = int(2 * minor), stepGrow = int(2 * (minor - major));
-    const double f = na - double(int(na));
-    int e = plainStart ? int(2 * minor - major) : int(f * grow + int(2 * minor - major));
-    int m = int(na);
-    auto put = [&](int majorPos, int minorPos) {
-        if (xMajor)
-            plot(majorPos, minorPos);
-        else
-            plot(minorPos, majorPos);
-    };
-    put(int(ma), m);
-    for (int n = int(ma + 1); double(n) <= mb; ++n) {
-        if (e <= 0) {
-            e += grow;
-        } else {
-            m += minorStep;
-            e += stepGrow;
-            if (double(m) < minorLow || double(m) > minorHigh)
-                break;
-        }
-        put(n, m);
-    }
-}
-
 IntRect ClipTo(const IntRect& r, int w, int h) { return r.IntersectWith(IntRect(0, 0, w, h)); }
 
 // Source and destination areas cut to both images; false when nothing is left.
@@ -258,16 +222,19 @@ AdditiveBlend MakeAdditiveBlend(const Layout& l, const Color& color) {
 
 // Rows of native pixels driven by run-length data; mirrored rows are written right to
 // left while the source is read left to right. skip tells the runs left alone.
-template <typename P, typename Blend, typename Skip>
-void NativeRows(uint8_t* bits, int pitch, int x, int y, const IntRect& s, const uint32_t* native,
-                const uint8_t* indices, const uint8_t* runs, int sourceWidth, bool mirrored, const Blend& blend,
-                Skip skip) {
+template <typename P, bool Palettized, typename Blend, typename Skip>
+void NativeRowsOf(uint8_t* bits, int pitch, int x, int y, const IntRect& s, const uint32_t* native,
+                  const uint8_t* indices, const uint8_t* runs, int sourceWidth, bool mirrored, const Blend& blend,
+                  Skip skip) {
     for (int j = 0; j < s.height; ++j) {
         P* d = RowOf<P>(bits, pitch, y + j);
         const size_t rowStart = size_t(s.y + j) * size_t(sourceWidth);
         auto nativeAt = [&](int sx) {
             size_t at = rowStart + size_t(sx);
-            return indices ? native[indices[at]] : native[at];
+            if constexpr (Palettized)
+                return native[indices[at]];
+            else
+                return native[at];
         };
         int i = 0;
         while (i < s.width) {
@@ -281,6 +248,16 @@ void NativeRows(uint8_t* bits, int pitch, int x, int y, const IntRect& s, const 
             i += run;
         }
     }
+}
+
+template <typename P, typename Blend, typename Skip>
+void NativeRows(uint8_t* bits, int pitch, int x, int y, const IntRect& s, const uint32_t* native,
+                const uint8_t* indices, const uint8_t* runs, int sourceWidth, bool mirrored, const Blend& blend,
+                Skip skip) {
+    if (indices)
+        NativeRowsOf<P, true>(bits, pitch, x, y, s, native, indices, runs, sourceWidth, mirrored, blend, skip);
+    else
+        NativeRowsOf<P, false>(bits, pitch, x, y, s, native, indices, runs, sourceWidth, mirrored, blend, skip);
 }
 
 } // namespace
@@ -304,18 +281,26 @@ void DDImage::FillRect(const IntRect& rect, const Color& color, int drawMode) {
         SurfaceFillRectAdditive(rect, color);
 }
 
+bool DDImage::AxisLineAsFill(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+    if (y1 == y2) {
+        int lo = int(std::min(x1, x2)), hi = int(std::max(x1, x2));
+        FillRect(IntRect(lo, int(y1), hi - lo + 1, int(y2 - y1 + 1)), color, drawMode);
+        return true;
+    }
+    if (x1 == x2) {
+        int lo = int(std::min(y1, y2)), hi = int(std::max(y1, y2));
+        FillRect(IntRect(int(x1), lo, int(x2 - x1 + 1), hi - lo + 1), color, drawMode);
+        return true;
+    }
+    return false;
+}
+
 void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
     if (HasAlpha || HasTrans || (display && display->is3D)) {
         MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
         return;
     }
-    if (y1 == y2) {
-        int lo = int(std::min(x1, x2)), hi = int(std::max(x1, x2));
-        FillRect(IntRect(lo, int(y1), hi - lo + 1, int(y2 - y1 + 1)), color, drawMode);
-    } else if (x1 == x2) {
-        int lo = int(std::min(y1, y2)), hi = int(std::max(y1, y2));
-        FillRect(IntRect(int(x1), lo, int(x2 - x1 + 1), hi - lo + 1), color, drawMode);
-    } else {
+    if (!AxisLineAsFill(x1, y1, x2, y2, color, drawMode)) {
         RecomputeAlphaFlags();
         if (drawMode == DRAWMODE_NORMAL)
             SurfaceDrawLineNormal(x1, y1, x2, y2, color);
@@ -329,13 +314,7 @@ void DDImage::DrawLineAntialiased(double x1, double y1, double x2, double y2, co
         MemoryImage::DrawLineAntialiased(x1, y1, x2, y2, color, drawMode);
         return;
     }
-    if (y1 == y2) {
-        int lo = int(std::min(x1, x2)), hi = int(std::max(x1, x2));
-        FillRect(IntRect(lo, int(y1), hi - lo + 1, int(y2 - y1 + 1)), color, drawMode);
-    } else if (x1 == x2) {
-        int lo = int(std::min(y1, y2)), hi = int(std::max(y1, y2));
-        FillRect(IntRect(int(x1), lo, int(x2 - x1 + 1), hi - lo + 1), color, drawMode);
-    } else {
+    if (!AxisLineAsFill(x1, y1, x2, y2, color, drawMode)) {
         RecomputeAlphaFlags();
         if (drawMode == DRAWMODE_NORMAL)
             SurfaceDrawLineAntialiased(x1, y1, x2, y2, color);
@@ -388,10 +367,20 @@ void DDImage::SurfaceFillRectNormal(const IntRect& rect, const Color& color) {
         return;
     const Layout l = LayoutOf(*display, lockFormat);
     const IntRect r = ClipTo(rect, width, height);
-    if (l.bpp == 16)
-        FillArea<uint16_t>(lockBits, lockPitch, r, FillPaint(l, color));
-    else if (l.bpp == 32)
-        FillArea<uint32_t>(lockBits, lockPitch, r, FillPaint(l, color));
+    const SolidPaint paint = FillPaint(l, color);
+    if (paint.a == 255) {
+        // Opaque: every pixel takes the value.
+        for (int y = r.y; y < r.y + r.height; ++y) {
+            if (l.bpp == 16)
+                std::fill_n(RowOf<uint16_t>(lockBits, lockPitch, y) + r.x, r.width, uint16_t(paint.v));
+            else if (l.bpp == 32)
+                std::fill_n(RowOf<uint32_t>(lockBits, lockPitch, y) + r.x, r.width, paint.v);
+        }
+    } else if (l.bpp == 16) {
+        FillArea<uint16_t>(lockBits, lockPitch, r, paint);
+    } else if (l.bpp == 32) {
+        FillArea<uint32_t>(lockBits, lockPitch, r, paint);
+    }
     UnlockSurface();
     FreeMemoryForms();
 }
@@ -414,7 +403,7 @@ namespace {
 template <typename Paint>
 void PlotLine(uint8_t* bits, int pitch, int bpp, int w, int h, double x1, double y1, double x2, double y2,
               bool plainStart, const Paint& paint) {
-    StepLine(x1, y1, x2, y2, plainStart, [&](int px, int py) {
+    WalkLine(x1, y1, x2, y2, [&](int px, int py) {
         if (px < 0 || py < 0 || px >= w || py >= h)
             return;
         if (bpp == 16) {
@@ -424,7 +413,7 @@ void PlotLine(uint8_t* bits, int pitch, int bpp, int w, int h, double x1, double
             uint32_t& d = RowOf<uint32_t>(bits, pitch, py)[px];
             d = paint(d);
         }
-    });
+    }, !plainStart);
 }
 
 } // namespace
@@ -660,11 +649,14 @@ void DrawNativeRows(int bpp, uint8_t* bits, int pitch, int x, int y, const IntRe
 
 } // namespace
 
-void DDImage::SurfaceDrawImageAdditive(Image* image, int x, int y, const IntRect& sourceRect, const Color& color) {
+void DDImage::SurfaceDrawNative(Image* image, int x, int y, const IntRect& sourceRect, const Color& color,
+                                bool mirrored, bool additive) {
     MemoryImage* source = dynamic_cast<MemoryImage*>(image);
     if (!source || !display)
         return;
     source->drawn = true;
+    if (!additive)
+        source->RecomputeAlphaFlags();
     if (noCpuAccess)
         return;
     IntRect s = sourceRect;
@@ -673,57 +665,29 @@ void DDImage::SurfaceDrawImageAdditive(Image* image, int x, int y, const IntRect
     const Layout l = LayoutOf(*display, lockFormat);
     if (l.bpp == 16 || l.bpp == 32) {
         const uint32_t* native = source->GetNativeAlphaData(display);
-        const uint8_t* runs = source->GetRLAdditiveData(display);
-        DrawNativeRows(l.bpp, lockBits, lockPitch, x, y, s, source, native, runs, false, MakeAdditiveBlend(l, color),
-                       [](uint32_t N) { return (N & 0xFFFFFFu) == 0; });
+        if (additive)
+            DrawNativeRows(l.bpp, lockBits, lockPitch, x, y, s, source, native, source->GetRLAdditiveData(display),
+                           mirrored, MakeAdditiveBlend(l, color), [](uint32_t N) { return (N & 0xFFFFFFu) == 0; });
+        else
+            DrawNativeRows(l.bpp, lockBits, lockPitch, x, y, s, source, native, source->GetRLAlphaData(), mirrored,
+                           MakeNativeBlend(l, color), [](uint32_t N) { return (N >> 24) == 0; });
     }
     UnlockSurface();
     FreeMemoryForms();
+}
+
+void DDImage::SurfaceDrawImageAdditive(Image* image, int x, int y, const IntRect& sourceRect, const Color& color) {
+    SurfaceDrawNative(image, x, y, sourceRect, color, false, true);
 }
 
 void DDImage::SurfaceDrawImageMirroredNormal(Image* image, int x, int y, const IntRect& sourceRect,
                                              const Color& color) {
-    MemoryImage* source = dynamic_cast<MemoryImage*>(image);
-    if (!source || !display)
-        return;
-    source->drawn = true;
-    source->RecomputeAlphaFlags();
-    if (noCpuAccess)
-        return;
-    IntRect s = sourceRect;
-    if (!ClipDraw(x, y, s, *source, width, height) || !ProcessorRoadOpen())
-        return;
-    const Layout l = LayoutOf(*display, lockFormat);
-    if (l.bpp == 16 || l.bpp == 32) {
-        const uint32_t* native = source->GetNativeAlphaData(display);
-        const uint8_t* runs = source->GetRLAlphaData();
-        DrawNativeRows(l.bpp, lockBits, lockPitch, x, y, s, source, native, runs, true, MakeNativeBlend(l, color),
-                       [](uint32_t N) { return (N >> 24) == 0; });
-    }
-    UnlockSurface();
-    FreeMemoryForms();
+    SurfaceDrawNative(image, x, y, sourceRect, color, true, false);
 }
 
 void DDImage::SurfaceDrawImageMirroredAdditive(Image* image, int x, int y, const IntRect& sourceRect,
                                                const Color& color) {
-    MemoryImage* source = dynamic_cast<MemoryImage*>(image);
-    if (!source || !display)
-        return;
-    source->drawn = true;
-    if (noCpuAccess)
-        return;
-    IntRect s = sourceRect;
-    if (!ClipDraw(x, y, s, *source, width, height) || !ProcessorRoadOpen())
-        return;
-    const Layout l = LayoutOf(*display, lockFormat);
-    if (l.bpp == 16 || l.bpp == 32) {
-        const uint32_t* native = source->GetNativeAlphaData(display);
-        const uint8_t* runs = source->GetRLAdditiveData(display);
-        DrawNativeRows(l.bpp, lockBits, lockPitch, x, y, s, source, native, runs, true, MakeAdditiveBlend(l, color),
-                       [](uint32_t N) { return (N & 0xFFFFFFu) == 0; });
-    }
-    UnlockSurface();
-    FreeMemoryForms();
+    SurfaceDrawNative(image, x, y, sourceRect, color, true, true);
 }
 
 } // namespace Zestra

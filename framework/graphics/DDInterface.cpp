@@ -2,8 +2,8 @@
 
 #include "framework/Diagnostics.h"
 #include "framework/Utilities.h"
-#include "framework/ZestraAppBase.h"
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/DisplayInfo.h"
 #include "platform/WindowService.h"
 
 #include <numeric>
@@ -47,7 +47,7 @@ std::vector<int> SaturationTable(int bits) {
 
 } // namespace
 
-DDInterface::DDInterface(ZestraAppBase* application, platform::CriticalSection* lock) : app(application) {
+DDInterface::DDInterface(DisplayInfo* application, platform::CriticalSection* lock) : app(application) {
     if (!lock) {
         ownLock_ = std::make_unique<platform::CriticalSection>();
         lock = ownLock_.get();
@@ -109,10 +109,11 @@ int32_t DDInterface::MakeSurface(const platform::SurfaceDesc& desc, std::shared_
 bool DDInterface::RunCapabilityTest(platform::WindowHandle) {
     // The capability tester stands for the life of the device; its verdict never
     // decides the 3D flag, the application's wish does.
-    if (capabilityTested_ || !(app->mWant3D || app->mTest3DOnly))
+    const DisplayRequest request = app->GetDisplayRequest();
+    if (capabilityTested_ || !(request.want3D || request.test3DOnly))
         return false;
     capabilityTested_ = true;
-    if (app->mWant3D)
+    if (request.want3D)
         is3D = true;
     return true;
 }
@@ -124,11 +125,18 @@ int DDInterface::Setup(platform::WindowHandle hwnd, bool isWindowed) {
     platform::WindowService& windows = app->Window();
     device = std::make_unique<platform::DisplayDevice>(windows, hwnd, windows.DesktopFormat());
     RunCapabilityTest(hwnd);
+    if (is3D) {
+        // No Direct3D device is built yet: a 3D display cannot be set up, and the surfaces
+        // it would need are not made.
+        errorText = "3D init error: " + (direct3DError.empty() ? std::string("no Direct3D device") : direct3DError);
+        return RESULT_UNKNOWN;
+    }
 
+    const DisplayRequest request = app->GetDisplayRequest();
     window = hwnd;
     windowed = isWindowed;
-    drawWidth = app->mWidth;
-    drawHeight = app->mHeight;
+    drawWidth = request.width;
+    drawHeight = request.height;
     Reduce(drawWidth, drawHeight, drawAspectX, drawAspectY);
     desktopWidth = windows.ScreenWidth();
     desktopHeight = windows.ScreenHeight();
@@ -136,7 +144,7 @@ int DDInterface::Setup(platform::WindowHandle hwnd, bool isWindowed) {
     modeWidth = drawWidth, modeHeight = drawHeight;
     modeAspectX = drawAspectX, modeAspectY = drawAspectY;
     destRect = IntRect(0, 0, drawWidth, drawHeight);
-    requestedBitsPerPixel = app->mColorDepth;
+    requestedBitsPerPixel = request.colorDepth;
     cursorDrawn = false;
     fullScreen = false;
     DebugPrintf("Application requests %4lu x %4lu [%2d:%2d]\n", (unsigned long)drawWidth, (unsigned long)drawHeight,
@@ -166,14 +174,20 @@ int DDInterface::Setup(platform::WindowHandle hwnd, bool isWindowed) {
         fullScreen = true;
         modeWidth = desktopWidth, modeHeight = desktopHeight;
         modeAspectX = desktopAspectX, modeAspectY = desktopAspectY;
-        if (app->mMatchDesktopAspect) {
+        if (request.matchDesktopAspect) {
             drawAspectX = desktopAspectX, drawAspectY = desktopAspectY;
-            if (!app->mWideScreenAdaptation && desktopAspectY)
+            if (!request.wideScreenAdaptation && desktopAspectY)
                 drawWidth = desktopAspectX * drawHeight / desktopAspectY;
             destRect = IntRect(0, 0, desktopWidth, desktopHeight);
         } else {
             int w = drawHeight ? drawWidth * desktopHeight / drawHeight : desktopWidth;
             destRect = IntRect((desktopWidth - w) / 2, 0, w, desktopHeight);
+            if (w > desktopWidth && drawWidth > 0) {
+                // A desktop narrower than the picture (5:4 under 4:3): bars above and below
+                // instead of a rectangle that leaves the screen.
+                int h = drawHeight * desktopWidth / drawWidth;
+                destRect = IntRect(0, (desktopHeight - h) / 2, desktopWidth, h);
+            }
         }
         DebugPrintf("Display is           %4lu x %4lu [%2d:%2d]\n", (unsigned long)desktopWidth,
                     (unsigned long)desktopHeight, modeAspectX, modeAspectY);
@@ -236,11 +250,6 @@ int DDInterface::Setup(platform::WindowHandle hwnd, bool isWindowed) {
 
     RecreateScreenImage(videoMemoryDraw);
 
-    if (is3D) {
-        // No Direct3D device is built yet: a 3D display cannot be set up.
-        errorText = "3D init error: " + (direct3DError.empty() ? std::string("no Direct3D device") : direct3DError);
-        return RESULT_UNKNOWN;
-    }
     initialized = true;
     return RESULT_OK;
 }
@@ -303,7 +312,7 @@ bool DDInterface::Redraw(const IntRect* rect) {
     if (!fullScreen) {
         platform::DisplaySurface* source = videoMemoryDraw ? secondary.get() : drawSurface.get();
         ok = !CheckResult(primary->Blt(&to, source, &from, platform::kBltWait), "Redraw Windowed");
-    } else if (app->mPageFlippingAllowed && !app->Life().systemSurfaceShown) {
+    } else if (app->GetDisplayRequest().pageFlippingAllowed && !app->InPopupMode()) {
         int32_t r = platform::DD_OK;
         if (!videoMemoryDraw)
             r = secondary->Blt(&to, drawSurface.get(), &from, platform::kBltWait);

@@ -17,7 +17,7 @@
 
 namespace Zestra {
 
-class ZestraAppBase;
+class DisplayInfo;
 class DDImage;
 class MemoryImage;
 
@@ -38,7 +38,7 @@ public:
     };
 
     // lock: the display lock the application's image passes share; null: one of its own.
-    explicit DDInterface(ZestraAppBase* app, platform::CriticalSection* lock = nullptr);
+    explicit DDInterface(DisplayInfo* app, platform::CriticalSection* lock = nullptr);
     ~DDInterface() override;
     DDInterface(const DDInterface&) = delete;
     DDInterface& operator=(const DDInterface&) = delete;
@@ -63,7 +63,7 @@ public:
     bool IsInitialized() const { return initialized; }
     size_t SurfaceImageCount();
 
-    ZestraAppBase* app;
+    DisplayInfo* app;
     bool is3D = false;
     // Read outside the display lock by the cursor thread.
     std::atomic<bool> presenting{false};

@@ -49,7 +49,7 @@ DataElement* DescParser::LookupDefine(const std::string& name) {
 bool DescParser::ParseDescriptorFile(const std::string& path) {
     errorText.clear();
     currentLine = 0;
-    GroupFileHandle* file = OpenGroupFileFromPath(path);
+    GroupFile file = OpenGroupFileFromPath(path);
     if (!file)
         return false;
     PreloadGroupFile(file);
@@ -136,7 +136,6 @@ bool DescParser::ParseDescriptorFile(const std::string& path) {
         endCommand();
     currentCommand.clear();
     currentLine = 0;
-    CloseGroupFile(file);
     return ok;
 }
 

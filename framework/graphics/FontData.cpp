@@ -1,7 +1,7 @@
 #include "framework/graphics/FontData.h"
 
 #include "framework/Utilities.h"
-#include "framework/ZestraAppBase.h"
+#include "framework/graphics/DisplayInfo.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/MemoryImage.h"
@@ -106,7 +106,7 @@ bool FontData::ReportError(const std::string& message) {
     return false;
 }
 
-bool FontData::LoadDescription(ZestraAppBase* application, const std::string& descriptorPath) {
+bool FontData::LoadDescription(DisplayInfo* application, const std::string& descriptorPath) {
     if (loaded)
         return false;
     app = application;
@@ -129,7 +129,7 @@ bool FontData::LoadFromGlyphStrip(Image* image, const std::string& widthsPath) {
     layer->defaultHeight = imageHeight;
     layer->ascent = imageHeight;
 
-    GroupFileHandle* file = OpenGroupFileFromPath(widthsPath);
+    GroupFile file = OpenGroupFileFromPath(widthsPath);
     if (!file)
         return false;
     path = widthsPath;
@@ -139,7 +139,7 @@ bool FontData::LoadFromGlyphStrip(Image* image, const std::string& widthsPath) {
         text.resize(size);
         text.resize(size_t(ReadGroupFile(file, &text[0], int(size))));
     }
-    CloseGroupFile(file);
+    file.reset();
 
     size_t i = 0;
     int spaceWidth = 0, ascent = 0;

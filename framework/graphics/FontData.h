@@ -16,7 +16,7 @@
 namespace Zestra {
 
 class Image;
-class ZestraAppBase;
+class DisplayInfo;
 class FontData;
 
 struct GlyphEntry {
@@ -69,7 +69,7 @@ public:
     bool ExecuteCommand(ListDataElement* command) override;
 
     // Runs the descriptor; true even when it failed (see loaded).
-    bool LoadDescription(ZestraAppBase* app, const std::string& path);
+    bool LoadDescription(DisplayInfo* app, const std::string& path);
     // One layer from a strip of glyphs side by side and a widths file read through
     // the group file system; the caller keeps the image.
     bool LoadFromGlyphStrip(Image* image, const std::string& widthsPath);
@@ -79,7 +79,7 @@ public:
 
     bool loaded = false;
     int refCount = 0;
-    ZestraAppBase* app = nullptr;
+    DisplayInfo* app = nullptr;
     int defaultPointSize = 0;
     uint8_t charMap[256];
     std::vector<std::unique_ptr<FontLayerSpec>> layers; // selection and drawing order

@@ -6,42 +6,16 @@
 
 namespace ImageLib {
 
-namespace {
-
-bool StartsWithFolder(const std::string& path, const std::string& folder) {
-    if (folder.empty() || path.size() < folder.size())
-        return false;
-    for (size_t i = 0; i < folder.size(); ++i) {
-        char a = path[i], b = folder[i];
-        bool separators = (a == '\\' || a == '/') && (b == '\\' || b == '/');
-        if (a >= 'a' && a <= 'z')
-            a = char(a - 'a' + 'A');
-        if (b >= 'a' && b <= 'z')
-            b = char(b - 'a' + 'A');
-        if (a != b && !separators)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool GroupFileSource::Open(const std::string& fileName) {
     Close();
     std::string name = fileName;
-    if (fileName.find(":\\") != std::string::npos) {
-        std::string base = Zestra::GetGroupBaseFolder();
-        if (StartsWithFolder(fileName, base))
-            name = fileName.substr(base.size());
-    }
+    if (fileName.find(":\\") != std::string::npos && Zestra::PathInsideProgramFolder(fileName))
+        name = fileName.substr(Zestra::GetGroupBaseFolder().size());
     handle_ = Zestra::OpenGroupFile(name);
     return handle_ != nullptr;
 }
 
-void GroupFileSource::Close() {
-    Zestra::CloseGroupFile(handle_);
-    handle_ = nullptr;
-}
+void GroupFileSource::Close() { handle_.reset(); }
 
 int GroupFileSource::Read(void* buffer, int count) { return Zestra::ReadGroupFile(handle_, buffer, count); }
 

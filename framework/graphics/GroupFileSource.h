@@ -1,12 +1,9 @@
 #pragma once
 // The bytes of an image file, read through the group file system.
+#include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/ImageLib.h"
 
 #include <vector>
-
-namespace Zestra {
-struct GroupFileHandle;
-}
 
 namespace ImageLib {
 
@@ -18,7 +15,7 @@ public:
     GroupFileSource& operator=(const GroupFileSource&) = delete;
 
     // A name holding ":\" is an absolute path; it loses the program folder from its
-    // front when it really starts with it.
+    // front when it lies inside it.
     bool Open(const std::string& fileName);
     void Close();
     int Read(void* buffer, int count) override;
@@ -28,7 +25,7 @@ public:
     bool ReadAll(std::vector<uint8_t>& data);
 
 private:
-    Zestra::GroupFileHandle* handle_ = nullptr;
+    Zestra::GroupFile handle_;
 };
 
 } // namespace ImageLib

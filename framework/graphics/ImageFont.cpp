@@ -113,7 +113,7 @@ ActiveFontLayer::~ActiveFontLayer() {
         delete image;
 }
 
-ImageFont::ImageFont(ZestraAppBase* app, const std::string& descriptorPath) {
+ImageFont::ImageFont(DisplayInfo* app, const std::string& descriptorPath) {
     description = new FontData();
     description->refCount = 1;
     std::string path = descriptorPath;

@@ -14,7 +14,7 @@ namespace Zestra {
 class FontData;
 class FontLayerSpec;
 class Image;
-class ZestraAppBase;
+class DisplayInfo;
 
 // One selected layer of a font, with the image its glyphs are drawn from.
 class ActiveFontLayer {
@@ -38,7 +38,7 @@ class ImageFont : public Font {
 public:
     // From a descriptor; a path starting with "fonts\" is read from the folder of the
     // current language ("fonts\LANG<n>\").
-    ImageFont(ZestraAppBase* app, const std::string& descriptorPath);
+    ImageFont(DisplayInfo* app, const std::string& descriptorPath);
     // From a glyph strip the caller keeps and a widths file.
     ImageFont(Image* glyphStrip, const std::string& widthsPath);
     ImageFont(const ImageFont& other);

@@ -1,16 +1,18 @@
-// The application's services for images. The application owns the registry and the
-// display; before the display has a format (and without an application) a 32-bit
-// format stands in and surface images are memory images. Images made while there is no
-// application, or that outlive theirs, use the process-wide registry.
+// The application's services for images, reached through its display information. The
+// application owns the registry and the display; before the display has a format (and
+// without an application) a 32-bit format stands in and surface images are memory
+// images. Images made while there is no application, or that outlive theirs, use the
+// process-wide registry.
 #include "framework/graphics/ImageHost.h"
 
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDInterface.h"
-
-#include "framework/ZestraAppBase.h"
+#include "framework/graphics/DisplayInfo.h"
 #include "framework/graphics/ImageRegistry.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/NativeDisplay.h"
+
+#include <atomic>
 
 namespace Zestra {
 namespace ImageHost {
@@ -29,39 +31,40 @@ StandIn& GetStandIn() {
     return *standIn;
 }
 
+std::atomic<DisplayInfo*> g_app{nullptr};
+
 } // namespace
 
-ZestraAppBase* GetApp() { return gZestraApp.load(); }
+DisplayInfo* GetApp() { return g_app.load(); }
 
-ImageRegistry& GetRegistry(ZestraAppBase* app) {
+void SetApp(DisplayInfo* app) { g_app = app; }
+
+ImageRegistry& GetRegistry(DisplayInfo* app) {
     ImageRegistry* registry = app ? app->GetImageRegistry() : nullptr;
     return registry ? *registry : GetStandIn().registry;
 }
 
-NativeDisplay* GetDisplay(ZestraAppBase* app) {
+NativeDisplay* GetDisplay(DisplayInfo* app) {
     DDInterface* display = app ? app->GetDisplay() : nullptr;
     if (display && display->bitsPerPixel != 0)
         return display;
     return &GetStandIn().display;
 }
 
-bool DisplayRuns3D(ZestraAppBase* app) {
-    DDInterface* display = app ? app->GetDisplay() : nullptr;
-    return display && display->is3D;
-}
+bool DisplayRuns3D(DisplayInfo* app) { return app && app->DisplayRuns3D(); }
 
-void RemoveImageTexture(ZestraAppBase*, MemoryImage*) {}
+void RemoveImageTexture(DisplayInfo*, MemoryImage*) {}
 
-bool ReadTextureBits(ZestraAppBase*, MemoryImage*) { return false; }
+bool ReadTextureBits(DisplayInfo*, MemoryImage*) { return false; }
 
-MemoryImage* CreateSurfaceImage(ZestraAppBase* app) {
+MemoryImage* CreateSurfaceImage(DisplayInfo* app) {
     DDInterface* display = app ? app->GetDisplay() : nullptr;
     if (display)
         return new DDImage(display);
     return new MemoryImage(app);
 }
 
-void ReleaseApp(ZestraAppBase* app) {
+void ReleaseApp(DisplayInfo* app) {
     if (ImageRegistry* registry = app ? app->GetImageRegistry() : nullptr)
         registry->ReleaseAll(GetStandIn().registry);
 }

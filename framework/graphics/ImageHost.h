@@ -8,29 +8,31 @@
 // memory images. Images made while there is no application use a process-wide registry.
 namespace Zestra {
 
-class ZestraAppBase;
+class DisplayInfo;
 class MemoryImage;
 class NativeDisplay;
 class ImageRegistry;
 
 namespace ImageHost {
 
-// The global application; null while there is none.
-ZestraAppBase* GetApp();
+// The display's owner (the application) while there is one; null otherwise.
+DisplayInfo* GetApp();
+// The owner registers itself at construction and leaves at destruction.
+void SetApp(DisplayInfo* app);
 // The application's registry of memory images and shared images.
-ImageRegistry& GetRegistry(ZestraAppBase* app);
+ImageRegistry& GetRegistry(DisplayInfo* app);
 // The display format; never null (a 32-bit display until the display is set up).
-NativeDisplay* GetDisplay(ZestraAppBase* app);
-bool DisplayRuns3D(ZestraAppBase* app);
+NativeDisplay* GetDisplay(DisplayInfo* app);
+bool DisplayRuns3D(DisplayInfo* app);
 // The Direct3D device forgets the image's texture record.
-void RemoveImageTexture(ZestraAppBase* app, MemoryImage* image);
+void RemoveImageTexture(DisplayInfo* app, MemoryImage* image);
 // The Direct3D device copies the texture back into the image's bits; false when it cannot.
-bool ReadTextureBits(ZestraAppBase* app, MemoryImage* image);
+bool ReadTextureBits(DisplayInfo* app, MemoryImage* image);
 // A new, empty surface image for the application's display.
-MemoryImage* CreateSurfaceImage(ZestraAppBase* app);
+MemoryImage* CreateSurfaceImage(DisplayInfo* app);
 // The application is going: its shared images are deleted and its live images fall
 // back to the process-wide registry.
-void ReleaseApp(ZestraAppBase* app);
+void ReleaseApp(DisplayInfo* app);
 
 } // namespace ImageHost
 } // namespace Zestra

@@ -13,7 +13,7 @@
 
 namespace Zestra {
 
-ImageRegistry::ImageRegistry(ZestraAppBase* app, platform::CriticalSection* displayLock) : app_(app) {
+ImageRegistry::ImageRegistry(DisplayInfo* app, platform::CriticalSection* displayLock) : app_(app) {
     if (!displayLock) {
         ownLock_ = std::make_unique<platform::CriticalSection>();
         displayLock = ownLock_.get();

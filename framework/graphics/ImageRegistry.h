@@ -18,7 +18,7 @@ class CriticalSection;
 
 namespace Zestra {
 
-class ZestraAppBase;
+class DisplayInfo;
 class Image;
 class MemoryImage;
 class SharedImageHandle;
@@ -28,7 +28,7 @@ class HitMask;
 class ImageRegistry {
 public:
     // displayLock: the display's lock; null gives the registry a lock of its own.
-    explicit ImageRegistry(ZestraAppBase* app = nullptr, platform::CriticalSection* displayLock = nullptr);
+    explicit ImageRegistry(DisplayInfo* app = nullptr, platform::CriticalSection* displayLock = nullptr);
     // Deletes the shared images.
     ~ImageRegistry();
     ImageRegistry(const ImageRegistry&) = delete;
@@ -77,7 +77,7 @@ public:
 private:
     void DeleteSharedImages();
 
-    ZestraAppBase* app_;
+    DisplayInfo* app_;
     std::unique_ptr<platform::CriticalSection> ownLock_;
     platform::CriticalSection* lock_;
     std::set<MemoryImage*> images_;

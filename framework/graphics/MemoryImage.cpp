@@ -123,7 +123,7 @@ bool BuildColorTable(const uint32_t* pixels, uint8_t* indices, int width, int he
 
 MemoryImage::MemoryImage() : MemoryImage(ImageHost::GetApp()) {}
 
-MemoryImage::MemoryImage(ZestraAppBase* application) : app(application) {
+MemoryImage::MemoryImage(DisplayInfo* application) : app(application) {
     ImageHost::GetRegistry(app).RegisterMemoryImage(this);
 }
 

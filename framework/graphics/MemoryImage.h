@@ -15,7 +15,7 @@ struct hxChromaKey;
 
 namespace Zestra {
 
-class ZestraAppBase;
+class DisplayInfo;
 class NativeDisplay;
 struct TextureRecord;
 struct DoubleRect;
@@ -29,7 +29,7 @@ class MemoryImage : public Image {
 public:
     // Bound to the global application, or to the given one, and registered with it.
     MemoryImage();
-    explicit MemoryImage(ZestraAppBase* app);
+    explicit MemoryImage(DisplayInfo* app);
     MemoryImage(const MemoryImage& other);
     ~MemoryImage() override;
 
@@ -138,7 +138,7 @@ public:
     bool purgeWanted = false;
     bool palettizeWanted = false;
     bool bitsChanged = false;
-    ZestraAppBase* app = nullptr;
+    DisplayInfo* app = nullptr;
 
 protected:
     // A bits buffer of width x height + 1 words with its guard word written.

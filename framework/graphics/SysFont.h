@@ -13,23 +13,25 @@ class FontFace;
 
 namespace Zestra {
 
-class ZestraAppBase;
+class DisplayInfo;
 
 // a * b / c rounded half away from zero; -1 when c is 0.
 int MulDiv(int a, int b, int c);
+
+class DDImage;
 
 class SysFont : public Font {
 public:
     SysFont();
     // Sized for the screen's resolution, not bold, italic or underlined.
-    SysFont(ZestraAppBase* app, const std::string& face, int pointSize, int charset);
+    SysFont(DisplayInfo* app, const std::string& face, int pointSize, int charset);
     SysFont(const SysFont& other);
     SysFont& operator=(const SysFont&) = delete;
     ~SysFont() override;
 
     // Pixel height = MulDiv(pointSize, pixels per inch, 72): the screen's with
     // useScreenResolution, else 96.
-    void Init(ZestraAppBase* app, const std::string& face, int pointSize, int charset, bool bold, bool italic,
+    void Init(DisplayInfo* app, const std::string& face, int pointSize, int charset, bool bold, bool italic,
               bool underline, bool useScreenResolution);
 
     int StringWidth(const std::string& text) const override;
@@ -47,8 +49,10 @@ public:
 
 private:
     void CreateFace();
+    // Text written straight onto a surface image.
+    void DrawOnSurface(DDImage* image, Graphics* graphics, int x, int y, const std::string& text, const Color& color);
 
-    ZestraAppBase* app = nullptr;
+    DisplayInfo* app = nullptr;
     std::string faceName;
     int pixelHeight = 0;
     int charset = 0;

@@ -147,7 +147,8 @@ void TrackPlayer::Clear() {
 }
 
 AmbiencePlayer::AmbiencePlayer() : TrackPlayer(false, 2.0f) {}
-AmbiencePlayer::~AmbiencePlayer() { Clear(); }
+// Each player's own Clear: a subclass's override would not run from a destructor.
+AmbiencePlayer::~AmbiencePlayer() { TrackPlayer::Clear(); }
 
 int AmbiencePlayer::AddTrack(const std::string& name, float volume) { return Add(name, volume, false); }
 
@@ -157,7 +158,7 @@ void AmbiencePlayer::Update() {
 }
 
 MusicPlayer::MusicPlayer() : TrackPlayer(true, 5.0f) {}
-MusicPlayer::~MusicPlayer() { Clear(); }
+MusicPlayer::~MusicPlayer() { MusicPlayer::Clear(); }
 
 int MusicPlayer::AddTrack(const std::string& name, float volume, bool restart) { return Add(name, volume, restart); }
 

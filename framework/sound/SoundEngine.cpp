@@ -6,6 +6,7 @@
 #include "framework/sound/SoundStream.h"
 #include "framework/sound/SoundVoices.h"
 #include "platform/Clock.h"
+#include "platform/Services.h"
 #include "platform/SoundDevice.h"
 
 #include <algorithm>
@@ -25,11 +26,6 @@ double CounterSeconds() {
 
 std::atomic<SoundClock> g_realClock{&CounterSeconds};
 std::atomic<SoundClock> g_gameClock{&CounterSeconds};
-
-SoundDeviceFactory& DeviceFactory() {
-    static SoundDeviceFactory factory;
-    return factory;
-}
 
 void ResetClassGains() {
     for (auto& table : g_soundClassGains)
@@ -103,15 +99,10 @@ double GetSoundRealTime() { return g_realClock.load()(); }
 double GetSoundGameTime() { return g_gameClock.load()(); }
 double GetSoundClock(int clockClass) { return (clockClass & 2) ? GetSoundRealTime() : GetSoundGameTime(); }
 
-void SetSoundDeviceFactory(SoundDeviceFactory factory) {
-    platform::AutoLock lock(Engine().lock);
-    DeviceFactory() = std::move(factory);
-}
+// The factory is one of the platform services.
+void SetSoundDeviceFactory(SoundDeviceFactory factory) { platform::InstallSoundDevices(std::move(factory)); }
 
-SoundDeviceFactory GetSoundDeviceFactory() {
-    platform::AutoLock lock(Engine().lock);
-    return DeviceFactory();
-}
+SoundDeviceFactory GetSoundDeviceFactory() { return platform::InstalledSoundDevices(); }
 
 platform::CriticalSection& GetSoundEngineLock() { return Engine().lock; }
 uint32_t GetSoundEngineFlags() { return Engine().flags; }

@@ -123,7 +123,7 @@ double GetSoundGameTime();
 double GetSoundClock(int clockClass);
 
 // Where the engine gets its device; the default opens the system's audio device.
-using SoundDeviceFactory = std::function<std::unique_ptr<platform::SoundDevice>()>;
+using SoundDeviceFactory = std::function<std::unique_ptr<platform::SoundDevice>()>; // as platform::Services
 void SetSoundDeviceFactory(SoundDeviceFactory factory);
 
 // --- The names the game's code uses for the same things. ---

@@ -19,7 +19,7 @@ bool SoundFileExists(const std::string& path) { return FindFileIndex(path) >= 0;
 
 bool ReadSoundFile(const std::string& path, std::vector<uint8_t>& bytes) {
     bytes.clear();
-    GroupFileHandle* file = OpenGroupFile(path);
+    GroupFile file = OpenGroupFile(path);
     if (!file)
         return false;
     uint32_t size = GetGroupFileSize(file);
@@ -28,7 +28,6 @@ bool ReadSoundFile(const std::string& path, std::vector<uint8_t>& bytes) {
         bytes.resize(size);
         ok = ReadGroupFile(file, bytes.data(), int(size)) == int(size);
     }
-    CloseGroupFile(file);
     if (!ok)
         bytes.clear();
     return ok;

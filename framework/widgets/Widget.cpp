@@ -1,92 +1,253 @@
 #include "framework/widgets/Widget.h"
 
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/widgets/PointerButtons.h"
 #include "framework/widgets/WidgetManager.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Zestra {
 
-void WidgetContainer::AttachChild(Widget* widget) {
-    if (!widget)
-        return;
-    if (widget->parent)
-        widget->parent->DetachChild(widget);
-    children_.push_back(widget);
-    widget->parent = this;
-    WidgetManager* manager = dynamic_cast<WidgetManager*>(this);
-    if (!manager) {
-        if (Widget* self = dynamic_cast<Widget*>(this))
-            manager = self->manager;
-    }
-    widget->manager = manager;
-    widget->dirty = true;
-}
+namespace {
+const int kTabKey = 9, kShiftKey = 16;
 
-void WidgetContainer::DetachChild(Widget* widget) {
-    auto it = std::find(children_.begin(), children_.end(), widget);
-    if (it == children_.end())
-        return;
-    children_.erase(it);
-    if (widget->manager)
-        widget->manager->ForgetWidget(widget);
-    widget->parent = nullptr;
-    widget->manager = nullptr;
-}
+// Switches colour codes on for one call.
+class ColorCodesOn {
+public:
+    explicit ColorCodesOn(Graphics& g) : g_(g), was_(g.colorCodes) { g.colorCodes = true; }
+    ~ColorCodesOn() { g_.colorCodes = was_; }
+    ColorCodesOn(const ColorCodesOn&) = delete;
+    ColorCodesOn& operator=(const ColorCodesOn&) = delete;
 
-void WidgetContainer::InvalidateAll() {
-    for (Widget* w : children_) {
-        w->dirty = true;
-        w->InvalidateAll();
-    }
-}
+private:
+    Graphics& g_;
+    bool was_;
+};
+} // namespace
 
-void WidgetContainer::OnSystemColorsChangedTree() {
-    for (Widget* w : children_) {
-        w->OnSystemColorsChanged();
-        w->OnSystemColorsChangedTree();
-    }
-}
+Widget::Widget() = default;
 
-void WidgetContainer::TickTree(int flags) {
-    std::vector<Widget*> copy = children_; // a tick may attach or detach
-    for (Widget* w : copy) {
-        if (std::find(children_.begin(), children_.end(), w) == children_.end())
-            continue;
-        w->Tick();
-        w->TickTree(flags);
-    }
-}
-
-void WidgetContainer::TickTreeFraction(int flags, float fraction) {
-    std::vector<Widget*> copy = children_;
-    for (Widget* w : copy) {
-        if (std::find(children_.begin(), children_.end(), w) == children_.end())
-            continue;
-        w->TickFraction(fraction);
-        w->TickTreeFraction(flags, fraction);
-    }
-}
-
-Widget* WidgetContainer::ChildAt(int x, int y) const {
-    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
-        if ((*it)->visible && (*it)->Contains(x, y))
-            return *it;
-    return nullptr;
-}
-
+// Whoever deletes a parent before its children, or a widget still in a tree, leaves no
+// link behind: the widget leaves its parent and every child forgets it.
 Widget::~Widget() {
     if (parent)
         parent->DetachChild(this);
-    for (Widget* child : std::vector<Widget*>(children_))
-        DetachChild(child);
+    while (!children.empty())
+        DetachChild(children.front());
 }
 
-void Widget::Resize(int nx, int ny, int w, int h) {
+void Widget::OnRestacked() {}
+
+void Widget::SetShown(bool shown) {
+    if (visible == shown)
+        return;
+    visible = shown;
+    if (shown)
+        Invalidate();
+    else
+        InvalidateFully();
+    if (manager)
+        manager->RefreshHover();
+}
+
+void Widget::SetColorsRgba(const RgbaEntry* entries, int count) {
+    colors.clear();
+    for (int k = 0; k < count; ++k)
+        SetColorAt(k, Color(entries[k].r, entries[k].g, entries[k].b, entries[k].a));
+    Invalidate();
+}
+
+void Widget::SetColorsRgb(const RgbEntry* entries, int count) {
+    colors.clear();
+    for (int k = 0; k < count; ++k)
+        SetColorAt(k, Color(entries[k].r, entries[k].g, entries[k].b, 255));
+    Invalidate();
+}
+
+void Widget::SetColorAt(int index, const Color& color) {
+    if (index < 0)
+        return;
+    if (colors.size() <= size_t(index))
+        colors.resize(size_t(index) + 1, Color(0, 0, 0, 255));
+    colors[size_t(index)] = color;
+    Invalidate();
+}
+
+Color Widget::ColorAtOr(int index, const Color& fallback) const {
+    return index >= 0 && size_t(index) < colors.size() ? colors[size_t(index)] : fallback;
+}
+
+Color Widget::ColorAt(int index) const { return ColorAtOr(index, Color(0, 0, 0, 255)); }
+
+void Widget::SetInactive(bool inactive) {
+    if (disabled == inactive)
+        return;
+    disabled = inactive;
+    if (inactive && manager)
+        manager->OnChildDisabled(this);
+    Invalidate();
+    if (!inactive && manager && ContainsPoint(manager->lastPointerX, manager->lastPointerY))
+        manager->TrackHover(manager->lastPointerX, manager->lastPointerY);
+}
+
+void Widget::ShowHandCursor(bool) {
+    if (!manager || !manager->application)
+        return;
+    manager->application->SetCursorNumber(WidgetManagerHooks::kWidgetCursor);
+    manager->application->RefreshCursor();
+}
+
+void Widget::SetBounds(const IntRect& rect) { SetBoundsXYWH(float(rect.x), float(rect.y), rect.width, rect.height); }
+
+void Widget::SetBoundsXYWH(float nx, float ny, int w, int h) {
+    if (nx == x && ny == y && w == width && h == height)
+        return;
+    InvalidateFully();
     x = nx;
     y = ny;
     width = w;
     height = h;
-    dirty = true;
+    Invalidate();
+    if (manager)
+        manager->RefreshHover();
+}
+
+void Widget::SetPosition(float nx, float ny) { SetBoundsXYWH(nx, ny, width, height); }
+
+bool Widget::AcceptsFocus() const { return acceptsFocus; }
+
+void Widget::PaintOverlayPriority(Graphics& graphics, int) { PaintOverlay(graphics); }
+
+void Widget::PaintOverlay(Graphics&) {}
+
+void Widget::OnFocusGained() { hasFocus = true; }
+
+void Widget::OnFocusLost() { hasFocus = false; }
+
+void Widget::OnChar(char) {}
+
+void Widget::OnKeyPressed(int key) {
+    if (key != kTabKey || !manager)
+        return;
+    Widget* target = manager->IsKeyDown(kShiftKey) ? tabPrevious : tabNext;
+    if (target)
+        manager->FocusChild(target);
+}
+
+void Widget::OnKeyReleased(int) {}
+void Widget::OnPointerEnter() {}
+void Widget::OnPointerLeave() {}
+void Widget::OnPointerMove(int, int) {}
+void Widget::OnPointerDownButton(int, int, int, int) {}
+
+void Widget::OnPointerDown(int px, int py, int code) {
+    OnPointerDownButton(px, py, PointerButtonIndex(code), PointerClickCount(code));
+}
+
+void Widget::OnPointerUpButton(int, int, int, int) {}
+
+void Widget::OnPointerUp(int px, int py, int code) {
+    OnPointerUpAt(px, py);
+    OnPointerUpButton(px, py, PointerButtonIndex(code), PointerClickCount(code));
+}
+
+void Widget::OnPointerUpAt(int, int) {}
+void Widget::OnPointerDrag(int, int) {}
+void Widget::OnWheel(int) {}
+
+bool Widget::IsOpaqueAt(int, int) const { return true; }
+
+IntRect Widget::DrawCenteredLineShadowed(Graphics& graphics, int ly, const std::string& text, const Color& color,
+                                         const Color& shadowColor, IntPoint offset) {
+    Font* font = graphics.font;
+    if (!font)
+        return IntRect();
+    int w = font->StringWidth(text);
+    int lx = (width - w) / 2;
+    graphics.color = shadowColor;
+    font->DrawString(&graphics, lx + offset.x, ly + offset.y, text, graphics.color, graphics.clip);
+    graphics.color = color;
+    font->DrawString(&graphics, lx, ly, text, graphics.color, graphics.clip);
+    return IntRect(lx + std::min(offset.x, 0), ly + std::min(offset.y, 0) - font->GetAscent(), w + std::abs(offset.x),
+                   font->GetHeight() + std::abs(offset.y));
+}
+
+IntRect Widget::DrawCenteredLine(Graphics& graphics, int ly, const std::string& text) {
+    Font* font = graphics.font;
+    if (!font)
+        return IntRect();
+    int w = font->StringWidth(text);
+    int lx = (width - w) / 2;
+    font->DrawString(&graphics, lx, ly, text, graphics.color, graphics.clip);
+    return IntRect(lx, ly - font->GetAscent(), w, font->GetHeight());
+}
+
+int Widget::DrawText(Graphics& graphics, const std::string& text, int tx, int ty, int w, int justification,
+                     bool justify, int start, int length) {
+    ColorCodesOn codes(graphics);
+    return graphics.DrawColorCodedString(text, tx, ty, w, justification, justify, start, length, -1);
+}
+
+int Widget::DrawWrappedText(Graphics& graphics, const IntRect& box, const std::string& text, int lineSpacing,
+                            int justification) {
+    ColorCodesOn codes(graphics);
+    return graphics.DrawWordWrapped(text, box, lineSpacing, justification);
+}
+
+int Widget::WrappedTextHeight(Graphics& graphics, int w, const std::string& text, int lineSpacing) {
+    return graphics.GetWordWrappedHeight(text, w, lineSpacing);
+}
+
+int Widget::DigitCount(int n) const {
+    int digits = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+void Widget::DrawDigitStripNumber(Graphics& graphics, int n, int dx, int dy, Image* strip, int spacing) {
+    if (!strip || n < 0)
+        return;
+    int cell = strip->GetWidth() / 10;
+    int count = DigitCount(n);
+    int divisor = 1;
+    for (int k = 1; k < count; ++k)
+        divisor *= 10;
+    for (int k = 0; k < count; ++k, divisor /= 10) {
+        int digit = (n / divisor) % 10;
+        int cx = dx + k * (cell + spacing);
+        Graphics cellGraphics(graphics);
+        cellGraphics.IntersectClip(cx, dy, cell, strip->GetHeight());
+        cellGraphics.DrawImage(strip, cx - digit * cell, dy);
+    }
+}
+
+bool Widget::ContainsPoint(int px, int py) const {
+    float fx = float(px), fy = float(py);
+    return x <= fx && fx < x + float(width) && y <= fy && fy < y + float(height);
+}
+
+IntRect Widget::InnerBounds() const {
+    return IntRect(int(offsetX + x + float(insetLeft)), int(offsetY + y + float(insetTop)),
+                   width - insetLeft - insetRight, height - insetTop - insetBottom);
+}
+
+std::string Widget::GetWidgetName() const { return std::string(); }
+
+void Widget::GetScreenTransform(float& sx, float& sy, float& scale) const {
+    sx = x;
+    sy = y;
+    scale = 1.0f;
+}
+
+void Widget::DeferOverlay(int level) {
+    if (manager)
+        manager->QueueOverlay(this, level);
 }
 
 } // namespace Zestra

@@ -1,86 +1,96 @@
 #pragma once
-// The widget tree as far as the application object drives it: containers with children,
-// and widgets that take input, tick and paint. The toolkit fills in the full behaviour.
+// A widget: a container with visibility, the disabled, focus, pressed and hover states,
+// a colour table, hit insets, Tab chaining and the input callbacks, whose defaults every
+// control, engine widget and the game cursor inherit.
+#include "framework/widgets/WidgetContainer.h"
+
+#include <string>
 #include <vector>
 
 namespace Zestra {
 
-class Widget;
-class WidgetManager;
+class Font;
+class Image;
 
-// Flag bits handed down the tree: what a widget may do in this traversal.
-enum WidgetFlags : int {
-    kWidgetUpdate = 1,
-    kWidgetMarkDirty = 2,
-    kWidgetDraw = 4,
-    kWidgetClip = 8,
-    kWidgetAllowMouse = 16,
-    kWidgetAllowFocus = 32,
+struct RgbaEntry {
+    int r, g, b, a;
 };
-// What every widget may do unless a modal widget says otherwise.
-constexpr int kDefaultWidgetFlags = kWidgetUpdate | kWidgetDraw | kWidgetClip | kWidgetAllowMouse | kWidgetAllowFocus;
-
-// Flag changes handed down the tree (modal widgets take Mouse and Focus from those behind).
-struct FlagsChange {
-    int add = 0;
-    int remove = 0;
-};
-
-class WidgetContainer {
-public:
-    virtual ~WidgetContainer() = default;
-
-    // Adds on top of the children / removes (a detached widget is not painted, ticked or hit).
-    void AttachChild(Widget* widget);
-    void DetachChild(Widget* widget);
-    void InvalidateAll();
-    void OnSystemColorsChangedTree();
-    void TickTree(int flags);
-    void TickTreeFraction(int flags, float fraction);
-    // The topmost visible child under a point, or none.
-    Widget* ChildAt(int x, int y) const;
-
-    const std::vector<Widget*>& Children() const { return children_; }
-
-protected:
-    std::vector<Widget*> children_;
+struct RgbEntry {
+    int r, g, b;
 };
 
 class Widget : public WidgetContainer {
 public:
-    Widget() = default;
+    Widget();
+    // Leaves its parent and lets its children go, so that neither keeps a dangling link.
     ~Widget() override;
 
-    void Resize(int x, int y, int width, int height);
-    bool Contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
-    void MarkDirty() { dirty = true; }
+    virtual void OnRestacked();
+    virtual void SetShown(bool shown);
+    virtual void SetColorsRgba(const RgbaEntry* entries, int count);
+    virtual void SetColorsRgb(const RgbEntry* entries, int count);
+    virtual void SetColorAt(int index, const Color& color);
+    virtual Color ColorAtOr(int index, const Color& fallback) const;
+    virtual Color ColorAt(int index) const;
+    virtual void SetInactive(bool inactive);
+    virtual void ShowHandCursor(bool show);
+    virtual void SetBounds(const IntRect& rect);
+    virtual void SetBoundsXYWH(float x, float y, int width, int height);
+    virtual void SetPosition(float x, float y);
+    virtual bool AcceptsFocus() const;
+    virtual void PaintOverlayPriority(Graphics& graphics, int priority);
+    virtual void PaintOverlay(Graphics& graphics);
+    virtual void OnFocusGained();
+    virtual void OnFocusLost();
+    virtual void OnChar(char character);
+    virtual void OnKeyPressed(int key);
+    virtual void OnKeyReleased(int key);
+    virtual void OnPointerEnter();
+    virtual void OnPointerLeave();
+    virtual void OnPointerMove(int x, int y);
+    virtual void OnPointerDownButton(int x, int y, int button, int clicks);
+    // Codes: 1 left, 2 left double, -1 right, -2 right double, 3 middle.
+    virtual void OnPointerDown(int x, int y, int code);
+    virtual void OnPointerUpButton(int x, int y, int button, int clicks);
+    virtual void OnPointerUp(int x, int y, int code);
+    virtual void OnPointerUpAt(int x, int y);
+    virtual void OnPointerDrag(int x, int y);
+    virtual void OnWheel(int delta);
+    virtual bool IsOpaqueAt(int x, int y) const;
+    // Text drawn with the graphics' font.
+    virtual IntRect DrawCenteredLineShadowed(Graphics& graphics, int y, const std::string& text, const Color& color,
+                                             const Color& shadowColor, IntPoint shadowOffset);
+    virtual IntRect DrawCenteredLine(Graphics& graphics, int y, const std::string& text);
+    virtual int DrawText(Graphics& graphics, const std::string& text, int x, int y, int width, int justification,
+                         bool justify, int start, int length);
+    virtual int DrawWrappedText(Graphics& graphics, const IntRect& box, const std::string& text, int lineSpacing,
+                                int justification);
+    virtual int WrappedTextHeight(Graphics& graphics, int width, const std::string& text, int lineSpacing);
+    virtual int DigitCount(int n) const;
+    // n from a strip of the ten digits side by side.
+    virtual void DrawDigitStripNumber(Graphics& graphics, int n, int x, int y, Image* strip, int spacing);
+    // (px, py) in the parent's coordinates.
+    virtual bool ContainsPoint(int px, int py) const;
+    virtual IntRect InnerBounds() const;
+    virtual std::string GetWidgetName() const;
+    virtual void GetScreenTransform(float& x, float& y, float& scale) const;
 
-    virtual void Tick() {}
-    virtual void TickFraction(float) {}
-    virtual void Paint() {}
-    virtual void OnSystemColorsChanged() {}
-    virtual void OnKeyPressed(int) {}
-    virtual void OnKeyReleased(int) {}
-    virtual void OnChar(int) {}
-    virtual void OnWheel(int) {}
-    virtual void OnFocusGained() {}
-    virtual void OnFocusLost() {}
-    virtual void OnPointerEnter() {}
-    virtual void OnPointerLeave() {}
-    virtual void OnPointerMove(int, int) {}
-    virtual void OnPointerDrag(int, int) {}
-    virtual void OnPointerDown(int, int, int) {}
-    virtual void OnPointerUp(int, int, int) {}
+    // Queues this widget's overlay for the end of the paint pass.
+    void DeferOverlay(int priority);
 
-    int x = 0, y = 0, width = 0, height = 0;
     bool visible = true;
+    bool hittable = true;
     bool disabled = false;
-    bool dirty = true;
-    bool acceptsFocus = false;
+    bool hasFocus = false;
+    bool isDown = false;
     bool isOver = false;
+    bool translucent = false;
+    std::vector<Color> colors;
+    int insetLeft = 0, insetTop = 0, insetRight = 0, insetBottom = 0;
     bool handCursor = false;
-    WidgetManager* manager = nullptr;
-    WidgetContainer* parent = nullptr;
+    bool acceptsFocus = false;
+    Widget* tabPrevious = nullptr; // not owned
+    Widget* tabNext = nullptr;     // not owned
 };
 
 } // namespace Zestra

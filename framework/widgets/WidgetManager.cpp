@@ -1,153 +1,209 @@
 #include "framework/widgets/WidgetManager.h"
 
-#include "framework/ZestraAppBase.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/graphics/LockableSurface.h"
 #include "framework/widgets/PointerButtons.h"
-
-#include <algorithm>
 
 namespace Zestra {
 
 namespace {
-const int kTab = 9, kControl = 17;
-
+const int kTabKey = 9, kControlKey = 17;
 } // namespace
 
-WidgetManager::WidgetManager(ZestraAppBase* app) : application(app) {}
+WidgetManager::WidgetManager(WidgetManagerHooks* app) : application(app) {
+    manager = this;
+    overlays_.reserve(64); // a paint pass queues into this without allocating
+}
 
 WidgetManager::~WidgetManager() {
-    for (Widget* child : std::vector<Widget*>(children_))
-        DetachChild(child);
+    while (!children.empty())
+        DetachChild(children.front());
+    manager = nullptr;
 }
 
-bool WidgetManager::TickWidgets() {
-    ++updateCount;
-    TickTree(defaultFlags);
-    for (Widget* w : children_)
-        if (w->dirty)
-            return true;
-    return false;
-}
-
-bool WidgetManager::TickWidgetsFraction(float fraction) {
-    TickTreeFraction(defaultFlags, fraction);
-    return false;
-}
-
-bool WidgetManager::PaintDirtyWidgets() {
-    bool painted = false;
-    for (Widget* w : std::vector<Widget*>(children_)) {
-        if (!w->visible || !w->dirty)
-            continue;
-        w->Paint();
-        w->dirty = false;
-        painted = true;
-    }
-    return painted;
+TraversalFlags WidgetManager::StartFlags() const {
+    TraversalFlags rec;
+    rec.flags = EffectiveFlags();
+    rec.belowModalFlags = belowModalChange.Apply(rec.flags);
+    rec.pastModal = modal == nullptr;
+    return rec;
 }
 
 void WidgetManager::SetCoordTransform(const IntRect& app, const IntRect& window) {
     appRect = app;
     windowRect = window;
-    width = 2 * app.x + app.width;
-    height = 2 * app.y + app.height;
+    width = app.width + 2 * app.x;
+    height = app.height + 2 * app.y;
 }
 
-void WidgetManager::WindowToAppCoords(int& x, int& y) const {
+void WidgetManager::WindowToAppCoords(int& px, int& py) const {
+    // The application sets the transform before any input; a zero-sized window maps nothing.
     if (windowRect.width != 0)
-        x = (x - windowRect.x) * appRect.width / windowRect.width + appRect.x;
+        px = (px - windowRect.x) * appRect.width / windowRect.width + appRect.x;
     if (windowRect.height != 0)
-        y = (y - windowRect.y) * appRect.height / windowRect.height + appRect.y;
+        py = (py - windowRect.y) * appRect.height / windowRect.height + appRect.y;
 }
 
-Widget* WidgetManager::HitWidget(int x, int y) const {
-    Widget* w = ChildAt(x, y);
+Widget* WidgetManager::EnabledHit(int px, int py, int& lx, int& ly) {
+    bool found = false;
+    Widget* w = HitTestChildren(px, py, EffectiveFlags(), found, lx, ly);
     return (w && !w->disabled) ? w : nullptr;
 }
 
-void WidgetManager::TrackHover(int x, int y) {
-    Widget* now = ChildAt(x, y);
-    if (now != hovered) {
-        if (hovered) {
-            hovered->isOver = false;
-            hovered->OnPointerLeave();
-        }
-        hovered = now;
-        if (hovered) {
-            hovered->isOver = true;
-            hovered->OnPointerEnter();
-        }
-    }
-    if (hovered)
-        hovered->OnPointerMove(x - hovered->x, y - hovered->y);
+Widget* WidgetManager::HitTest(int px, int py, int* localX, int* localY) {
+    int lx = 0, ly = 0;
+    Widget* w = EnabledHit(px, py, lx, ly);
+    if (w && localX)
+        *localX = lx;
+    if (w && localY)
+        *localY = ly;
+    return w;
 }
 
-void WidgetManager::SetFocus(Widget* widget) {
-    if (widget == focus)
-        return;
-    if (focus)
-        focus->OnFocusLost();
-    focus = widget;
-    if (focus && active)
-        focus->OnFocusGained();
+void WidgetManager::Leave(Widget* widget) {
+    if (hovered == widget)
+        hovered = nullptr;
+    widget->isOver = false;
+    widget->OnPointerLeave();
+    if (widget->handCursor)
+        widget->ShowHandCursor(false);
 }
 
-bool WidgetManager::OnPointerMoved(int x, int y) {
+void WidgetManager::Enter(Widget* widget) {
+    hovered = widget;
+    widget->isOver = true;
+    widget->OnPointerEnter();
+    if (widget->handCursor)
+        widget->ShowHandCursor(true);
+}
+
+bool WidgetManager::OnPointerMoved(int px, int py) {
     lastInputUpdate = updateCount;
-    lastPointerX = x;
-    lastPointerY = y;
-    application->MouseMoveHook(x, y);
-    if (heldButtons && pressed) {
-        pressed->OnPointerDrag(x - pressed->x, y - pressed->y);
-        pressed->isOver = pressed->Contains(x, y);
+    if (application)
+        application->MouseMoveHook(px, py);
+    if (heldButtons) {
+        DragPressed(px, py);
     } else {
+        pointerInWindow = true;
         hover = true;
-        TrackHover(x, y);
+        TrackHover(px, py);
     }
     return true;
 }
 
-bool WidgetManager::OnPointerDown(int x, int y, int code) {
+void WidgetManager::TrackHover(int px, int py) {
+    int oldX = lastPointerX, oldY = lastPointerY;
+    lastPointerX = px;
+    lastPointerY = py;
+    int lx = 0, ly = 0;
+    Widget* w = EnabledHit(px, py, lx, ly);
+    if (w != hovered) {
+        if (hovered)
+            Leave(hovered);
+        if (w) {
+            Enter(w);
+            w->OnPointerMove(lx, ly);
+        }
+    } else if (w && (px != oldX || py != oldY)) {
+        w->OnPointerMove(lx, ly);
+    }
+}
+
+void WidgetManager::DragPressed(int px, int py) {
+    pointerInWindow = true;
+    lastPointerX = px;
+    lastPointerY = py;
+    if (hovered && hovered != pressed)
+        Leave(hovered);
+    if (!pressed)
+        return;
+    IntPoint p = pressed->ScreenPosition();
+    pressed->OnPointerDrag(px - p.x, py - p.y);
+    if (!pressed)
+        return; // the drag let it go
+    int lx = 0, ly = 0;
+    Widget* w = EnabledHit(px, py, lx, ly);
+    if (w == pressed) {
+        if (!hovered)
+            Enter(pressed);
+    } else if (hovered) {
+        Leave(hovered);
+    }
+}
+
+bool WidgetManager::OnPointerDown(int px, int py, int code) {
     lastInputUpdate = updateCount;
     rawButtons |= PointerButtonBit(code);
-    TrackHover(x, y);
-    if (application->MouseDownHook(x, y, PointerButtonIndex(code), PointerClickCount(code)))
+    TrackHover(px, py);
+    if (application && application->MouseDownHook(px, py, PointerButtonIndex(code), PointerClickCount(code)))
         return true;
+    int lx = 0, ly = 0;
+    Widget* w = EnabledHit(px, py, lx, ly);
     heldButtons |= PointerButtonBit(code);
-    if (!pressed) {
-        pressed = HitWidget(x, y);
-        if (pressed && pressed->acceptsFocus)
-            SetFocus(pressed);
+    Widget* target = pressed ? pressed : w;
+    pressed = target;
+    if (!target)
+        return true;
+    if (target->AcceptsFocus())
+        FocusChild(target);
+    if (target != pressed)
+        return true; // focus handling let it go
+    target->isDown = true;
+    if (target != w) {
+        IntPoint p = target->ScreenPosition();
+        lx = px - p.x;
+        ly = py - p.y;
     }
-    if (pressed)
-        pressed->OnPointerDown(x - pressed->x, y - pressed->y, code);
+    target->OnPointerDown(lx, ly, code);
     return true;
 }
 
-bool WidgetManager::OnPointerUp(int x, int y, int code) {
+bool WidgetManager::OnPointerUp(int px, int py, int code) {
     lastInputUpdate = updateCount;
-    if (application->MouseUpHook(x, y, PointerButtonIndex(code), PointerClickCount(code)))
+    if (application && application->MouseUpHook(px, py, PointerButtonIndex(code), PointerClickCount(code)))
         return true;
     int bit = PointerButtonBit(code);
-    bool held = (heldButtons & bit) != 0;
     rawButtons &= ~bit;
-    heldButtons &= ~bit;
-    if (pressed && held) {
+    if (pressed && (heldButtons & bit)) {
         Widget* w = pressed;
+        heldButtons &= ~bit;
         if (!heldButtons)
             pressed = nullptr;
-        w->OnPointerUp(x - w->x, y - w->y, code);
+        w->isDown = false;
+        // Relative to the widget's own position, as callers expect (not its screen position).
+        w->OnPointerUp(int(float(px) - w->x), int(float(py) - w->y), code);
+    } else {
+        heldButtons &= ~bit;
     }
-    TrackHover(x, y);
+    TrackHover(px, py);
     return true;
+}
+
+void WidgetManager::ReleaseHeldButtons(Widget* widget, int buttons) {
+    if (!widget)
+        return;
+    for (int code : {kPointerLeft, kPointerRight, kPointerMiddle}) {
+        if (!(buttons & PointerButtonBit(code)))
+            continue;
+        widget->isDown = false;
+        widget->OnPointerUp(int(float(lastPointerX) - widget->x), int(float(lastPointerY) - widget->y), code);
+    }
+}
+
+void WidgetManager::RefreshHover() {
+    if (pressed) {
+        if (hovered && HitTest(lastPointerX, lastPointerY, nullptr, nullptr) != pressed)
+            Leave(hovered);
+    } else if (pointerInWindow) {
+        TrackHover(lastPointerX, lastPointerY);
+    }
 }
 
 bool WidgetManager::OnPointerLeftWindow() {
-    if (hovered) {
-        hovered->isOver = false;
-        hovered->handCursor = false;
-        hovered->OnPointerLeave();
-    }
-    hovered = nullptr;
+    pointerInWindow = false;
+    if (hovered)
+        Leave(hovered);
     return true;
 }
 
@@ -157,20 +213,9 @@ void WidgetManager::OnWheel(int delta) {
         focus->OnWheel(delta);
 }
 
-bool WidgetManager::OnCharTyped(int character) {
-    lastInputUpdate = updateCount;
-    if (character == kTab && keyTable[kControl]) {
-        if (defaultWidget)
-            defaultWidget->OnChar(kTab);
-    } else if (focus) {
-        focus->OnChar(character);
-    }
-    return true;
-}
-
 bool WidgetManager::OnKeyPressed(int key) {
     lastInputUpdate = updateCount;
-    if (key >= 0 && key < 255)
+    if (key >= 0 && key < kKeyCount)
         keyTable[key] = true;
     if (focus)
         focus->OnKeyPressed(key);
@@ -179,86 +224,236 @@ bool WidgetManager::OnKeyPressed(int key) {
 
 bool WidgetManager::OnKeyReleased(int key) {
     lastInputUpdate = updateCount;
-    if (key >= 0 && key < 255)
+    if (key >= 0 && key < kKeyCount)
         keyTable[key] = false;
-    if (!(key == kTab && keyTable[kControl]) && focus)
+    if (!(key == kTabKey && keyTable[kControlKey]) && focus)
         focus->OnKeyReleased(key);
     return true;
+}
+
+bool WidgetManager::OnCharTyped(char character) {
+    lastInputUpdate = updateCount;
+    if (character == char(kTabKey) && keyTable[kControlKey]) {
+        if (defaultWidget)
+            defaultWidget->OnChar(char(kTabKey));
+    } else if (focus) {
+        focus->OnChar(character);
+    }
+    return true;
+}
+
+void WidgetManager::OnInputActivated() {
+    if (active)
+        return;
+    active = true;
+    if (focus)
+        focus->OnFocusGained();
 }
 
 void WidgetManager::OnInputDeactivated() {
     if (!active)
         return;
     rawButtons = 0;
-    for (int key = 0; key < 255; ++key) {
+    for (int key = 0; key < kKeyCount; ++key) {
         if (!keyTable[key])
             continue;
         lastInputUpdate = updateCount;
         keyTable[key] = false;
-        if (!(key == kTab && keyTable[kControl]) && focus)
+        if (!(key == kTabKey && keyTable[kControlKey]) && focus)
             focus->OnKeyReleased(key);
     }
     active = false;
     if (focus)
-        focus->OnFocusLost();
+        focus->OnFocusLost(); // it stays the focus for the next activation
 }
 
-void WidgetManager::ReleaseHeldButtons(Widget* widget, int buttons) {
+void WidgetManager::OnChildDisabled(Widget* widget) {
     if (!widget)
         return;
-    for (int code : {kPointerLeft, kPointerRight, kPointerMiddle})
-        if (buttons & PointerButtonBit(code))
-            widget->OnPointerUp(lastPointerX - widget->x, lastPointerY - widget->y, code);
+    if (hovered == widget)
+        Leave(widget);
+    if (pressed == widget) {
+        pressed = nullptr;
+        int buttons = heldButtons;
+        heldButtons = 0;
+        ReleaseHeldButtons(widget, buttons);
+    }
+    if (focus == widget) {
+        focus = nullptr;
+        widget->OnFocusLost();
+    }
+    if (modal == widget)
+        modal = nullptr;
+    if (defaultWidget == widget)
+        defaultWidget = nullptr;
+}
+
+void WidgetManager::ForgetInModalStack(Widget* widget) {
+    for (ModalEntry& e : modalStack_) {
+        if (e.previousModal == widget)
+            e.previousModal = nullptr;
+        if (e.previousFocus == widget)
+            e.previousFocus = nullptr;
+    }
+    // A queued overlay of a widget that left the tree is not painted.
+    for (Overlay& o : overlays_)
+        if (o.widget == widget)
+            o.widget = nullptr;
+}
+
+void WidgetManager::FocusChild(Widget* widget) {
+    if (widget && widget == focus)
+        return;
+    Widget* old = focus;
+    focus = nullptr;
+    if (old)
+        old->OnFocusLost();
+    if (widget && widget->manager == this) {
+        focus = widget;
+        if (active)
+            widget->OnFocusGained();
+    }
+}
+
+void WidgetManager::SetModalState(FlagsChange change, Widget* widget) {
+    modal = widget;
+    belowModalChange = change;
+    if (!widget)
+        return; // nothing lies behind no modal widget
+    bool noMouse = (change.remove & WidgetFlag::Mouse) != 0;
+    bool noFocus = (change.remove & WidgetFlag::Focus) != 0;
+    if (hovered && noMouse && IsChildBehind(hovered, widget))
+        Leave(hovered);
+    if (pressed && noMouse && IsChildBehind(pressed, widget)) {
+        Widget* w = pressed;
+        int buttons = heldButtons;
+        pressed = nullptr;
+        heldButtons = 0;
+        ReleaseHeldButtons(w, buttons);
+    }
+    if (focus && noFocus && IsChildBehind(focus, widget)) {
+        Widget* w = focus;
+        focus = nullptr;
+        w->OnFocusLost();
+    }
 }
 
 void WidgetManager::PushModal(Widget* widget, FlagsChange change) {
-    modalStack_.push_back({widget, modal, focus, change});
-    modal = widget;
-    belowModalChange = change;
-    if (hovered && hovered != widget) {
-        hovered->isOver = false;
-        hovered = nullptr;
-    }
-    if (pressed && pressed != widget) {
-        pressed = nullptr;
-        heldButtons = 0;
-    }
-    if (focus && focus != widget)
-        SetFocus(nullptr);
+    modalStack_.push_back(ModalEntry{widget, modal, focus, belowModalChange});
+    SetModalState(change, widget);
 }
 
 void WidgetManager::PopModal(Widget* widget) {
-    bool onStack = false;
-    for (const ModalEntry& e : modalStack_)
-        onStack = onStack || e.widget == widget;
-    if (!onStack)
+    if (modalStack_.empty() || modalStack_.back().widget != widget)
         return;
-    while (!modalStack_.empty()) {
-        ModalEntry entry = modalStack_.back();
-        modalStack_.pop_back();
-        modal = entry.previousModal;
-        belowModalChange = modalStack_.empty() ? FlagsChange{} : modalStack_.back().change;
-        if (entry.widget == widget) {
-            SetFocus(entry.previousFocus);
-            break;
+    for (;;) {
+        ModalEntry e = modalStack_.back();
+        bool more = e.previousModal == nullptr && modalStack_.size() > 1;
+        SetModalState(e.previousBelowModal, e.previousModal);
+        if (!focus && e.previousFocus) {
+            focus = e.previousFocus;
+            focus->OnFocusGained();
         }
+        modalStack_.pop_back();
+        if (!more)
+            break;
     }
 }
 
-void WidgetManager::ForgetWidget(Widget* widget) {
-    if (focus == widget)
-        focus = nullptr;
-    if (pressed == widget) {
-        pressed = nullptr;
-        heldButtons = 0;
+bool WidgetManager::TickWidgets() {
+    TraversalFlags rec = StartFlags();
+    ++updateCount;
+    lastTickedUpdate = updateCount;
+    TickTree(rec);
+    return dirty;
+}
+
+bool WidgetManager::TickWidgetsFraction(float fraction) {
+    TraversalFlags rec = StartFlags();
+    TickTreeFraction(rec, fraction);
+    return dirty;
+}
+
+void WidgetManager::PrepareGraphics(Graphics& graphics, bool use3D) const {
+    graphics.SetLinearBlend(use3D);
+    graphics.SetFastStretch(!use3D);
+}
+
+bool WidgetManager::PaintDirtyWidgets() {
+    TraversalFlags rec = StartFlags();
+    bool anyDirty = false;
+    for (Widget* w : children)
+        anyDirty = anyDirty || w->dirty;
+
+    overlays_.clear();
+    lowestOverlay_ = kNoOverlay;
+
+    Graphics graphics(screenImage);
+    currentGraphics = &graphics;
+    LockableSurface* surface = dynamic_cast<LockableSurface*>(screenImage);
+    bool locked = surface && surface->LockSurface();
+
+    bool painted = false;
+    if (anyDirty) {
+        bool use3D = application && application->DisplayUses3D();
+        Graphics screen(graphics);
+        screen.Translate(float(-appRect.x), float(-appRect.y));
+        for (size_t i = 0; i < children.size(); ++i) {
+            Widget* w = children[i];
+            if (w == modal)
+                rec.pastModal = true;
+            if (!w->dirty || !w->visible)
+                continue;
+            Graphics copy(screen);
+            PrepareGraphics(copy, use3D);
+            copy.Translate(w->x, w->y);
+            w->PaintTree(rec, copy);
+            w->dirty = false;
+            painted = true;
+        }
     }
-    if (hovered == widget)
-        hovered = nullptr;
-    if (defaultWidget == widget)
-        defaultWidget = nullptr;
-    for (ModalEntry& e : modalStack_) {
-        if (e.previousFocus == widget)
-            e.previousFocus = nullptr;
+    FlushOverlays(kNoOverlay);
+
+    if (locked)
+        surface->UnlockSurface();
+    currentGraphics = nullptr;
+    return painted;
+}
+
+void WidgetManager::QueueOverlay(Widget* widget, int level) {
+    overlays_.push_back(Overlay{widget, level});
+    if (level < lowestOverlay_)
+        lowestOverlay_ = level;
+}
+
+void WidgetManager::FlushOverlays(int limit) {
+    for (;;) {
+        int current = lowestOverlay_, next = kNoOverlay;
+        if (current == kNoOverlay) {
+            overlays_.clear(); // an entry at the highest priority is dropped unpainted
+            return;
+        }
+        // Index loop: a painted overlay may queue another.
+        for (size_t i = 0; i < overlays_.size(); ++i) {
+            Overlay& o = overlays_[i];
+            if (!o.widget)
+                continue;
+            if (o.priority != current) {
+                if (o.priority < next)
+                    next = o.priority;
+                continue;
+            }
+            Widget* w = o.widget;
+            int level = o.priority;
+            o.widget = nullptr;
+            Graphics g = currentGraphics ? Graphics(*currentGraphics) : Graphics();
+            PrepareGraphics(g, g.is3D);
+            g.Translate(float(-appRect.x) + w->x, float(-appRect.y) + w->y);
+            w->PaintOverlayPriority(g, level);
+        }
+        lowestOverlay_ = next;
+        if (next >= limit && next != kNoOverlay)
+            return;
     }
 }
 

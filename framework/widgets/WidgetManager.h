@@ -1,80 +1,109 @@
 #pragma once
-// The root of the widget tree and the one entry of input, updates and painting, in the
-// form the application object drives it: pointer and key input in application
-// coordinates, fixed and fractional ticks, painting of dirty widgets, modality.
-#include "framework/graphics/Color.h"
+// The root of the widget tree and the one entry of input, updates and painting: pointer
+// and key input in application coordinates, hover, press and focus, the modal stack,
+// fixed and fractional ticks, and painting of the dirty top-level widgets with the
+// overlays queued during the pass.
 #include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManagerHooks.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace Zestra {
 
-class ZestraAppBase;
 class Image;
 
 class WidgetManager : public WidgetContainer {
 public:
-    explicit WidgetManager(ZestraAppBase* application);
+    enum : int { kNoOverlay = 2147483647, kKeyCount = 255 };
+
+    struct ModalEntry {
+        Widget* widget;
+        Widget* previousModal;
+        Widget* previousFocus;
+        FlagsChange previousBelowModal;
+    };
+
+    explicit WidgetManager(WidgetManagerHooks* application);
     ~WidgetManager() override;
 
-    bool TickWidgets();
-    bool TickWidgetsFraction(float fraction);
-    bool PaintDirtyWidgets();
+    // ---- what the application drives ----
     void SetCoordTransform(const IntRect& appRect, const IntRect& windowRect);
     void WindowToAppCoords(int& x, int& y) const;
-
     bool OnPointerMoved(int x, int y);
     bool OnPointerDown(int x, int y, int code);
     bool OnPointerUp(int x, int y, int code);
     bool OnPointerLeftWindow();
     void OnWheel(int delta);
-    bool OnCharTyped(int character);
     bool OnKeyPressed(int key);
     bool OnKeyReleased(int key);
+    bool OnCharTyped(char character);
+    void OnInputActivated();
     void OnInputDeactivated();
     void ReleaseHeldButtons(Widget* widget, int buttons);
-    void PushModal(Widget* widget, FlagsChange change);
+    bool TickWidgets();
+    bool TickWidgetsFraction(float fraction);
+    bool PaintDirtyWidgets();
+    void PushModal(Widget* widget, FlagsChange belowModal);
     void PopModal(Widget* widget);
 
-    // Drops every reference to a widget that leaves the tree.
-    void ForgetWidget(Widget* widget);
+    // ---- what widgets and the game use ----
+    // The enabled widget under an application point, or null.
+    Widget* HitTest(int x, int y, int* localX, int* localY);
+    void RefreshHover();
+    void TrackHover(int x, int y);
+    void FlushOverlays(int limit);
+    void OnChildDisabled(Widget* widget) override;
+    void FocusChild(Widget* widget) override;
+
+    // The flags every traversal starts from, as in effect now.
+    int EffectiveFlags() const { return active ? defaultFlags : lostFocusChange.Apply(defaultFlags); }
+    TraversalFlags StartFlags() const;
+    bool IsKeyDown(int key) const { return key >= 0 && key < kKeyCount && keyTable[key]; }
+    const std::vector<ModalEntry>& ModalStack() const { return modalStack_; }
+    // The detach procedure forgets a widget in the saved modal entries and the overlay queue.
+    void ForgetInModalStack(Widget* widget);
+    void QueueOverlay(Widget* widget, int priority);
+    int LowestQueuedOverlay() const { return lowestOverlay_; }
+    WidgetManagerHooks* Hooks() const { return application; }
 
     Widget* defaultWidget = nullptr;
-    ZestraAppBase* application;
+    Graphics* currentGraphics = nullptr;
+    WidgetManagerHooks* application;
     Image* screenImage = nullptr;
-    bool active = true; // the application has the input focus
+    bool active = true;
     Widget* focus = nullptr;
     Widget* pressed = nullptr;
     Widget* hovered = nullptr;
     Widget* modal = nullptr;
+    FlagsChange lostFocusChange;
     FlagsChange belowModalChange;
-    FlagsChange defaultBelowModalChange{0, kWidgetAllowMouse | kWidgetAllowFocus};
-    IntRect appRect{0, 0, 0, 0};
-    IntRect windowRect{0, 0, 0, 0};
+    FlagsChange defaultBelowModalChange{0, WidgetFlag::Mouse | WidgetFlag::Focus};
+    IntRect appRect;
+    IntRect windowRect;
     bool pointerInWindow = false;
     int lastPointerX = 0, lastPointerY = 0;
-    int heldButtons = 0;   // buttons whose press went to the pressed widget
-    int rawButtons = 0;    // buttons down, whoever got them
-    bool keyTable[255] = {};
-    int defaultFlags = kDefaultWidgetFlags;
-    int updateCount = 0;
+    int heldButtons = 0; // buttons whose press went to the pressed widget
+    int rawButtons = 0;  // buttons down, whoever got them
+    bool keyTable[kKeyCount] = {};
+    int defaultFlags = WidgetFlag::Default;
     int lastInputUpdate = 0;
-    bool hover = false;
-    int width = 0, height = 0;
+    bool hover = false; // set by a move without buttons
 
 private:
-    struct ModalEntry {
+    struct Overlay {
         Widget* widget;
-        Widget* previousModal;
-        Widget* previousFocus;
-        FlagsChange change;
+        int priority;
     };
-    void TrackHover(int x, int y);
-    void SetFocus(Widget* widget);
-    Widget* HitWidget(int x, int y) const;
+    Widget* EnabledHit(int x, int y, int& lx, int& ly);
+    void Leave(Widget* widget);
+    void Enter(Widget* widget);
+    void DragPressed(int x, int y);
+    void SetModalState(FlagsChange change, Widget* widget);
+    void PrepareGraphics(Graphics& graphics, bool use3D) const;
 
     std::vector<ModalEntry> modalStack_;
+    std::vector<Overlay> overlays_;
+    int lowestOverlay_ = kNoOverlay;
 };
 
 } // namespace Zestra

@@ -58,7 +58,7 @@ TEST(Popups, LeavingAPopupForgetsKeysAndReleasesHeldButtons) {
     TestApp app;
     Zestra::WidgetManager* wm = app.GetWidgetManager();
     ProbeWidget widget;
-    widget.Resize(0, 0, 100, 100);
+    widget.SetBoundsXYWH(0, 0, 100, 100);
     wm->AttachChild(&widget);
     wm->OnKeyPressed('A');
     wm->OnPointerDown(10, 10, 1);
@@ -105,7 +105,7 @@ TEST(Dialogs, InsertFindAndRemove) {
     EXPECT_EQ(d->x, 256);
     EXPECT_EQ(d->y, 153);
     EXPECT_EQ(d->height, d->GetPreferredHeight(512));
-    EXPECT_EQ(wm->Children().size(), 1u);
+    EXPECT_EQ(wm->Children().size(), 3u); // the dialog and its two buttons
     EXPECT_EQ(wm->modal, d);
 
     Zestra::Dialog* replacement = app.NewDialog(5, false, "Again", "", "", 3);

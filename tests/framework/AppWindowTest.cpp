@@ -148,7 +148,7 @@ TEST_F(WindowFixture, MouseInputReachesTheWidgetsInApplicationCoordinates) {
 
 TEST_F(WindowFixture, MinimisingMutesAndLosingTheFocusReleasesInput) {
     ProbeWidget widget;
-    widget.Resize(0, 0, 50, 50);
+    widget.SetBoundsXYWH(0, 0, 50, 50);
     Zestra::WidgetManager* wm = app.GetWidgetManager();
     wm->AttachChild(&widget);
     wm->OnPointerDown(5, 5, 1);

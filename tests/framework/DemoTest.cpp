@@ -16,12 +16,12 @@ namespace {
 class LogWidget : public Zestra::Widget {
 public:
     explicit LogWidget(std::function<void(const std::string&)> note) : note_(std::move(note)) {
-        Resize(100, 100, 200, 200);
+        SetBoundsXYWH(100, 100, 200, 200);
         acceptsFocus = true;
     }
     void OnKeyPressed(int key) override { note_(StrFormat("widget key %d", key)); }
     void OnKeyReleased(int key) override { note_(StrFormat("widget key up %d", key)); }
-    void OnChar(int c) override { note_(StrFormat("widget char %d", c)); }
+    void OnChar(char c) override { note_(StrFormat("widget char %d", int(uint8_t(c)))); }
     void OnWheel(int steps) override { note_(StrFormat("widget wheel %d", steps)); }
     void OnFocusGained() override { note_("widget focus"); }
     void OnFocusLost() override { note_("widget focus lost"); }

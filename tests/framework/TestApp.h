@@ -6,31 +6,29 @@
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
 #include "platform/Process.h"
+#include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundDevice.h"
 #include "platform/WindowService.h"
+#include "tests/support/HeadlessServices.h"
 #include "tests/support/TestSupport.h"
 
 #include <functional>
 #include <vector>
 
-// Constructed before and destroyed after the application that uses them.
-struct TestServices {
-    // Sound goes to a device in memory, never to the machine's. It stays installed: two
-    // applications may live at once and either's audio pump may re-create the device.
+// Headless services, installed before the application that takes them is made and
+// uninstalled after it is gone.
+struct TestServices : testing_support::HeadlessServices {
     TestServices() {
-        Zestra::SetSoundDeviceFactory([] { return std::make_unique<platform::HeadlessSoundDevice>(); });
+        // Sound goes to a device in memory, never to the machine's. It stays installed: two
+        // applications may live at once and either's audio pump may re-create the device.
+        platform::InstallSoundDevices([] { return std::make_unique<platform::HeadlessSoundDevice>(); });
     }
-    testing_support::TempDir dir;
-    platform::HeadlessWindowService window;
-    platform::SettingsStore store{dir.Path() + "config/"};
 };
 
 class TestApp : private TestServices, public Zestra::ZestraAppBase {
 public:
     TestApp() {
-        SetWindowService(&window);
-        SetSettingsStore(&store);
         mRegKey = "Brightfold\\Tests";
         mProductName = "TestProduct";
         mWidth = 1024;

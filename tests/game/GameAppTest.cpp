@@ -2,25 +2,20 @@
 #include "game/GameApp.h"
 #include "game/WinMain.h"
 #include "platform/Process.h"
+#include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowService.h"
+#include "tests/support/HeadlessServices.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Services {
-    testing_support::TempDir dir;
-    platform::HeadlessWindowService window;
-    platform::SettingsStore store{dir.Path()};
-};
-
-class HeadlessGame : private Services, public GameApp {
+// Headless services are installed before the game is made.
+class HeadlessGame : private testing_support::HeadlessServices, public GameApp {
 public:
     explicit HeadlessGame(bool editor) : GameApp(editor) {
-        SetWindowService(&window);
-        SetSettingsStore(&store);
         platform::SetCommandLineText("\"vesperin3\"");
     }
     bool ChangeFolderHook(const std::string&) override { return true; }

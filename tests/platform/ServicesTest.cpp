@@ -1,7 +1,11 @@
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/MessageBox.h"
+#include "platform/Services.h"
+#include "platform/SettingsStore.h"
 #include "platform/TextEncoding.h"
+#include "platform/WindowService.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -65,4 +69,33 @@ TEST(TextEncoding, Utf8AndUtf16) {
     EXPECT_EQ(platform::Utf16ToUtf8(wide), "a\xF0\x9F\x98\x80");
     for (const char* bad : {"\xC3", "\xE2\x82", "\xC0\x80", "\xED\xA0\x80", "\xFF"})
         EXPECT_FALSE(platform::Utf8ToUtf16(bad, wide)) << bad;
+}
+
+TEST(Services, OneSetInstalledAndTakenBack) {
+    testing_support::TempDir dir;
+    platform::HeadlessWindowService window;
+    platform::SettingsStore store(dir.Path());
+    platform::HeadlessMessageBoxes boxes;
+    platform::Services set;
+    set.window = &window;
+    set.settings = &store;
+    set.messageBoxes = &boxes;
+    {
+        platform::ScopedServices installed(set);
+        EXPECT_EQ(platform::InstalledWindowService(), &window);
+        EXPECT_EQ(&platform::CurrentSettingsStore(), &store);
+        platform::MessageBox("Caption", "Text", platform::MB_OK);
+        EXPECT_EQ(boxes.shown.size(), 1u);
+        // A set with only a window leaves the store and the boxes as they are.
+        platform::HeadlessWindowService other;
+        platform::Services windowOnly;
+        windowOnly.window = &other;
+        platform::ScopedServices second(windowOnly);
+        EXPECT_EQ(platform::InstalledWindowService(), &other);
+        EXPECT_EQ(&platform::CurrentSettingsStore(), &store);
+    }
+    EXPECT_EQ(platform::InstalledWindowService(), nullptr);
+    EXPECT_NE(&platform::CurrentSettingsStore(), &store);
+    platform::MessageBox("Caption", "Text", platform::MB_OK);
+    EXPECT_EQ(boxes.shown.size(), 1u); // the default service answers now
 }

@@ -4,42 +4,14 @@
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/MemoryImage.h"
 #include "tests/engine/cache/CacheFixtures.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define COUNTS_ALLOCATIONS 1
-// The sanitizer runtime's hook interface (its header is not always installed).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
-                                                         void (*onFree)(const volatile void*));
-#endif
-
-namespace {
-
-thread_local bool counting = false;
-thread_local long allocations = 0;
-
-#ifdef COUNTS_ALLOCATIONS
-// The sanitizer's allocator serves malloc and new alike and reports every allocation here.
-void OnAllocation(const volatile void*, size_t) {
-    if (counting)
-        ++allocations;
-}
-void OnFree(const volatile void*) {}
-#endif
-
-} // namespace
-
 TEST(ResourceCacheAllocation, HitsAllocateNothing) {
-#ifdef COUNTS_ALLOCATIONS
-    static bool installed = __sanitizer_install_malloc_and_free_hooks(OnAllocation, OnFree) != 0;
-    ASSERT_TRUE(installed);
-#else
-    GTEST_SKIP() << "allocations are counted in the sanitizer build";
-#endif
+    if (!testing_support::AllocationCounter::Available())
+        GTEST_SKIP() << "allocations are counted in the sanitizer build";
     testing_support::TempDir dir;
     cache_fixtures::WritePng(dir, "screen/scene_01/a_rather_long_object_name_for_the_test.png", 2, 2, 0xFF000001);
     cache_fixtures::WritePng(dir, "b.jpg", 2, 2, 0xFF000001);
@@ -55,16 +27,15 @@ TEST(ResourceCacheAllocation, HitsAllocateNothing) {
         ASSERT_TRUE(cache.GetImage(long_name));
         ASSERT_TRUE(cache.GetImage("b"));
 
-        counting = true;
         long images = 0;
+        testing_support::AllocationCounter counter;
         for (int i = 0; i < 100; ++i) {
             images += cache.GetImage(long_name) != nullptr;
             images += cache.GetImage("B") != nullptr; // through the ".jpg" fall-back
             images += cache.GetHitMask(long_name) != nullptr;
         }
-        counting = false;
         EXPECT_EQ(images, 300);
-        EXPECT_EQ(allocations, 0);
+        EXPECT_EQ(counter.Count(), 0);
     }
     Zestra::ReleaseGroupFileSystem();
 }

@@ -36,12 +36,12 @@ inline void SetFileTime(const std::string& path, int64_t unixSeconds) {
 
 // The whole content of a table entry, "<missing>" when it cannot be opened.
 inline std::string ReadAll(const std::string& name) {
-    Zestra::GroupFileHandle* h = Zestra::OpenGroupFile(name);
+    Zestra::GroupFile h = Zestra::OpenGroupFile(name);
     if (!h)
         return "<missing>";
     std::string data(Zestra::GetGroupFileSize(h), '\0');
     data.resize(size_t(Zestra::ReadGroupFile(h, &data[0], int(data.size()))));
-    Zestra::CloseGroupFile(h);
+    h.reset();
     return data;
 }
 

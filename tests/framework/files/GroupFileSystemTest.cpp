@@ -2,7 +2,9 @@
 #include "platform/MessageBox.h"
 #include "tests/framework/files/FilesFixtures.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <thread>
 
 using namespace Zestra;
@@ -42,7 +44,7 @@ TEST_F(GroupFileSystemTest, LooseFilesAndArchiveMembersReadAlike) {
 
     for (const char* name : {"README.TXT", "TEXT\\LINES.TXT"}) {
         SCOPED_TRACE(name);
-        GroupFileHandle* h = OpenGroupFile(name);
+        GroupFile h = OpenGroupFile(name);
         ASSERT_NE(h, nullptr);
         const int size = int(text.size());
         EXPECT_EQ(GetGroupFileSize(h), uint32_t(size));
@@ -76,7 +78,7 @@ TEST_F(GroupFileSystemTest, LooseFilesAndArchiveMembersReadAlike) {
         std::string all(text.size(), '\0');
         EXPECT_EQ(ReadGroupFile(h, &all[0], size + 100), size);
         EXPECT_EQ(all, text);
-        CloseGroupFile(h);
+        h.reset();
     }
     EXPECT_EQ(ReadAll("screen\\screen_03\\Layout.xml"), "<b/>");
     EXPECT_EQ(OpenGroupFile("NOT\\THERE.TXT"), nullptr);
@@ -142,9 +144,19 @@ TEST_F(GroupFileSystemTest, LowerCaseFilesOpenByUpperCaseBackslashedNames) {
     EXPECT_EQ(ReadAll("SOUNDS\\SUB DIR\\CLICK.OGG"), "ogg");
     EXPECT_EQ(ReadAll("sounds\\Sub Dir\\Click.Ogg"), "ogg");
     EXPECT_EQ(ReadAll("fonts\\lang0\\main.txt"), "font");
-    GroupFileHandle* h = OpenGroupFileFromPath(dir.Path() + "FONTS\\LANG0\\MAIN.TXT");
+    GroupFile h = OpenGroupFileFromPath(dir.Path() + "FONTS\\LANG0\\MAIN.TXT");
     ASSERT_NE(h, nullptr);
-    CloseGroupFile(h);
+    h.reset();
+
+    // One rule for a path inside the program folder: letters without case, either separator.
+    std::string upper = dir.Path(), backslashed = dir.Path();
+    for (char& c : upper)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    EXPECT_TRUE(PathInsideProgramFolder(upper + "x"));
+    EXPECT_TRUE(PathInsideProgramFolder(backslashed + "x"));
+    EXPECT_FALSE(PathInsideProgramFolder("/elsewhere/x"));
+    EXPECT_NE(OpenGroupFileFromPath(upper + "FONTS\\LANG0\\MAIN.TXT"), nullptr);
 }
 
 TEST_F(GroupFileSystemTest, NonAsciiNamesWarnOnceAndAreListed) {
@@ -164,18 +176,18 @@ TEST_F(GroupFileSystemTest, NonAsciiNamesWarnOnceAndAreListed) {
 TEST_F(GroupFileSystemTest, OpenHandlesShareTheEntryUntilTheLastCloses) {
     Loose("a.txt", "abcdef");
     InitGroupFileSystem(dir.Path());
-    GroupFileHandle* first = OpenGroupFile("A.TXT");
-    GroupFileHandle* second = OpenGroupFile("a.txt");
+    GroupFile first = OpenGroupFile("A.TXT");
+    GroupFile second = OpenGroupFile("a.txt");
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->file, second->file);
-    CloseGroupFile(first);
+    first.reset();
     char buf[6];
     EXPECT_EQ(ReadGroupFile(second, buf, 6), 6);
-    CloseGroupFile(second);
-    GroupFileHandle* again = OpenGroupFile("A.TXT");
+    second.reset();
+    GroupFile again = OpenGroupFile("A.TXT");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(ReadGroupFile(again, buf, 6), 6);
-    CloseGroupFile(again);
+    again.reset();
 }
 
 TEST_F(GroupFileSystemTest, RegisteredFilesAreFoundAndReplaceSafely) {
@@ -197,17 +209,17 @@ TEST_F(GroupFileSystemTest, RegisteredFilesAreFoundAndReplaceSafely) {
     EXPECT_EQ(ReadAll("MORE\\F1099.XML"), "late");
 
     // Replacing an entry that has an open handle: the old handle stays its own.
-    GroupFileHandle* old = OpenGroupFile("A.TXT");
+    GroupFile old = OpenGroupFile("A.TXT");
     ASSERT_NE(old, nullptr);
     dir.Write("a.txt", "rewritten");
     EXPECT_EQ(RegisterNewFile("a.txt"), 0);
-    GroupFileHandle* fresh = OpenGroupFile("A.TXT");
+    GroupFile fresh = OpenGroupFile("A.TXT");
     ASSERT_NE(fresh, nullptr);
-    CloseGroupFile(old);
+    old.reset();
     std::string data(9, '\0');
     EXPECT_EQ(ReadGroupFile(fresh, &data[0], 9), 9);
     EXPECT_EQ(data, "rewritten");
-    CloseGroupFile(fresh);
+    fresh.reset();
 
     EXPECT_EQ(RegisterNewFile("..\\outside.txt"), -1);
 }
@@ -215,12 +227,12 @@ TEST_F(GroupFileSystemTest, RegisteredFilesAreFoundAndReplaceSafely) {
 TEST_F(GroupFileSystemTest, HandlesOfAnOlderTableCloseSafely) {
     Loose("a.txt", "abc");
     InitGroupFileSystem(dir.Path());
-    GroupFileHandle* h = OpenGroupFile("A.TXT");
+    GroupFile h = OpenGroupFile("A.TXT");
     ASSERT_NE(h, nullptr);
     InitGroupFileSystem(dir.Path());
     char buf[3];
     EXPECT_EQ(ReadGroupFile(h, buf, 3), 3);
-    CloseGroupFile(h);
+    h.reset();
     EXPECT_EQ(ReadAll("A.TXT"), "abc");
 }
 

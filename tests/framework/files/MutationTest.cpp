@@ -37,7 +37,7 @@ std::string Mutate(std::string data, std::mt19937& rng) {
 
 // Reads a file of the table every way a loader would.
 void Exercise(const std::string& name) {
-    GroupFileHandle* h = OpenGroupFile(name);
+    GroupFile h = OpenGroupFile(name);
     if (!h)
         return;
     char buf[300];
@@ -48,7 +48,7 @@ void Exercise(const std::string& name) {
     PreloadGroupFile(h);
     SeekGroupFile(h, 0, 0);
     ReadGroupFile(h, buf, sizeof buf);
-    CloseGroupFile(h);
+    h.reset();
 }
 
 TEST(Mutation, CorruptedArchivesAreReadSafely) {

@@ -45,6 +45,21 @@ INSTANTIATE_TEST_SUITE_P(Table, DisplayModes,
                                          ModeCase{true, false, 1365, 16, 9, IntRect(0, 0, 1920, 1080)},
                                          ModeCase{false, false, 1024, 4, 3, IntRect(240, 0, 1440, 1080)}));
 
+TEST(Display, ADesktopNarrowerThanThePictureGetsBarsAboveAndBelow) {
+    DisplayApp app(1024, 768, PixelFormat::Rgb32(), true);
+    app.Headless().screenWidth = 1280;
+    app.Headless().screenHeight = 1024;
+    app.ChangeScreenModeWindowed(false);
+    EXPECT_EQ(app.Display().destRect, IntRect(0, 32, 1280, 960));
+    app.ScreenImage().FillRect(IntRect(0, 0, 1024, 768), Zestra::Color(255, 255, 255), 0);
+    ASSERT_TRUE(app.Display().Redraw(nullptr));
+    auto& p = app.Presenter();
+    EXPECT_EQ(p.frame[size_t(31) * 1280], 0xFF000000u);
+    EXPECT_EQ(p.frame[size_t(32) * 1280], 0xFFFEFEFEu);
+    EXPECT_EQ(p.frame[size_t(991) * 1280 + 1279], 0xFFFEFEFEu);
+    EXPECT_EQ(p.frame[size_t(992) * 1280], 0xFF000000u);
+}
+
 TEST(Display, ASmallWindowShowsTheWholeFrameStretched) {
     DisplayApp app(1024, 768, PixelFormat::Rgb32(), false);
     app.Headless().workArea = {0, 0, 1000, 760}; // no room for 1024 x 768 and a frame
@@ -126,11 +141,15 @@ TEST(Display, NothingIsPresentedBeforeASuccessfulSetup) {
     EXPECT_EQ(fresh.errorText.rfind("3D init error: ", 0), 0u);
     EXPECT_FALSE(fresh.IsInitialized());
     EXPECT_FALSE(fresh.Redraw(nullptr));
-    // Its screen image belongs to the Direct3D device: no processor lock.
-    EXPECT_FALSE(fresh.screenImage->LockSurface());
     fresh.is3D = false;
     EXPECT_EQ(fresh.Setup(app.MainWindow(), true), DDInterface::RESULT_OK);
     EXPECT_TRUE(fresh.Redraw(nullptr));
+    // In 3D the draw surface belongs to the Direct3D device: no processor lock of the screen image.
+    fresh.is3D = true;
+    EXPECT_FALSE(fresh.screenImage->LockSurface());
+    fresh.is3D = false;
+    EXPECT_TRUE(fresh.screenImage->LockSurface());
+    fresh.screenImage->UnlockSurface();
 }
 
 TEST(Display, AFailedPresentSetsTheDisplayUpAgain) {

@@ -1,0 +1,128 @@
+#pragma once
+// The engine layer's one way to its widgets: creation by class name, the registry by
+// unique name, deferred deletion, the thirteen drawing layers with their offsets and
+// clips, the event bus, and the link to an editor library.
+#include "engine/ui/hxEditorApi.h"
+#include "framework/graphics/Color.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Zestra {
+class ZestraAppBase;
+class Widget;
+}
+namespace platform {
+class SharedLibrary;
+}
+class hxWidget;
+class hxAnimationLink;
+struct hxWidgetCreateInfo;
+
+// Allocates one widget of its class and returns its engine face (null on failure).
+using hxWidgetFactory = hxWidget* (*)(const hxWidgetCreateInfo* info);
+
+// The process-wide class registry, by class name in byte order. A class registers once;
+// a second registration of the name replaces the factory.
+void hxRegisterWidgetClass(const std::string& className, hxWidgetFactory factory);
+void hxUnregisterWidgetClass(const std::string& className);
+const std::map<std::string, hxWidgetFactory>& hxWidgetClasses();
+
+class hxManager {
+public:
+    enum : int { kLayerCount = 13, kPlayAreaWidth = 1024 };
+
+    explicit hxManager(Zestra::ZestraAppBase* application);
+    // Unhooks the editor and destroys the widgets still registered (at exit).
+    ~hxManager();
+    hxManager(const hxManager&) = delete;
+    hxManager& operator=(const hxManager&) = delete;
+
+    // Null when the class is not registered or the name is taken. A null parent means
+    // the widget named "Screen" (none while the root itself is made).
+    hxWidget* CreateWidget(const char* className, const char* name, hxWidget* parent, const char* layoutFile);
+    hxWidget* FindWidget(std::string_view name) const;
+    // The widget leaves the registry at once and is destroyed after the current update;
+    // its registered children go with it. An unknown name does nothing.
+    void DeleteWidget(std::string_view name);
+    // Refused when old is unknown or new is taken.
+    bool RenameWidget(std::string_view oldName, std::string_view newName);
+    void ListWidgetClasses();
+    void RefreshAllWidgets();
+    void RepositionAllWidgets();
+    const std::map<std::string, hxWidget*, std::less<>>& Widgets() const { return widgets; }
+
+    // Layers: widths from the "Layer%dWidth" properties of "Screen".
+    int GetLayerWidth(int layer);
+    int GetWidestLayer();
+    int GetMaxLayerScroll();
+    void SetLayerScroll(float x);
+    void ResetLayerClip(int layer);
+    void ResetAllLayerClips();
+    // Layer outside 0..12: layer 12.
+    static int ClampLayer(int layer) { return layer >= 0 && layer < kLayerCount ? layer : kLayerCount - 1; }
+
+    // The event bus: the built-in handler, the editor's hook, the animation registry,
+    // then the widgets in name order; the first non-zero result ends the delivery.
+    int SendEvent(hxEvent* event, int deliveryFlags, const char* target);
+    void HandleBuiltInEvent(int code, hxEvent* event);
+
+    // Layout files (the reader and writer fill these in).
+    int LoadLayout(const char* path, bool fromEditor);
+    int SaveLayout(const char* path);
+    void ClearLayouts();
+    std::set<hxWidget*>* GetLayoutWidgets(const std::string& layoutFile);
+
+    // Loads the editor library from a folder (with its trailing '/') and starts it.
+    // Without the library or its entry the hook stays null and the game runs on.
+    bool StartEditor(const std::string& folder);
+    void SetAnimationLink(hxAnimationLink* link) { animation = link; }
+
+    int ScreenWidth() const;
+    int PlayAreaWidth() const;
+    // (screen width - play-area width) / 2: how far layouts are moved to be centred.
+    int CentringOffset() const { return (ScreenWidth() - PlayAreaWidth()) / 2; }
+
+    int nextTrailNumber = 1;
+    std::unique_ptr<platform::SharedLibrary> editorLibrary;
+    hxEventHandler editorHook = nullptr;
+    std::map<std::string, hxWidget*, std::less<>> widgets;
+    bool editorMode = false;
+    std::map<std::string, std::set<hxWidget*>> layouts;
+    float layerOffsetX[kLayerCount] = {};
+    float layerOffsetY[kLayerCount] = {};
+    Zestra::IntRect layerClip[kLayerCount];
+    Zestra::ZestraAppBase* application;
+    hxAnimationLink* animation = nullptr; // not owned
+
+private:
+    void DeliverToWidgets(hxEvent* event, int deliveryFlags, const char* target, int& result);
+    void DestroyNow(Zestra::Widget* widget);
+
+    // Bumped by every change of the registry, so a walk knows to find its place again.
+    unsigned generation_ = 0;
+    // The key of the widget each nested walk is delivering to (buffers kept for reuse).
+    std::vector<std::string> walkKeys_;
+    size_t walkDepth_ = 0;
+    std::vector<Zestra::Widget*> orphans_; // deleted without an application
+};
+
+// The one manager, set by hxInit.
+extern hxManager* g_pHxManager;
+
+// The dispatcher handed to the editor: the manager's SendEvent.
+extern "C" int hxDispatchEvent(hxEvent* event, int deliveryFlags, const char* target);
+
+// hxWidget::SetPropertyByName(property, text, 0) on every widget of the set.
+void SetPropertyOfAll(const std::set<hxWidget*>& widgets, const char* propertyName, const char* text);
+// The widget manager's last pointer x in layout coordinates.
+int GetLayoutMouseX();
+// The executable's folder, ending in '/'.
+std::string GetProgramFolder();
+// Sets only the character classes (LC_CTYPE) to the user's own locale; when the system
+// has no such locale nothing changes. Numbers always stay in the "C" locale.
+void ApplyUserLocale();

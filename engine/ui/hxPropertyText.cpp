@@ -1,0 +1,123 @@
+#include "engine/ui/hxPropertyText.h"
+
+#include "engine/ui/hxEvent.h"
+#include "engine/ui/hxManager.h"
+#include "engine/ui/hxWidget.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale>
+#include <sstream>
+
+namespace {
+
+bool EditorActive() { return g_pHxManager && g_pHxManager->editorMode; }
+
+void PostChange(hxWidget& widget, int index, int type, const char* oldText, const char* newText, int setFlags) {
+    if (!g_pHxManager)
+        return;
+    hxPropertyChangedEvent event;
+    event.code = hxEvPropertyChanged;
+    event.type = type;
+    event.widget = widget.GetName();
+    event.property = widget.PropertyName(index);
+    event.oldValue = oldText;
+    event.newValue = newText;
+    event.setFlags = setFlags | (widget.editorSelected ? hxSetSelected : 0);
+    g_pHxManager->SendEvent(&event, hxDeliverEverything, nullptr);
+}
+
+uint32_t Pack(const hxColor& c) {
+    return uint32_t(c.a & 0xff) << 24 | uint32_t(c.r & 0xff) << 16 | uint32_t(c.g & 0xff) << 8 | uint32_t(c.b & 0xff);
+}
+
+} // namespace
+
+std::string FormatIntProperty(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+
+std::string FormatColorProperty(const hxColor& color) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", unsigned(Pack(color)));
+    return text;
+}
+
+std::string FormatFloatProperty(float value, bool fiveDecimals) {
+    // "%f" of a large float is long: measure first.
+    const char* format = fiveDecimals ? "%1.5f" : "%f";
+    int length = std::snprintf(nullptr, 0, format, double(value));
+    std::string text(size_t(length > 0 ? length : 0), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, double(value));
+    return text;
+}
+
+std::string IntToString(int value) {
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream << value;
+    return stream.str();
+}
+
+std::string FloatToString(float value) {
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream << value;
+    return stream.str();
+}
+
+const char* PostStringPropertyChange(const char* newText, hxWidget& widget, int index, const std::string& oldText,
+                                     int setFlags) {
+    if (!newText)
+        newText = "";
+    if (EditorActive() && (oldText != newText || (setFlags & hxSetNotifyAlways)))
+        PostChange(widget, index, hxPropString, oldText.c_str(), newText, setFlags);
+    return newText;
+}
+
+int PostIntPropertyChange(int index, hxWidget& widget, int newValue, int oldValue, int setFlags) {
+    if (newValue != oldValue || (setFlags & hxSetNotifyAlways))
+        PostChange(widget, index, hxPropInt, FormatIntProperty(oldValue).c_str(), FormatIntProperty(newValue).c_str(),
+                   setFlags);
+    return newValue;
+}
+
+hxColor PostColorPropertyChange(hxWidget& widget, int index, int setFlags, const hxColor& oldColor,
+                                const hxColor& newColor) {
+    if (EditorActive() && (Pack(oldColor) != Pack(newColor) || (setFlags & hxSetNotifyAlways)))
+        PostChange(widget, index, hxPropColor, FormatColorProperty(oldColor).c_str(),
+                   FormatColorProperty(newColor).c_str(), setFlags);
+    return newColor;
+}
+
+float PostFloatPropertyChange(hxWidget& widget, int index, float oldValue, float newValue, int setFlags) {
+    if (EditorActive() && (oldValue != newValue || (setFlags & hxSetNotifyAlways)))
+        PostChange(widget, index, hxPropFloat, FormatFloatProperty(oldValue, true).c_str(),
+                   FormatFloatProperty(newValue, true).c_str(), setFlags);
+    return newValue;
+}
+
+int ParseIntProperty(const char* text, hxWidget& widget, int index, int oldValue, int setFlags) {
+    int value = int(std::strtol(text ? text : "", nullptr, 0));
+    return PostIntPropertyChange(index, widget, value, oldValue, setFlags);
+}
+
+hxColor ParseColorProperty(const char* text, hxWidget& widget, int index, int setFlags, const hxColor& oldColor) {
+    auto packed = uint32_t(std::strtoul(text ? text : "", nullptr, 0));
+    hxColor color;
+    color.a = int(packed >> 24 & 0xff);
+    color.r = int(packed >> 16 & 0xff);
+    color.g = int(packed >> 8 & 0xff);
+    color.b = int(packed & 0xff);
+    return PostColorPropertyChange(widget, index, setFlags, oldColor, color);
+}
+
+float ParseFloatProperty(const char* text, hxWidget& widget, int index, float oldValue, int setFlags) {
+    auto value = float(std::atof(text ? text : ""));
+    if (EditorActive())
+        PostFloatPropertyChange(widget, index, oldValue, value, setFlags);
+    return value;
+}

@@ -1,0 +1,373 @@
+#include "engine/ui/hxWidgetCore.h"
+
+#include "engine/ui/hxAnimationLink.h"
+#include "engine/ui/hxEvent.h"
+#include "engine/ui/hxManager.h"
+#include "framework/Utilities.h"
+#include "framework/ZestraAppBase.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "platform/Clock.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kControlKey = 0x11;
+constexpr uint32_t kFlashMs = 150;
+
+} // namespace
+
+hxWidgetCore::hxWidgetCore(const hxPropertyDesc* table, const hxWidgetCreateInfo* info)
+    : propertyTable(table), className(info && info->className ? info->className : ""),
+      hxParent(info ? info->parent : nullptr),
+      // Long ago, so that nothing flashes.
+      selectionTime(platform::GetTickCount() - 10000) {
+    if (info && info->name)
+        name_ = info->name;
+    if (propertyTable)
+        while (propertyTable[propertyCount].name)
+            ++propertyCount;
+}
+
+bool hxWidgetCore::EditorActive() { return g_pHxManager && g_pHxManager->editorMode; }
+
+const char* hxWidgetCore::PropertyName(int index) {
+    return index >= 0 && index < propertyCount ? propertyTable[index].name : "";
+}
+
+int hxWidgetCore::FindPropertyIndex(const char* name) const {
+    if (!name)
+        return -1;
+    for (int i = 0; i < propertyCount; ++i)
+        if (std::strcmp(propertyTable[i].name, name) == 0)
+            return i;
+    return -1;
+}
+
+void hxWidgetCore::GetPropertyTextByName(const char* name, std::string& out) {
+    GetPropertyText(FindPropertyIndex(name), out);
+}
+
+void hxWidgetCore::SetPropertyByName(const char* name, const char* text, int setFlags) {
+    SetPropertyText(FindPropertyIndex(name), text, setFlags);
+}
+
+int hxWidgetCore::GetInt(int index) {
+    std::string text;
+    GetPropertyText(index, text);
+    return std::atoi(text.c_str());
+}
+
+float hxWidgetCore::GetFloat(int index) {
+    std::string text;
+    GetPropertyText(index, text);
+    return float(std::atof(text.c_str()));
+}
+
+int hxWidgetCore::GetIntByName(const char* name) { return GetInt(FindPropertyIndex(name)); }
+float hxWidgetCore::GetFloatByName(const char* name) { return GetFloat(FindPropertyIndex(name)); }
+
+void hxWidgetCore::SetInt(int index, int value, int setFlags) {
+    SetPropertyText(index, IntToString(value).c_str(), setFlags);
+}
+
+void hxWidgetCore::SetIntByName(const char* name, int value, int setFlags) {
+    SetInt(FindPropertyIndex(name), value, setFlags);
+}
+
+void hxWidgetCore::SetFloat(int index, float value, int setFlags) {
+    SetPropertyText(index, FloatToString(value).c_str(), setFlags);
+}
+
+void hxWidgetCore::SetFloatByName(const char* name, float value, int setFlags) {
+    SetFloat(FindPropertyIndex(name), value, setFlags);
+}
+
+int hxWidgetCore::GetWidth() { return GetFrameworkWidget()->width; }
+int hxWidgetCore::GetHeight() { return GetFrameworkWidget()->height; }
+
+float hxWidgetCore::LayerOffsetX() {
+    return g_pHxManager ? g_pHxManager->layerOffsetX[hxManager::ClampLayer(GetIntByName("Layer"))] : 0.0f;
+}
+
+float hxWidgetCore::LayerOffsetY() {
+    return g_pHxManager ? g_pHxManager->layerOffsetY[hxManager::ClampLayer(GetIntByName("Layer"))] : 0.0f;
+}
+
+void hxWidgetCore::SetLeft(float value) {
+    left = value;
+    Reposition();
+}
+
+void hxWidgetCore::SetTop(float value) {
+    top = value;
+    Reposition();
+}
+
+void hxWidgetCore::Reposition() {
+    int centring = g_pHxManager ? g_pHxManager->CentringOffset() : 0;
+    GetFrameworkWidget()->SetPosition(LayerOffsetX() + left + float(centring), LayerOffsetY() + top);
+}
+
+void hxWidgetCore::GetScreenTransform(float* outX, float* outY, float* outScale) {
+    Zestra::Widget* frame = GetFrameworkWidget();
+    float cx = 0, cy = 0, scale = 1.0f;
+    if (g_pHxManager && g_pHxManager->application)
+        g_pHxManager->application->GetScreenTransform(&cx, &cy, &scale);
+    float x = frame->x + frame->offsetX;
+    float y = frame->y + frame->offsetY;
+    if (layer != 0) {
+        scale = 1.0f; // only layer 0 follows the zoom
+    } else {
+        int hw = frame->width / 2, hh = frame->height / 2;
+        x = (x + float(hw) - cx) * scale + cx - float(hw);
+        y = (y + float(hh) - cy) * scale + cy - float(hh);
+    }
+    *outX = x;
+    *outY = y;
+    *outScale = scale;
+}
+
+void hxWidgetCore::PaintClipped(Zestra::Graphics* graphics) {
+    if (!graphics || !g_pHxManager)
+        return;
+    float x, y, s;
+    GetScreenTransform(&x, &y, &s);
+    int c = g_pHxManager->CentringOffset();
+    const Zestra::IntRect& r = g_pHxManager->layerClip[hxManager::ClampLayer(layer)];
+    graphics->IntersectClip(r.x - int(x - float(c)), r.y - int(y), int(float(r.width) * s), int(float(r.height) * s));
+}
+
+void hxWidgetCore::SetWidth(int width) {
+    Zestra::Widget* frame = GetFrameworkWidget();
+    frame->SetBoundsXYWH(frame->x, frame->y, width, frame->height);
+}
+
+void hxWidgetCore::SetHeight(int height) {
+    Zestra::Widget* frame = GetFrameworkWidget();
+    frame->SetBoundsXYWH(frame->x, frame->y, frame->width, height);
+}
+
+// ---- the editor ----
+
+void hxWidgetCore::SetEditorSelected(int mode) {
+    bool now = editorSelected;
+    if (mode == 0)
+        now = false;
+    else if (mode == 1)
+        now = true;
+    else if (mode == 2)
+        now = !now;
+    if (now == editorSelected)
+        return;
+    editorSelected = now;
+    if (!g_pHxManager)
+        return;
+    hxTextEvent event;
+    event.code = now ? hxEvSelected : hxEvDeselected;
+    event.text = name_;
+    if (now)
+        selectionTime = platform::GetTickCount();
+    g_pHxManager->SendEvent(&event, hxDeliverEverything, nullptr);
+}
+
+int hxWidgetCore::OverlapsRegion(hxEvent* event) {
+    if (EditorActive() && (editorFrozen || editorHidden))
+        return 0;
+    const auto* rect = static_cast<const hxRectEvent*>(event);
+    Zestra::Widget* frame = GetFrameworkWidget();
+    int fx = int(frame->x), fy = int(frame->y), fw = frame->width, fh = frame->height;
+    int ex = rect->x, ey = rect->y, ew = rect->width, eh = rect->height;
+    if (fx < ex + ew && ex < fx + fw && fy < ey + eh && ey < fy + fh)
+        PostWidgetInfo();
+    return 0;
+}
+
+void hxWidgetCore::MoveBy(hxEvent* event) {
+    if (EditorActive() && (editorFrozen || editorHidden))
+        return;
+    const auto* move = static_cast<const hxMoveEvent*>(event);
+    int dx = move->dx, dy = move->dy;
+    int leftIndex = FindPropertyIndex("Left");
+    if (leftIndex >= 0)
+        SetPropertyText(leftIndex, FormatFloatProperty(GetLeft() + float(dx), false).c_str(), 0);
+    int topIndex = FindPropertyIndex("Top");
+    if (topIndex >= 0)
+        SetPropertyText(topIndex, FormatFloatProperty(GetTop() + float(dy), false).c_str(), 0);
+}
+
+void hxWidgetCore::ListProperties() {
+    if (!g_pHxManager)
+        return;
+    std::string text;
+    for (int i = 0; i < propertyCount; ++i) {
+        text.clear();
+        GetPropertyText(i, text);
+        hxPropertyEvent event;
+        event.code = hxEvProperty;
+        event.property = propertyTable[i].name;
+        event.type = propertyTable[i].type;
+        event.value = text.c_str();
+        g_pHxManager->SendEvent(&event, hxDeliverEverything, nullptr);
+    }
+}
+
+void hxWidgetCore::PostWidgetInfo() {
+    if (!g_pHxManager)
+        return;
+    hxWidgetInfoEvent event;
+    event.code = hxEvWidgetInfo;
+    event.name = name_;
+    event.parentName = hxParent ? hxParent->GetName() : nullptr;
+    event.selected = editorSelected;
+    event.hidden = editorHidden;
+    event.frozen = editorFrozen;
+    event.zOrder = uint8_t(GetFrameworkWidget()->priority & 0xff);
+    g_pHxManager->SendEvent(&event, hxDeliverEverything, nullptr);
+}
+
+int hxWidgetCore::HandleEvent(hxEvent* event, int, const char*) {
+    switch (event->code) {
+    case hxEvQueryRegion:
+        OverlapsRegion(event);
+        break;
+    case hxEvMoveBy:
+        MoveBy(event);
+        break;
+    case hxEvSetSelected:
+        SetEditorSelected(static_cast<hxIntEvent*>(event)->value);
+        break;
+    case hxEvListProperties:
+        ListProperties();
+        break;
+    case hxEvSetProperty: {
+        const auto* set = static_cast<const hxSetPropertyEvent*>(event);
+        SetPropertyByName(set->property, set->value, set->setFlags);
+        break;
+    }
+    case hxEvQueryWidgets:
+        PostWidgetInfo();
+        break;
+    case hxEvDeleteSelf:
+        if (g_pHxManager)
+            g_pHxManager->DeleteWidget(name_);
+        break;
+    case hxEvSetHidden:
+        editorHidden = static_cast<hxByteEvent*>(event)->value != 0;
+        if (editorHidden)
+            SetEditorSelected(0);
+        break;
+    case hxEvSetFrozen:
+        editorFrozen = static_cast<hxByteEvent*>(event)->value != 0;
+        if (editorFrozen)
+            SetEditorSelected(0);
+        break;
+    default:
+        break;
+    }
+    return 0; // a widget never stops the delivery to the others
+}
+
+// ---- painting ----
+
+void hxWidgetCore::PaintWidget(Zestra::Graphics& graphics) {
+    bool editor = EditorActive();
+    if (!(editor && editorHidden))
+        PaintContent(&graphics);
+    Zestra::Widget* frame = GetFrameworkWidget();
+    if (platform::GetTickCount() - selectionTime < kFlashMs) {
+        graphics.SetColor(Zestra::Color(128, 128, 128, 128));
+        graphics.FillRect(0, 0, frame->width, frame->height);
+    }
+    if (editor && editorSelected)
+        frame->DeferOverlay(255);
+}
+
+void hxWidgetCore::PaintWidgetOverlay(Zestra::Graphics& graphics) {
+    PaintSecondPass(&graphics);
+    Zestra::Widget* frame = GetFrameworkWidget();
+    if (editorSelected) {
+        graphics.SetColor(Zestra::Color(255, 0, 255, 255));
+        graphics.DrawRect(0, 0, frame->width - 1, frame->height - 1);
+    }
+    if (g_pHxManager && g_pHxManager->animation) {
+        graphics.PushState();
+        graphics.Translate(-frame->x, -frame->y);
+        g_pHxManager->animation->PaintMotionPath(*this, graphics);
+        graphics.PopState();
+    }
+}
+
+// ---- pointer ----
+
+void hxWidgetCore::PointerEntered() {
+    hovered = true;
+    RunMouseEnterCallback();
+}
+
+void hxWidgetCore::PointerLeft() {
+    hovered = false;
+    RunMouseLeaveCallback();
+}
+
+void hxWidgetCore::PointerMoved(int x, int y) { RunMouseMoveCallback(x, y); }
+
+void hxWidgetCore::PostEditorPointer(int code, int x, int y, int button, int clicks) {
+    Zestra::Widget* frame = GetFrameworkWidget();
+    hxEditorPointerEvent event;
+    event.code = code;
+    event.x = int(frame->x + float(x));
+    event.y = int(frame->y + float(y));
+    event.button = button;
+    event.clickCount = clicks;
+    Zestra::WidgetManager* manager =
+        g_pHxManager->application ? g_pHxManager->application->GetWidgetManager() : nullptr;
+    event.ctrl = manager && manager->IsKeyDown(kControlKey) ? 1 : 0;
+    event.layoutX = int(left + float(x) + 0.5f);
+    event.layoutY = int(top + float(y) + 0.5f);
+    lastDragX = event.x;
+    lastDragY = event.y;
+    g_pHxManager->SendEvent(&event, hxDeliverEverything, nullptr);
+}
+
+void hxWidgetCore::PointerPressed(int x, int y, int button, int clicks) {
+    Zestra::DebugPrintf("MouseDown: %s, %s (%d:%d)\n", className, name_, x, y);
+    if (!EditorActive()) {
+        RunClickCallback(x, y, button, clicks); // on the press, not the release
+        return;
+    }
+    editorDragging = true;
+    PostEditorPointer(hxEvEditorPointerDown, x, y, button, clicks);
+}
+
+void hxWidgetCore::PointerReleased(int x, int y, int button, int clicks) {
+    if (!EditorActive()) {
+        RunMouseUpCallback(x, y, button, clicks);
+        return;
+    }
+    editorDragging = false;
+    PostEditorPointer(hxEvEditorPointerUp, x, y, button, clicks);
+}
+
+void hxWidgetCore::PointerDragged(int x, int y) {
+    if (!EditorActive()) {
+        RunMouseDragCallback(x, y);
+        return;
+    }
+    if (!editorDragging)
+        return;
+    Zestra::Widget* frame = GetFrameworkWidget();
+    float fx = frame->x + float(x), fy = frame->y + float(y);
+    hxEditorDragEvent event;
+    event.code = hxEvEditorDrag;
+    event.dx = int(fx - float(lastDragX));
+    event.dy = int(fy - float(lastDragY));
+    event.x = int(fx);
+    event.y = int(fy);
+    lastDragX = event.x;
+    lastDragY = event.y;
+    g_pHxManager->SendEvent(&event, hxDeliverEverything, nullptr);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// What every engine widget shares whatever framework widget it is: the property table,
+// numeric access through the text form, the layer position and clip, the editor's
+// selection, dragging and events. hxWidgetEx<T> joins it to the framework class T.
+#include "engine/ui/hxPropertyText.h"
+#include "engine/ui/hxWidget.h"
+
+#include <cstdint>
+
+namespace Zestra {
+class Graphics;
+}
+
+class hxWidgetCore : public hxWidget {
+public:
+    hxWidgetCore(const hxPropertyDesc* table, const hxWidgetCreateInfo* info);
+
+    // ---- hxWidget ----
+    int PropertyCount() override { return propertyCount; }
+    const char* PropertyName(int index) override;
+    void GetPropertyTextByName(const char* name, std::string& out) override;
+    void SetPropertyByName(const char* name, const char* text, int setFlags) override;
+    int GetIntByName(const char* name) override;
+    int GetInt(int index) override;
+    float GetFloatByName(const char* name) override;
+    float GetFloat(int index) override;
+    void SetInt(int index, int value, int setFlags) override;
+    void SetIntByName(const char* name, int value, int setFlags) override;
+    void SetFloat(int index, float value, int setFlags) override;
+    void SetFloatByName(const char* name, float value, int setFlags) override;
+    float GetLeft() override { return left; }
+    float GetTop() override { return top; }
+    int GetWidth() override;
+    int GetHeight() override;
+    float GetBottom() override { return GetTop() + float(GetHeight()); }
+    float GetRight() override { return GetLeft() + float(GetWidth()); }
+    float LayerOffsetX() override;
+    float LayerOffsetY() override;
+    void SetLeft(float value) override;
+    void SetTop(float value) override;
+    void SetEditorSelected(int mode) override;
+    int HandleEvent(hxEvent* event, int deliveryFlags, const char* target) override;
+    const char* GetClassName() override { return className; }
+    const char* GetName() override { return name_; }
+    hxWidget* GetParent() override { return hxParent; }
+    void Reposition() override;
+    int RawDataCount() override { return 0; }
+    std::string GetRawData(int) override { return std::string(); }
+    void SetRawData(int, const std::string&) override {}
+    void Refresh() override {}
+    void GetScreenTransform(float* x, float* y, float* scale) override;
+
+    // ---- what classes add or override ----
+    virtual int OverlapsRegion(hxEvent* event);
+    virtual void SetWidth(int width);
+    virtual void SetHeight(int height);
+    // Narrows the clip to the widget's layer; classes call it first in PaintContent.
+    virtual void PaintClipped(Zestra::Graphics* graphics);
+    virtual void PaintContent(Zestra::Graphics*) {}
+    virtual void PaintSecondPass(Zestra::Graphics*) {}
+    virtual void RunClickCallback(int, int, int, int) {}
+    virtual void RunMouseEnterCallback() {}
+    virtual void RunMouseLeaveCallback() {}
+    virtual void RunMouseDragCallback(int, int) {}
+    virtual void RunMouseMoveCallback(int, int) {}
+    virtual void RunMouseUpCallback(int, int, int, int) {}
+
+    // The first entry of that name, -1 when absent.
+    int FindPropertyIndex(const char* name) const;
+    static bool EditorActive();
+
+    const hxPropertyDesc* propertyTable;
+    int propertyCount = 0;
+    const char* className;
+    hxWidget* hxParent;
+    bool editorDragging = false;
+    int lastDragX = 0, lastDragY = 0;
+    bool hovered = false;
+    int layer = 0;
+    float left = 0, top = 0;
+    hxColor color;
+    uint32_t selectionTime;
+
+protected:
+    // The framework-side work of hxWidgetEx's overrides.
+    void PaintWidget(Zestra::Graphics& graphics);
+    void PaintWidgetOverlay(Zestra::Graphics& graphics);
+    void PointerEntered();
+    void PointerLeft();
+    void PointerMoved(int x, int y);
+    void PointerPressed(int x, int y, int button, int clicks);
+    void PointerReleased(int x, int y, int button, int clicks);
+    void PointerDragged(int x, int y);
+
+private:
+    void MoveBy(hxEvent* event);
+    void ListProperties();
+    void PostWidgetInfo();
+    void PostEditorPointer(int code, int x, int y, int button, int clicks);
+};

@@ -1,0 +1,240 @@
+#include "tests/engine/ui/EngineUiFixture.h"
+
+#include "framework/graphics/Graphics.h"
+
+#include <clocale>
+
+namespace {
+
+struct TextCase {
+    const char* property;
+    const char* written;
+    const char* readBack;
+};
+
+class PropertyText : public EngineUi {};
+
+TEST_F(PropertyText, EachTypeParsesAndFormatsItsOwnWay) {
+    const TextCase cases[] = {
+        {"Count", "42", "42"},        {"Count", "010", "8"},         {"Count", "0x1f", "31"},
+        {"Count", "-7", "-7"},        {"Count", "12abc", "12"},      {"Count", "", "0"},
+        {"Color", "0x80ff0000", "0x80ff0000"},                       {"Color", "255", "0x000000ff"},
+        {"Color", "0xFF00FF00", "0xff00ff00"},                       {"Left", "1.5", "1.500000"},
+        {"Alpha", "0.25", "0.25000"}, {"Alpha", "x", "0.00000"},     {"Text", "hello", "hello"},
+    };
+    TestWidget* w = Make("w");
+    for (const auto& c : cases) {
+        w->SetPropertyByName(c.property, c.written, 0);
+        std::string text;
+        w->GetPropertyTextByName(c.property, text);
+        EXPECT_EQ(text, c.readBack) << c.property << " = " << c.written;
+    }
+    w->SetPropertyByName("Color", "0x80ff0000", 0);
+    EXPECT_EQ(w->color, (hxColor{255, 0, 0, 128}));
+}
+
+TEST_F(PropertyText, NumericAccessGoesThroughTheText) {
+    TestWidget* w = Make("w");
+    w->SetFloatByName("Left", 1234.5678f, 0); // six significant digits on the way in
+    std::string text;
+    w->GetPropertyTextByName("Left", text);
+    EXPECT_EQ(text, "1234.569946");
+    w->SetIntByName("Count", 5, 0);
+    EXPECT_EQ(w->GetIntByName("Count"), 5);
+    EXPECT_FLOAT_EQ(w->GetFloatByName("Alpha"), 1.0f);
+    EXPECT_EQ(w->GetIntByName("NoSuch"), 0);
+    EXPECT_EQ(w->GetFloatByName("NoSuch"), 0.0f);
+}
+
+TEST_F(PropertyText, UnknownPropertyChangesAndPostsNothing) {
+    TestWidget* w = Make("w");
+    Seen().clear();
+    w->SetPropertyByName("Nope", "5", hxSetNotifyAlways);
+    std::string text = "kept";
+    w->GetPropertyTextByName("Nope", text);
+    EXPECT_EQ(text, "kept");
+    EXPECT_TRUE(Seen().empty());
+}
+
+TEST_F(PropertyText, LongTextsHaveNoLengthLimit) {
+    TestWidget* w = Make("w");
+    std::string longText(20000, 'x');
+    longText += "end";
+    g_pHxManager->editorMode = true;
+    w->SetPropertyByName("Text", longText.c_str(), 0);
+    std::string text;
+    w->GetPropertyTextByName("Text", text);
+    EXPECT_EQ(text, longText);
+    hxEvent list{hxEvListProperties};
+    Seen().clear();
+    g_pHxManager->SendEvent(&list, hxDeliverTarget, "w");
+    ASSERT_EQ(SeenWithCode(hxEvProperty).size(), size_t(w->PropertyCount()));
+    EXPECT_EQ(SeenWithCode(hxEvProperty)[3].b, longText);
+}
+
+TEST_F(PropertyText, NumbersStayInTheCLocale) {
+    ApplyUserLocale();
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    TestWidget* w = Make("w");
+    w->SetPropertyByName("Left", "2.75", 0);
+    EXPECT_FLOAT_EQ(w->GetLeft(), 2.75f);
+    EXPECT_EQ(FloatToString(0.5f), "0.5");
+}
+
+struct NotifyCase {
+    bool editor;
+    const char* property;
+    const char* first;
+    const char* second;
+    int flags;
+    int posts; // events 15 for the second write
+    const char* oldText;
+    const char* newText;
+};
+
+TEST_F(PropertyText, ChangeNoticesFollowTheTypeAndTheEditor) {
+    const NotifyCase cases[] = {
+        {false, "Count", "1", "2", 0, 1, "1", "2"},
+        {false, "Count", "3", "3", 0, 0, "", ""},
+        {false, "Count", "3", "3", hxSetNotifyAlways, 1, "3", "3"},
+        {false, "Left", "1", "2", 0, 0, "", ""},
+        {false, "Text", "a", "b", 0, 0, "", ""},
+        {false, "Color", "1", "2", 0, 0, "", ""},
+        {true, "Left", "1", "2.5", 0, 1, "1.00000", "2.50000"},
+        {true, "Left", "2", "2", 0, 0, "", ""},
+        {true, "Text", "a", "b", 0, 1, "a", "b"},
+        {true, "Text", "b", "b", hxSetNotifyAlways, 1, "b", "b"},
+        {true, "Color", "0x01020304", "0xff000000", 0, 1, "0x01020304", "0xff000000"},
+    };
+    for (const auto& c : cases) {
+        g_pHxManager->editorMode = c.editor;
+        TestWidget* w = Make("n");
+        w->SetPropertyByName(c.property, c.first, 0);
+        Seen().clear();
+        w->SetPropertyByName(c.property, c.second, c.flags);
+        auto posts = SeenWithCode(hxEvPropertyChanged);
+        ASSERT_EQ(int(posts.size()), c.posts) << c.property << " " << c.first << " -> " << c.second;
+        if (c.posts) {
+            EXPECT_EQ(posts[0].a, std::string("n.") + c.property);
+            EXPECT_EQ(posts[0].b, c.oldText);
+            EXPECT_EQ(posts[0].c, c.newText);
+            EXPECT_EQ(posts[0].number, c.flags);
+        }
+        g_pHxManager->DeleteWidget("n");
+        EndUpdate();
+    }
+}
+
+TEST_F(PropertyText, NoticeOfASelectedWidgetCarriesBit2) {
+    TestWidget* w = Make("w");
+    w->SetEditorSelected(1);
+    Seen().clear();
+    w->SetPropertyByName("Count", "9", hxSetDependents);
+    auto posts = SeenWithCode(hxEvPropertyChanged);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].number, hxSetDependents | hxSetSelected);
+    EXPECT_EQ(posts[0].d, "1");
+}
+
+class Position : public EngineUi {};
+
+TEST_F(Position, LayoutCoordinatesAreCentredInAWideScreen) {
+    app->mWidth = 1360;
+    app->mDesignWidth = 1024;
+    TestWidget* w = Make("w");
+    w->SetPropertyByName("Left", "0", 0);
+    EXPECT_EQ(w->x, 168.0f);
+    w->SetPropertyByName("Left", "10", 0);
+    w->SetPropertyByName("Top", "20", 0);
+    EXPECT_EQ(w->x, 178.0f);
+    EXPECT_EQ(w->y, 20.0f);
+    EXPECT_EQ(w->GetRight(), 10.0f + float(w->GetWidth()));
+}
+
+TEST_F(Position, OnlyLayerZeroFollowsTheZoom) {
+    app->zoomX = 512;
+    app->zoomY = 384;
+    app->zoom = 2;
+    TestWidget* w = Make("w");
+    w->SetBoundsXYWH(100, 100, 100, 50);
+    float x, y, s;
+    w->GetScreenTransform(&x, &y, &s);
+    EXPECT_EQ(x, (150 - 512) * 2 + 512 - 50.0f);
+    EXPECT_EQ(y, (125 - 384) * 2 + 384 - 25.0f);
+    EXPECT_EQ(s, 2.0f);
+    w->SetPropertyByName("Layer", "3", 0);
+    w->SetBoundsXYWH(100, 100, 100, 50);
+    w->GetScreenTransform(&x, &y, &s);
+    EXPECT_EQ(x, 100.0f);
+    EXPECT_EQ(y, 100.0f);
+    EXPECT_EQ(s, 1.0f);
+}
+
+TEST_F(Position, PaintingIsClippedToTheLayer) {
+    app->mWidth = 1360;
+    app->mDesignWidth = 1024;
+    TestWidget* w = Make("w");
+    w->SetPropertyByName("Layer", "2", 0);
+    w->SetPropertyByName("Left", "100", 0); // framework x 268
+    w->SetPropertyByName("Top", "50", 0);
+    Zestra::Graphics g;
+    g.clip = Zestra::IntRect(-5000, -5000, 10000, 10000);
+    w->PaintClipped(&g);
+    // The default layer rectangle {-168, 0, 1360, 768} in widget coordinates.
+    EXPECT_EQ(g.clip.x, -168 - 100);
+    EXPECT_EQ(g.clip.y, -50);
+    EXPECT_EQ(g.clip.width, 1360);
+    EXPECT_EQ(g.clip.height, 768);
+
+    g_pHxManager->layerClip[2] = Zestra::IntRect(0, 0, 200, 100);
+    g.clip = Zestra::IntRect(-5000, -5000, 10000, 10000);
+    w->PaintClipped(&g);
+    EXPECT_EQ(g.clip.x, -100);
+    EXPECT_EQ(g.clip.width, 200);
+    g_pHxManager->ResetLayerClip(13); // no such layer: nothing changes
+    EXPECT_EQ(g_pHxManager->layerClip[2].width, 200);
+    g_pHxManager->ResetLayerClip(2);
+    EXPECT_EQ(g_pHxManager->layerClip[2].width, 1360);
+}
+
+class LayerScroll : public EngineUi {};
+
+TEST_F(LayerScroll, WideLayersScrollInParallax) {
+    TestWidget* screen = dynamic_cast<TestWidget*>(g_pHxManager->CreateWidget("Screen", "Screen", nullptr, ""));
+    screen->SetPropertyByName("Layer0Width", "2048", 0);
+    screen->SetPropertyByName("Layer1Width", "1536", 0);
+    TestWidget* back = Make("back");
+    back->SetPropertyByName("Layer", "1", 0);
+    EXPECT_EQ(g_pHxManager->GetWidestLayer(), 0);
+    EXPECT_EQ(g_pHxManager->GetMaxLayerScroll(), 1024);
+    const struct {
+        float x, layer0, layer1;
+    } cases[] = {{1024, -1024, -512}, {5000, -1024, -512}, {-3, 0, 0}, {512, -512, -256}};
+    for (const auto& c : cases) {
+        g_pHxManager->SetLayerScroll(c.x);
+        EXPECT_EQ(g_pHxManager->layerOffsetX[0], c.layer0) << c.x;
+        EXPECT_EQ(g_pHxManager->layerOffsetX[1], c.layer1) << c.x;
+        EXPECT_EQ(g_pHxManager->layerOffsetX[2], 0.0f);
+        EXPECT_EQ(back->x, c.layer1) << "widgets follow their layer";
+    }
+}
+
+TEST_F(LayerScroll, EdgeCasesOfTheWidestLayer) {
+    EXPECT_EQ(g_pHxManager->GetMaxLayerScroll(), 0); // no "Screen"
+    g_pHxManager->SetLayerScroll(100);
+    EXPECT_EQ(g_pHxManager->layerOffsetX[0], 0.0f);
+
+    TestWidget* screen = dynamic_cast<TestWidget*>(g_pHxManager->CreateWidget("Screen", "Screen", nullptr, ""));
+    screen->SetPropertyByName("Layer1Width", "1424", 0);
+    screen->SetPropertyByName("Layer2Width", "1424", 0);
+    screen->SetPropertyByName("Layer0Width", "-5", 0);
+    EXPECT_EQ(g_pHxManager->GetLayerWidth(0), 0);
+    EXPECT_EQ(g_pHxManager->GetWidestLayer(), 1); // equal widths: the lower layer
+    hxFloatEvent half;
+    half.code = hxEvScrollLayers;
+    half.value = 0.5f;
+    g_pHxManager->SendEvent(&half, hxDeliverEverything, nullptr);
+    EXPECT_EQ(g_pHxManager->layerOffsetX[1], -200.0f);
+}
+
+} // namespace

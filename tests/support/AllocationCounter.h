@@ -1,0 +1,21 @@
+#pragma once
+// Counts the allocations this thread makes while a counter is alive. Only the sanitizer
+// build can count (its allocator reports every malloc and new); elsewhere Available()
+// is false and tests skip.
+namespace testing_support {
+
+class AllocationCounter {
+public:
+    AllocationCounter();
+    ~AllocationCounter();
+    AllocationCounter(const AllocationCounter&) = delete;
+    AllocationCounter& operator=(const AllocationCounter&) = delete;
+
+    static bool Available();
+    long Count() const;
+
+private:
+    long start_;
+};
+
+} // namespace testing_support
