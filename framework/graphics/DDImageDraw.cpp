@@ -622,7 +622,18 @@ void DDImage::SurfaceDrawImageNormal(Image* image, int x, int y, const IntRect& 
         if (native) {
             const NativeBlend blend = MakeNativeBlend(l, color);
             auto skip = [](uint32_t N) { return (N >> 24) == 0; };
-            if (sixteen)
+            if (!blend.tinted && !sixteen && l.ch[0].M == 0xFF0000 && l.ch[1].M == 0xFF00 && l.ch[2].M == 0xFF) {
+                // The common untinted 32-bit case, without the per-pixel layout tests.
+                auto over = [](uint32_t N, uint32_t d) {
+                    const uint32_t A = N >> 24;
+                    if (A == 255)
+                        return N & 0xFFFFFFu;
+                    return (N & 0xFFFFFFu) + ((((d & 0xFF00FFu) * (256 - A)) >> 8) & 0xFF00FFu) +
+                           ((((d & 0xFF00u) * (256 - A)) >> 8) & 0xFF00u);
+                };
+                NativeRows<uint32_t>(lockBits, lockPitch, x, y, s, nativeData, indices, runs, source->GetWidth(),
+                                     false, over, skip);
+            } else if (sixteen)
                 NativeRows<uint16_t>(lockBits, lockPitch, x, y, s, nativeData, indices, runs, source->GetWidth(),
                                      false, blend, skip);
             else
