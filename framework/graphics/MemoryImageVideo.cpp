@@ -172,36 +172,67 @@ void MemoryImage::SetBitsFromYUV420Keyed(int w, int h, const uint8_t* yPlane, in
     MarkBitsChanged();
 }
 
+namespace {
+
+// Lowers the alpha of pixels from..to - 1 of a row to (a + b + c) x 85 >> 8 at the same x
+// wherever that is lower.
+void LowerAlphas(uint32_t* row, const uint32_t* a, const uint32_t* b, const uint32_t* c, int from, int to) {
+    int x = from;
+#if defined(__SSE2__)
+    const __m128i colour = _mm_set1_epi32(0xFFFFFF);
+    auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    for (; x + 4 <= to; x += 4) {
+        const __m128i sum = _mm_add_epi32(_mm_add_epi32(load(a + x), load(b + x)), load(c + x));
+        const __m128i times85 = _mm_add_epi32(_mm_add_epi32(sum, _mm_slli_epi32(sum, 2)),
+                                              _mm_add_epi32(_mm_slli_epi32(sum, 4), _mm_slli_epi32(sum, 6)));
+        const __m128i n = _mm_srli_epi32(times85, 8);
+        const __m128i p = load(row + x);
+        const __m128i lower = _mm_cmpgt_epi32(_mm_srli_epi32(p, 24), n);
+        const __m128i lowered = _mm_or_si128(_mm_and_si128(p, colour), _mm_slli_epi32(n, 24));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
+                         _mm_or_si128(_mm_and_si128(lower, lowered), _mm_andnot_si128(lower, p)));
+    }
+#endif
+    for (; x < to; ++x) {
+        const uint32_t n = ((a[x] + b[x] + c[x]) * 85) >> 8;
+        if (n < (row[x] >> 24))
+            row[x] = (row[x] & 0x00FFFFFFu) | n << 24;
+    }
+}
+
+} // namespace
+
+// Each alpha drops to a third of the sum of itself and its two neighbours where that is
+// lower: first along the rows, then along the columns, each pass reading the alphas as
+// they were before it.
 void MemoryImage::SmoothKeyedAlpha() {
     const int w = width, h = height;
     if (w % 2 != 0 || h % 2 != 0 || w < 4 || h < 4)
         return;
     uint32_t* bits = GetBits();
-    auto lower = [](uint32_t& pixel, uint32_t sum) {
-        uint32_t n = (sum * 85) >> 8;
-        if (n < (pixel >> 24))
-            pixel = (pixel & 0x00FFFFFFu) | n << 24;
+    std::vector<uint32_t> alphas(size_t(w) * 3);
+    uint32_t* above = alphas.data();
+    uint32_t* here = above + w;
+    uint32_t* below = here + w;
+    auto take = [w](const uint32_t* row, uint32_t* out) {
+        for (int x = 0; x < w; ++x)
+            out[x] = row[x] >> 24;
     };
     for (int i = 0; i < h; ++i) {
         uint32_t* row = bits + size_t(i) * size_t(w);
-        uint32_t before = row[0] >> 24; // the alpha of x - 1 before this pass
-        for (int x = 1; x < w - 1; ++x) {
-            uint32_t here = row[x] >> 24;
-            lower(row[x], before + here + (row[x + 1] >> 24));
-            before = here;
-        }
+        take(row, here);
+        LowerAlphas(row, here - 1, here, here + 1, 1, w - 1);
     }
-    std::vector<uint32_t> above(static_cast<size_t>(w));
-    for (int x = 0; x < w; ++x)
-        above[size_t(x)] = bits[x] >> 24;
+    take(bits, above);
+    take(bits + w, here);
     for (int i = 1; i < h - 1; ++i) {
         uint32_t* row = bits + size_t(i) * size_t(w);
-        const uint32_t* below = row + w;
-        for (int x = 0; x < w; ++x) {
-            uint32_t here = row[x] >> 24;
-            lower(row[x], above[size_t(x)] + here + (below[x] >> 24));
-            above[size_t(x)] = here;
-        }
+        take(row + w, below);
+        LowerAlphas(row, above, here, below, 0, w);
+        uint32_t* free = above;
+        above = here;
+        here = below;
+        below = free;
     }
     bits[PixelCount()] = kGuard;
 }

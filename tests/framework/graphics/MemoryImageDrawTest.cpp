@@ -316,22 +316,40 @@ std::pair<uint32_t, uint32_t> PairModel(int y0, int y1, int cb, int cr, const hx
     return {YuvModel(y0, cb, cr, 255), YuvModel(y1, cb, cr, 255)};
 }
 
+// The softening of keyed edges: along rows, then along columns, each pass reading the
+// alphas as they were before it.
+void SmoothModel(std::vector<uint32_t>& pixels, int w, int h) {
+    auto lowered = [](uint32_t pixel, uint32_t sum) {
+        const uint32_t n = (sum * 85) >> 8;
+        return n < (pixel >> 24) ? (pixel & 0xFFFFFFu) | n << 24 : pixel;
+    };
+    std::vector<uint32_t> before = pixels;
+    auto was = [&before](int i) { return before[size_t(i)] >> 24; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 1; x < w - 1; ++x)
+            pixels[size_t(y * w + x)] = lowered(pixels[size_t(y * w + x)], was(y * w + x - 1) + was(y * w + x) + was(y * w + x + 1));
+    before = pixels;
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[size_t(y * w + x)] = lowered(pixels[size_t(y * w + x)], was((y - 1) * w + x) + was(y * w + x) + was((y + 1) * w + x));
+}
+
 } // namespace
 
 // Wide frames of varied pixels, with padded rows, against the per-pixel arithmetic; an odd
-// height keeps the keyed alpha unsmoothed, so every pixel can be checked on its own.
+// height leaves the keyed alpha unsmoothed, so the conversion is checked on its own too.
 TEST(MemoryImageDraw, VideoFramesMatchThePerPixelArithmetic) {
     uint32_t seed = 12345;
     auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 24; };
     hxChromaKey keys[] = {GreenKey(1.0f), GreenKey(0.3f), GreenKey(4.0f), hxChromaKey()};
     for (hxChromaKey& key : keys)
         SetChromaKey(&key);
-    for (int round = 0; round < 5; ++round) {
-        const int w = 46 + 2 * round, h = 5, yPitch = w + 3, cPitch = w / 2 + 5;
+    for (int round = 0; round < 10; ++round) {
+        const int w = 46 + 2 * round, h = round < 5 ? 5 : 6, yPitch = w + 3, cPitch = w / 2 + 5;
         std::vector<uint8_t> y(size_t(yPitch * h)), u(size_t(cPitch * 3)), v(size_t(cPitch * 3));
         for (uint8_t& b : y)
             b = uint8_t(next() % 3 == 0 ? (next() % 2) * 255 : next());
-        const hxChromaKey* key = round < 4 ? &keys[round] : nullptr;
+        const hxChromaKey* key = round % 5 < 4 ? &keys[round % 5] : nullptr;
         for (size_t i = 0; i < u.size(); ++i) {
             if (key && next() % 2 == 0) {  // near the key direction, at various distances
                 const int scale = int(next() % 200);
@@ -356,6 +374,8 @@ TEST(MemoryImageDraw, VideoFramesMatchThePerPixelArithmetic) {
                 expected.push_back(pair.first);
                 expected.push_back(pair.second);
             }
+        if (key && h % 2 == 0)
+            SmoothModel(expected, w, h);
         EXPECT_EQ(Bits(image), expected) << "round " << round;
     }
 }
