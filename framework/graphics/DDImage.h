@@ -4,6 +4,7 @@
 // display's pixel format, where the display copies it by blit and the processor draws
 // into it directly. Partly transparent pictures never get a surface.
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/LockableSurface.h"
 #include "platform/DisplayService.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ namespace Zestra {
 
 class DDInterface;
 
-class DDImage : public MemoryImage {
+class DDImage : public MemoryImage, public LockableSurface {
 public:
     explicit DDImage(DDInterface* display);
     ~DDImage() override;
@@ -53,8 +54,8 @@ public:
                                                 const Color& color);
     virtual void SurfaceDrawImageMirroredAdditive(Image* source, int x, int y, const IntRect& sourceRect,
                                                   const Color& color);
-    virtual bool LockSurface();
-    virtual bool UnlockSurface();
+    bool LockSurface() override;
+    bool UnlockSurface() override;
     virtual void AttachSurface(std::shared_ptr<platform::DisplaySurface> surface);
 
     bool CreateSurface();
