@@ -10,6 +10,7 @@
 #include "engine/ui/hxEvent.h"
 #include "engine/ui/hxInit.h"
 #include "engine/ui/hxManager.h"
+#include "engine/ui/hxWidgetClassTable.h"
 #include "engine/ui/hxWidgetEx.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/Graphics.h"
