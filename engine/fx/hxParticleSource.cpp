@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr float kFrameLeft = -168.0f;
-constexpr int kFrameWidth = 10000, kFrameHeight = 768;
 constexpr int kMaxRangeNumbers = 200;
 
 float Uniform() { return float(platform::Rand()) / float(platform::kRandMax); }
@@ -76,34 +74,18 @@ const hxPropertyDesc hxParticleSource::kTable[] = {
     {nullptr, 0},
 };
 
-hxParticleSource::hxParticleSource(const hxWidgetCreateInfo* info) : hxWidgetEx(kTable, info) {
+hxParticleSource::hxParticleSource(const hxWidgetCreateInfo* info) : hxLayerEffect(kTable, info) {
     for (hxColor& c : colors_)
         c = hxColor{255, 255, 255, 255};
     animColor_ = hxColor{255, 255, 255, 255};
-    left = kFrameLeft;
-    top = 0;
-    hittable = false;
-    SetBoundsXYWH(kFrameLeft, 0, kFrameWidth, kFrameHeight);
 }
 
 hxParticleSource::~hxParticleSource() = default;
 
-void hxParticleSource::GetScreenTransform(float& x, float& y, float& scale) const {
-    x = this->x + offsetX;
-    y = this->y + offsetY;
-    scale = 1.0f;
-}
-
-void hxParticleSource::GetScreenTransform(float* x, float* y, float* scale) {
-    GetScreenTransform(*x, *y, *scale);
-}
-
 void hxParticleSource::GetPropertyText(int index, std::string& out) {
+    if (PinnedFrameText(index, out))
+        return;
     switch (index) {
-    case kTop: out = FormatFloatProperty(0.0f, false); break;
-    case kLeft: out = FormatFloatProperty(kFrameLeft, false); break;
-    case kWidth: out = FormatIntProperty(kFrameWidth); break;
-    case kHeight: out = FormatIntProperty(kFrameHeight); break;
     case kZOrder: out = FormatIntProperty(zOrder_); break;
     case kImage: out = image_; break;
     case kAdditiveBlending: out = FormatIntProperty(additive_); break;
@@ -398,13 +380,8 @@ void hxParticleSource::Draw(Zestra::Graphics& graphics, Zestra::Image* image) {
     const float a = gravityAngle_ * 0.017453292f;
     const float gx = -std::sin(a) * gravity_, gy = std::cos(a) * gravity_;
 
-    float px = 0, py = 0, s = 1;
-    if (g_pHxManager && g_pHxManager->application) {
-        g_pHxManager->application->GetScreenTransform(&px, &py, &s);
-        px -= float(g_pHxManager->CentringOffset());
-    }
-    if (layer != 0)
-        s = 1;
+    float px, py, s;
+    PlayZoom(px, py, s);
 
     int stops[4][4];
     for (int k = 0; k < 4; ++k) {
@@ -414,9 +391,7 @@ void hxParticleSource::Draw(Zestra::Graphics& graphics, Zestra::Image* image) {
         stops[k][3] = Channel(colors_[k].a, animColor_.a);
     }
 
-    float layerOffsetX = 0;
-    if (g_pHxManager && layer >= 0 && layer < hxManager::kLayerCount)
-        layerOffsetX = g_pHxManager->layerOffsetX[layer];
+    const float layerOffsetX = ZoomLayerOffsetX();
     const float zoomFrom = 1.0f - animScale_;
     float cx = 0, cy = 0;
     if (animScale_ <= 0.999f) {

@@ -3,7 +3,7 @@
 // layer. Everything happens while it is painted, on the pausable game clock: old
 // particles expire, new ones are born at the birth rate, and each live one is drawn from
 // its birth record in closed form, so nothing per particle changes between paints.
-#include "engine/ui/hxWidgetEx.h"
+#include "engine/fx/hxLayerEffect.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@ namespace Zestra {
 class Image;
 }
 
-class hxParticleSource : public hxWidgetEx<Zestra::Widget> {
+class hxParticleSource : public hxLayerEffect {
 public:
     enum Property {
         kTop, kLeft, kWidth, kHeight, kZOrder, kImage, kAdditiveBlending, kTileAnimFramesCount,
@@ -36,12 +36,7 @@ public:
 
     void GetPropertyText(int index, std::string& out) override;
     void SetPropertyText(int index, const char* text, int setFlags) override;
-    bool IsOpaqueAt(int, int) const override { return false; }
-    void GetScreenTransform(float& x, float& y, float& scale) const override;
-    void GetScreenTransform(float* x, float* y, float* scale) override;
     void PaintContent(Zestra::Graphics* graphics) override;
-    void RunClickCallback(int, int, int, int) override {}
-    void RunMouseUpCallback(int, int, int, int) override {}
 
     const std::vector<Particle>& Particles() const { return particles_; }
     const std::vector<int>& FrameList() const { return frameList_; }

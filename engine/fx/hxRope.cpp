@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr float kFrameLeft = -168.0f;
-constexpr int kFrameWidth = 10000, kFrameHeight = 768;
 constexpr float kStep = 0.033333335f;
 constexpr float kPi = 3.14159265f;
 
@@ -52,32 +50,18 @@ const hxPropertyDesc hxRope::kTable[] = {
     {nullptr, 0},
 };
 
-hxRope::hxRope(const hxWidgetCreateInfo* info) : hxWidgetEx(kTable, info) {
+hxRope::hxRope(const hxWidgetCreateInfo* info) : hxLayerEffect(kTable, info) {
     color_ = hxColor{255, 255, 255, 255};
     animColor_ = hxColor{255, 255, 255, 255};
-    left = kFrameLeft;
-    top = 0;
-    hittable = false;
-    SetBoundsXYWH(kFrameLeft, 0, kFrameWidth, kFrameHeight);
     RebuildPoints();
 }
 
 hxRope::~hxRope() = default;
 
-void hxRope::GetScreenTransform(float& x, float& y, float& scale) const {
-    x = this->x + offsetX;
-    y = this->y + offsetY;
-    scale = 1.0f;
-}
-
-void hxRope::GetScreenTransform(float* x, float* y, float* scale) { GetScreenTransform(*x, *y, *scale); }
-
 void hxRope::GetPropertyText(int index, std::string& out) {
+    if (PinnedFrameText(index, out))
+        return;
     switch (index) {
-    case kTop: out = FormatFloatProperty(0.0f, false); break;
-    case kLeft: out = FormatFloatProperty(kFrameLeft, false); break;
-    case kWidth: out = FormatIntProperty(kFrameWidth); break;
-    case kHeight: out = FormatIntProperty(kFrameHeight); break;
     case kZOrder: out = FormatIntProperty(zOrder_); break;
     case kImage: out = image_; break;
     case kAdditiveBlending: out = FormatIntProperty(additive_); break;
@@ -295,13 +279,8 @@ void hxRope::Draw(Zestra::Graphics& graphics, Zestra::Image* image) {
     graphics.SetColor(Zestra::Color(r, g, b, a));
     graphics.SetColorizeImages(!(r == 255 && g == 255 && b == 255 && a == 255));
 
-    float px = 0, py = 0, s = 1;
-    if (g_pHxManager && g_pHxManager->application) {
-        g_pHxManager->application->GetScreenTransform(&px, &py, &s);
-        px -= float(g_pHxManager->CentringOffset());
-    }
-    if (layer != 0)
-        s = 1;
+    float px, py, s;
+    PlayZoom(px, py, s);
     auto mapX = [&](float v) { return (v - px) * s + px; };
     auto mapY = [&](float v) { return (v - py) * s + py; };
     const bool editor = EditorActive();
@@ -318,9 +297,7 @@ void hxRope::Draw(Zestra::Graphics& graphics, Zestra::Image* image) {
         graphics.SetColor(Zestra::Color(r, g, b, a));
     }
 
-    float layerOffsetX = 0;
-    if (g_pHxManager && layer >= 0 && layer < hxManager::kLayerCount)
-        layerOffsetX = g_pHxManager->layerOffsetX[layer];
+    const float layerOffsetX = ZoomLayerOffsetX();
     const int w = image ? image->GetWidth() : 0, h = image ? image->GetHeight() : 0;
     for (size_t i = 0; i + 1 < points_.size(); ++i) {
         const float p0x = mapX(points_[i].x), p0y = mapY(points_[i].y);

@@ -3,7 +3,7 @@
 // second (Verlet), held together by one distance pass per step, pulled by gravity and
 // damped by friction. Each segment is one stretched, rotated image. Either end may
 // follow another widget. Layouts keep every point's position as raw data.
-#include "engine/ui/hxWidgetEx.h"
+#include "engine/fx/hxLayerEffect.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@ namespace Zestra {
 class Image;
 }
 
-class hxRope : public hxWidgetEx<Zestra::Widget> {
+class hxRope : public hxLayerEffect {
 public:
     enum Property {
         kTop, kLeft, kWidth, kHeight, kZOrder, kImage, kAdditiveBlending, kColor, kSourceX, kSourceY, kTargetX,
@@ -36,12 +36,7 @@ public:
     int RawDataCount() override;
     std::string GetRawData(int index) override;
     void SetRawData(int index, const std::string& text) override;
-    bool IsOpaqueAt(int, int) const override { return false; }
-    void GetScreenTransform(float& x, float& y, float& scale) const override;
-    void GetScreenTransform(float* x, float* y, float* scale) override;
     void PaintContent(Zestra::Graphics* graphics) override;
-    void RunClickCallback(int, int, int, int) override {}
-    void RunMouseUpCallback(int, int, int, int) override {}
 
     const std::vector<Point>& Points() const { return points_; }
     float SegmentLength() const { return segmentLength_; }
