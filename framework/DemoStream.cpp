@@ -89,8 +89,8 @@ bool DemoStream::ReadFile(const std::string& productVersion, std::string& error)
         error = invalid;
         return false;
     }
-    if (!info.exists || info.isFolder || !platform::ReadWholeFile(fileName_, data)) {
-        error = "Demo file not found: " + fileName_;
+    if (!info.exists || info.isFolder || !platform::ReadWholeFile(fileName_, data, kMaxStreamBytes)) {
+        error = (info.exists && !info.isFolder ? "Demo file can not be read: " : "Demo file not found: ") + fileName_;
         return false;
     }
     FileReader file(data);

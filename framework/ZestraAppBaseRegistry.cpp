@@ -11,6 +11,10 @@ namespace Zestra {
 
 namespace {
 
+// Far beyond any desktop, and far enough from the int limits for the window arithmetic.
+constexpr int32_t kMaxWindowPosition = 1 << 20;
+constexpr int32_t kMaxStoredMuteCount = 1 << 16;
+
 // Key and value name of a value name that may carry a sub-key path.
 void SplitValueName(const std::string& regKey, const std::string& name, std::string& key, std::string& value) {
     key = RemoveTrailingSlash("SOFTWARE\\" + regKey);
@@ -80,17 +84,21 @@ void ZestraAppBase::LoadRegistrySettings() {
             out = v;
             return true;
         };
+        // The store is outside input: each value is held to the range its member can take
+        // (volumes 0..100 percent, a mute count that nested mutes cannot overflow, window
+        // positions on some screen).
+        auto clamp = [](int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; };
         int32_t v;
         if (readDword("MusicVolume", v))
-            mAudio.music = v * 0.01;
+            mAudio.music = clamp(v, 0, 100) * 0.01;
         if (readDword("SfxVolume", v))
-            mAudio.effects = v * 0.01;
+            mAudio.effects = clamp(v, 0, 100) * 0.01;
         if (readDword("Muted", v))
-            mAudio.muteCount = v;
+            mAudio.muteCount = clamp(v, 0, kMaxStoredMuteCount);
         if (readDword("PreferredX", v))
-            mScreen.preferredX = v;
+            mScreen.preferredX = clamp(v, -kMaxWindowPosition, kMaxWindowPosition);
         if (readDword("PreferredY", v))
-            mScreen.preferredY = v;
+            mScreen.preferredY = clamp(v, -kMaxWindowPosition, kMaxWindowPosition);
         if (readDword("WaitForVSync", v))
             mWaitForVSync = v != 0;
         readDword("InProgress", v);

@@ -4,11 +4,15 @@
 #include "framework/files/GroupTools.h"
 #include "framework/graphics/PackScreens.h"
 #include "engine/loc/hxLocalization.h"
+#include "engine/anim/hxAnimationRegistry.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxInit.h"
 #include "game/GameApp.h"
 #include "game/LocalizationGroups.h"
+#include "game/LocalizationTools.h"
+#include "platform/Files.h"
 #include "platform/Folders.h"
+#include "platform/MessageBox.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,13 +53,21 @@ int WinMain(const std::string& commandLine) {
     hxInstallSoundClocks();
     bool editorMode = commandLine.find("-editor") != std::string::npos;
 
-    Zestra::InitGroupFileSystem(ProgramFolder(commandLine));
+    const std::string folder = ProgramFolder(commandLine);
+    if (!platform::GetFileInfo(folder).isFolder) { // only a "-changedir=" value can miss
+        platform::MessageBox("FATAL ERROR", "Data folder not found: " + folder, platform::MB_ICONERROR);
+        return 1;
+    }
+    Zestra::InitGroupFileSystem(folder);
     if (commandLine.find("-makegroup") != std::string::npos)
         return Zestra::MakeGroupArchive();
     if (commandLine.find("-packscr") != std::string::npos)
         return Zestra::PackScreens();
 
     StartLocalization(Loc, editorMode);
+    int toolExit = 0;
+    if (RunLocalizationTool(commandLine, Loc, toolExit))
+        return toolExit;
 
     // The start number is written directly after "-screen", in the same word.
     int startNumber = 0;
@@ -65,6 +77,7 @@ int WinMain(const std::string& commandLine) {
 
     std::unique_ptr<GameApp> app = std::make_unique<GameApp>(editorMode);
     app->InitGame(editorMode, startNumber);
+    hxSetAnimationRegistryMaker(&hxMakeAnimationRegistry);
     hxInit(app.get(), editorMode);
     app->Run();
     hxShutdown();

@@ -1,10 +1,13 @@
 #include "platform/Files.h"
 
+#include "platform/DebugOutput.h"
+#include "platform/QuitSignals.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,7 +95,35 @@ std::string ResolveComponents(std::string native, const std::vector<std::string>
     return native;
 }
 
+bool IsReadMode(const char* mode) { return mode && mode[0] == 'r' && !std::strchr(mode, '+'); }
+
 } // namespace
+
+int OpenRegularFile(const std::string& nativePath, const std::string& shownName) {
+    // Non-blocking, so a named pipe cannot stall us before the type check.
+    int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        OutputDebugString("File refused, not a regular file: " + shownName + "\n");
+        return -1;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string FoldNameCase(const std::string& name) {
+    std::string key = name;
+    for (char& c : key)
+        c = char(FoldCase((unsigned char)c));
+    return key;
+}
+
+bool HasLogicalForm(const std::string& nativeName) { return Cp1252ToUtf8(FromNativeName(nativeName)) == nativeName; }
 
 bool NamesEqualNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
@@ -141,7 +172,15 @@ bool ResolveInFolder(const std::string& baseFolder, const std::string& logicalNa
 }
 
 FILE* OpenFile(const std::string& path, const char* mode) {
-    return std::fopen(ToNativePath(path).c_str(), mode);
+    if (!IsReadMode(mode))
+        return std::fopen(ToNativePath(path).c_str(), mode);
+    int fd = OpenRegularFile(ToNativePath(path), path);
+    if (fd < 0)
+        return nullptr;
+    FILE* f = ::fdopen(fd, mode);
+    if (!f)
+        ::close(fd);
+    return f;
 }
 
 FileInfo GetFileInfo(const std::string& path) {
@@ -195,17 +234,35 @@ bool RenameFile(const std::string& from, const std::string& to) {
     return std::rename(ToNativePath(from).c_str(), ToNativePath(to).c_str()) == 0;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& data) {
+bool ReadWholeFile(const std::string& path, std::string& data, int64_t maxBytes) {
     data.clear();
-    FILE* f = OpenFile(path, "rb");
-    if (!f)
+    int fd = OpenRegularFile(ToNativePath(path), path);
+    if (fd < 0)
         return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && st.st_size <= maxBytes)
+        data.reserve(size_t(st.st_size));
+    // The size is checked while reading too: the file may grow meanwhile.
     char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        data.append(buf, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
+    while (ok) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        if (int64_t(data.size()) + n > maxBytes) {
+            OutputDebugString("File refused, larger than " + std::to_string(maxBytes) + " bytes: " + path + "\n");
+            ok = false;
+            break;
+        }
+        data.append(buf, size_t(n));
+    }
+    ::close(fd);
+    if (!ok)
+        std::string().swap(data);
     return ok;
 }
 
@@ -216,6 +273,7 @@ bool AtomicFile::Open(const std::string& path, bool binary) {
     static std::atomic<unsigned> counter{0};
     target_ = ToNativePath(path);
     temp_ = target_ + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    tempSlot_ = NoteTemporaryFile(temp_);
     file_ = std::fopen(temp_.c_str(), binary ? "wb" : "w");
     failed_ = file_ == nullptr;
     return file_ != nullptr;
@@ -241,6 +299,8 @@ bool AtomicFile::Commit() {
         ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
     if (!ok)
         ::unlink(temp_.c_str());
+    ForgetTemporaryFile(tempSlot_);
+    tempSlot_ = -1;
     temp_.clear();
     return ok;
 }
@@ -251,6 +311,8 @@ void AtomicFile::Discard() {
         file_ = nullptr;
         ::unlink(temp_.c_str());
     }
+    ForgetTemporaryFile(tempSlot_);
+    tempSlot_ = -1;
     temp_.clear();
     failed_ = false;
 }

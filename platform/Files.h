@@ -21,6 +21,10 @@ bool ResolveInFolder(const std::string& baseFolder, const std::string& logicalNa
 
 // Case-insensitive equality of two names the way the file layer matches them.
 bool NamesEqualNoCase(const std::string& a, const std::string& b);
+// The form two names share exactly when NamesEqualNoCase holds (a key for lookups).
+std::string FoldNameCase(const std::string& name);
+// True when a name read from the disk has an exact logical (Windows-1252) form.
+bool HasLogicalForm(const std::string& nativeName);
 
 struct FileInfo {
     bool exists = false;
@@ -38,7 +42,12 @@ struct FolderEntry {
     int64_t modified = 0;
 };
 
-// All take logical paths.
+// Opens a real path read-only when it is a regular file: a descriptor, or -1 (a refused
+// type is reported on the debug output as shownName).
+int OpenRegularFile(const std::string& nativePath, const std::string& shownName);
+
+// All take logical paths. Opening for reading ("r", "rb", "rt") takes regular files only:
+// a pipe or device would block the reader or never end.
 FILE* OpenFile(const std::string& path, const char* mode);
 FileInfo GetFileInfo(const std::string& path);
 bool FileExists(const std::string& path);
@@ -48,10 +57,14 @@ bool MakeFolder(const std::string& path);
 bool RemoveFolder(const std::string& path);
 bool RemoveFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
-bool ReadWholeFile(const std::string& path, std::string& data);
+// Reads a regular file of at most maxBytes; a file refused for its type or size is
+// reported on the debug output with its name.
+constexpr int64_t kMaxWholeFileBytes = int64_t(256) << 20;
+bool ReadWholeFile(const std::string& path, std::string& data, int64_t maxBytes = kMaxWholeFileBytes);
 
 // A file written under a temporary name in the target's folder and renamed over the
-// target only by a successful Commit; dropped otherwise, leaving the old file as it was.
+// target only by a successful Commit; dropped otherwise, leaving the old file as it was,
+// also when a signal interrupts the process meanwhile.
 class AtomicFile {
 public:
     AtomicFile() = default;
@@ -71,6 +84,7 @@ private:
     FILE* file_ = nullptr;
     std::string target_;
     std::string temp_;
+    int tempSlot_ = -1; // removed by an interrupting signal while it is noted
     bool failed_ = false;
 };
 

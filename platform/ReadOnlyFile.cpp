@@ -1,5 +1,7 @@
 #include "platform/ReadOnlyFile.h"
 
+#include "platform/Files.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,18 +10,9 @@
 namespace platform {
 
 std::shared_ptr<ReadOnlyFile> ReadOnlyFile::Open(const std::string& nativePath, bool sequential) {
-    // Non-blocking open, so a named pipe cannot stall us before the type check.
-    int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = OpenRegularFile(nativePath, nativePath);
     if (fd < 0)
         return nullptr;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     if (sequential)
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return std::shared_ptr<ReadOnlyFile>(new ReadOnlyFile(fd));

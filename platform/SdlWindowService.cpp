@@ -1,3 +1,4 @@
+#include "platform/QuitSignals.h"
 #include "platform/SdlInputTranslator.h"
 #include "platform/TextEncoding.h"
 #include "platform/WindowService.h"
@@ -12,7 +13,8 @@ namespace {
 class SdlWindowService : public WindowService {
 public:
     SdlWindowService() {
-        // A closed window reports WM_CLOSE by itself; SIGINT and SIGTERM still arrive as SDL_QUIT.
+        // A closed window reports WM_CLOSE by itself. SIGINT and SIGTERM arrive as SDL_QUIT, or,
+        // when the program caught them before SDL could, through TakeQuitSignal.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         // The cleared picture needs no 3D device behind the window surface.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -209,6 +211,9 @@ protected:
                 out.push_back(m);
             }
         }
+        // A quit signal waits for a window to close, however early it came.
+        if (newest_ && TakeQuitSignal())
+            out.push_back(WindowMessage{newest_, WM_CLOSE, 0, 0});
     }
 
 private:

@@ -3,16 +3,18 @@
 #include "platform/Files.h"
 #include "platform/Folders.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <unordered_set>
 
 namespace platform {
 
 namespace {
 
 const char* const kValuesFile = "values.reg";
-// A settings file is a few lines; anything larger is not ours.
-const int64_t kMaxFileSize = 1 << 20;
+const int64_t kMaxFileSize = SettingsStore::kMaxFileBytes;
 
 std::vector<std::string> SplitKey(const std::string& key) {
     std::vector<std::string> parts;
@@ -31,33 +33,47 @@ std::vector<std::string> SplitKey(const std::string& key) {
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
-std::string Quote(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\\' || c == '"')
+// Appends the first length bytes of text in quotes.
+void AppendQuoted(std::string& out, const std::string& text, size_t length) {
+    out += '"';
+    size_t pos = 0;
+    while (pos < length) {
+        size_t run = text.find_first_of("\\\"", pos);
+        if (run == std::string::npos || run > length)
+            run = length;
+        out.append(text, pos, run - pos);
+        if (run < length) {
             out += '\\';
-        out += c;
+            out += text[run];
+            ++run;
+        }
+        pos = run;
     }
-    return out + "\"";
+    out += '"';
 }
 
-// Reads a quoted text starting at pos; pos ends after the closing quote.
-bool Unquote(const std::string& line, size_t& pos, std::string& text) {
+// Reads a quoted text starting at pos and ending before end; pos ends after the closing
+// quote. Plain runs are copied whole: a settings file may hold megabytes of text.
+bool Unquote(const std::string& line, size_t end, size_t& pos, std::string& text) {
     text.clear();
-    if (pos >= line.size() || line[pos] != '"')
+    if (pos >= end || line[pos] != '"')
         return false;
-    for (++pos; pos < line.size(); ++pos) {
-        char c = line[pos];
-        if (c == '"') {
+    ++pos;
+    while (pos < end) {
+        size_t run = pos;
+        while (run < end && line[run] != '"' && line[run] != '\\')
+            ++run;
+        text.append(line, pos, run - pos);
+        pos = run;
+        if (pos >= end)
+            return false;
+        if (line[pos] == '"') {
             ++pos;
             return true;
         }
-        if (c == '\\') {
-            if (++pos >= line.size())
-                return false;
-            c = line[pos];
-        }
-        text += c;
+        if (++pos >= end) // the escaped character
+            return false;
+        text += line[pos++];
     }
     return false;
 }
@@ -72,24 +88,44 @@ int HexDigit(char c) {
     return -1;
 }
 
-bool ParseHexBytes(const std::string& text, std::string& bytes) {
+// Hex digits of [begin, end) as a number of at most maxDigits digits.
+bool ParseHexNumber(const std::string& text, size_t begin, size_t end, size_t maxDigits, uint32_t& value) {
+    if (begin >= end || end - begin > maxDigits)
+        return false;
+    value = 0;
+    for (size_t i = begin; i < end; ++i) {
+        int h = HexDigit(text[i]);
+        if (h < 0)
+            return false;
+        value = value * 16 + uint32_t(h);
+    }
+    return true;
+}
+
+// Comma-separated byte pairs in [i, end).
+bool ParseHexBytes(const std::string& text, size_t i, size_t end, std::string& bytes) {
     bytes.clear();
-    size_t i = 0;
-    while (i < text.size()) {
-        if (i + 1 >= text.size())
+    bytes.reserve((end - i + 1) / 3);
+    while (i < end) {
+        if (i + 1 >= end)
             return false;
         int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
         if (hi < 0 || lo < 0)
             return false;
         bytes += char(hi * 16 + lo);
         i += 2;
-        if (i < text.size()) {
+        if (i < end) {
             if (text[i] != ',')
                 return false;
             ++i;
         }
     }
     return true;
+}
+
+bool StartsWith(const std::string& text, size_t pos, size_t end, const char* prefix) {
+    size_t n = std::strlen(prefix);
+    return end - pos >= n && text.compare(pos, n, prefix) == 0;
 }
 
 // A string value whose bytes are plain text closed by one zero is kept readable.
@@ -100,6 +136,55 @@ bool IsPlainText(const std::string& data) {
         if (IsControl((unsigned char)data[i]))
             return false;
     return true;
+}
+
+// Calls f(begin, end, next) for each line of text until f returns true: [begin, end) is
+// the line without its line break, next where the following line begins.
+template <class F>
+void ForEachLine(const std::string& text, F f) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        size_t pos = start;
+        start = std::min(end + 1, text.size());
+        if (end > pos && text[end - 1] == '\r')
+            --end;
+        if (f(pos, end, start))
+            return;
+    }
+}
+
+// The value on [pos, end) of text; false for a malformed line, or for one of another
+// name than wanted (then its value is not even read).
+bool ParseLine(const std::string& text, size_t pos, size_t end, const std::string* wanted, RegistryValue& v) {
+    if (!Unquote(text, end, pos, v.name) || pos >= end || text[pos] != '=')
+        return false;
+    if (wanted && !NamesEqualNoCase(v.name, *wanted))
+        return false;
+    ++pos;
+    if (StartsWith(text, pos, end, "dword:")) {
+        uint32_t d = 0;
+        if (!ParseHexNumber(text, pos + 6, end, 8, d))
+            return false;
+        v.type = REG_DWORD;
+        v.data = {char(d), char(d >> 8), char(d >> 16), char(d >> 24)};
+        return true;
+    }
+    if (pos < end && text[pos] == '"') {
+        if (!Unquote(text, end, pos, v.data) || pos != end)
+            return false;
+        v.type = REG_SZ;
+        v.data += '\0';
+        return true;
+    }
+    if (StartsWith(text, pos, end, "hex(")) {
+        size_t close = text.find("):", pos);
+        return close != std::string::npos && close < end && ParseHexNumber(text, pos + 4, close, 8, v.type) &&
+               ParseHexBytes(text, close + 2, end, v.data);
+    }
+    return false;
 }
 
 std::atomic<SettingsStore*> g_store{nullptr};
@@ -144,16 +229,15 @@ bool SettingsStore::CreateKey(const std::string& key) {
     return KeyFolder(key, folder) && CreateFolderTree(folder);
 }
 
-std::vector<RegistryValue> SettingsStore::Load(const std::string& folder) const {
-    std::string path = folder + kValuesFile, text;
-    FileInfo info = GetFileInfo(path);
-    if (!info.exists || info.isFolder || info.size > kMaxFileSize || !ReadWholeFile(path, text))
-        return {};
-    return Parse(text);
+bool SettingsStore::LoadText(const std::string& folder, std::string& text) const {
+    text.clear();
+    std::string path = folder + kValuesFile;
+    return !GetFileInfo(path).exists || ReadWholeFile(path, text, kMaxFileSize); // no file: no values yet
 }
 
-bool SettingsStore::Save(const std::string& folder, const std::vector<RegistryValue>& values) {
-    return WriteFileAtomically(folder + kValuesFile, Format(values));
+bool SettingsStore::Save(const std::string& folder, const std::string& text) {
+    // Never write what the next read would refuse: the change is refused instead.
+    return int64_t(text.size()) <= kMaxFileSize && WriteFileAtomically(folder + kValuesFile, text);
 }
 
 bool SettingsStore::SetValue(const std::string& key, const std::string& name, uint32_t type,
@@ -164,54 +248,79 @@ bool SettingsStore::SetValue(const std::string& key, const std::string& name, ui
     for (char c : name)
         if (IsControl((unsigned char)c))
             return false;
-    std::vector<RegistryValue> values = Load(folder);
-    bool found = false;
-    for (RegistryValue& v : values) {
-        if (NamesEqualNoCase(v.name, name)) {
-            v.type = type;
-            v.data = data;
-            found = true;
-            break;
-        }
+    // A file that cannot be read is kept as it is rather than replaced by this one value.
+    std::string text;
+    if (!LoadText(folder, text))
+        return false;
+    // Only the value's own line changes (the first of its name, as reading takes it, and
+    // keeping that name's spelling), so a change costs a pass over the names and leaves
+    // every other line as it was.
+    RegistryValue value{name, type, data};
+    size_t begin = std::string::npos, next = 0;
+    ForEachLine(text, [&](size_t pos, size_t end, size_t after) {
+        RegistryValue old;
+        if (!ParseLine(text, pos, end, &name, old))
+            return false;
+        value.name = old.name;
+        begin = pos;
+        next = after;
+        return true;
+    });
+    const std::string line = Format({value});
+    if (begin != std::string::npos) {
+        text.replace(begin, next - begin, line);
+    } else {
+        if (!text.empty() && text.back() != '\n')
+            text += '\n';
+        text += line;
     }
-    if (!found)
-        values.push_back({name, type, data});
-    return Save(folder, values);
+    return Save(folder, text);
 }
 
 bool SettingsStore::QueryValue(const std::string& key, const std::string& name, uint32_t& type,
                                std::string& data) const {
-    std::string folder;
-    if (!KeyFolder(key, folder) || !KeyExists(key))
+    std::string folder, text;
+    if (!KeyFolder(key, folder) || !KeyExists(key) || !LoadText(folder, text))
         return false;
-    for (const RegistryValue& v : Load(folder)) {
-        if (NamesEqualNoCase(v.name, name)) {
-            type = v.type;
-            data = v.data;
-            return true;
-        }
-    }
-    return false;
+    // The first well-formed line of the name counts, as in Parse.
+    bool found = false;
+    ForEachLine(text, [&](size_t pos, size_t end, size_t) {
+        RegistryValue v;
+        if (!ParseLine(text, pos, end, &name, v))
+            return false;
+        type = v.type;
+        data = std::move(v.data);
+        return found = true;
+    });
+    return found;
 }
 
 bool SettingsStore::DeleteValue(const std::string& key, const std::string& name) {
-    std::string folder;
-    if (!KeyFolder(key, folder) || !KeyExists(key))
+    std::string folder, text;
+    if (!KeyFolder(key, folder) || !KeyExists(key) || !LoadText(folder, text))
         return false;
-    std::vector<RegistryValue> values = Load(folder);
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (NamesEqualNoCase(values[i].name, name)) {
-            values.erase(values.begin() + long(i));
-            return Save(folder, values);
+    // Every line of the name goes, so that no later one comes to light.
+    std::string kept;
+    size_t from = 0;
+    ForEachLine(text, [&](size_t pos, size_t end, size_t after) {
+        RegistryValue v;
+        if (ParseLine(text, pos, end, &name, v)) {
+            kept.append(text, from, pos - from);
+            from = after;
         }
-    }
-    return false;
+        return false;
+    });
+    if (from == 0)
+        return false;
+    kept.append(text, from, std::string::npos);
+    return Save(folder, kept);
 }
 
 std::string SettingsStore::Format(const std::vector<RegistryValue>& values) {
     std::string out;
     for (const RegistryValue& v : values) {
-        out += Quote(v.name) + "=";
+        AppendQuoted(out, v.name, v.name.size());
+        out += '=';
         if (v.type == REG_DWORD && v.data.size() == 4) {
             uint32_t d = uint32_t((unsigned char)v.data[0]) | uint32_t((unsigned char)v.data[1]) << 8 |
                          uint32_t((unsigned char)v.data[2]) << 16 | uint32_t((unsigned char)v.data[3]) << 24;
@@ -219,83 +328,36 @@ std::string SettingsStore::Format(const std::vector<RegistryValue>& values) {
             std::snprintf(buf, sizeof buf, "dword:%08x", d);
             out += buf;
         } else if (v.type == REG_SZ && IsPlainText(v.data)) {
-            out += Quote(v.data.substr(0, v.data.size() - 1));
+            AppendQuoted(out, v.data, v.data.size() - 1);
         } else {
             char buf[24];
             std::snprintf(buf, sizeof buf, "hex(%x):", v.type);
             out += buf;
-            for (size_t i = 0; i < v.data.size(); ++i) {
-                std::snprintf(buf, sizeof buf, i ? ",%02x" : "%02x", (unsigned char)v.data[i]);
-                out += buf;
+            static const char digits[] = "0123456789abcdef";
+            size_t at = out.size();
+            out.resize(at + (v.data.empty() ? 0 : v.data.size() * 3 - 1), ',');
+            for (unsigned char b : v.data) {
+                out[at] = digits[b >> 4];
+                out[at + 1] = digits[b & 15];
+                at += 3;
             }
         }
-        out += "\n";
+        out += '\n';
     }
     return out;
 }
 
 std::vector<RegistryValue> SettingsStore::Parse(const std::string& text) {
     std::vector<RegistryValue> values;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    values.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::unordered_set<std::string> seen; // folded names: the first of a name counts
+    seen.reserve(values.capacity());
+    ForEachLine(text, [&](size_t pos, size_t end, size_t) {
         RegistryValue v;
-        size_t pos = 0;
-        if (!Unquote(line, pos, v.name) || pos >= line.size() || line[pos] != '=')
-            continue;
-        std::string rest = line.substr(pos + 1);
-        if (rest.compare(0, 6, "dword:") == 0) {
-            std::string digits = rest.substr(6);
-            if (digits.empty() || digits.size() > 8)
-                continue;
-            uint32_t d = 0;
-            bool ok = true;
-            for (char c : digits) {
-                int h = HexDigit(c);
-                if (h < 0)
-                    ok = false;
-                d = d * 16 + uint32_t(h < 0 ? 0 : h);
-            }
-            if (!ok)
-                continue;
-            v.type = REG_DWORD;
-            v.data = {char(d), char(d >> 8), char(d >> 16), char(d >> 24)};
-        } else if (!rest.empty() && rest[0] == '"') {
-            size_t p = 0;
-            if (!Unquote(rest, p, v.data) || p != rest.size())
-                continue;
-            v.type = REG_SZ;
-            v.data += '\0';
-        } else if (rest.compare(0, 4, "hex(") == 0) {
-            size_t close = rest.find("):");
-            if (close == std::string::npos || close == 4 || close > 12)
-                continue;
-            uint32_t t = 0;
-            bool ok = true;
-            for (size_t i = 4; i < close; ++i) {
-                int h = HexDigit(rest[i]);
-                if (h < 0)
-                    ok = false;
-                t = t * 16 + uint32_t(h < 0 ? 0 : h);
-            }
-            if (!ok || !ParseHexBytes(rest.substr(close + 2), v.data))
-                continue;
-            v.type = t;
-        } else {
-            continue;
-        }
-        bool duplicate = false;
-        for (const RegistryValue& old : values)
-            duplicate = duplicate || NamesEqualNoCase(old.name, v.name);
-        if (!duplicate)
+        if (ParseLine(text, pos, end, nullptr, v) && seen.insert(FoldNameCase(v.name)).second)
             values.push_back(std::move(v));
-    }
+        return false;
+    });
     return values;
 }
 

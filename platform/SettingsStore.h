@@ -2,7 +2,9 @@
 // The current user's registry as text files. A key path ("SOFTWARE\Company\Product",
 // below HKEY_CURRENT_USER; the leading "SOFTWARE" is dropped) becomes folders below the
 // store's root ($XDG_CONFIG_HOME by default), and each key keeps its typed values in one
-// text file, "values.reg", rewritten through a temporary file and rename.
+// text file, "values.reg", rewritten through a temporary file and rename; a change
+// rewrites only its own line. A file is read only up to kMaxFileBytes: a change that
+// would make it larger is refused, and a file that cannot be read is never rewritten.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -20,13 +22,16 @@ struct RegistryValue {
 
 class SettingsStore {
 public:
+    static constexpr int64_t kMaxFileBytes = int64_t(4) << 20;
+
     // An empty root means the user's configuration folder.
     explicit SettingsStore(std::string rootFolder = std::string());
 
     bool KeyExists(const std::string& key) const;
     // Creates the key and its parents; true when it exists afterwards.
     bool CreateKey(const std::string& key);
-    // Value names match without regard to case. The key must exist.
+    // Value names match without regard to case. The key must exist. False, with the file
+    // untouched, when the file cannot be read or would grow past kMaxFileBytes.
     bool SetValue(const std::string& key, const std::string& name, uint32_t type, const std::string& data);
     bool QueryValue(const std::string& key, const std::string& name, uint32_t& type, std::string& data) const;
     bool DeleteValue(const std::string& key, const std::string& name);
@@ -38,8 +43,9 @@ public:
 private:
     // Folder of a key (logical path ending in '/'); false for paths that are not plain names.
     bool KeyFolder(const std::string& key, std::string& folder) const;
-    std::vector<RegistryValue> Load(const std::string& folder) const;
-    bool Save(const std::string& folder, const std::vector<RegistryValue>& values);
+    // False when the file exists but cannot be read (too large, not a regular file).
+    bool LoadText(const std::string& folder, std::string& text) const;
+    bool Save(const std::string& folder, const std::string& text);
 
     std::string root_;
 };

@@ -7,6 +7,7 @@
 #include "framework/files/GroupFileSystem.h"
 #include "framework/files/TextLine.h"
 #include "platform/Files.h"
+#include "platform/QuitSignals.h"
 #include "platform/ReadOnlyFile.h"
 
 #include <set>
@@ -23,7 +24,7 @@ std::string ProgramFolder() {
     return folder.empty() ? std::string("./") : folder;
 }
 
-void Collect(std::vector<ToolFileRecord>& list, const std::string& program, const std::string& pattern, bool recurse,
+bool Collect(std::vector<ToolFileRecord>& list, const std::string& program, const std::string& pattern, bool recurse,
              std::set<std::pair<uint64_t, uint64_t>>& visited) {
     size_t cut = pattern.rfind('\\');
     std::string folder = (cut == std::string::npos || cut == 0) ? std::string() : pattern.substr(0, cut + 1);
@@ -33,16 +34,23 @@ void Collect(std::vector<ToolFileRecord>& list, const std::string& program, cons
     std::string native = platform::ToNativePath(searchFolder);
     std::pair<uint64_t, uint64_t> id;
     if (!platform::GetFileIdentity(native.empty() ? "." : native, id.first, id.second) || !visited.insert(id).second)
-        return; // missing, or reached again through a link
+        return true; // missing, or reached again through a link
     if (!native.empty() && native.back() != '/')
         native += '/';
 
+    bool exact = true;
     for (const platform::FolderEntry& e : platform::ListFolder(searchFolder)) {
-        if (!FileSearchMatch(wildcard, e.name))
+        if (!FileSearchMatch(wildcard, e.name) || (e.isFolder && (!recurse || e.name[0] == '.')))
             continue;
+        // A name without a Windows-1252 form would be stored as another (two of them even
+        // as one member).
+        if (!platform::HasLogicalForm(e.nativeName)) {
+            DebugPrintf("Error: %s%s has a name that can not be stored exactly\n", native.c_str(), e.nativeName.c_str());
+            exact = false;
+            continue;
+        }
         if (e.isFolder) {
-            if (recurse && e.name[0] != '.')
-                Collect(list, program, folder + e.name + "\\" + wildcard, recurse, visited);
+            exact = Collect(list, program, folder + e.name + "\\" + wildcard, recurse, visited) && exact;
             continue;
         }
         ToolFileRecord record;
@@ -53,16 +61,18 @@ void Collect(std::vector<ToolFileRecord>& list, const std::string& program, cons
         list.push_back(std::move(record));
     }
     visited.erase(id); // the same folder may be listed again by another line
+    return exact;
 }
 
 } // namespace
 
-void CollectFiles(std::vector<ToolFileRecord>& list, const std::string& pattern, bool recurse) {
+bool CollectFiles(std::vector<ToolFileRecord>& list, const std::string& pattern, bool recurse) {
     std::set<std::pair<uint64_t, uint64_t>> visited;
-    Collect(list, ProgramFolder(), pattern, recurse, visited);
+    return Collect(list, ProgramFolder(), pattern, recurse, visited);
 }
 
 int MakeGroupArchive(const std::string& outputPath) {
+    platform::ScopedSignalInterrupt interruptible; // a signal leaves no half archive behind
     const std::string program = ProgramFolder();
     FILE* config = platform::OpenFile(program + "group.cfg", "rb");
     if (!config) {
@@ -70,6 +80,7 @@ int MakeGroupArchive(const std::string& outputPath) {
         return 1;
     }
     std::vector<ToolFileRecord> list;
+    bool exact = true;
     for (;;) {
         std::string line = ReadDescriptorLine(config);
         CollapseWhitespace(line);
@@ -78,9 +89,11 @@ int MakeGroupArchive(const std::string& outputPath) {
         std::string pattern, flag;
         GetToken(line, pattern, 0);
         GetToken(line, flag, 1);
-        CollectFiles(list, pattern, !flag.empty() && flag[0] == 'r');
+        exact = CollectFiles(list, pattern, !flag.empty() && flag[0] == 'r') && exact;
     }
     std::fclose(config);
+    if (!exact)
+        return 1;
 
     std::vector<GroupArchiveInput> inputs;
     inputs.reserve(list.size());

@@ -25,13 +25,16 @@ struct ToolFileRecord {
 // system's base folder (the current folder before InitGroupFileSystem). The archive is
 // written to outputPath only when every file was read whole. Returns the exit code:
 // 0 on success; 1, after a message, when "group.cfg" is missing, a listed file cannot
-// be read or the archive cannot be written (an older archive stays as it was).
+// be read, a found name has no exact Windows-1252 form or the archive cannot be written
+// (an older archive stays as it was). A signal ends it without leaving a temporary file.
 int MakeGroupArchive(const std::string& outputPath = "newgrp.grp");
 
 // Appends a record for every file of the program folder that the pattern finds, in
 // the order of the folder listing; with recurse, sub-folders whose names match the
-// wildcard (and do not begin with ".") are searched with the same wildcard.
-void CollectFiles(std::vector<ToolFileRecord>& list, const std::string& pattern, bool recurse);
+// wildcard (and do not begin with ".") are searched with the same wildcard. A found
+// name without an exact Windows-1252 form is reported and left out; the result is then
+// false.
+bool CollectFiles(std::vector<ToolFileRecord>& list, const std::string& pattern, bool recurse);
 
 // Folds runs of blanks and tabs to one blank, drops line feeds and blanks at both ends;
 // at most 2048 characters remain.

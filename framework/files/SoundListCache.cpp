@@ -74,7 +74,7 @@ void SoundListCache::Load(const std::string& path) {
     if (!info.exists || info.isFolder)
         return;
     std::string bytes;
-    if (info.size > kMaxCacheBytes || !platform::ReadWholeFile(path, bytes) ||
+    if (info.size > kMaxCacheBytes || !platform::ReadWholeFile(path, bytes, kMaxCacheBytes) ||
         !ParseSoundListCache(bytes, records_)) {
         DebugPrintf("Sound header cache %s is damaged; rebuilding it\n", path.c_str());
         records_.clear();

@@ -4,7 +4,9 @@
 #include "framework/files/GroupTools.h"
 #include "framework/graphics/ImageLib.h"
 #include "platform/Files.h"
+#include "platform/QuitSignals.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,10 +61,13 @@ bool CopyTo(const ToolFileRecord& record, const std::string& target) {
 } // namespace
 
 int PackScreens() {
+    platform::ScopedSignalInterrupt interruptible; // a signal leaves no half-written file behind
     std::vector<ToolFileRecord> list;
-    CollectFiles(list, "screen\\*.*", true);
+    bool ok = CollectFiles(list, "screen\\*.*", true);
     const std::string prefix = "SCREEN\\";
-    bool ok = true;
+    // Inputs whose names differ only in case or extension meet in one output; the naming
+    // stays, but each such pair is an error.
+    std::map<std::string, const ToolFileRecord*> writers;
     for (const ToolFileRecord& record : list) {
         if (record.name.compare(0, prefix.size(), prefix) != 0)
             continue;
@@ -73,8 +78,15 @@ int PackScreens() {
         const size_t png = base.find(".PNG");
         if (png != std::string::npos)
             base.resize(png);
+        const bool packed = record.name.find(".PNG") != std::string::npos;
+        auto first = writers.emplace(packed ? folder + base + ".JPG" : target, &record);
+        if (!first.second) {
+            DebugPrintf("Error: %s and %s both become %s\n", first.first->second->nativePath.c_str(),
+                        record.nativePath.c_str(), first.first->first.c_str());
+            ok = false;
+        }
         CreateFoldersForPath(folder);
-        if (record.name.find(".PNG") != std::string::npos)
+        if (packed)
             ok = PackImage(record.name, folder, base) && ok;
         else
             ok = CopyTo(record, target) && ok;

@@ -89,6 +89,37 @@ TEST(RegistrySettings, LoadTakesOnlyDwordsAndSaveWritesTheTable) {
     }
 }
 
+TEST(RegistrySettings, ValuesOutsideTheirRangeAreClamped) {
+    TestApp app;
+    app.LoadRegistrySettings();
+    platform::SettingsStore& store = app.Store();
+    struct Case {
+        int32_t stored;
+        double volume;
+        int muteCount, position;
+    } cases[] = {
+        {0x7FFFFFFF, 1.0, 1 << 16, 1 << 20},
+        {int32_t(0x80000000), 0.0, 0, -(1 << 20)},
+        {-1, 0.0, 0, -1},
+        {101, 1.0, 101, 101},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"MusicVolume", "SfxVolume", "Muted", "PreferredX", "PreferredY"})
+            store.SetValue(kKey, name, platform::REG_DWORD, Dword(c.stored));
+        TestApp second;
+        second.SetSettingsStore(&store);
+        second.LoadRegistrySettings();
+        EXPECT_DOUBLE_EQ(second.Audio().music, c.volume) << c.stored;
+        EXPECT_DOUBLE_EQ(second.Audio().effects, c.volume) << c.stored;
+        EXPECT_EQ(second.Audio().muteCount, c.muteCount) << c.stored;
+        EXPECT_EQ(second.Screen().preferredX, c.position) << c.stored;
+        EXPECT_EQ(second.Screen().preferredY, c.position) << c.stored;
+        // Muting on top of the largest stored count neither overflows nor unmutes.
+        second.MuteAudio(true);
+        EXPECT_TRUE(second.IsAudioMuted());
+    }
+}
+
 TEST(RegistrySettings, StringTableReplacesTheKey) {
     TestApp app;
     app.SetString(u"Other\\Key", "RegistryKey");

@@ -1,8 +1,13 @@
 #include "platform/Files.h"
+#include "platform/DebugOutput.h"
 #include "platform/Folders.h"
+#include "platform/QuitSignals.h"
 #include "tests/support/TestSupport.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using testing_support::TempDir;
 
@@ -71,6 +76,53 @@ TEST(Files, AtomicFileReplacesOnlyOnCommit) {
     ASSERT_TRUE(platform::WriteFileAtomically(target, "new"));
     EXPECT_EQ(dir.Read("save.xml"), "new");
     EXPECT_EQ(platform::ListFolder(dir.Path()).size(), 1u); // no temporary left behind
+}
+
+TEST(Files, OnlyRegularFilesAreReadAndWholeReadsAreCapped) {
+    TempDir dir;
+    const std::string fifo = dir.Path() + "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    dir.Write("ten", "0123456789");
+    platform::ScopedDebugCapture log;
+    std::string data = "stale";
+    // A pipe nobody writes to would block an ordinary open for ever; a device never ends.
+    for (const std::string& special : {fifo, std::string("/dev/zero"), dir.Path()}) {
+        EXPECT_FALSE(platform::ReadWholeFile(special, data)) << special;
+        EXPECT_TRUE(data.empty()) << special;
+        EXPECT_EQ(platform::OpenFile(special, "rb"), nullptr) << special;
+    }
+    EXPECT_TRUE(log.Contains("File refused, not a regular file: " + fifo));
+    EXPECT_TRUE(log.Contains("File refused, not a regular file: /dev/zero"));
+
+    EXPECT_TRUE(platform::ReadWholeFile(dir.Path() + "ten", data, 10));
+    EXPECT_EQ(data, "0123456789");
+    EXPECT_FALSE(platform::ReadWholeFile(dir.Path() + "ten", data, 9));
+    EXPECT_TRUE(log.Contains("File refused, larger than 9 bytes: " + dir.Path() + "ten"));
+    FILE* f = platform::OpenFile(dir.Path() + "ten", "rb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+}
+
+TEST(FilesDeathTest, AnInterruptedToolLeavesNoTemporaryFile) {
+    // The dying child runs in this process's scratch folder, so both see this folder.
+    const std::string folder = testing_support::ScratchFolder() + "interrupted/";
+    ASSERT_TRUE(platform::CreateFolderTree(folder));
+    const std::string target = folder + "archive.grp";
+    ASSERT_TRUE(platform::WriteFileAtomically(target, "old"));
+    EXPECT_EXIT(
+        {
+            platform::InstallQuitSignals();
+            platform::ScopedSignalInterrupt tool;
+            static platform::AtomicFile f; // never destroyed: only the signal may clean up
+            if (f.Open(target) && f.Write("half written"))
+                ::raise(SIGTERM);
+            ::_exit(3); // not reached: the signal ends the process
+        },
+        testing::KilledBySignal(SIGTERM), "");
+    std::string data;
+    EXPECT_TRUE(platform::ReadWholeFile(target, data));
+    EXPECT_EQ(data, "old");
+    EXPECT_EQ(platform::ListFolder(folder).size(), 1u);
 }
 
 TEST(Files, AtomicFileIntoMissingFolderFails) {

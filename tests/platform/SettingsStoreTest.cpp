@@ -1,7 +1,9 @@
 #include "platform/SettingsStore.h"
 #include "tests/support/TestSupport.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -72,4 +74,130 @@ TEST(SettingsStore, ParseSkipsWhatIsNotAValue) {
     EXPECT_EQ(values[1].name, "F");
     EXPECT_EQ(values[1].type, 7u);
     EXPECT_EQ(values[1].data, std::string("A\0", 2));
+}
+
+namespace {
+
+const char* const kAppKey = "SOFTWARE\\Brightfold\\App";
+const int64_t kLimit = platform::SettingsStore::kMaxFileBytes;
+
+std::string AllBytes() {
+    std::string bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes += char(i);
+    return bytes;
+}
+
+// Size of the file holding "Keep" and "Big" with the given type and data.
+int64_t FileSize(uint32_t type, const std::string& data) {
+    return int64_t(platform::SettingsStore::Format({{"Keep", platform::REG_DWORD, Dword(7)}, {"Big", type, data}}).size());
+}
+
+} // namespace
+
+TEST(SettingsStore, ValuesRoundTripUpToTheLimitAndLargerOnesAreRefused) {
+    // The largest plain text (one file byte a byte) and hex data (three a byte) that fit.
+    const int64_t textRoom = kLimit - FileSize(platform::REG_SZ, std::string(1, '\0'));
+    const int64_t hexRoom = (kLimit - FileSize(platform::REG_BINARY, "x")) / 3 + 1;
+    ASSERT_EQ(FileSize(platform::REG_SZ, std::string(size_t(textRoom), 'a') + '\0'), kLimit);
+    ASSERT_LE(FileSize(platform::REG_BINARY, std::string(size_t(hexRoom), '\x01')), kLimit);
+    ASSERT_GT(FileSize(platform::REG_BINARY, std::string(size_t(hexRoom + 1), '\x01')), kLimit);
+    struct Case {
+        const char* what;
+        uint32_t type;
+        std::string data;
+        bool fits;
+    } cases[] = {
+        {"dword", platform::REG_DWORD, Dword(0x80000001), true},
+        {"short dword", platform::REG_DWORD, "\x01\x02\x03", true},
+        {"empty string", platform::REG_SZ, std::string(1, '\0'), true},
+        {"no data", platform::REG_SZ, "", true},
+        {"text without its zero", platform::REG_SZ, "abc", true},
+        {"quotes, backslashes, Latin letters", platform::REG_SZ, std::string("\"\\\\\" \xE9\xFF=", 9) + '\0', true},
+        {"text with control characters", platform::REG_SZ, std::string("a\tb\r\nc", 6) + '\0', true},
+        {"every byte", platform::REG_BINARY, AllBytes(), true},
+        {"odd type", 0xFFFFFFFFu, AllBytes(), true},
+        {"text up to the limit", platform::REG_SZ, std::string(size_t(textRoom), 'a') + '\0', true},
+        {"text past the limit", platform::REG_SZ, std::string(size_t(textRoom + 1), 'a') + '\0', false},
+        {"hex up to the limit", platform::REG_BINARY, std::string(size_t(hexRoom), '\x01'), true},
+        {"hex past the limit", platform::REG_BINARY, std::string(size_t(hexRoom + 1), '\x01'), false},
+        {"control text of half the limit", platform::REG_SZ, std::string(size_t(kLimit / 2), '\x01') + '\0', false},
+    };
+    testing_support::TempDir dir;
+    platform::SettingsStore store(dir.Path());
+    ASSERT_TRUE(store.CreateKey(kAppKey));
+    ASSERT_TRUE(store.SetValue(kAppKey, "Keep", platform::REG_DWORD, Dword(7)));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(store.SetValue(kAppKey, "Big", platform::REG_DWORD, Dword(1)));
+        const std::string before = dir.Read("Brightfold/App/values.reg");
+        EXPECT_EQ(store.SetValue(kAppKey, "Big", c.type, c.data), c.fits) << c.what;
+        platform::SettingsStore fresh(dir.Path());
+        uint32_t type = 0;
+        std::string data;
+        ASSERT_TRUE(fresh.QueryValue(kAppKey, "Big", type, data)) << c.what;
+        EXPECT_EQ(type, c.fits ? c.type : uint32_t(platform::REG_DWORD)) << c.what;
+        EXPECT_TRUE(data == (c.fits ? c.data : Dword(1))) << c.what;
+        ASSERT_TRUE(fresh.QueryValue(kAppKey, "Keep", type, data)) << c.what;
+        EXPECT_EQ(data, Dword(7)) << c.what;
+        if (!c.fits) {
+            EXPECT_TRUE(dir.Read("Brightfold/App/values.reg") == before) << c.what;
+        }
+    }
+}
+
+TEST(SettingsStore, AFileThatCannotBeReadIsNeverRewritten) {
+    testing_support::TempDir dir;
+    platform::SettingsStore store(dir.Path());
+    ASSERT_TRUE(store.CreateKey(kAppKey));
+    // Valid lines, but more of them than a read takes.
+    std::string line = "\"Value\"=\"" + std::string(1000, 'v') + "\"\n", text;
+    while (int64_t(text.size()) <= kLimit)
+        text += line;
+    const std::string path = dir.Write("Brightfold/App/values.reg", text);
+    uint32_t type = 0;
+    std::string data;
+    EXPECT_FALSE(store.QueryValue(kAppKey, "Value", type, data));
+    EXPECT_FALSE(store.SetValue(kAppKey, "InProgress", platform::REG_DWORD, Dword(1)));
+    EXPECT_FALSE(store.DeleteValue(kAppKey, "Value"));
+    EXPECT_TRUE(dir.Read("Brightfold/App/values.reg") == text);
+
+    // A named pipe in its place neither blocks nor is replaced.
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(store.SetValue(kAppKey, "InProgress", platform::REG_DWORD, Dword(1)));
+    EXPECT_FALSE(store.QueryValue(kAppKey, "InProgress", type, data));
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(SettingsStore, AChangeRewritesOnlyItsOwnLine) {
+    testing_support::TempDir dir;
+    platform::SettingsStore store(dir.Path());
+    ASSERT_TRUE(store.CreateKey(kAppKey));
+    dir.Write("Brightfold/App/values.reg",
+              "# written by hand\r\n"
+              "\"A\"=dword:00000001\r\n"
+              "\"B\"=dword:00000002\n"
+              "\"a\"=dword:00000003\n" // a second A: the first counts
+              "\"C\"=\"no line break\"");
+    ASSERT_TRUE(store.SetValue(kAppKey, "a", platform::REG_DWORD, Dword(9)));
+    ASSERT_TRUE(store.SetValue(kAppKey, "D", platform::REG_DWORD, Dword(4)));
+    EXPECT_EQ(dir.Read("Brightfold/App/values.reg"),
+              "# written by hand\r\n"
+              "\"A\"=dword:00000009\n"
+              "\"B\"=dword:00000002\n"
+              "\"a\"=dword:00000003\n"
+              "\"C\"=\"no line break\"\n"
+              "\"D\"=dword:00000004\n");
+    uint32_t type = 0;
+    std::string data;
+    ASSERT_TRUE(store.QueryValue(kAppKey, "A", type, data));
+    EXPECT_EQ(data, Dword(9));
+    // Deleting a name takes all its lines, so no older one comes back.
+    ASSERT_TRUE(store.DeleteValue(kAppKey, "A"));
+    EXPECT_FALSE(store.QueryValue(kAppKey, "A", type, data));
+    EXPECT_FALSE(store.DeleteValue(kAppKey, "A"));
+    EXPECT_EQ(dir.Read("Brightfold/App/values.reg"),
+              "# written by hand\r\n\"B\"=dword:00000002\n\"C\"=\"no line break\"\n\"D\"=dword:00000004\n");
 }

@@ -2,6 +2,8 @@
 # Starts the program the way a user does and checks that it runs its loop and ends
 # cleanly: exit code 0, settings written with "InProgress" back at 0.
 #   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | demo
+#     | hangup | term-at-start | bad-settings | special-files | settings-limit | many-values
+#     | makegroup-interrupt | makegroup-names | packscr-clash | changedir-missing
 # Exits 77 (skipped) when xvfb-run is missing for the xvfb check.
 set -u
 set -m # background jobs keep SIGINT, as in a terminal
@@ -34,7 +36,10 @@ wait_started() {
 # Runs the program, lets its loop run, sends the signal, checks the end.
 run_and_stop() {
   local signal=$1
-  "$prog" >"$scratch/log" 2>&1 &
+  # An empty data folder: the build folder beside the program holds thousands of files
+  # whose scan would only slow the start on a loaded machine.
+  mkdir -p "$scratch/gamedata"
+  "$prog" -changedir="$scratch/gamedata" >"$scratch/log" 2>&1 &
   local pid=$!
   wait_started "$pid" || fail "the program did not start"
   if [ "${CHECK_TITLE:-0}" = 1 ] && command -v xwininfo >/dev/null; then
@@ -45,7 +50,7 @@ run_and_stop() {
     done
     [ $found = 1 ] || fail "no window titled \"Vesperin 3\""
   fi
-  sleep 1
+  sleep 2
   grep -q 'dword:00000001' <(grep '"InProgress"' "$settings" 2>/dev/null) || fail "InProgress is not 1 while running"
   kill -s "$signal" "$pid"
   wait "$pid"
@@ -55,7 +60,208 @@ run_and_stop() {
   grep -Eq 'Update Count  = [1-9]' "$scratch/log" || fail "the loop did not run"
 }
 
+# True once the process catches the signal (bit n-1 of SigCgt), i.e. its handlers exist.
+catches() {
+  local mask
+  mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
+  [ -n "$mask" ] && (( (0x$mask >> ($2 - 1)) & 1 ))
+}
+
+# Starts the program with the given arguments, lets it run briefly and ends it with SIGTERM.
+run_briefly() {
+  "$prog" "$@" >"$scratch/log" 2>&1 &
+  local pid=$!
+  wait_started "$pid" || fail "the program did not start"
+  sleep 0.3
+  kill -s TERM "$pid"
+  wait "$pid"
+  local rc=$?
+  [ $rc = 0 ] || fail "exit code $rc after SIGTERM"
+}
+
+# Records with -record, lets the loop run and ends the recording with the signal.
+record_and_stop() {
+  "$prog" -record >"$scratch/log" 2>&1 &
+  local pid=$!
+  wait_started "$pid" || fail "the recording did not start"
+  sleep 1
+  kill -s "$1" "$pid"
+  wait "$pid" || fail "the recording did not end cleanly after SIG$1"
+}
+
+# A settings file of n DWORD values, "Value<i>"=i.
+settings_of() {
+  mkdir -p "$(dirname "$settings")"
+  awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf "\"Value%06d\"=dword:%08x\n", i, i }' >"$settings"
+}
+
+# A settings file of long text values, exactly the given number of bytes in all.
+settings_of_size() {
+  mkdir -p "$(dirname "$settings")"
+  awk -v size="$1" 'BEGIN {
+    pad = sprintf("%1000s", ""); gsub(/ /, "x", pad)
+    for (n = 0; size - total > 2000; n++) { line = sprintf("\"T%06d\"=\"%s\"\n", n, pad); printf "%s", line; total += length(line) }
+    printf "\"T%06d\"=\"%s\"\n", n, substr(pad pad, 1, size - total - 13) }' >"$settings"
+}
+
+# A folder of game data for the tools; the tools write their results into the current folder.
+game=$scratch/game
+mkdir -p "$game"
+png() { echo iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC | base64 -d >"$1"; }
+
 case $mode in
+  hangup)
+    # A closed terminal ends a recording as cleanly as a quit: settings, demo, lock files.
+    export SDL_VIDEODRIVER=dummy
+    record_and_stop HUP
+    grep -q '"InProgress"=dword:00000000' "$settings" || fail "settings not written after SIGHUP"
+    [ -n "$(find "$XDG_DATA_HOME" -name zestraapp.dmo -size +0)" ] || fail "the recording was lost"
+    [ ! -e "$XDG_RUNTIME_DIR/GameNotify" ] || fail "the single-instance pipe was left"
+    ;;
+  term-at-start)
+    # SIGTERM as soon as the program can catch it, and at a few later moments of start-up.
+    export SDL_VIDEODRIVER=dummy
+    for delay in 0 0.05 0.2; do
+      rm -f "$settings"
+      "$prog" >"$scratch/log" 2>&1 &
+      pid=$!
+      for _ in $(seq 1 4000); do catches "$pid" 1 && catches "$pid" 15 && break; sleep 0.005; done
+      catches "$pid" 1 && catches "$pid" 15 || fail "SIGHUP and SIGTERM are not caught at start"
+      sleep "$delay"
+      kill -s TERM "$pid"
+      timeout 30 tail --pid="$pid" -f /dev/null
+      wait "$pid"
+      rc=$?
+      [ $rc = 0 ] || fail "exit code $rc after SIGTERM $delay s into start-up"
+      grep -q '"InProgress"=dword:00000000' "$settings" || fail "settings not written after SIGTERM $delay s into start-up"
+    done
+    ;;
+  bad-settings)
+    # Stored values out of every range: a muted player stays muted, nothing overflows.
+    export SDL_VIDEODRIVER=dummy
+    mkdir -p "$(dirname "$settings")"
+    printf '"Muted"=dword:7fffffff\n"MusicVolume"=dword:7fffffff\n"SfxVolume"=dword:80000000\n"PreferredX"=dword:7fffffff\n"PreferredY"=dword:80000000\n' >"$settings"
+    run_briefly
+    for expect in '"Muted"=dword:00000001' '"MusicVolume"=dword:00000064' '"SfxVolume"=dword:00000000' '"InProgress"=dword:00000000'; do
+      grep -q "$expect" "$settings" || fail "settings lack $expect: $(cat "$settings")"
+    done
+    ;;
+  settings-limit)
+    # A file near the store's limit that one more value would push past it, and a file
+    # past it: neither is replaced by what the program writes.
+    export SDL_VIDEODRIVER=dummy
+    for size in $(( (4 << 20) - 10 )) $(( (4 << 20) + 1000 )); do
+      settings_of_size "$size"
+      [ "$(stat -c %s "$settings")" = "$size" ] || fail "the settings file is not $size bytes"
+      cp "$settings" "$scratch/before"
+      run_briefly
+      cmp -s "$settings" "$scratch/before" || fail "a settings file of $size bytes was rewritten"
+    done
+    grep -q 'File refused, larger than' "$scratch/log" || fail "no word about the settings file that is too large"
+    ;;
+  many-values)
+    # Forty thousand values load and save in moments (reading them in quadratic time took
+    # minutes here, past the check's time limit), and all of them are kept.
+    export SDL_VIDEODRIVER=dummy
+    settings_of 40000
+    run_briefly
+    [ "$(grep -c '^"Value' "$settings")" = 40000 ] || fail "values were lost"
+    grep -q '"InProgress"=dword:00000000' "$settings" || fail "settings not written at the end"
+    ;;
+  special-files)
+    # Named pipes and devices where files are expected: refused by name, never a hang.
+    export SDL_VIDEODRIVER=dummy
+    cd "$game" || fail "no game folder"
+    mkdir -p screen cache
+    mkfifo screen/x.png screen/y.txt group.cfg cache/sndlist.dat "$scratch/demo.dmo"
+    timeout 20 "$prog" -changedir="$game" -packscr >"$scratch/log" 2>&1
+    rc=$?
+    [ $rc = 1 ] || fail "-packscr with pipes ended with $rc"
+    grep -q 'y.txt' "$scratch/log" || fail "-packscr did not name the pipe"
+    timeout 20 "$prog" -changedir="$game" -makegroup >"$scratch/log" 2>&1
+    rc=$?
+    [ $rc = 1 ] || fail "-makegroup with a piped group.cfg ended with $rc"
+    grep -q 'group.cfg' "$scratch/log" || fail "-makegroup did not name group.cfg"
+    for demo in "$scratch/demo.dmo" /dev/zero; do
+      timeout 20 "$prog" -changedir="$game" -play -demofile="$demo" >"$scratch/log" 2>&1
+      rc=$?
+      [ $rc = 1 ] || fail "-demofile=$demo ended with $rc"
+      grep -q "Demo file can not be read: $demo" "$scratch/log" || fail "no word naming -demofile=$demo"
+    done
+    rm -f screen/x.png screen/y.txt group.cfg
+    rm -f "$XDG_RUNTIME_DIR"/* # a fatal end leaves the single-instance files
+    run_briefly -changedir="$game"
+    grep -q 'sndlist.dat' "$scratch/log" || fail "the piped sound cache was not named"
+    ;;
+  makegroup-interrupt)
+    # A signal while the archive is written removes the temporary archive; the old one stays.
+    cd "$game" || fail "no game folder"
+    mkdir -p data
+    for i in 1 2 3 4 5 6 7 8; do truncate -s 64M "data/big$i.bin"; done
+    echo 'data\*.bin' >group.cfg
+    echo old >newgrp.grp
+    "$prog" -changedir="$game" -makegroup >"$scratch/log" 2>&1 &
+    pid=$!
+    seen=0
+    for _ in $(seq 1 2000); do
+      if compgen -G 'newgrp.grp.tmp*' >/dev/null; then seen=1; break; fi
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.005
+    done
+    [ $seen = 1 ] || fail "the temporary archive was never seen"
+    kill -s TERM "$pid"
+    wait "$pid"
+    rc=$?
+    [ $rc != 0 ] || fail "the interrupted tool ended with exit code 0"
+    compgen -G 'newgrp.grp.tmp*' >/dev/null && fail "temporary archive left: $(ls)"
+    [ "$(cat newgrp.grp)" = old ] || fail "the old archive was replaced"
+    ;;
+  makegroup-names)
+    # Two names without a Windows-1252 form would become the same member.
+    cd "$game" || fail "no game folder"
+    mkdir -p text
+    echo one >$'text/\xd0\xb4\xd0\xb0.txt'
+    echo two >$'text/\xd0\xbd\xd0\xb5.txt'
+    echo ok >text/plain.txt
+    echo 'text\*.txt' >group.cfg
+    echo old >newgrp.grp
+    "$prog" -changedir="$game" -makegroup >"$scratch/log" 2>&1
+    rc=$?
+    [ $rc = 1 ] || fail "-makegroup with names it cannot store ended with $rc"
+    grep -q $'\xd0\xb4\xd0\xb0.txt has a name that can not be stored' "$scratch/log" || fail "the first name was not reported"
+    grep -q $'\xd0\xbd\xd0\xb5.txt has a name that can not be stored' "$scratch/log" || fail "the second name was not reported"
+    [ "$(cat newgrp.grp)" = old ] || fail "the old archive was replaced"
+    ;;
+  packscr-clash)
+    # a.png, a.jpg and A.PNG all become SCREEN_PACKED\A.JPG: each clash is named.
+    export SDL_VIDEODRIVER=dummy
+    cd "$game" || fail "no game folder"
+    mkdir -p screen
+    png screen/a.png
+    png screen/A.PNG
+    echo jpeg >screen/a.jpg
+    png screen/b.png
+    "$prog" -changedir="$game" -packscr >"$scratch/log" 2>&1
+    rc=$?
+    [ $rc = 1 ] || fail "-packscr with clashing names ended with $rc"
+    [ "$(grep -c 'both become SCREEN_PACKED\\A.JPG' "$scratch/log")" = 2 ] || fail "not every clash was reported"
+    for name in a.png a.jpg A.PNG; do
+      grep 'both become' "$scratch/log" | grep -q "screen/$name" || fail "screen/$name is not named in a clash"
+    done
+    grep -q 'B.JPG' "$scratch/log" && fail "a name without a clash was reported"
+    [ -f SCREEN_PACKED/B.JPG ] || fail "the other screens were not packed"
+    ;;
+  changedir-missing)
+    export SDL_VIDEODRIVER=dummy
+    echo file >"$scratch/afile"
+    for folder in "$scratch/missing" "$scratch/afile"; do
+      timeout 20 "$prog" -changedir="$folder" >"$scratch/log" 2>&1
+      rc=$?
+      [ $rc = 1 ] || fail "-changedir=$folder ended with $rc"
+      grep -q "Data folder not found: $folder" "$scratch/log" || fail "no word naming $folder"
+    done
+    [ ! -e "$settings" ] || fail "settings were touched"
+    ;;
   bad-switch)
     SDL_VIDEODRIVER=dummy "$prog" -bogus >"$scratch/log" 2>&1
     rc=$?
@@ -87,12 +293,7 @@ case $mode in
   demo)
     # A session recorded with -record plays back with -play to the same end, by itself.
     export SDL_VIDEODRIVER=dummy
-    "$prog" -record >"$scratch/log" 2>&1 &
-    pid=$!
-    wait_started "$pid" || fail "the recording did not start"
-    sleep 1
-    kill -s TERM "$pid"
-    wait "$pid" || fail "the recording did not end cleanly"
+    record_and_stop TERM
     demo=$(find "$XDG_DATA_HOME" -name zestraapp.dmo)
     [ -n "$demo" ] || fail "no demo file written"
     recorded=$(grep -E 'Update Count  = [1-9]' "$scratch/log") || fail "the recording did not run its loop"
