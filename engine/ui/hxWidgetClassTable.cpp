@@ -1,5 +1,6 @@
 #include "engine/ui/hxWidgetClassTable.h"
 
+#include "engine/ui/hxBitmapWidget.h"
 #include "engine/ui/hxInit.h"
 #include "engine/ui/hxScreen.h"
 
@@ -8,5 +9,6 @@
 // "Particle Source", "Rope".
 const hxWidgetClassEntry kEngineWidgetClasses[] = {
     {"Screen", &hxMakeWidget<hxScreen>},
+    {"Bitmap", &hxMakeWidget<hxBitmapWidget>},
     {nullptr, nullptr},
 };
