@@ -3,6 +3,7 @@
 #include "engine/ui/hxBitmapWidget.h"
 #include "engine/ui/hxInit.h"
 #include "engine/ui/hxScreen.h"
+#include "engine/ui/hxTextLabel.h"
 
 // Registered by hxInit in this order. Each widget class adds its line as it lands:
 // "Screen", "Bitmap", "TextLabel", "Edit", "CheckBox", "Slider", "List",
@@ -10,5 +11,6 @@
 const hxWidgetClassEntry kEngineWidgetClasses[] = {
     {"Screen", &hxMakeWidget<hxScreen>},
     {"Bitmap", &hxMakeWidget<hxBitmapWidget>},
+    {"TextLabel", &hxMakeWidget<hxTextLabel>},
     {nullptr, nullptr},
 };
