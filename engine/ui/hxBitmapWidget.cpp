@@ -174,17 +174,7 @@ void hxBitmapWidget::SetPropertyText(int index, const char* text, int setFlags) 
     case kLeft: SetLeft(real(left)); break;
     case kWidth: SetWidth(integer(width)); break;
     case kHeight: SetHeight(integer(height)); break;
-    case kZOrder: {
-        int value = integer(priority);
-        Zestra::WidgetContainer* owner = parent;
-        // Out and in again, so that the parent sorts it by the new priority.
-        if (owner)
-            owner->DetachChild(this);
-        priority = value;
-        if (owner)
-            owner->AttachChild(this);
-        break;
-    }
+    case kZOrder: SetZOrder(integer(priority)); break;
     case kColor: color = ParseColorProperty(text, *this, index, setFlags, color); break;
     case kImage:
         str(image);

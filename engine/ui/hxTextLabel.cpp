@@ -115,16 +115,7 @@ void hxTextLabel::SetPropertyText(int index, const char* value, int setFlags) {
     case kLeft: SetLeft(real(left)); break;
     case kWidth: SetWidth(integer(width)); break;
     case kHeight: SetHeight(integer(height)); break;
-    case kZOrder: {
-        int z = integer(priority);
-        Zestra::WidgetContainer* owner = parent;
-        if (owner)
-            owner->DetachChild(this);
-        priority = z;
-        if (owner)
-            owner->AttachChild(this);
-        break;
-    }
+    case kZOrder: SetZOrder(integer(priority)); break;
     case kColor: color = colour(color); break;
     case kFontName: fontName = PostStringPropertyChange(value, *this, index, fontName, setFlags); break;
     case kOnClick: onClick = PostStringPropertyChange(value, *this, index, onClick, setFlags); break;

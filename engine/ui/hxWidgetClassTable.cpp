@@ -1,8 +1,12 @@
 #include "engine/ui/hxWidgetClassTable.h"
 
 #include "engine/ui/hxBitmapWidget.h"
+#include "engine/ui/hxCheckBox.h"
+#include "engine/ui/hxEditWidget.h"
 #include "engine/ui/hxInit.h"
+#include "engine/ui/hxListWidget.h"
 #include "engine/ui/hxScreen.h"
+#include "engine/ui/hxSlider.h"
 #include "engine/ui/hxTextLabel.h"
 
 // Registered by hxInit in this order. Each widget class adds its line as it lands:
@@ -12,5 +16,9 @@ const hxWidgetClassEntry kEngineWidgetClasses[] = {
     {"Screen", &hxMakeWidget<hxScreen>},
     {"Bitmap", &hxMakeWidget<hxBitmapWidget>},
     {"TextLabel", &hxMakeWidget<hxTextLabel>},
+    {"Edit", &hxMakeWidget<hxEditWidget>},
+    {"CheckBox", &hxMakeWidget<hxCheckBox>},
+    {"Slider", &hxMakeWidget<hxSlider>},
+    {"List", &hxMakeWidget<hxListWidget>},
     {nullptr, nullptr},
 };

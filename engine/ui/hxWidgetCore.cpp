@@ -141,6 +141,16 @@ void hxWidgetCore::PaintClipped(Zestra::Graphics* graphics) {
     graphics->IntersectClip(r.x - int(x - float(c)), r.y - int(y), int(float(r.width) * s), int(float(r.height) * s));
 }
 
+void hxWidgetCore::SetZOrder(int priority) {
+    Zestra::Widget* frame = GetFrameworkWidget();
+    Zestra::WidgetContainer* owner = frame->parent;
+    if (owner)
+        owner->DetachChild(frame);
+    frame->priority = priority;
+    if (owner)
+        owner->AttachChild(frame);
+}
+
 void hxWidgetCore::SetWidth(int width) {
     Zestra::Widget* frame = GetFrameworkWidget();
     frame->SetBoundsXYWH(frame->x, frame->y, width, frame->height);

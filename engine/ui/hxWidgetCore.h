@@ -65,6 +65,9 @@ public:
     virtual void RunMouseMoveCallback(int, int) {}
     virtual void RunMouseUpCallback(int, int, int, int) {}
 
+    // The framework priority; out of the parent and in again, so that it is sorted anew
+    // (in front of the siblings of equal priority).
+    void SetZOrder(int priority);
     // The first entry of that name, -1 when absent.
     int FindPropertyIndex(const char* name) const;
     static bool EditorActive();
