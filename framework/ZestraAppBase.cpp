@@ -6,6 +6,7 @@
 #include "framework/files/PakInterface.h"
 #include "framework/graphics/ImageHost.h"
 #include "framework/graphics/ImageLib.h"
+#include "framework/graphics/DDInterface.h"
 #include "framework/graphics/ImageRegistry.h"
 #include "framework/sound/MusicPlayer.h"
 #include "framework/sound/SoundEngine.h"
@@ -76,6 +77,8 @@ ZestraAppBase::~ZestraAppBase() {
         delete entry.second;
     mDeferredDeletes.clear();
     mWidgetManager.reset();
+    mCursorDisplay = nullptr;
+    mDisplay.reset();
     // Shared images go with the application; images still alive fall back to the process.
     ImageHost::ReleaseApp(this);
     if (ImageHost::GetApp() == this)
@@ -215,9 +218,10 @@ void ZestraAppBase::Run() {
 }
 
 void ZestraAppBase::CursorThreadLoop() {
-    // Until the display draws a software cursor, the thread keeps the position it would report.
+    // The display draws no cursor of its own; it keeps the position the thread reports.
     std::unique_lock<std::mutex> lock(mCursorMutex);
     while (!mLife.shuttingDown) {
+        int x = mCursorX, y = mCursorY;
         if (mDemo.PlayingBack()) {
             mCursorX = mDemo.PointerX();
             mCursorY = mDemo.PointerY();
@@ -225,6 +229,9 @@ void ZestraAppBase::CursorThreadLoop() {
             mCursorX = mWindowService->PointerX();
             mCursorY = mWindowService->PointerY();
         }
+        DDInterface* display = mCursorDisplay;
+        if (display && (x != mCursorX || y != mCursorY))
+            display->SetCursorPos(mCursorX, mCursorY);
         mCursorWake.wait_for(lock, std::chrono::milliseconds(10), [this] { return mLife.shuttingDown.load(); });
     }
     mLife.cursorThreadRunning = false;

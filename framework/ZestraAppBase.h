@@ -42,6 +42,7 @@ class MemoryImage;
 class ImageRegistry;
 class SharedImageHandle;
 class HitMask;
+class DDInterface;
 
 class ZestraAppBase : public ButtonListener, public DialogListener, public WidgetManagerHooks, public DisplayInfo {
 public:
@@ -199,10 +200,14 @@ public:
     bool RegistryRead(const std::string& name, uint32_t* type, void* data, uint32_t* size);
     void RegistryErase(const std::string& name);
 
-    // ---- screen modes and the display (until the display device exists: the window) ----
+    // ---- screen modes and the display ----
     int InitDisplay();
     void Set3DMode(bool want3D, bool reinitialise);
     void NoteDisplayRate();
+    // The display, made with the first main window; null before.
+    DDInterface* GetDisplay() override { return mDisplay.get(); }
+    DisplayRequest GetDisplayRequest() const override;
+    bool InPopupMode() const override { return mLife.systemSurfaceShown; }
 
     // ---- images (the live-image set, shared images and image factories) ----
     void RegisterMemoryImage(MemoryImage* image);
@@ -247,7 +252,7 @@ public:
     // when the application is made; these put others in their place before Init.
     void SetWindowService(platform::WindowService* service);
     void SetSettingsStore(platform::SettingsStore* store) { mSettings = store; }
-    platform::WindowService& Window();
+    platform::WindowService& Window() override;
     WidgetManager* GetWidgetManager() { return mWidgetManager.get(); }
 
     // ---- the running state, read-only ----
@@ -320,11 +325,16 @@ protected:
     void CursorThreadLoop();
     void LoadingThreadEntry();
     void StopCursorThread();
+    // The widget manager draws into the display's screen image (none without a display).
+    void HandOverScreenImage();
 
     std::unique_ptr<WidgetManager> mWidgetManager;
     std::unique_ptr<MusicPlayer> mMusicPlayer;
     std::unique_ptr<AmbiencePlayer> mAmbiencePlayer;
     std::unique_ptr<ImageRegistry> mImageRegistry;
+    // After the registry: the display's images unregister from it.
+    std::unique_ptr<DDInterface> mDisplay;
+    std::atomic<DDInterface*> mCursorDisplay{nullptr}; // the display, for the cursor thread
     std::list<std::pair<int, Widget*>> mDeferredDeletes;
     platform::InstanceLock mInstanceLock;
     platform::SettingsStore* mSettings = nullptr;

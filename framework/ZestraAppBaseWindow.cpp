@@ -3,6 +3,8 @@
 #include "framework/TextLanguage.h"
 #include "framework/Utilities.h"
 #include "framework/ZestraAppBase.h"
+#include "framework/graphics/DDInterface.h"
+#include "framework/graphics/ImageRegistry.h"
 
 #include "framework/sound/MusicPlayer.h"
 #include "framework/sound/SoundEngine.h"
@@ -104,11 +106,32 @@ void ZestraAppBase::CreateMainWindow() {
                        "RESULT_FAIL could not create the window");
         ExitProgram(1);
     }
+    if (!mDisplay) {
+        mDisplay = std::make_unique<DDInterface>(this, &mImageRegistry->Lock());
+        mCursorDisplay = mDisplay.get();
+    }
     mScreen.displayCreated = true;
 
     int result = InitDisplay();
-    if (result != 0) {
-        ShowFatalPopup(GetString("FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: ") + "RESULT_FAIL");
+    if (mIsWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
+        if (mScreen.fullScreenFallbackUsed) {
+            ShowFatalPopup(GetString("PLEASE_SET_COLOR_DEPTH", "Please set your desktop color depth to 16 bit."));
+            ExitProgram(1);
+        }
+        mScreen.autoSwitchedToFullScreen = true;
+        ChangeScreenModeWindowed(false);
+        return;
+    }
+    if (!mIsWindowed && (result == DDInterface::RESULT_EXCLUSIVE_FAIL || result == DDInterface::RESULT_DISPCHANGE_FAIL)) {
+        mScreen.fullScreenFallbackUsed = true;
+        ChangeScreenModeWindowed(true);
+    } else if (result != DDInterface::RESULT_OK) {
+        if (result == DDInterface::RESULT_UNKNOWN || mScreen.display3D) {
+            Set3DMode(false, true);
+            return;
+        }
+        ShowFatalPopup(GetString("FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: ") +
+                       DDInterface::GetResultName(result) + " " + mDisplay->errorText);
         ExitProgram(1);
     }
 
@@ -127,6 +150,7 @@ void ZestraAppBase::CreateMainWindow() {
         RestoreSoundDevice(reinterpret_cast<void*>(uintptr_t(mWindow)), mLife.active);
 
     RestoreImageSurfaces();
+    HandOverScreenImage();
     mWidgetManager->InvalidateAll();
     window.SetTimer(mWindow, kTimerId, uint32_t(mFrameTime));
 }

@@ -1,5 +1,6 @@
 #include "platform/QuitSignals.h"
 #include "platform/SdlInputTranslator.h"
+#include "platform/SdlPresenter.h"
 #include "platform/TextEncoding.h"
 #include "platform/WindowService.h"
 
@@ -16,12 +17,13 @@ public:
         // A closed window reports WM_CLOSE by itself. SIGINT and SIGTERM arrive as SDL_QUIT, or,
         // when the program caught them before SDL could, through TakeQuitSignal.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-        // The cleared picture needs no 3D device behind the window surface.
+        // A software renderer writes straight into the window, without a 3D context behind it.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
 
     ~SdlWindowService() override {
+        presenters_.clear();
         for (auto& w : windows_)
             SDL_DestroyWindow(w.second);
         for (auto& c : cursors_)
@@ -85,6 +87,7 @@ public:
         auto it = windows_.find(hwnd);
         if (it == windows_.end())
             return;
+        presenters_.erase(hwnd); // the renderer goes before its window
         SDL_DestroyWindow(it->second);
         windows_.erase(it);
         KillTimer(hwnd);
@@ -173,13 +176,14 @@ public:
         SDL_ShowCursor(SDL_ENABLE);
     }
 
-    bool PresentCleared(WindowHandle hwnd) override {
+    Presenter* GetPresenter(WindowHandle hwnd) override {
         SDL_Window* w = Find(hwnd);
-        SDL_Surface* surface = w ? SDL_GetWindowSurface(w) : nullptr;
-        if (!surface)
-            return false;
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        return SDL_UpdateWindowSurface(w) == 0;
+        if (!w)
+            return nullptr;
+        std::unique_ptr<Presenter>& p = presenters_[hwnd];
+        if (!p)
+            p = CreateSdlPresenter(w);
+        return p.get();
     }
 
     void PutClipboardText(const std::string& text) override {
@@ -245,6 +249,7 @@ private:
     bool ok_ = false;
     std::map<WindowHandle, SDL_Window*> windows_;
     std::map<int, SDL_Cursor*> cursors_;
+    std::map<WindowHandle, std::unique_ptr<Presenter>> presenters_;
     WindowHandle next_ = 1, newest_ = 0;
     ScreenRect frame_{2, 28, 2, 2};
     SdlInputTranslator translator_;

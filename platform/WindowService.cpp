@@ -117,6 +117,24 @@ void HeadlessWindowService::GetClientSize(WindowHandle hwnd, int& width, int& he
     }
 }
 
+HeadlessPresenter* HeadlessWindowService::GetPresenter(WindowHandle hwnd) {
+    if (hwnd == 0)
+        hwnd = Current();
+    auto it = presenters_.find(hwnd);
+    if (it != presenters_.end())
+        return it->second.get();
+    bool exists = false;
+    for (const Created& c : created)
+        exists = exists || c.hwnd == hwnd;
+    for (WindowHandle d : destroyed)
+        exists = exists && d != hwnd;
+    if (!exists)
+        return nullptr;
+    int width, height;
+    GetClientSize(hwnd, width, height);
+    return (presenters_[hwnd] = std::make_unique<HeadlessPresenter>(width, height)).get();
+}
+
 LRESULT HeadlessWindowService::DefWindowProc(const WindowMessage& message) {
     defaultProcessed.push_back(message);
     return WindowService::DefWindowProc(message);

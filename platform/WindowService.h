@@ -3,21 +3,19 @@
 // once, into a Win32-style message record; the headless twin takes scripted messages and
 // records what the program asked of it. Both generate the window timer's WM_TIMER
 // messages when nothing else is waiting, as Windows does.
+#include "platform/DisplayService.h"
+#include "platform/ScreenRect.h"
 #include "platform/WindowMessages.h"
 
 #include <atomic>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace platform {
 
-struct ScreenRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-};
 
 struct WindowSpec {
     std::string titleUtf8;
@@ -59,8 +57,11 @@ public:
     virtual void ReleaseCapture() = 0;
     // A system cursor (IDC_...), or none for 0.
     virtual void SetSystemCursor(int id) = 0;
-    // Shows a cleared picture in the window (until a display presents into it).
-    virtual bool PresentCleared(WindowHandle hwnd) = 0;
+    // The window's presenter, owned by the service and gone with the window; null when
+    // there is no such window.
+    virtual Presenter* GetPresenter(WindowHandle hwnd) = 0;
+    // The desktop's pixel format.
+    virtual PixelFormat DesktopFormat() { return PixelFormat::Rgb32(); }
 
     // Clipboard text in Windows-1252.
     virtual void PutClipboardText(const std::string& text) = 0;
@@ -127,7 +128,6 @@ public:
     std::vector<WindowHandle> destroyed;
     std::vector<std::pair<WindowHandle, int>> shows;
     std::vector<WindowMessage> defaultProcessed;
-    int presents = 0;
     int captures = 0, releases = 0;
     int cursor = 0;
     std::string clipboard;
@@ -140,7 +140,10 @@ public:
     ScreenRect FrameThickness() override { return frame; }
     int RefreshRate() override { return refreshRate; }
     WindowHandle Create(const WindowSpec& spec) override;
-    void Destroy(WindowHandle hwnd) override { destroyed.push_back(hwnd); }
+    void Destroy(WindowHandle hwnd) override {
+        destroyed.push_back(hwnd);
+        presenters_.erase(hwnd);
+    }
     void Move(WindowHandle hwnd, int x, int y) override;
     void Show(WindowHandle hwnd, int showCommand) override { shows.push_back({hwnd, showCommand}); }
     void SetForeground(WindowHandle) override {}
@@ -152,10 +155,10 @@ public:
     void SetCapture(WindowHandle) override { ++captures; }
     void ReleaseCapture() override { ++releases; }
     void SetSystemCursor(int id) override { cursor = id; }
-    bool PresentCleared(WindowHandle) override {
-        ++presents;
-        return true;
-    }
+    // Made with the window's client size when first asked for.
+    HeadlessPresenter* GetPresenter(WindowHandle hwnd) override;
+    PixelFormat DesktopFormat() override { return desktopFormat; }
+    PixelFormat desktopFormat = PixelFormat::Rgb32();
     void PutClipboardText(const std::string& text) override { clipboard = text; }
     std::string TakeClipboardText() override { return clipboard; }
     LRESULT DefWindowProc(const WindowMessage& message) override;
@@ -169,6 +172,7 @@ protected:
 private:
     std::deque<WindowMessage> script_;
     WindowHandle next_ = 1;
+    std::map<WindowHandle, std::unique_ptr<HeadlessPresenter>> presenters_;
 };
 
 } // namespace platform

@@ -6,8 +6,7 @@
 #include "engine/ui/hxWidget.h"
 #include "framework/Utilities.h"
 #include "framework/files/FileNames.h"
-#include "framework/files/GroupFileSystem.h"
-#include "platform/Files.h"
+#include "framework/files/XmlFile.h"
 
 #include <tinyxml.h>
 
@@ -23,57 +22,8 @@ const char* const kTrailClass = "Particle Source";
 const char* const kRawDataName = "ZZZRAWData";
 // Far above any real layout; keeps a hostile file from exhausting memory.
 const uint32_t kMaxLayoutBytes = 64u << 20;
-// Layouts nest three deep; the parser recurses once per level.
-const int kMaxNesting = 256;
 
 hxLayoutsClearedHook g_layoutsCleared = nullptr;
-
-// False when elements nest deeper than limit. Skips comments, declarations, CDATA and
-// quoted attribute values, so that what they hold counts for nothing.
-bool NestingWithin(const std::string& text, int limit) {
-    int depth = 0;
-    size_t i = 0, n = text.size();
-    auto skipPast = [&](const char* end) {
-        size_t at = text.find(end, i);
-        i = at == std::string::npos ? n : at + std::strlen(end);
-    };
-    while (i < n) {
-        if (text[i] != '<') {
-            ++i;
-            continue;
-        }
-        if (text.compare(i, 4, "<!--") == 0) {
-            skipPast("-->");
-        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
-            skipPast("]]>");
-        } else if (text.compare(i, 2, "<?") == 0 || text.compare(i, 2, "<!") == 0) {
-            skipPast(">");
-        } else if (text.compare(i, 2, "</") == 0) {
-            --depth;
-            skipPast(">");
-        } else {
-            // A start tag: find its end outside quotes.
-            char quote = 0;
-            size_t j = i + 1;
-            for (; j < n; ++j) {
-                char c = text[j];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            bool empty = j < n && text[j - 1] == '/';
-            if (!empty && ++depth > limit)
-                return false;
-            i = j + 1;
-        }
-    }
-    return true;
-}
 
 bool ParseLayout(const std::string& file, TiXmlDocument& doc) {
     std::string text;
@@ -81,8 +31,8 @@ bool ParseLayout(const std::string& file, TiXmlDocument& doc) {
         Zestra::DebugPrintf("LoadLayout(%s): cannot read the file\n", file.c_str());
         return false;
     }
-    if (!NestingWithin(text, kMaxNesting)) {
-        Zestra::DebugPrintf("LoadLayout(%s): elements nest deeper than %d\n", file.c_str(), kMaxNesting);
+    if (!Zestra::XmlNestingWithin(text, Zestra::kMaxXmlNesting)) {
+        Zestra::DebugPrintf("LoadLayout(%s): elements nest deeper than %d\n", file.c_str(), Zestra::kMaxXmlNesting);
         return false;
     }
     doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
@@ -234,14 +184,7 @@ bool hxManager::SaveLayout(const std::string& file) {
                 write(*it);
     }
 
-    TiXmlPrinter printer;
-    doc.Accept(&printer);
-    if (!platform::WriteFileAtomically(file, printer.Str()))
-        return false;
-    // A file the group table holds is read again from what was just written.
-    if (Zestra::FindFileIndex(file) >= 0)
-        Zestra::RegisterNewFile(file);
-    return true;
+    return Zestra::SaveXmlDocument(doc, file);
 }
 
 void hxManager::DeleteLayoutWidgets(std::map<std::string, std::set<hxWidget*>>::iterator layout) {

@@ -332,24 +332,6 @@ GroupFile OpenGroupFileFromPath(const std::string& path) {
     return OpenGroupFile(path);
 }
 
-bool ReadDataFile(const std::string& path, std::string& data, uint32_t maxBytes) {
-    data.clear();
-    if (GroupFile file = OpenGroupFileFromPath(path)) {
-        uint32_t size = GetGroupFileSize(file.get());
-        if (size > maxBytes)
-            return false;
-        if (size > 0) {
-            data.resize(size);
-            data.resize(size_t(std::max(0, ReadGroupFile(file.get(), &data[0], int(size)))));
-        }
-        return true;
-    }
-    platform::FileInfo info = platform::GetFileInfo(path);
-    if (!info.exists || info.isFolder || info.size > int64_t(maxBytes))
-        return false;
-    return platform::ReadWholeFile(path, data);
-}
-
 void CloseGroupFile(GroupFileHandle* handle) {
     if (!handle)
         return;

@@ -66,10 +66,6 @@ GroupFile OpenGroupFileFromPath(const std::string& path);
 // letters compared without regard to case and '\' and '/' alike.
 bool PathInsideProgramFolder(const std::string& path);
 
-// The whole of a data file: from the table (OpenGroupFileFromPath), else read as a plain
-// file. False when neither exists, it cannot be read or it is larger than maxBytes.
-bool ReadDataFile(const std::string& path, std::string& data, uint32_t maxBytes);
-
 // Bytes delivered (fewer at the end of the file); 0 for a null handle.
 int ReadGroupFile(GroupFileHandle* handle, void* buffer, int count);
 // origin 0 from the start, 1 from the position, 2 from the end; the new position,

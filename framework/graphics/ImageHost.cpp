@@ -1,9 +1,12 @@
 // The application's services for images, reached through its display information. The
-// application owns the registry; until the display device exists, a 32-bit stand-in gives the display format, there is no
-// Direct3D device, and surface images are memory images. Images made while there is no
-// application, or that outlive theirs, use the process-wide registry.
+// application owns the registry and the display; before the display has a format (and
+// without an application) a 32-bit format stands in and surface images are memory
+// images. Images made while there is no application, or that outlive theirs, use the
+// process-wide registry.
 #include "framework/graphics/ImageHost.h"
 
+#include "framework/graphics/DDImage.h"
+#include "framework/graphics/DDInterface.h"
 #include "framework/graphics/DisplayInfo.h"
 #include "framework/graphics/ImageRegistry.h"
 #include "framework/graphics/MemoryImage.h"
@@ -41,7 +44,12 @@ ImageRegistry& GetRegistry(DisplayInfo* app) {
     return registry ? *registry : GetStandIn().registry;
 }
 
-NativeDisplay* GetDisplay(DisplayInfo*) { return &GetStandIn().display; }
+NativeDisplay* GetDisplay(DisplayInfo* app) {
+    DDInterface* display = app ? app->GetDisplay() : nullptr;
+    if (display && display->bitsPerPixel != 0)
+        return display;
+    return &GetStandIn().display;
+}
 
 bool DisplayRuns3D(DisplayInfo* app) { return app && app->DisplayRuns3D(); }
 
@@ -49,7 +57,12 @@ void RemoveImageTexture(DisplayInfo*, MemoryImage*) {}
 
 bool ReadTextureBits(DisplayInfo*, MemoryImage*) { return false; }
 
-MemoryImage* CreateSurfaceImage(DisplayInfo* app) { return new MemoryImage(app); }
+MemoryImage* CreateSurfaceImage(DisplayInfo* app) {
+    DDInterface* display = app ? app->GetDisplay() : nullptr;
+    if (display)
+        return new DDImage(display);
+    return new MemoryImage(app);
+}
 
 void ReleaseApp(DisplayInfo* app) {
     if (ImageRegistry* registry = app ? app->GetImageRegistry() : nullptr)

@@ -3,10 +3,9 @@
 // display's pixel format and 3D state, the Direct3D device's texture bookkeeping, and
 // the kind of image a surface image is.
 //
-// The application owns the registry. Until the display device exists, a stand-in gives
-// a 32-bit display format, there is no Direct3D device and surface images are plain
-// memory images: ImageHost.cpp is the one place to change when it arrives. Images made
-// while there is no application use a process-wide registry.
+// The application owns the registry and the display. Until the display has been set up,
+// a stand-in gives a 32-bit display format; without a display, surface images are plain
+// memory images. Images made while there is no application use a process-wide registry.
 namespace Zestra {
 
 class DisplayInfo;
@@ -22,7 +21,7 @@ DisplayInfo* GetApp();
 void SetApp(DisplayInfo* app);
 // The application's registry of memory images and shared images.
 ImageRegistry& GetRegistry(DisplayInfo* app);
-// The display format; never null (a 32-bit display until the display device exists).
+// The display format; never null (a 32-bit display until the display is set up).
 NativeDisplay* GetDisplay(DisplayInfo* app);
 bool DisplayRuns3D(DisplayInfo* app);
 // The Direct3D device forgets the image's texture record.

@@ -2,6 +2,7 @@
 // arithmetic on row pointers.
 #include "framework/graphics/BlitRows.h"
 #include "framework/graphics/Compositing.h"
+#include "framework/graphics/LineWalk.h"
 #include "framework/graphics/MemoryImage.h"
 
 #include <algorithm>
@@ -277,47 +278,6 @@ void MemoryImage::DrawLineAntialiased(double x1, double y1, double x2, double y2
     }
     MarkBitsChanged();
 }
-
-namespace {
-
-// Bresenham between truncated end points, never leaving their bounding box; plot gets
-// every pixel once.
-template <typename Plot>
-void WalkLine(double x1, double y1, double x2, double y2, Plot plot) {
-    const bool xMajor = std::fabs(x2 - x1) > std::fabs(y2 - y1);
-    double ma = xMajor ? x1 : y1, mb = xMajor ? x2 : y2; // major
-    double na = xMajor ? y1 : x1, nb = xMajor ? y2 : x2; // minor
-    if (mb < ma) {
-        std::swap(ma, mb);
-        std::swap(na, nb);
-    }
-    const int minorStep = nb < na ? -1 : 1;
-    const double major = mb - ma, minor = std::fabs(nb - na);
-    const double minorLow = std::min(na, nb), minorHigh = std::max(na, nb);
-    int e = int(2 * minor - major);
-    const int grow = int(2 * minor), stepGrow = int(2 * (minor - major));
-    int m = int(na);
-    auto put = [&](int majorPos, int minorPos) {
-        if (xMajor)
-            plot(majorPos, minorPos);
-        else
-            plot(minorPos, majorPos);
-    };
-    put(int(ma), m);
-    for (int n = int(ma + 1); double(n) <= mb; ++n) {
-        if (e <= 0) {
-            e += grow;
-        } else {
-            m += minorStep;
-            e += stepGrow;
-            if (double(m) < minorLow || double(m) > minorHigh)
-                break;
-        }
-        put(n, m);
-    }
-}
-
-} // namespace
 
 void MemoryImage::DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color) {
     uint32_t* bits = GetBits();

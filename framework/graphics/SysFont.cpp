@@ -1,5 +1,6 @@
 #include "framework/graphics/SysFont.h"
 
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "platform/SystemFonts.h"
@@ -69,8 +70,10 @@ void SysFont::DrawString(Graphics* graphics, int x, int y, const std::string& te
                          const IntRect&) {
     if (graphics->image == &gEmptyImage)
         return;
-    // Text on a display surface is written by the display layer one pixel lower
-    // (top row at y - ascent + 1); until surfaces exist every target is drawn here.
+    if (DDImage* surfaceImage = dynamic_cast<DDImage*>(graphics->image)) {
+        DrawOnSurface(surfaceImage, graphics, x, y, text, color);
+        return;
+    }
     const int w = StringWidth(text), h = height;
     if (w <= 0 || h <= 0)
         return;
@@ -116,6 +119,39 @@ void SysFont::DrawString(Graphics* graphics, int x, int y, const std::string& te
     MemoryImage image(app);
     image.SetBits(out.data(), w, h, true);
     graphics->DrawImage(&image, x, y - ascent);
+}
+
+void SysFont::DrawOnSurface(DDImage* image, Graphics* graphics, int x, int y, const std::string& text,
+                            const Color& color) {
+    if (!image->CreateSurface())
+        return;
+    // On a surface the text lies one pixel lower than in memory: its top row is at
+    // y - ascent + 1.
+    const float fx = float(x) + graphics->translateX, fy = float(y - ascent + 1) + graphics->translateY;
+    const int tx = int(fx), ty = int(fy);
+    const int w = StringWidth(text), h = height;
+    // The text's box with room for the shadow and bold offsets, cut to the clip and the image.
+    IntRect area = IntRect(tx, ty, std::max(w, 0) + 2, std::max(h, 0) + 1)
+                       .IntersectWith(graphics->clip)
+                       .IntersectWith(IntRect(0, 0, image->GetWidth(), image->GetHeight()));
+    if (area.width <= 0 || area.height <= 0 || w <= 0 || h <= 0) {
+        image->FreeMemoryForms();
+        return;
+    }
+    std::vector<uint32_t> pixels(size_t(area.width) * size_t(area.height));
+    if (!image->ReadSurfaceArea(area, pixels.data()))
+        return;
+    platform::PixelTarget target{pixels.data(), area.width, area.height, area.width};
+    const uint32_t rgb = uint32_t(color.r & 0xFF) << 16 | uint32_t(color.g & 0xFF) << 8 | uint32_t(color.b & 0xFF);
+    auto write = [&](float px, float py, uint32_t colour) {
+        face->DrawText(text, int(px) - area.x, int(py) - area.y, colour, target);
+        if (simulatedBold)
+            face->DrawText(text, int(px + 1) - area.x, int(py) - area.y, colour, target);
+    };
+    if (shadow)
+        write(fx + 1, fy + 1, 0);
+    write(fx, fy, rgb);
+    image->WriteSurfaceArea(area, pixels.data());
 }
 
 } // namespace Zestra

@@ -18,6 +18,8 @@ class DisplayInfo;
 // a * b / c rounded half away from zero; -1 when c is 0.
 int MulDiv(int a, int b, int c);
 
+class DDImage;
+
 class SysFont : public Font {
 public:
     SysFont();
@@ -47,6 +49,8 @@ public:
 
 private:
     void CreateFace();
+    // Text written straight onto a surface image.
+    void DrawOnSurface(DDImage* image, Graphics* graphics, int x, int y, const std::string& text, const Color& color);
 
     DisplayInfo* app = nullptr;
     std::string faceName;

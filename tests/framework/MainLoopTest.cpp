@@ -77,7 +77,7 @@ TEST_F(LoopFixture, OneSecondIdleRunsOneHundredUpdatesAndFrames) {
 TEST_F(LoopFixture, RefreshLockedStepsAt60Hz) {
     app.mSmoothUpdates = true;
     app.Headless().refreshRate = 60;
-    app.NoteDisplayRate(); // a full-screen display at 60 Hz
+    ASSERT_EQ(app.InitDisplay(), 0); // a full-screen display at 60 Hz
     ASSERT_FALSE(app.Screen().actualWindowed);
     app.CompleteLoadingNow();
     app.presentClock = &clock;

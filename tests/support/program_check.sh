@@ -50,7 +50,8 @@ run_and_stop() {
     done
     [ $found = 1 ] || fail "no window titled \"Vesperin 3\""
   fi
-  sleep 2
+  # Set-up and the first present into the window take a while under the sanitizers on a busy machine.
+  sleep "${RUN_SECONDS:-2}"
   grep -q 'dword:00000001' <(grep '"InProgress"' "$settings" 2>/dev/null) || fail "InProgress is not 1 while running"
   kill -s "$signal" "$pid"
   wait "$pid"
@@ -84,7 +85,7 @@ record_and_stop() {
   "$prog" -record >"$scratch/log" 2>&1 &
   local pid=$!
   wait_started "$pid" || fail "the recording did not start"
-  sleep 1
+  sleep 2 # set-up and the first present take a while under the sanitizers on a busy machine
   kill -s "$1" "$pid"
   wait "$pid" || fail "the recording did not end cleanly after SIG$1"
 }
@@ -276,7 +277,9 @@ case $mode in
     ;;
   xvfb-inner)
     unset SDL_VIDEODRIVER
-    CHECK_TITLE=1 run_and_stop TERM
+    # No GPU here: an OpenGL renderer would start a software rasteriser, slowly under the sanitizers.
+    export SDL_RENDER_DRIVER=software
+    CHECK_TITLE=1 RUN_SECONDS=3 run_and_stop TERM
     ;;
   second-instance)
     export SDL_VIDEODRIVER=dummy

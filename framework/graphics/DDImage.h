@@ -1,0 +1,104 @@
+#pragma once
+// The image the application makes for everything it shows: besides the memory forms of
+// its base, an opaque or colour-keyed picture can live on a display surface in the
+// display's pixel format, where the display copies it by blit and the processor draws
+// into it directly. Partly transparent pictures never get a surface.
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/LockableSurface.h"
+#include "platform/DisplayService.h"
+
+#include <memory>
+
+namespace Zestra {
+
+class DDInterface;
+
+class DDImage : public MemoryImage, public LockableSurface {
+public:
+    explicit DDImage(DDInterface* display);
+    ~DDImage() override;
+
+    // ---- drawing (the surface road where the picture allows it) ----
+    bool FillPolygon(const int* points, int count, const IntRect* clip, const Color& color, int drawMode, int tx,
+                     int ty) override;
+    void FillRect(const IntRect& rect, const Color& color, int drawMode) override;
+    void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
+    void DrawLineAntialiased(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
+    void DrawImage(Image* source, int x, int y, const IntRect& sourceRect, const Color& color, int drawMode) override;
+    void DrawImageMirrored(Image* source, int x, int y, const IntRect& sourceRect, const Color& color,
+                           int drawMode) override;
+
+    // ---- storage ----
+    void DiscardBits() override;
+    void DeleteCachedData() override;
+    void ApplyPendingOptimizations() override;
+    void MarkBitsChanged() override;
+    void RecomputeAlphaFlags() override;
+    void DeleteNativeData() override;
+    void Create(int width, int height) override;
+    // Never null: when the surface cannot be read back, the memory forms serve.
+    uint32_t* GetBits() override;
+
+    // ---- the surface ----
+    virtual void SetVideoMemory(bool wish);
+    virtual bool ApplySurfaceColorKey();
+    virtual void SurfaceFillRectNormal(const IntRect& rect, const Color& color);
+    virtual void SurfaceFillRectAdditive(const IntRect& rect, const Color& color);
+    virtual void SurfaceDrawImageNormal(Image* source, int x, int y, const IntRect& sourceRect, const Color& color);
+    virtual void SurfaceDrawImageAdditive(Image* source, int x, int y, const IntRect& sourceRect, const Color& color);
+    virtual void SurfaceDrawLineNormal(double x1, double y1, double x2, double y2, const Color& color);
+    virtual void SurfaceDrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
+    virtual void SurfaceDrawLineAntialiased(double x1, double y1, double x2, double y2, const Color& color);
+    virtual void SurfaceNoOp(double, double, double, double, const Color&) {}
+    virtual void SurfaceDrawImageMirroredNormal(Image* source, int x, int y, const IntRect& sourceRect,
+                                                const Color& color);
+    virtual void SurfaceDrawImageMirroredAdditive(Image* source, int x, int y, const IntRect& sourceRect,
+                                                  const Color& color);
+    bool LockSurface() override;
+    bool UnlockSurface() override;
+    virtual void AttachSurface(std::shared_ptr<platform::DisplaySurface> surface);
+
+    bool CreateSurface();
+    platform::DisplaySurface* GetSurface();
+    void ReleaseSurface();
+    // Frees every memory form after the surface took a newer picture.
+    void FreeMemoryForms();
+    bool HasSurface() const { return surface_ != nullptr; }
+    int LockCount() const { return lockCount_; }
+    // The surface's pixels of an area inside the image as 0xFFRRGGBB, and back (for
+    // writers that work in RGB, such as system-font text); false without a surface.
+    bool ReadSurfaceArea(const IntRect& area, uint32_t* out);
+    bool WriteSurfaceArea(const IntRect& area, const uint32_t* in);
+    // The display goes: the picture is read back and the surface released.
+    void ForgetDisplay();
+
+    DDInterface* display;
+    bool attached = false;
+    bool noCpuAccess = false;
+    bool videoMemory = false;
+    bool surfaceWanted = false;
+
+    // While locked: the surface's memory, pitch in bytes and format.
+    uint8_t* lockBits = nullptr;
+    int lockPitch = 0;
+    platform::PixelFormat lockFormat;
+
+private:
+    // The display's 3D road owns the draw surface.
+    bool OnDirect3DRoad() const;
+    bool ProcessorRoadOpen();
+    // The display pixel of an ARGB pixel.
+    uint32_t SurfaceValue(uint32_t argb) const;
+    void WriteBitsToSurface();
+    void HardwareBlit(DDImage* source, int x, int y, const IntRect& sourceRect);
+    // A horizontal or vertical line drawn as the fill it covers; false for any other line.
+    bool AxisLineAsFill(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
+    // The run-driven native draws: normal or additive, straight or mirrored.
+    void SurfaceDrawNative(Image* source, int x, int y, const IntRect& sourceRect, const Color& color, bool mirrored,
+                           bool additive);
+
+    std::shared_ptr<platform::DisplaySurface> surface_;
+    int lockCount_ = 0;
+};
+
+} // namespace Zestra

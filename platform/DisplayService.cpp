@@ -1,0 +1,276 @@
+#include "platform/DisplayService.h"
+
+#include "platform/WindowService.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+int LowBit(uint32_t mask) {
+    int s = 0;
+    while (mask && !(mask & 1u)) {
+        mask >>= 1;
+        ++s;
+    }
+    return s;
+}
+
+int BitCount(uint32_t mask) {
+    int n = 0;
+    for (; mask; mask &= mask - 1)
+        ++n;
+    return n;
+}
+
+uint32_t Expand(uint32_t pixel, uint32_t mask) {
+    if (!mask)
+        return 0;
+    int bits = BitCount(mask);
+    uint32_t v = (pixel & mask) >> LowBit(mask);
+    if (bits >= 8)
+        return v >> (bits - 8);
+    uint32_t out = v << (8 - bits);
+    for (int have = bits; have < 8; have += bits)
+        out |= (v << (8 - bits)) >> have;
+    return out & 0xFF;
+}
+
+bool InsideSurface(const ScreenRect& r, int width, int height) {
+    return r.left >= 0 && r.top >= 0 && r.left <= r.right && r.top <= r.bottom && r.right <= width &&
+           r.bottom <= height;
+}
+
+template <typename P>
+void CopyArea(uint8_t* dst, int dstPitch, const ScreenRect& to, const uint8_t* src, int srcPitch,
+              const ScreenRect& from, bool keyed, uint32_t keyLow, uint32_t keyHigh) {
+    const int dw = to.Width(), dh = to.Height(), sw = from.Width(), sh = from.Height();
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
+        return;
+    const bool same = dw == sw && dh == sh;
+    std::vector<int> columns;
+    if (!same) {
+        columns.resize(size_t(dw));
+        for (int x = 0; x < dw; ++x)
+            columns[size_t(x)] = from.left + int(int64_t(x) * sw / dw);
+    }
+    for (int y = 0; y < dh; ++y) {
+        int sy = from.top + (same ? y : int(int64_t(y) * sh / dh));
+        const P* s = reinterpret_cast<const P*>(src + size_t(sy) * size_t(srcPitch));
+        P* d = reinterpret_cast<P*>(dst + size_t(to.top + y) * size_t(dstPitch)) + to.left;
+        if (same && !keyed) {
+            std::memmove(d, s + from.left, size_t(dw) * sizeof(P));
+            continue;
+        }
+        for (int x = 0; x < dw; ++x) {
+            P v = s[same ? from.left + x : columns[size_t(x)]];
+            if (keyed && v >= keyLow && v <= keyHigh)
+                continue;
+            d[x] = v;
+        }
+    }
+}
+
+} // namespace
+
+uint32_t PixelToRgb(uint32_t pixel, const PixelFormat& f) {
+    return 0xFF000000u | Expand(pixel, f.redMask) << 16 | Expand(pixel, f.greenMask) << 8 |
+           Expand(pixel, f.blueMask);
+}
+
+bool HeadlessPresenter::Present(const uint8_t* pixels, int pitch, int, int, const PixelFormat& format,
+                                const ScreenRect& source, const ScreenRect& dest) {
+    if (fail)
+        return false;
+    ++presents;
+    frame.assign(size_t(std::max(width, 0)) * size_t(std::max(height, 0)), 0xFF000000u);
+    const int dw = dest.Width(), dh = dest.Height(), sw = source.Width(), sh = source.Height();
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
+        return true;
+    const int bytes = format.bitsPerPixel / 8;
+    for (int y = std::max(dest.top, 0); y < std::min(dest.bottom, height); ++y) {
+        int sy = source.top + int(int64_t(y - dest.top) * sh / dh);
+        const uint8_t* row = pixels + size_t(sy) * size_t(pitch);
+        for (int x = std::max(dest.left, 0); x < std::min(dest.right, width); ++x) {
+            int sx = source.left + int(int64_t(x - dest.left) * sw / dw);
+            uint32_t v = bytes == 2 ? reinterpret_cast<const uint16_t*>(row)[sx]
+                                    : reinterpret_cast<const uint32_t*>(row)[sx];
+            frame[size_t(y) * size_t(width) + size_t(x)] = PixelToRgb(v, format);
+        }
+    }
+    return true;
+}
+
+int32_t DisplaySurface::Lock(uint8_t** bits, int* pitch) {
+    if (lost_)
+        return DDERR_SURFACELOST;
+    if (pixels_.empty())
+        return DDERR_INVALIDPARAMS;
+    if (lockCount_ == 0)
+        Settle();
+    ++lockCount_;
+    if (bits)
+        *bits = pixels_.data();
+    if (pitch)
+        *pitch = pitch_;
+    return DD_OK;
+}
+
+int32_t DisplaySurface::Unlock() {
+    if (lockCount_ == 0)
+        return DDERR_NOTLOCKED;
+    --lockCount_;
+    return DD_OK;
+}
+
+void DisplaySurface::SetColorKey(uint32_t low, uint32_t high) {
+    hasKey_ = true;
+    keyLow_ = low;
+    keyHigh_ = high;
+}
+
+void DisplaySurface::Settle() {
+    if (!pendingSource_)
+        return;
+    std::shared_ptr<DisplaySurface> source = std::move(pendingSource_);
+    pendingSource_.reset();
+    source->Settle();
+    if (format_.bitsPerPixel == 16)
+        CopyArea<uint16_t>(pixels_.data(), pitch_, pendingTo_, source->pixels_.data(), source->pitch_, pendingFrom_,
+                           false, 0, 0);
+    else
+        CopyArea<uint32_t>(pixels_.data(), pitch_, pendingTo_, source->pixels_.data(), source->pitch_, pendingFrom_,
+                           false, 0, 0);
+}
+
+int32_t DisplaySurface::Blt(const ScreenRect* dest, DisplaySurface* source, const ScreenRect* sourceRect,
+                            uint32_t flags) {
+    if (!source)
+        return DDERR_INVALIDPARAMS;
+    if (lost_ || source->lost_)
+        return DDERR_SURFACELOST;
+    ScreenRect from = sourceRect ? *sourceRect : ScreenRect{0, 0, source->width_, source->height_};
+    ScreenRect to = dest ? *dest : ScreenRect{0, 0, width_, height_};
+    if (!InsideSurface(from, source->width_, source->height_) || !(source->format_ == format_) ||
+        (source->caps_ & kSurfacePrimary))
+        return DDERR_INVALIDPARAMS;
+    if (caps_ & kSurfacePrimary) {
+        if (!device_)
+            return DDERR_SURFACELOST;
+        return device_->Present(*source, from, to);
+    }
+    if (!InsideSurface(to, width_, height_))
+        return DDERR_INVALIDPARAMS;
+    const bool keyed = (flags & kBltKeySource) && source->hasKey_;
+    // A plain copy onto an idle back buffer waits for the flip, which scales it once in
+    // the presenter; anything that needs the back buffer's pixels makes it first.
+    if ((caps_ & kSurfaceBackBuffer) && !keyed && lockCount_ == 0 && source != this &&
+        !(source->caps_ & kSurfaceBackBuffer)) {
+        source->Settle();
+        pendingSource_ = source->shared_from_this();
+        pendingFrom_ = from;
+        pendingTo_ = to;
+        return DD_OK;
+    }
+    Settle();
+    source->Settle();
+    if (format_.bitsPerPixel == 16)
+        CopyArea<uint16_t>(pixels_.data(), pitch_, to, source->pixels_.data(), source->pitch_, from, keyed,
+                           source->keyLow_, source->keyHigh_);
+    else
+        CopyArea<uint32_t>(pixels_.data(), pitch_, to, source->pixels_.data(), source->pitch_, from, keyed,
+                           source->keyLow_, source->keyHigh_);
+    return DD_OK;
+}
+
+int32_t DisplaySurface::Flip() {
+    if (lost_)
+        return DDERR_SURFACELOST;
+    if (!(caps_ & kSurfaceFlip) || !back_ || !device_)
+        return DDERR_INVALIDPARAMS;
+    DisplaySurface& back = *back_;
+    if (back.lost_)
+        return DDERR_SURFACELOST;
+    if (back.pendingSource_ && back.lockCount_ == 0) {
+        // The back buffer outside the copy is black (it is cleared at set-up and nothing
+        // else draws there).
+        return device_->Present(*back.pendingSource_, back.pendingFrom_, back.pendingTo_);
+    }
+    back.Settle();
+    return device_->Present(back, ScreenRect{0, 0, back.width_, back.height_},
+                            ScreenRect{0, 0, back.width_, back.height_});
+}
+
+DisplayDevice::DisplayDevice(WindowService& windows, WindowHandle window, const PixelFormat& desktopFormat)
+    : windows_(windows), window_(window), format_(desktopFormat) {}
+
+DisplayDevice::~DisplayDevice() = default;
+
+int32_t DisplayDevice::SetDisplayMode(int, int, int bitsPerPixel) {
+    if (!exclusive_)
+        return DDERR_GENERIC;
+    if (bitsPerPixel == 16)
+        format_ = format_.bitsPerPixel == 16 ? format_ : PixelFormat::Rgb565();
+    else if (bitsPerPixel == 32)
+        format_ = PixelFormat::Rgb32();
+    else
+        return DDERR_INVALIDPARAMS;
+    return DD_OK;
+}
+
+int DisplayDevice::MonitorFrequency() const { return windows_.RefreshRate(); }
+
+int32_t DisplayDevice::CreateSurface(const SurfaceDesc& desc, std::shared_ptr<DisplaySurface>& out) {
+    out.reset();
+    std::shared_ptr<DisplaySurface> s(new DisplaySurface);
+    s->device_ = this;
+    s->format_ = format_;
+    s->caps_ = desc.caps;
+    if (format_.bitsPerPixel != 16 && format_.bitsPerPixel != 32)
+        return DDERR_INVALIDPIXELFORMAT;
+    const int bytes = format_.bitsPerPixel / 8;
+    if (desc.caps & kSurfacePrimary) {
+        windows_.GetClientSize(window_, s->width_, s->height_);
+        if (desc.backBuffers > 0) {
+            if (!(desc.caps & kSurfaceFlip))
+                return DDERR_INVALIDPARAMS;
+            std::shared_ptr<DisplaySurface> back(new DisplaySurface);
+            back->device_ = this;
+            back->format_ = format_;
+            back->caps_ = kSurfaceBackBuffer | kSurfaceVideoMemory;
+            back->width_ = s->width_;
+            back->height_ = s->height_;
+            back->pitch_ = s->width_ * bytes;
+            back->pixels_.assign(size_t(back->pitch_) * size_t(std::max(back->height_, 0)), 0);
+            s->back_ = back;
+        }
+        out = s;
+        return DD_OK;
+    }
+    // Larger surfaces than any display are refused rather than attempted.
+    if (desc.width <= 0 || desc.height <= 0 || desc.width > 16384 || desc.height > 16384)
+        return DDERR_INVALIDPARAMS;
+    if ((desc.caps & kSurfaceVideoMemory) && videoMemoryFull)
+        return DDERR_OUTOFVIDEOMEMORY;
+    s->width_ = desc.width;
+    s->height_ = desc.height;
+    s->pitch_ = (desc.width * bytes + 3) & ~3;
+    s->pixels_.assign(size_t(s->pitch_) * size_t(desc.height), 0);
+    out = s;
+    return DD_OK;
+}
+
+int32_t DisplayDevice::Present(DisplaySurface& source, const ScreenRect& from, const ScreenRect& to) {
+    Presenter* presenter = windows_.GetPresenter(window_);
+    if (!presenter)
+        return DDERR_SURFACELOST;
+    source.Settle();
+    return presenter->Present(source.pixels_.data(), source.pitch_, source.width_, source.height_, source.format_,
+                              from, to)
+               ? DD_OK
+               : DDERR_SURFACELOST;
+}
+
+} // namespace platform

@@ -1,0 +1,236 @@
+// A scene of every drawing road presented through the display: its frame matches stored
+// checksums at 32 and 16 bits, and under an X server the real window shows the same.
+//
+// To regenerate the checksums on purpose (after a deliberate change of the drawing
+// arithmetic), run the test with VESPERIN_PRINT_GOLDEN=1 and copy the printed values.
+#include "platform/WindowService.h"
+#include "tests/framework/graphics/DisplayFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+using Zestra::Color;
+using Zestra::DDImage;
+using Zestra::IntRect;
+using platform::PixelFormat;
+
+void DrawGoldenScene(Zestra::DDInterface& display) {
+    DDImage& screen = *display.screenImage;
+    const int w = screen.GetWidth(), h = screen.GetHeight();
+    screen.FillRect(IntRect(0, 0, w, h), Color(20, 30, 90), 0);
+    screen.FillRect(IntRect(4, 4, 40, 20), Color(250, 200, 10, 140), 0);
+    screen.FillRect(IntRect(30, 10, 30, 30), Color(90, 40, 200), 1);
+    screen.DrawLine(2, 60, 90, 30, Color(255, 255, 255), 0);
+    screen.DrawLine(5.5, 2, 20.25, 58, Color(0, 255, 128, 180), 0);
+    screen.DrawLine(60, 2, 94, 40, Color(200, 50, 50), 1);
+    screen.DrawLineAntialiased(50, 60, 93, 45, Color(255, 255, 0), 0);
+
+    std::vector<uint32_t> opaque(16 * 12), keyed(12 * 12), soft(10 * 10);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x)
+            opaque[size_t(y * 16 + x)] = 0xFF000000u | uint32_t(x * 16) << 16 | uint32_t(y * 20) << 8 | 0x40;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            keyed[size_t(y * 12 + x)] = (x - 6) * (x - 6) + (y - 6) * (y - 6) < 30 ? 0xFFE04020u : 0;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            soft[size_t(y * 10 + x)] = uint32_t(x * 25 + 5) << 24 | 0x30F0A0u;
+    std::unique_ptr<DDImage> a(MakeSurfaceImage(display, 16, 12, opaque));
+    std::unique_ptr<DDImage> b(MakeSurfaceImage(display, 12, 12, keyed));
+    std::unique_ptr<DDImage> c(MakeSurfaceImage(display, 10, 10, soft));
+    a->CreateSurface();
+    b->CreateSurface();
+    screen.DrawImage(a.get(), 64, 44, IntRect(0, 0, 16, 12), Color::White, 0);
+    screen.DrawImage(b.get(), 70, 8, IntRect(0, 0, 12, 12), Color::White, 0);
+    screen.DrawImage(b.get(), 80, 20, IntRect(0, 0, 12, 12), Color(100, 255, 100, 200), 0);
+    screen.DrawImage(c.get(), 10, 40, IntRect(0, 0, 10, 10), Color::White, 0);
+    screen.DrawImage(c.get(), 22, 40, IntRect(0, 0, 10, 10), Color(128, 128, 128), 0);
+    screen.DrawImageMirrored(a.get(), 40, 48, IntRect(0, 0, 16, 12), Color::White, 0);
+    screen.DrawImage(a.get(), 4, 26, IntRect(2, 2, 12, 8), Color::White, 1);
+}
+
+namespace {
+
+uint64_t Checksum(const std::vector<uint32_t>& frame) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint32_t v : frame)
+        for (int i = 0; i < 4; ++i)
+            h = (h ^ ((v >> (8 * i)) & 0xFF)) * 1099511628211ull;
+    return h;
+}
+
+std::vector<uint32_t> HeadlessFrame(const PixelFormat& format, int depth, bool windowed, int screenW = 1920,
+                                    int screenH = 1080) {
+    TestApp app;
+    app.mWidth = 96;
+    app.mHeight = 64;
+    app.mColorDepth = depth;
+    app.Headless().desktopFormat = format;
+    app.Headless().screenWidth = screenW;
+    app.Headless().screenHeight = screenH;
+    app.ChangeScreenMode(windowed, false, true);
+    DrawGoldenScene(*app.GetDisplay());
+    EXPECT_TRUE(app.GetDisplay()->Redraw(nullptr));
+    return app.Headless().GetPresenter(app.MainWindow())->frame;
+}
+
+struct Golden {
+    const char* name;
+    PixelFormat format;
+    int depth;
+    bool windowed;
+    uint64_t checksum;
+};
+
+class GoldenFrames : public testing::TestWithParam<Golden> {};
+
+TEST_P(GoldenFrames, MatchTheStoredChecksum) {
+    const Golden& g = GetParam();
+    std::vector<uint32_t> frame = HeadlessFrame(g.format, g.depth, g.windowed);
+    uint64_t sum = Checksum(frame);
+    if (std::getenv("VESPERIN_PRINT_GOLDEN"))
+        std::printf("golden %s: 0x%016llxull\n", g.name, (unsigned long long)sum);
+    EXPECT_EQ(sum, g.checksum) << "the " << g.name
+                               << " frame changed; if on purpose, regenerate with VESPERIN_PRINT_GOLDEN=1";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, GoldenFrames,
+                         testing::Values(Golden{"Window32", PixelFormat::Rgb32(), 32, true, 0x3b1f0a109be4c606ull},
+                                         Golden{"Window565", PixelFormat::Rgb565(), 32, true, 0x16846386976cae18ull},
+                                         Golden{"Window555", PixelFormat::Rgb555(), 32, true, 0x7acbc185ee456bcfull},
+                                         Golden{"FullScreen32", PixelFormat::Rgb32(), 32, false, 0x6c8f1fc773e06d91ull},
+                                         Golden{"FullScreen16", PixelFormat::Rgb32(), 16, false, 0xfad0dc1720cac349ull}),
+                         [](const testing::TestParamInfo<Golden>& info) { return std::string(info.param.name); });
+
+// ---- the real window ----
+
+struct Capture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels; // 0xFFRRGGBB
+};
+
+uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+int Shift(uint32_t mask) {
+    int s = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++s;
+    }
+    return s;
+}
+
+// The window's picture through xwd.
+bool CaptureWindow(const std::string& title, Capture& out) {
+    std::string command = "xwd -silent -name '" + title + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return false;
+    std::vector<uint8_t> data;
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        data.insert(data.end(), buffer, buffer + n);
+    if (pclose(pipe) != 0 || data.size() < 100)
+        return false;
+    const uint32_t headerSize = Be32(&data[0]), width = Be32(&data[16]), height = Be32(&data[20]);
+    const uint32_t byteOrder = Be32(&data[28]), bpp = Be32(&data[44]), bytesPerLine = Be32(&data[48]);
+    const uint32_t rm = Be32(&data[56]), gm = Be32(&data[60]), bm = Be32(&data[64]), colours = Be32(&data[76]);
+    const size_t start = size_t(headerSize) + size_t(colours) * 12;
+    if (bpp != 32 || data.size() < start + size_t(bytesPerLine) * height)
+        return false;
+    out.width = int(width);
+    out.height = int(height);
+    out.pixels.resize(size_t(width) * height);
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint8_t* p = &data[start + size_t(y) * bytesPerLine + size_t(x) * 4];
+            uint32_t v = byteOrder ? Be32(p) : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+            out.pixels[size_t(y) * width + x] = 0xFF000000u | ((v & rm) >> Shift(rm)) << 16 |
+                                                ((v & gm) >> Shift(gm)) << 8 | ((v & bm) >> Shift(bm));
+        }
+    }
+    return true;
+}
+
+// Pixels of the capture that match no pixel of the 3 x 3 neighbourhood of the reference
+// (the scaling filters may pick a neighbouring source pixel at an edge).
+size_t Mismatches(const Capture& shot, const std::vector<uint32_t>& reference, bool exact) {
+    if (reference.size() != shot.pixels.size())
+        return shot.pixels.size() + 1;
+    size_t bad = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            uint32_t v = shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)];
+            bool found = false;
+            for (int dy = exact ? 0 : -1; dy <= (exact ? 0 : 1) && !found; ++dy)
+                for (int dx = exact ? 0 : -1; dx <= (exact ? 0 : 1) && !found; ++dx) {
+                    int rx = x + dx, ry = y + dy;
+                    found = rx >= 0 && ry >= 0 && rx < shot.width && ry < shot.height &&
+                            reference[size_t(ry) * size_t(shot.width) + size_t(rx)] == v;
+                }
+            bad += !found;
+        }
+    }
+    return bad;
+}
+
+TEST(RealWindow, ShowsTheGoldenSceneWindowedAndFullScreenAcrossAltEnter) {
+    if (!std::getenv("VESPERIN_X_CAPTURE"))
+        GTEST_SKIP() << "runs under xvfb-run (the display_xvfb test)";
+    std::unique_ptr<platform::WindowService> sdl = platform::CreateSdlWindowService();
+    ASSERT_TRUE(sdl->Available());
+    TestApp app;
+    app.SetWindowService(sdl.get());
+    app.mTitle = "Golden Scene";
+    app.mWidth = 96;
+    app.mHeight = 64;
+    auto present = [&] {
+        // Let the X server map the window, then show the frame.
+        platform::WindowMessage m;
+        for (int i = 0; i < 20; ++i) {
+            while (sdl->PeekMessage(m)) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        DrawGoldenScene(*app.GetDisplay());
+        EXPECT_TRUE(app.GetDisplay()->Redraw(nullptr));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    };
+
+    app.ChangeScreenMode(true, false, true);
+    present();
+    Capture shot;
+    ASSERT_TRUE(CaptureWindow(app.mTitle, shot));
+    ASSERT_EQ(shot.width, 96);
+    ASSERT_EQ(shot.height, 64);
+    EXPECT_EQ(Mismatches(shot, HeadlessFrame(PixelFormat::Rgb32(), 32, true), true), 0u);
+
+    // Alt+Enter: to the desktop's full screen, where the picture is scaled with bars.
+    app.MainWindowProc(platform::WindowMessage{app.MainWindow(), platform::WM_SYSKEYDOWN, platform::VK_RETURN,
+                                               platform::LPARAM(1) << 29});
+    while (app.DispatchQueuedMessage()) {
+    }
+    ASSERT_FALSE(app.Screen().actualWindowed);
+    present();
+    ASSERT_TRUE(CaptureWindow(app.mTitle, shot));
+    ASSERT_EQ(shot.width, sdl->ScreenWidth());
+    std::vector<uint32_t> reference = HeadlessFrame(PixelFormat::Rgb32(), 32, false, shot.width, shot.height);
+    EXPECT_LT(Mismatches(shot, reference, false), size_t(shot.width) * size_t(shot.height) / 200);
+
+    // And back: the next present shows the picture again.
+    app.MainWindowProc(platform::WindowMessage{app.MainWindow(), platform::WM_SYSKEYDOWN, platform::VK_RETURN,
+                                               platform::LPARAM(1) << 29});
+    while (app.DispatchQueuedMessage()) {
+    }
+    ASSERT_TRUE(app.Screen().actualWindowed);
+    present();
+    ASSERT_TRUE(CaptureWindow(app.mTitle, shot));
+    EXPECT_EQ(Mismatches(shot, HeadlessFrame(PixelFormat::Rgb32(), 32, true), true), 0u);
+}
+
+} // namespace
