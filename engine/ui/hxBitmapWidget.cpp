@@ -108,16 +108,13 @@ hxBitmapWidget::hxBitmapWidget(const hxWidgetCreateInfo* info) : hxWidgetEx(kPro
 // ---- properties ----
 
 void hxBitmapWidget::GetPropertyText(int index, std::string& out) {
+    if (GetPlacementText(index, out))
+        return;
     if (index >= kDistortion1x && index <= kDistortion4y) {
         out = FormatFloatProperty(distortion[index - kDistortion1x], false);
         return;
     }
     switch (index) {
-    case kTop: out = FormatFloatProperty(top, false); break;
-    case kLeft: out = FormatFloatProperty(left, false); break;
-    case kWidth: out = FormatIntProperty(width); break;
-    case kHeight: out = FormatIntProperty(height); break;
-    case kZOrder: out = FormatIntProperty(priority); break;
     case kColor: out = FormatColorProperty(color); break;
     case kImage: out = image; break;
     case kHoverImage: out = hoverImage; break;
@@ -161,6 +158,8 @@ void hxBitmapWidget::GetPropertyText(int index, std::string& out) {
 void hxBitmapWidget::SetPropertyText(int index, const char* text, int setFlags) {
     if (!text)
         text = "";
+    if (SetPlacementText(index, text, setFlags))
+        return;
     auto str = [&](std::string& value) { value = PostStringPropertyChange(text, *this, index, value, setFlags); };
     auto integer = [&](int value) { return ParseIntProperty(text, *this, index, value, setFlags); };
     auto real = [&](float value) { return ParseFloatProperty(text, *this, index, value, setFlags); };
@@ -170,11 +169,6 @@ void hxBitmapWidget::SetPropertyText(int index, const char* text, int setFlags) 
         return;
     }
     switch (index) {
-    case kTop: SetTop(real(top)); break;
-    case kLeft: SetLeft(real(left)); break;
-    case kWidth: SetWidth(integer(width)); break;
-    case kHeight: SetHeight(integer(height)); break;
-    case kZOrder: SetZOrder(integer(priority)); break;
     case kColor: color = ParseColorProperty(text, *this, index, setFlags, color); break;
     case kImage:
         str(image);

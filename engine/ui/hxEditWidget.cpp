@@ -31,12 +31,9 @@ hxEditWidget::hxEditWidget(const hxWidgetCreateInfo* info) : hxWidgetEx(kPropert
 }
 
 void hxEditWidget::GetPropertyText(int index, std::string& out) {
+    if (GetPlacementText(index, out))
+        return;
     switch (index) {
-    case kTop: out = FormatFloatProperty(top, false); break;
-    case kLeft: out = FormatFloatProperty(left, false); break;
-    case kWidth: out = FormatIntProperty(width); break;
-    case kHeight: out = FormatIntProperty(height); break;
-    case kZOrder: out = FormatIntProperty(priority); break;
     case kColor: out = FormatColorProperty(FromColor(ColorAt(kTextColor))); break;
     case kFontName: out = fontName; break;
     case kOnClick: out = onClick; break;
@@ -55,16 +52,13 @@ void hxEditWidget::GetPropertyText(int index, std::string& out) {
 void hxEditWidget::SetPropertyText(int index, const char* value, int setFlags) {
     if (!value)
         value = "";
+    if (SetPlacementText(index, value, setFlags))
+        return;
     auto integer = [&](int old) { return ParseIntProperty(value, *this, index, old, setFlags); };
     auto colour = [&](int slot) {
         return ParseColorProperty(value, *this, index, setFlags, FromColor(ColorAt(slot)));
     };
     switch (index) {
-    case kTop: SetTop(ParseFloatProperty(value, *this, index, top, setFlags)); break;
-    case kLeft: SetLeft(ParseFloatProperty(value, *this, index, left, setFlags)); break;
-    case kWidth: SetWidth(integer(width)); break;
-    case kHeight: SetHeight(integer(height)); break;
-    case kZOrder: SetZOrder(integer(priority)); break;
     case kColor: {
         // The selection is the text colour with the text inverted on it.
         hxColor c = colour(kTextColor);

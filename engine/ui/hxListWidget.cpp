@@ -59,6 +59,8 @@ hxListWidget::hxListWidget(const hxWidgetCreateInfo* info) : hxWidgetEx(kPropert
 }
 
 void hxListWidget::GetPropertyText(int index, std::string& out) {
+    if (GetPlacementText(index, out))
+        return;
     if (index >= kColorBkg && index <= kColorSelectText) {
         int slot = index - kColorBkg;
         out = FormatColorProperty(FromColor(ColorAt(slot)));
@@ -68,11 +70,6 @@ void hxListWidget::GetPropertyText(int index, std::string& out) {
         return;
     }
     switch (index) {
-    case kTop: out = FormatFloatProperty(top, false); break;
-    case kLeft: out = FormatFloatProperty(left, false); break;
-    case kWidth: out = FormatIntProperty(width); break;
-    case kHeight: out = FormatIntProperty(height); break;
-    case kZOrder: out = FormatIntProperty(priority); break;
     case kColor: out = FormatColorProperty(color); break;
     case kItemImage: out = itemImage; break;
     case kHoverImage: out = hoverImage; break;
@@ -93,6 +90,8 @@ void hxListWidget::GetPropertyText(int index, std::string& out) {
 void hxListWidget::SetPropertyText(int index, const char* value, int setFlags) {
     if (!value)
         value = "";
+    if (SetPlacementText(index, value, setFlags))
+        return;
     auto integer = [&](int old) { return ParseIntProperty(value, *this, index, old, setFlags); };
     auto str = [&](std::string& s) { s = PostStringPropertyChange(value, *this, index, s, setFlags); };
     if (index >= kColorBkg && index <= kColorSelectText) {
@@ -102,11 +101,6 @@ void hxListWidget::SetPropertyText(int index, const char* value, int setFlags) {
         return;
     }
     switch (index) {
-    case kTop: SetTop(ParseFloatProperty(value, *this, index, top, setFlags)); break;
-    case kLeft: SetLeft(ParseFloatProperty(value, *this, index, left, setFlags)); break;
-    case kWidth: SetWidth(integer(width)); break;
-    case kHeight: SetHeight(integer(height)); break;
-    case kZOrder: SetZOrder(integer(priority)); break;
     case kColor: color = ParseColorProperty(value, *this, index, setFlags, color); break;
     case kItemImage: str(itemImage); break;
     case kHoverImage: str(hoverImage); break;

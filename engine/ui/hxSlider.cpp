@@ -19,12 +19,9 @@ hxSlider::hxSlider(const hxWidgetCreateInfo* info) : hxWidgetEx(kProperties, inf
 }
 
 void hxSlider::GetPropertyText(int index, std::string& out) {
+    if (GetPlacementText(index, out))
+        return;
     switch (index) {
-    case kTop: out = FormatFloatProperty(top, false); break;
-    case kLeft: out = FormatFloatProperty(left, false); break;
-    case kWidth: out = FormatIntProperty(width); break;
-    case kHeight: out = FormatIntProperty(height); break;
-    case kZOrder: out = FormatIntProperty(priority); break;
     case kOnClick: out = onClick; break;
     case kVisible: out = FormatIntProperty(visible); break;
     case kTrackImage: out = trackImageName; break;
@@ -37,14 +34,11 @@ void hxSlider::GetPropertyText(int index, std::string& out) {
 void hxSlider::SetPropertyText(int index, const char* text, int setFlags) {
     if (!text)
         text = "";
+    if (SetPlacementText(index, text, setFlags))
+        return;
     auto integer = [&](int old) { return ParseIntProperty(text, *this, index, old, setFlags); };
     auto str = [&](std::string& value) { value = PostStringPropertyChange(text, *this, index, value, setFlags); };
     switch (index) {
-    case kTop: SetTop(ParseFloatProperty(text, *this, index, top, setFlags)); break;
-    case kLeft: SetLeft(ParseFloatProperty(text, *this, index, left, setFlags)); break;
-    case kWidth: SetWidth(integer(width)); break;
-    case kHeight: SetHeight(integer(height)); break;
-    case kZOrder: SetZOrder(integer(priority)); break;
     case kOnClick: str(onClick); break;
     case kVisible: visible = integer(visible) != 0; break;
     case kTrackImage: str(trackImageName); break;

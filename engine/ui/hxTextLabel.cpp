@@ -72,12 +72,9 @@ hxTextLabel::hxTextLabel(const hxWidgetCreateInfo* info) : hxWidgetEx(kPropertie
 }
 
 void hxTextLabel::GetPropertyText(int index, std::string& out) {
+    if (GetPlacementText(index, out))
+        return;
     switch (index) {
-    case kTop: out = FormatFloatProperty(top, false); break;
-    case kLeft: out = FormatFloatProperty(left, false); break;
-    case kWidth: out = FormatIntProperty(width); break;
-    case kHeight: out = FormatIntProperty(height); break;
-    case kZOrder: out = FormatIntProperty(priority); break;
     case kColor: out = FormatColorProperty(color); break;
     case kFontName: out = fontName; break;
     case kOnClick: out = onClick; break;
@@ -106,16 +103,13 @@ void hxTextLabel::GetPropertyText(int index, std::string& out) {
 void hxTextLabel::SetPropertyText(int index, const char* value, int setFlags) {
     if (!value)
         value = "";
+    if (SetPlacementText(index, value, setFlags))
+        return;
     auto integer = [&](int old) { return ParseIntProperty(value, *this, index, old, setFlags); };
     auto flag = [&](bool old) { return integer(old ? 1 : 0) != 0; };
     auto real = [&](float old) { return ParseFloatProperty(value, *this, index, old, setFlags); };
     auto colour = [&](const hxColor& old) { return ParseColorProperty(value, *this, index, setFlags, old); };
     switch (index) {
-    case kTop: SetTop(real(top)); break;
-    case kLeft: SetLeft(real(left)); break;
-    case kWidth: SetWidth(integer(width)); break;
-    case kHeight: SetHeight(integer(height)); break;
-    case kZOrder: SetZOrder(integer(priority)); break;
     case kColor: color = colour(color); break;
     case kFontName: fontName = PostStringPropertyChange(value, *this, index, fontName, setFlags); break;
     case kOnClick: onClick = PostStringPropertyChange(value, *this, index, onClick, setFlags); break;
