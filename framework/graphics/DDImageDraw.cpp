@@ -222,6 +222,37 @@ void NativeRowsOf(uint8_t* bits, int pitch, int x, int y, const IntRect& s, cons
     }
 }
 
+// Rows of an opaque true-colour source in the display's format. At alpha 255 the native
+// form is the pixel itself in that format, so there is no need to build it (nor its runs).
+template <typename P>
+void OpaqueRows(uint8_t* bits, int pitch, int x, int y, const IntRect& s, const uint32_t* source, int sourceWidth,
+                const NativeDisplay& display) {
+    const bool plain32 = sizeof(P) == 4 && display.redMask == 0xFF0000 && display.greenMask == 0xFF00 &&
+                         display.blueMask == 0xFF && display.redBits == 8 && display.greenBits == 8 &&
+                         display.blueBits == 8 && display.redShift == 16 && display.greenShift == 8 &&
+                         display.blueShift == 0;
+    const uint32_t low = sizeof(P) == 2 ? 0xFFFFu : 0xFFFFFFu;
+    const uint32_t rm = display.redMask, gm = display.greenMask, bm = display.blueMask;
+    const int rs1 = (24 - display.redBits) & 31, gs1 = (16 - display.greenBits) & 31,
+              bs1 = (8 - display.blueBits) & 31;
+    const int rs = display.redShift & 31, gs = display.greenShift & 31, bs = display.blueShift & 31;
+    for (int j = 0; j < s.height; ++j) {
+        P* d = RowOf<P>(bits, pitch, y + j) + x;
+        const uint32_t* from = source + size_t(s.y + j) * size_t(sourceWidth) + size_t(s.x);
+        if (plain32) {
+            for (int i = 0; i < s.width; ++i)
+                d[i] = P(from[i] & 0xFFFFFFu);
+            continue;
+        }
+        for (int i = 0; i < s.width; ++i) {
+            const uint32_t v = from[i];
+            const uint32_t r = (((v & 0xFF0000u) >> rs1) << rs) & rm, g = (((v & 0xFF00u) >> gs1) << gs) & gm,
+                           b = (((v & 0xFFu) >> bs1) << bs) & bm;
+            d[i] = P((r | g | b) & low);
+        }
+    }
+}
+
 template <typename P, typename Blend, typename Skip>
 void NativeRows(uint8_t* bits, int pitch, int x, int y, const IntRect& s, const uint32_t* native,
                 const uint8_t* indices, const uint8_t* runs, int sourceWidth, bool mirrored, const Blend& blend,
@@ -576,6 +607,14 @@ void DDImage::SurfaceDrawImageNormal(Image* image, int x, int y, const IntRect& 
                 }
             }
         }
+    } else if (const uint32_t* opaque = !native && !source->HasTrans && !source->forced && !source->IsPalettized() &&
+                                            !(surfaceSource && surfaceSource->HasSurface())
+                                        ? source->PeekBits()
+                                        : nullptr) {
+        if (sixteen)
+            OpaqueRows<uint16_t>(lockBits, lockPitch, x, y, s, opaque, source->GetWidth(), *display);
+        else
+            OpaqueRows<uint32_t>(lockBits, lockPitch, x, y, s, opaque, source->GetWidth(), *display);
     } else {
         const uint32_t* nativeData = source->GetNativeAlphaData(display);
         const uint8_t* runs = source->GetRLAlphaData();
@@ -583,7 +622,18 @@ void DDImage::SurfaceDrawImageNormal(Image* image, int x, int y, const IntRect& 
         if (native) {
             const NativeBlend blend = MakeNativeBlend(l, color);
             auto skip = [](uint32_t N) { return (N >> 24) == 0; };
-            if (sixteen)
+            if (!blend.tinted && !sixteen && l.ch[0].M == 0xFF0000 && l.ch[1].M == 0xFF00 && l.ch[2].M == 0xFF) {
+                // The common untinted 32-bit case, without the per-pixel layout tests.
+                auto over = [](uint32_t N, uint32_t d) {
+                    const uint32_t A = N >> 24;
+                    if (A == 255)
+                        return N & 0xFFFFFFu;
+                    return (N & 0xFFFFFFu) + ((((d & 0xFF00FFu) * (256 - A)) >> 8) & 0xFF00FFu) +
+                           ((((d & 0xFF00u) * (256 - A)) >> 8) & 0xFF00u);
+                };
+                NativeRows<uint32_t>(lockBits, lockPitch, x, y, s, nativeData, indices, runs, source->GetWidth(),
+                                     false, over, skip);
+            } else if (sixteen)
                 NativeRows<uint16_t>(lockBits, lockPitch, x, y, s, nativeData, indices, runs, source->GetWidth(),
                                      false, blend, skip);
             else

@@ -182,6 +182,29 @@ TEST_P(SurfaceDraw, OpaqueAndKeyedSourcesAreCopied) {
     EXPECT_EQ(Px(7, 7), Value(p));
 }
 
+TEST_P(SurfaceDraw, OpaqueImagesCopyEveryRowOfTheirAreaCutToTheSurface) {
+    const std::vector<uint32_t> px = {0xFFFFFFFF, 0xFF000000, 0xFF7F8081, 0xFF0408F0,
+                                      0xFFF8FC07, 0xFF123456, 0xFFFFFFFE, 0xFF808080};
+    std::unique_ptr<Zestra::MemoryImage> plain(new Zestra::MemoryImage(app.GetDisplay()->app));
+    plain->SetBits(px.data(), 4, 2, true);
+    // The area from column 1 lands at x 10: its last column falls off the right edge.
+    dest->DrawImage(plain.get(), 10, 6, IntRect(1, 0, 3, 2), Color::White, 0);
+    const uint32_t low = Sixteen() ? 0xFFFF : 0xFFFFFF;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(Px(10 + x, 6 + y), Value(px[size_t(y * 4 + 1 + x)])) << x << "," << y;
+        EXPECT_EQ(Px(9, 6 + y), d);
+    }
+    // The same values as the image's native form.
+    for (int x = 0; x < 2; ++x)
+        EXPECT_EQ(Px(10 + x, 7), plain->GetNativeAlphaData(&D())[5 + x] & low);
+    // New bits are drawn as they are now.
+    plain->GetBits()[1] = 0xFF00FF00;
+    plain->MarkBitsChanged();
+    dest->DrawImage(plain.get(), 10, 6, IntRect(1, 0, 3, 2), Color::White, 0);
+    EXPECT_EQ(Px(10, 6), Value(0xFF00FF00));
+}
+
 TEST_P(SurfaceDraw, MirroredAndAdditiveDraws) {
     const uint32_t a = 0xFF200000, b = 0xFF002000, c = 0xFF000020;
     std::unique_ptr<DDImage> source(MakeSurfaceImage(D(), 3, 1, {a, b, c}));
