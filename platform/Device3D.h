@@ -82,6 +82,8 @@ public:
     virtual int32_t DrawPrimitive(Primitive type, const Vertex3D* vertices, int count) = 0;
     // The target as 0xFFRRGGBB words, rows pitchWords apart.
     virtual int32_t ReadTarget(uint32_t* argb, int pitchWords) = 0;
+    // The card's identity: the renderer's name, with OpenGL its vendor and renderer.
+    virtual std::string Identity() const { return std::string(); }
 };
 
 // Keeps every call; the target is not drawn.
@@ -123,8 +125,7 @@ private:
     Device3DCaps caps_;
 };
 
-// Draws on an SDL renderer into a target texture of the given size. With a null window
-// the renderer draws into a software surface of that size.
+// Draws with SDL's software renderer into a target texture of the given size.
 std::unique_ptr<Device3D> CreateSdlDevice3D(int width, int height, std::string* error);
 
 } // namespace platform
