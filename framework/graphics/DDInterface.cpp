@@ -125,6 +125,12 @@ int DDInterface::Setup(platform::WindowHandle hwnd, bool isWindowed) {
     platform::WindowService& windows = app->Window();
     device = std::make_unique<platform::DisplayDevice>(windows, hwnd, windows.DesktopFormat());
     RunCapabilityTest(hwnd);
+    if (is3D) {
+        // No Direct3D device is built yet: a 3D display cannot be set up, and the surfaces
+        // it would need are not made.
+        errorText = "3D init error: " + (direct3DError.empty() ? std::string("no Direct3D device") : direct3DError);
+        return RESULT_UNKNOWN;
+    }
 
     const DisplayRequest request = app->GetDisplayRequest();
     window = hwnd;
@@ -244,11 +250,6 @@ int DDInterface::Setup(platform::WindowHandle hwnd, bool isWindowed) {
 
     RecreateScreenImage(videoMemoryDraw);
 
-    if (is3D) {
-        // No Direct3D device is built yet: a 3D display cannot be set up.
-        errorText = "3D init error: " + (direct3DError.empty() ? std::string("no Direct3D device") : direct3DError);
-        return RESULT_UNKNOWN;
-    }
     initialized = true;
     return RESULT_OK;
 }

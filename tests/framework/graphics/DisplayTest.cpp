@@ -141,11 +141,15 @@ TEST(Display, NothingIsPresentedBeforeASuccessfulSetup) {
     EXPECT_EQ(fresh.errorText.rfind("3D init error: ", 0), 0u);
     EXPECT_FALSE(fresh.IsInitialized());
     EXPECT_FALSE(fresh.Redraw(nullptr));
-    // Its screen image belongs to the Direct3D device: no processor lock.
-    EXPECT_FALSE(fresh.screenImage->LockSurface());
     fresh.is3D = false;
     EXPECT_EQ(fresh.Setup(app.MainWindow(), true), DDInterface::RESULT_OK);
     EXPECT_TRUE(fresh.Redraw(nullptr));
+    // In 3D the draw surface belongs to the Direct3D device: no processor lock of the screen image.
+    fresh.is3D = true;
+    EXPECT_FALSE(fresh.screenImage->LockSurface());
+    fresh.is3D = false;
+    EXPECT_TRUE(fresh.screenImage->LockSurface());
+    fresh.screenImage->UnlockSurface();
 }
 
 TEST(Display, AFailedPresentSetsTheDisplayUpAgain) {
