@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -119,6 +121,8 @@ public:
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
             return SDL_RenderDrawLinesF(renderer_, points_.data(), count) == 0 ? D3D_OK : D3DERR_GENERIC;
         }
+        if (texture_ && type == Primitive::TriangleStrip && count == 4 && IsRectangle(v))
+            return CopyRectangle(v);
         vertices_.resize(size_t(count));
         for (int i = 0; i < count; ++i)
             vertices_[size_t(i)] = SDL_Vertex{{v[i].x + 0.5f, v[i].y + 0.5f}, ToColor(v[i].diffuse), {v[i].u, v[i].v}};
@@ -141,6 +145,41 @@ public:
         return SDL_RenderGeometry(renderer_, t, vertices_.data(), count, indices_.data(), int(indices_.size())) == 0
                    ? D3D_OK
                    : D3DERR_GENERIC;
+    }
+
+    // An axis-aligned quad of one colour: the renderer's copy samples texels exactly
+    // where its triangle filler drifts by a texel.
+    static bool IsRectangle(const Vertex3D* v) {
+        return v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y && v[1].y == v[3].y &&
+               v[0].u == v[1].u && v[2].u == v[3].u && v[0].v == v[2].v && v[1].v == v[3].v &&
+               v[0].diffuse == v[1].diffuse && v[0].diffuse == v[2].diffuse && v[0].diffuse == v[3].diffuse;
+    }
+
+    int32_t CopyRectangle(const Vertex3D* v) {
+        SDL_Texture* t = texture_->texture;
+        const float tw = float(texture_->Width()), th = float(texture_->Height());
+        float x0 = v[0].x + 0.5f, x1 = v[2].x + 0.5f, y0 = v[0].y + 0.5f, y1 = v[1].y + 0.5f;
+        float u0 = v[0].u * tw, u1 = v[2].u * tw, t0 = v[0].v * th, t1 = v[1].v * th;
+        int flip = SDL_FLIP_NONE;
+        if (x1 < x0)
+            std::swap(x0, x1), flip ^= SDL_FLIP_HORIZONTAL;
+        if (u1 < u0)
+            std::swap(u0, u1), flip ^= SDL_FLIP_HORIZONTAL;
+        if (y1 < y0)
+            std::swap(y0, y1), flip ^= SDL_FLIP_VERTICAL;
+        if (t1 < t0)
+            std::swap(t0, t1), flip ^= SDL_FLIP_VERTICAL;
+        SDL_Rect src{int(std::lround(u0)), int(std::lround(t0)), int(std::lround(u1 - u0)), int(std::lround(t1 - t0))};
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        SDL_Color c = ToColor(v[0].diffuse);
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, c.a);
+        SDL_SetTextureBlendMode(t, blend_);
+        SDL_SetTextureScaleMode(t, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        int r = SDL_RenderCopyExF(renderer_, t, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        return r == 0 ? D3D_OK : D3DERR_GENERIC;
     }
 
     int32_t ReadTarget(uint32_t* argb, int pitchWords) override {

@@ -51,6 +51,11 @@ int SideSize(int size, int maximum, bool powerOfTwo) {
     return PieceTable()[size_t(std::max(size, 0))];
 }
 
+std::set<D3DInterface*>& LiveDevices() {
+    static std::set<D3DInterface*> live;
+    return live;
+}
+
 int BytesPerTexel(int format) { return format == platform::kTexA8R8G8B8 ? 4 : format == platform::kTexPalette8 ? 1 : 2; }
 
 } // namespace
@@ -155,9 +160,26 @@ void ConvertTexelRowBack(const uint8_t* texels, int count, int format, uint32_t*
 
 D3DInterface::D3DInterface(std::unique_ptr<platform::Device3D> device) : device_(std::move(device)) {
     gTextureLimits = TextureLimits();
+    LiveDevices().insert(this);
 }
 
-D3DInterface::~D3DInterface() { ReleaseDeviceObjects(); }
+D3DInterface::~D3DInterface() {
+    ReleaseDeviceObjects();
+    LiveDevices().erase(this);
+}
+
+void D3DInterface::ForgetImage(MemoryImage* image) {
+    for (D3DInterface* d : LiveDevices())
+        if (d->textured_.count(image))
+            d->RemoveImageTexture(image);
+}
+
+bool D3DInterface::ReadBackImage(MemoryImage* image) {
+    for (D3DInterface* d : LiveDevices())
+        if (d->textured_.count(image))
+            return d->ReadTextureBits(image);
+    return false;
+}
 
 bool D3DInterface::SetupDevice() {
     gDirect3DError.clear();
@@ -204,6 +226,10 @@ void D3DInterface::EndSceneIfActive() {
 
 void D3DInterface::ReleaseDeviceObjects() {
     EndSceneIfActive();
+    // An image whose texture alone holds its picture takes it back first.
+    for (MemoryImage* image : textured_)
+        if (!image->PeekBits() && !image->GetColorTable() && !image->PeekNativeAlphaData())
+            image->GetBits();
     for (MemoryImage* image : textured_) {
         delete image->texture;
         image->texture = nullptr;

@@ -100,6 +100,10 @@ public:
     // The target as 0xFFRRGGBB words.
     bool ReadTarget(std::vector<uint32_t>& out);
 
+    // Through the device that holds the image's texture, if any.
+    static void ForgetImage(MemoryImage* image);
+    static bool ReadBackImage(MemoryImage* image);
+
     platform::Device3D* Device() { return device_.get(); }
     bool InScene() const { return inScene_; }
     size_t TexturedImageCount() const { return textured_.size(); }
