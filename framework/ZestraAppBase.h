@@ -126,7 +126,7 @@ public:
     virtual void InsertDialog(Dialog* dialog);                                           // 73
     virtual void InsertDialogWithId(int id, Dialog* dialog);                             // 74
     virtual void RemoveDialogObject(Dialog* dialog);                                     // 75
-    virtual bool RemoveDialogById(int id);                                               // 76
+    bool RemoveDialogById(int id) override;                                              // 76
     virtual bool RemoveDialogEx(int id, bool detach, bool destroy);                      // 77
     virtual int DialogCount();                                                           // 78
     virtual void OnModalOpened() {}                                                      // 79
@@ -144,7 +144,7 @@ public:
     virtual void Redraw(const IntRect* rect);                                            // 91
     virtual void BeforeInit() {}                                                         // 92
     virtual void MainLoop();                                                             // 93
-    virtual bool LoopStep(bool* updated);                                                // 94
+    bool LoopStep(bool* updated) override;                                               // 94
     virtual bool RunUntilUpdate();                                                       // 95
     virtual bool CanRestoreWindow() { return !mLife.windowDisabled; }                    // 96
     virtual void SetCursorById(int id);                                                  // 97
@@ -160,6 +160,7 @@ public:
     // WidgetManagerHooks: the widgets' cursor requests and the display's 3D setting.
     void SetCursorNumber(int number) override { mLife.cursorKind = number; }
     bool DisplayUses3D() const override { return mScreen.display3D; }
+    bool AllowsExtendedChars() const override { return mAllowExtendedChars; }
 
     // DialogListener: dialog buttons reach the button listener as 2000 + id and 3000 + id.
     void OnDialogButtonPressed(int dialogId, int buttonId) override;
@@ -179,8 +180,8 @@ public:
     bool DispatchQueuedMessage();
     void UpdateFocusState();
     void ClearKeyStates();
-    void PutClipboardText(const std::string& text);
-    std::string TakeClipboardText();
+    void PutClipboardText(const std::string& text) override;
+    std::string TakeClipboardText() override;
     void SetCursorFromResource(int id);
     void CheckScreenSaverIdle(uint32_t now);
     // Answers a message in screen-saver mode; false lets it through.
@@ -284,6 +285,8 @@ public:
     int mColorDepth = 32;
     bool mPageFlippingAllowed = true;
     bool mIsTablet = false;
+    // Edit boxes accept the characters 128 to 255.
+    bool mAllowExtendedChars = true;
     bool mWant3D = false;
     bool mTest3DOnly = false;
     int mMinVidMemory = 6, mRecVidMemory = 14;

@@ -154,7 +154,7 @@ bool ZestraAppBase::RemoveDialogEx(int id, bool detach, bool destroy) {
     if (it == mDialogMap.end())
         return false;
     Dialog* dialog = it->second;
-    if (dialog->result == -1)
+    if (dialog->result == Dialog::kNoResult)
         dialog->result = 0;
     for (auto l = mDialogList.begin(); l != mDialogList.end(); ++l) {
         if (*l == dialog) {

@@ -1,5 +1,6 @@
 #include "game/GameApp.h"
 
+#include "engine/anim/hxAnimationRegistry.h"
 #include "platform/Profile.h"
 
 GameApp* gGameApp = nullptr;
@@ -18,6 +19,11 @@ GameApp::GameApp(bool editorMode) {
     mMatchDesktopAspect = true;
     mWideScreenAdaptation = true;
     mSmoothUpdates = true;
+}
+
+void GameApp::UpdateFrame() {
+    if (g_pHxAnimationRegistry)
+        g_pHxAnimationRegistry->UpdateAll();
 }
 
 GameApp::~GameApp() {

@@ -13,7 +13,8 @@ public:
     // The game's own start-up: screen mode, Init, then the game's set-up.
     virtual void InitGame(bool editorMode, int startNumber);
 
-    void UpdateFrame() override {}
+    // Per update: every animation advances.
+    void UpdateFrame() override;
     void SetCursorById(int) override {}
     int GetAppIcon() override { return 106; }
 

@@ -4,10 +4,12 @@
 #include "framework/files/GroupTools.h"
 #include "framework/graphics/PackScreens.h"
 #include "engine/loc/hxLocalization.h"
+#include "engine/anim/hxAnimationRegistry.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxInit.h"
 #include "game/GameApp.h"
 #include "game/LocalizationGroups.h"
+#include "game/LocalizationTools.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
@@ -63,6 +65,9 @@ int WinMain(const std::string& commandLine) {
         return Zestra::PackScreens();
 
     StartLocalization(Loc, editorMode);
+    int toolExit = 0;
+    if (RunLocalizationTool(commandLine, Loc, toolExit))
+        return toolExit;
 
     // The start number is written directly after "-screen", in the same word.
     int startNumber = 0;
@@ -72,6 +77,7 @@ int WinMain(const std::string& commandLine) {
 
     std::unique_ptr<GameApp> app = std::make_unique<GameApp>(editorMode);
     app->InitGame(editorMode, startNumber);
+    hxSetAnimationRegistryMaker(&hxMakeAnimationRegistry);
     hxInit(app.get(), editorMode);
     app->Run();
     hxShutdown();

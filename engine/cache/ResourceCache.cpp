@@ -1,6 +1,6 @@
 #include "engine/cache/ResourceCache.h"
 
-#include "engine/cache/VideoSource.h"
+#include "engine/video/VideoController.h"
 #include "framework/ZestraAppBase.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/HitMask.h"
@@ -67,6 +67,7 @@ hxResourceCache::hxResourceCache(hxResourceCacheOptions options)
     if (!watcher_)
         watcher_ = platform::CreateFolderWatcher();
     watching_ = watcher_->Start(folder_, [this](const std::string& name) { OnFileChanged(name); });
+    videoOpener_ = [](const std::string& path) -> std::unique_ptr<hxVideoSource> { return OpenVideoClip(path); };
 }
 
 hxResourceCache::~hxResourceCache() { watcher_->Stop(); }

@@ -65,6 +65,30 @@ public:
     bool SaveWorkbookV1(const std::string& path);
     bool SaveWorkbookV2(const std::string& path);
 
+    // The export: rescans the texts the game uses. BeginScan clears every row's seen
+    // flag, the scans mark the rows they meet (adding new ones), RemoveUnseenRows drops
+    // the rest. The two folder scans return false when their folder does not exist.
+    void BeginScan();
+    bool ScanSources(const std::string& folder);
+    bool ScanLayouts(const std::string& folder);
+    void RemoveUnseenRows();
+    void ScanSourceFile(const std::string& path, const std::string& base);
+    void ScanLayoutTexts(const std::string& path);
+    void ScanTextFile(const std::string& path);
+    // The picture of the named widget in the layouts below a data folder ("screen\x"),
+    // as a path in the program folder; empty when none.
+    std::string FindLayoutImage(const std::string& folder, const std::string& name);
+    void AddScannedText(const std::string& text, const std::string& group, const std::string& link);
+
+    // The import: the DUTCH column of a translated workbook goes into the matching rows;
+    // nothing is added. False when the workbook cannot be read.
+    bool ImportWorkbook(const std::string& path);
+    bool ImportWorkbookV1(const std::string& path, int language);
+    bool ImportWorkbookV2(const std::string& path, int language);
+    // Every character a font needs for the Korean texts, as sorted UTF-16LE code units.
+    // False when the file cannot be written.
+    bool WriteCharMap(const std::string& path);
+
     const RowSet& Rows() const { return m_rows; }
     // The row is padded or cut to 20 columns; returns it in the table.
     hxLocRow* InsertRow(hxLocRow row);
@@ -82,6 +106,8 @@ private:
     // Loading ends with a fresh index, so that lookups afterwards only read, from any
     // thread.
     void RebuildIndex();
+    void ScanFolder(const std::string& folder, bool sources);
+    void ImportRow(const hxLocRow& imported, const std::string& group, int language);
 
     RowSet m_rows;
     // Folded key -> rows; rebuilt on the first lookup after the table changed.

@@ -5,6 +5,7 @@
 
 #include "engine/loc/LocTextEncoding.h"
 #include "framework/files/GroupFileSystem.h"
+#include "framework/files/XmlFile.h"
 #include "platform/Files.h"
 
 #include <tinyxml.h>
@@ -33,26 +34,7 @@ std::string AsciiLower(std::string text) {
 
 bool EqualNoCase(const std::string& a, const std::string& b) { return a.size() == b.size() && AsciiLower(a) == AsciiLower(b); }
 
-// The whole document, from the group file system or else as a plain file.
-bool LoadDocument(const std::string& path, TiXmlDocument& doc) {
-    std::string data;
-    if (Zestra::GroupFile file = Zestra::OpenGroupFileFromPath(path)) {
-        uint32_t size = Zestra::GetGroupFileSize(file);
-        if (size <= kMaxWorkbookBytes) {
-            data.resize(size);
-            data.resize(size_t(std::max(0, Zestra::ReadGroupFile(file, &data[0], int(size)))));
-        }
-        file.reset();
-        if (size > kMaxWorkbookBytes)
-            return false;
-    } else {
-        platform::FileInfo info = platform::GetFileInfo(path);
-        if (!info.exists || info.isFolder || info.size > int64_t(kMaxWorkbookBytes) || !platform::ReadWholeFile(path, data))
-            return false;
-    }
-    doc.Parse(data.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    return !doc.Error();
-}
+bool LoadDocument(const std::string& path, TiXmlDocument& doc) { return Zestra::LoadXmlDocument(path, doc, kMaxWorkbookBytes); }
 
 // ss:Index, 1-based, as a whole number; false when absent. Digits past any sensible
 // column count saturate instead of overflowing.
@@ -95,14 +77,17 @@ bool GroupCell(const TiXmlElement* row, std::string& group) {
     return false;
 }
 
-// The row's cells as stored columns; ss:Index is honoured when useIndex is set.
-hxLocRow RowColumns(const TiXmlElement* row, bool useIndex) {
+enum class CellIndexUse { Ignored, WithData, Always };
+
+// The row's cells as stored columns; ss:Index moves the column forward as use says.
+hxLocRow RowColumns(const TiXmlElement* row, CellIndexUse use) {
     hxLocRow columns(hxLocalization::kColumns);
     long long p = 0;
     for (const TiXmlElement* cell = row->FirstChildElement("Cell"); cell; cell = cell->NextSiblingElement("Cell")) {
         const TiXmlElement* data = cell->FirstChildElement("Data");
         long long index;
-        if (data && useIndex && CellIndex(cell, index) && index - 1 > p)
+        bool indexed = use == CellIndexUse::Always || (use == CellIndexUse::WithData && data);
+        if (indexed && CellIndex(cell, index) && index - 1 > p)
             p = index - 1;
         // Columns past the 20th are cut.
         if (data && p < hxLocalization::kColumns)
@@ -133,6 +118,22 @@ bool ForEachTable(const std::string& path, Visit visit) {
 }
 
 bool IsTextRow(const hxLocRow& row) { return !row[0].empty() && row[0] != kHeaderKey; }
+
+// Calls take(columns, group) for each text row of a format-2 workbook.
+template <class Take>
+bool ForEachGroupedRow(const std::string& path, Take take) {
+    return ForEachTable(path, [&](const TiXmlElement&, const TiXmlElement& table) {
+        for (const TiXmlElement* row = table.FirstChildElement("Row"); row; row = row->NextSiblingElement("Row")) {
+            std::string group;
+            // The header, the section titles and rows without a group are no texts.
+            if (!GroupCell(row, group) || group.empty())
+                continue;
+            hxLocRow columns = RowColumns(row, CellIndexUse::WithData);
+            if (IsTextRow(columns))
+                take(columns, group);
+        }
+    });
+}
 
 // ---- writing ----
 
@@ -203,19 +204,7 @@ std::vector<std::string> SortedGroups(const hxLocalization::RowSet& rows) {
     return std::vector<std::string>(groups.begin(), groups.end());
 }
 
-// Printed, then written under a temporary name and renamed over the old file.
-bool WriteDocument(const TiXmlDocument& doc, const std::string& path) {
-    TiXmlPrinter printer;
-    printer.SetIndent("\t");
-    doc.Accept(&printer);
-    if (!platform::WriteFileAtomically(path, printer.Str()))
-        return false;
-    // The group file system holds the old file's size; let it see the new one.
-    std::string base = Zestra::GetGroupBaseFolder();
-    if (!base.empty() && path.size() > base.size() && path.compare(0, base.size(), base) == 0)
-        Zestra::RegisterNewFile(path.substr(base.size()));
-    return true;
-}
+bool WriteDocument(const TiXmlDocument& doc, const std::string& path) { return Zestra::SaveXmlDocument(doc, path); }
 
 } // namespace
 
@@ -228,19 +217,10 @@ bool hxLocalization::SaveWorkbook(const std::string& path) {
 }
 
 bool hxLocalization::LoadWorkbookV2(const std::string& path) {
-    bool loaded = ForEachTable(path, [this](const TiXmlElement&, const TiXmlElement& table) {
-        for (const TiXmlElement* row = table.FirstChildElement("Row"); row; row = row->NextSiblingElement("Row")) {
-            std::string group;
-            // The header, the section titles and rows without a group are no texts.
-            if (!GroupCell(row, group) || group.empty())
-                continue;
-            hxLocRow columns = RowColumns(row, true);
-            if (!IsTextRow(columns))
-                continue;
-            columns[kGroupColumn] =
-                group.find("common") != std::string::npos ? LocCellFromUtf8(group, kGroupColumn) : group;
-            InsertRow(std::move(columns));
-        }
+    bool loaded = ForEachGroupedRow(path, [this](hxLocRow& columns, const std::string& group) {
+        columns[kGroupColumn] =
+            group.find("common") != std::string::npos ? LocCellFromUtf8(group, kGroupColumn) : group;
+        InsertRow(std::move(columns));
     });
     RebuildIndex();
     return loaded;
@@ -252,7 +232,7 @@ bool hxLocalization::LoadWorkbookV1(const std::string& path) {
         std::string group = AsciiLower(name ? name : "");
         bool common = group.find("common") != std::string::npos;
         for (const TiXmlElement* row = table.FirstChildElement("Row"); row; row = row->NextSiblingElement("Row")) {
-            hxLocRow columns = RowColumns(row, false);
+            hxLocRow columns = RowColumns(row, CellIndexUse::Ignored);
             if (!IsTextRow(columns))
                 continue;
             if (!common)
@@ -305,4 +285,84 @@ bool hxLocalization::SaveWorkbookV1(const std::string& path) {
                 AddDataRow(table, row, false);
     }
     return WriteDocument(doc, path);
+}
+
+// ---- import of a translated workbook ----
+
+bool hxLocalization::ImportWorkbook(const std::string& path) {
+    const int dutch = 4;
+    return m_iWorkbookFormat == 1 ? ImportWorkbookV1(path, dutch) : ImportWorkbookV2(path, dutch);
+}
+
+bool hxLocalization::ImportWorkbookV2(const std::string& path, int language) {
+    return ForEachGroupedRow(path, [&](hxLocRow& columns, const std::string& group) {
+        ImportRow(columns, group == "Common" ? std::string() : group, language);
+    });
+}
+
+bool hxLocalization::ImportWorkbookV1(const std::string& path, int language) {
+    return ForEachTable(path, [&](const TiXmlElement& sheet, const TiXmlElement& table) {
+        const char* name = sheet.Attribute("ss:Name");
+        std::string group = AsciiLower(name ? name : "");
+        if (group.find("common") != std::string::npos)
+            group.clear();
+        for (const TiXmlElement* row = table.FirstChildElement("Row"); row; row = row->NextSiblingElement("Row")) {
+            hxLocRow columns = RowColumns(row, CellIndexUse::Always);
+            if (IsTextRow(columns))
+                ImportRow(columns, group, language);
+        }
+    });
+}
+
+void hxLocalization::ImportRow(const hxLocRow& imported, const std::string& group, int language) {
+    if (language < 0 || language >= kLanguages)
+        return;
+    const std::string& key = imported[0];
+    const std::vector<hxLocRow*>* rows = Candidates(key);
+    if (!rows)
+        return;
+    // The row with exactly this original text, else the first one equal as a key.
+    hxLocRow* found = nullptr;
+    for (hxLocRow* row : *rows) {
+        if (!group.empty() && (*row)[kGroupColumn] != group)
+            continue;
+        if ((*row)[0] == key) {
+            found = row;
+            break;
+        }
+        if (!found)
+            found = row;
+    }
+    if (!found)
+        return;
+    const size_t column = size_t(language + 1);
+    auto it = m_rows.lower_bound(*found);
+    while (&*it != found)
+        ++it;
+    (*found)[column] = imported[column];
+    // Further rows of the same original text, whatever their group.
+    for (++it; it != m_rows.end() && (*it)[0] == key; ++it)
+        const_cast<hxLocRow&>(*it)[column] = imported[column];
+}
+
+bool hxLocalization::WriteCharMap(const std::string& path) {
+    std::set<char16_t> chars;
+    for (char16_t c = u'a'; c <= u'z'; ++c)
+        chars.insert(c);
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+        chars.insert(c);
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        chars.insert(c);
+    const size_t korean = 6;
+    for (const hxLocRow& row : m_rows)
+        for (char16_t c : Utf8ToWide(row[korean]))
+            chars.insert(c);
+    for (char16_t c : {u'/', u'\\', u'(', u')'})
+        chars.insert(c);
+    std::string bytes;
+    for (char16_t c : chars) {
+        bytes += char(c & 0xFF);
+        bytes += char(c >> 8);
+    }
+    return platform::WriteFileAtomically(path, bytes);
 }

@@ -21,6 +21,7 @@ class SharedLibrary;
 }
 class hxWidget;
 class hxAnimationLink;
+class TiXmlElement;
 struct hxWidgetCreateInfo;
 
 // Allocates one widget of its class and returns its engine face (null on failure).
@@ -71,11 +72,37 @@ public:
     int SendEvent(hxEvent* event, int deliveryFlags, const char* target);
     void HandleBuiltInEvent(int code, hxEvent* event);
 
-    // Layout files (the reader and writer fill these in).
-    int LoadLayout(const char* path, bool fromEditor);
-    int SaveLayout(const char* path);
+    // Layout files. Loading creates the widgets a file lists that do not exist yet (they
+    // form the file's set), sets the properties of all of them and, with
+    // loadScreenProperties false, leaves those of the widget "Screen" alone. A file
+    // that cannot be read or has no "WidgetLayout" changes nothing; a bad element
+    // clears every layout. The file name is the key exactly as given.
+    bool LoadLayout(const std::string& file, bool loadScreenProperties);
+    bool LoadLayoutWidget(const TiXmlElement* element, std::set<hxWidget*>& created, bool loadScreenProperties,
+                          const std::string& file);
+    // Every registered widget, each parent before its children.
+    bool SaveLayout(const std::string& file);
+    void UnloadLayout(const std::string& file);
+    // Deletes every widget but those of class "Screen" and forgets all layouts.
     void ClearLayouts();
     std::set<hxWidget*>* GetLayoutWidgets(const std::string& layoutFile);
+    std::string FindLayoutOfWidget(std::string_view name) const;
+
+    // Particle trails: numbered copies of the "Particle Source" widgets of the trail
+    // template, kept as the layout "PARTICLE_<n>". 0 when the template is unusable.
+    int SpawnParticleTrail();
+    void DeleteParticleTrail(int n);
+    void DeleteAllParticleTrails();
+    // animation.SetKey(property, widget name, propertyType, frame, valueText) for every
+    // widget of trail n; a trail that is not loaded does nothing.
+    template <class Animation>
+    void AddParticleTrailKey(const char* property, const char* valueText, int n, Animation& animation,
+                             int propertyType, int frame) {
+        if (std::set<hxWidget*>* trail = GetLayoutWidgets(TrailKey(n)))
+            for (hxWidget* widget : *trail)
+                animation.SetKey(property, WidgetName(widget), propertyType, frame, valueText);
+    }
+    static std::string TrailKey(int n) { return "PARTICLE_" + std::to_string(n); }
 
     // Loads the editor library from a folder (with its trailing '/') and starts it.
     // Without the library or its entry the hook stays null and the game runs on.
@@ -100,6 +127,8 @@ public:
     hxAnimationLink* animation = nullptr; // not owned
 
 private:
+    static const char* WidgetName(hxWidget* widget);
+    void DeleteLayoutWidgets(std::map<std::string, std::set<hxWidget*>>::iterator layout);
     void DeliverToWidgets(hxEvent* event, int deliveryFlags, const char* target, int& result);
     void DestroyNow(Zestra::Widget* widget);
 
@@ -110,6 +139,11 @@ private:
     size_t walkDepth_ = 0;
     std::vector<Zestra::Widget*> orphans_; // deleted without an application
 };
+
+// Gameplay's share of clearing the layouts outside the editor (stopping what still runs
+// on the widgets that go); null for none. Kept across hxInit.
+using hxLayoutsClearedHook = void (*)();
+void hxSetLayoutsClearedHook(hxLayoutsClearedHook hook);
 
 // The one manager, set by hxInit.
 extern hxManager* g_pHxManager;

@@ -1,26 +1,303 @@
+// Layout files: widgets by class and name with the text of each property, read into the
+// registry and written back from it; and the particle trails copied from a template.
+#include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
-
+#include "engine/ui/hxPropertyText.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/Utilities.h"
+#include "framework/files/FileNames.h"
+#include "framework/files/XmlFile.h"
 
-// Layout files are not read or written yet: the file commands fail and change nothing.
+#include <tinyxml.h>
 
-int hxManager::LoadLayout(const char*, bool) { return 2; }
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
-int hxManager::SaveLayout(const char*) { return 2; }
+namespace {
+
+const char* const kRootClass = "Screen";
+const char* const kTrailTemplate = "screen\\particles\\tail\\layout.xml";
+const char* const kTrailClass = "Particle Source";
+const char* const kRawDataName = "ZZZRAWData";
+// Far above any real layout; keeps a hostile file from exhausting memory.
+const uint32_t kMaxLayoutBytes = 64u << 20;
+
+hxLayoutsClearedHook g_layoutsCleared = nullptr;
+
+bool ParseLayout(const std::string& file, TiXmlDocument& doc) {
+    std::string text;
+    if (!Zestra::ReadDataFile(file, text, kMaxLayoutBytes)) {
+        Zestra::DebugPrintf("LoadLayout(%s): cannot read the file\n", file.c_str());
+        return false;
+    }
+    if (!Zestra::XmlNestingWithin(text, Zestra::kMaxXmlNesting)) {
+        Zestra::DebugPrintf("LoadLayout(%s): elements nest deeper than %d\n", file.c_str(), Zestra::kMaxXmlNesting);
+        return false;
+    }
+    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (doc.Error()) {
+        Zestra::DebugPrintf("LoadLayout(%s): %s at line %d\n", file.c_str(), doc.ErrorDesc(), doc.ErrorRow());
+        return false;
+    }
+    return true;
+}
+
+void ReportBadElement(const std::string& file, const TiXmlElement* element, const char* what) {
+    const char* name = element->Attribute("name");
+    Zestra::DebugPrintf("LoadLayout(%s): element \"%s\" (name \"%s\") at line %d %s\n", file.c_str(),
+                        element->Value(), name ? name : "", element->Row(), what);
+}
+
+// The editor's marks as the loader reads them: non-zero is set, absent leaves them.
+void ApplyEditorMarks(const TiXmlElement* element, hxWidget* widget) {
+    if (const char* hidden = element->Attribute("editorHidden"))
+        widget->editorHidden = std::atol(hidden) != 0;
+    if (const char* frozen = element->Attribute("editorFrozen"))
+        widget->editorFrozen = std::atol(frozen) != 0;
+}
+
+bool IsClass(const char* className, const char* wanted) { return className && std::strcmp(className, wanted) == 0; }
+
+} // namespace
+
+void hxSetLayoutsClearedHook(hxLayoutsClearedHook hook) { g_layoutsCleared = hook; }
+
+const char* hxManager::WidgetName(hxWidget* widget) { return widget->GetName(); }
+
+bool hxManager::LoadLayout(const std::string& file, bool loadScreenProperties) {
+    float started = hxGetGameTime();
+    TiXmlDocument doc;
+    if (!ParseLayout(file, doc))
+        return false;
+    const TiXmlElement* root = doc.FirstChildElement("WidgetLayout");
+    if (!root) {
+        Zestra::DebugPrintf("LoadLayout(%s): no \"WidgetLayout\"\n", file.c_str());
+        return false;
+    }
+    if (!root->Attribute("version")) {
+        ReportBadElement(file, root, "has no \"version\"");
+        ClearLayouts();
+        return false;
+    }
+
+    std::set<hxWidget*> created;
+    // Screen-class widgets first: their layer widths place everything else.
+    for (const TiXmlElement* e = root->FirstChildElement("Widget"); e; e = e->NextSiblingElement("Widget"))
+        if (IsClass(e->Attribute("class"), kRootClass) && !LoadLayoutWidget(e, created, loadScreenProperties, file)) {
+            ClearLayouts();
+            return false;
+        }
+    for (const TiXmlElement* e = root->FirstChildElement("Widget"); e; e = e->NextSiblingElement("Widget"))
+        if (!LoadLayoutWidget(e, created, loadScreenProperties, file)) {
+            ClearLayouts();
+            return false;
+        }
+
+    // A widget deleted while its properties were set is in no set.
+    for (auto it = created.begin(); it != created.end();)
+        it = FindWidget((*it)->GetName()) == *it ? std::next(it) : created.erase(it);
+    // A file loaded already keeps its first set.
+    layouts.emplace(file, std::move(created));
+    RepositionAllWidgets();
+    Zestra::DebugPrintf("LoadLayout(%s) took %s s\n", file.c_str(), FloatToString(hxGetGameTime() - started).c_str());
+    return true;
+}
+
+bool hxManager::LoadLayoutWidget(const TiXmlElement* element, std::set<hxWidget*>& created, bool loadScreenProperties,
+                                 const std::string& file) {
+    const char* className = element->Attribute("class");
+    const char* name = element->Attribute("name");
+    const char* parentName = element->Attribute("parent");
+    if (!className || !name) {
+        ReportBadElement(file, element, className ? "has no \"name\"" : "has no \"class\"");
+        return false;
+    }
+    hxWidget* parent = parentName ? FindWidget(parentName) : nullptr;
+    hxWidget* widget = FindWidget(name);
+    if (!widget) {
+        widget = CreateWidget(className, name, parent, file.c_str());
+        if (!widget) {
+            ReportBadElement(file, element, "names a class that is not registered");
+            return false;
+        }
+        created.insert(widget);
+    }
+    ApplyEditorMarks(element, widget);
+
+    bool keepScreen = !loadScreenProperties && std::strcmp(name, kRootClass) == 0;
+    for (const TiXmlElement* p = element->FirstChildElement(); p; p = p->NextSiblingElement()) {
+        const char* value = p->Attribute("value");
+        if (!value) {
+            ReportBadElement(file, p, "has no \"value\"");
+            return false;
+        }
+        const char* property = p->Value();
+        if (std::strstr(property, kRawDataName))
+            widget->SetRawData(std::atoi(property + std::strlen(kRawDataName)), value);
+        else if (!keepScreen)
+            widget->SetPropertyByName(property, value, 0);
+    }
+    return true;
+}
+
+bool hxManager::SaveLayout(const std::string& file) {
+    TiXmlDocument doc;
+    doc.LinkEndChild(new TiXmlDeclaration("", "", ""));
+    auto* root = new TiXmlElement("WidgetLayout");
+    doc.LinkEndChild(root);
+    root->SetAttribute("version", "1");
+
+    // Name order, but every parent before its children, so that loading the file
+    // finds each parent already made.
+    std::set<hxWidget*> written;
+    std::vector<hxWidget*> chain;
+    std::string text;
+    auto write = [&](hxWidget* widget) {
+        auto* element = new TiXmlElement("Widget");
+        root->LinkEndChild(element);
+        element->SetAttribute("class", widget->GetClassName());
+        element->SetAttribute("name", widget->GetName());
+        element->SetAttribute("editorHidden", widget->editorHidden ? "1" : "0");
+        element->SetAttribute("editorFrozen", widget->editorFrozen ? "1" : "0");
+        if (hxWidget* parent = widget->GetParent())
+            element->SetAttribute("parent", parent->GetName());
+        for (int i = 0; i < widget->PropertyCount(); ++i) {
+            text.clear();
+            widget->GetPropertyText(i, text);
+            auto* property = new TiXmlElement(widget->PropertyName(i));
+            property->SetAttribute("value", text);
+            element->LinkEndChild(property);
+        }
+        for (int i = 0; i < widget->RawDataCount(); ++i) {
+            auto* raw = new TiXmlElement(kRawDataName + std::to_string(i));
+            raw->SetAttribute("value", widget->GetRawData(i));
+            element->LinkEndChild(raw);
+        }
+    };
+    for (const auto& entry : widgets) {
+        chain.clear();
+        for (hxWidget* w = entry.second; w && !written.count(w) && chain.size() <= widgets.size(); w = w->GetParent())
+            chain.push_back(w);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            if (written.insert(*it).second)
+                write(*it);
+    }
+
+    return Zestra::SaveXmlDocument(doc, file);
+}
+
+void hxManager::DeleteLayoutWidgets(std::map<std::string, std::set<hxWidget*>>::iterator layout) {
+    // Deleting a widget takes it (and its children) out of every set: delete by name.
+    std::vector<std::string> names;
+    for (hxWidget* widget : layout->second)
+        names.emplace_back(widget->GetName());
+    std::string key = layout->first;
+    for (const std::string& name : names)
+        DeleteWidget(name);
+    layouts.erase(key);
+}
+
+void hxManager::UnloadLayout(const std::string& file) {
+    auto it = layouts.find(file);
+    if (it != layouts.end())
+        DeleteLayoutWidgets(it);
+}
 
 void hxManager::ClearLayouts() {
-    // Deleting a widget takes it (and its children) out of every layout set.
-    for (auto& layout : layouts)
-        while (!layout.second.empty()) {
-            hxWidget* widget = *layout.second.begin();
-            DeleteWidget(widget->GetName());
-            layout.second.erase(widget);
-        }
-    layouts.clear();
     SetLayerScroll(0);
+    std::vector<std::string> doomed;
+    for (const auto& entry : widgets)
+        if (std::strcmp(entry.second->GetClassName(), kRootClass) != 0)
+            doomed.push_back(entry.first);
+    for (const std::string& name : doomed)
+        DeleteWidget(name); // a name gone with its parent does nothing
+    ResetAllLayerClips();
+    if (!editorMode && g_layoutsCleared)
+        g_layoutsCleared();
+    layouts.clear();
 }
 
 std::set<hxWidget*>* hxManager::GetLayoutWidgets(const std::string& layoutFile) {
     auto it = layouts.find(layoutFile);
     return it == layouts.end() ? nullptr : &it->second;
+}
+
+std::string hxManager::FindLayoutOfWidget(std::string_view name) const {
+    for (const auto& layout : layouts)
+        for (hxWidget* widget : layout.second)
+            if (name == widget->GetName())
+                return layout.first;
+    return std::string();
+}
+
+// ---- particle trails ----
+
+int hxManager::SpawnParticleTrail() {
+    int n = nextTrailNumber;
+    Zestra::DebugPrintf("fileName = %s %d\n", kTrailTemplate, n);
+    TiXmlDocument doc;
+    if (!ParseLayout(kTrailTemplate, doc))
+        return 0;
+    const TiXmlElement* root = doc.FirstChildElement("WidgetLayout");
+    if (!root)
+        return 0;
+    if (!root->Attribute("version")) {
+        ClearLayouts();
+        return 0;
+    }
+    std::string key = TrailKey(n);
+    std::set<hxWidget*> trail;
+    int copy = 1;
+    for (const TiXmlElement* e = root->FirstChildElement("Widget"); e; e = e->NextSiblingElement("Widget")) {
+        const char* className = e->Attribute("class");
+        const char* name = e->Attribute("name");
+        const char* parentName = e->Attribute("parent");
+        if (!className || !name) {
+            ReportBadElement(kTrailTemplate, e, "has no \"class\" or \"name\"");
+            ClearLayouts();
+            return 0;
+        }
+        if (!IsClass(className, kTrailClass) || Zestra::CompareNoCase(name, "screen") == 0)
+            continue;
+        hxWidget* parent = parentName ? FindWidget(parentName) : nullptr;
+        std::string copyName = key + "_" + std::to_string(copy) + "_" + name;
+        hxWidget* widget = CreateWidget(kTrailClass, copyName.c_str(), parent, "");
+        if (!widget) {
+            ReportBadElement(kTrailTemplate, e, "cannot be copied");
+            ClearLayouts();
+            return 0;
+        }
+        ++copy;
+        trail.insert(widget);
+        ApplyEditorMarks(e, widget);
+        for (const TiXmlElement* p = e->FirstChildElement(); p; p = p->NextSiblingElement()) {
+            const char* value = p->Attribute("value");
+            if (!value) {
+                ReportBadElement(kTrailTemplate, p, "has no \"value\"");
+                ClearLayouts();
+                return 0;
+            }
+            widget->SetPropertyByName(p->Value(), value, 0);
+        }
+    }
+    layouts.emplace(key, std::move(trail));
+    nextTrailNumber = n + 1;
+    return n;
+}
+
+void hxManager::DeleteParticleTrail(int n) {
+    if (n > 0)
+        UnloadLayout(TrailKey(n));
+}
+
+void hxManager::DeleteAllParticleTrails() {
+    for (;;) {
+        auto it = layouts.begin();
+        while (it != layouts.end() && it->first.find("PARTICLE_") == std::string::npos)
+            ++it;
+        if (it == layouts.end())
+            return;
+        DeleteLayoutWidgets(it);
+    }
 }

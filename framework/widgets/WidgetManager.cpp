@@ -429,6 +429,10 @@ void WidgetManager::QueueOverlay(Widget* widget, int level) {
 void WidgetManager::FlushOverlays(int limit) {
     for (;;) {
         int current = lowestOverlay_, next = kNoOverlay;
+        if (current == kNoOverlay) {
+            overlays_.clear(); // an entry at the highest priority is dropped unpainted
+            return;
+        }
         // Index loop: a painted overlay may queue another.
         for (size_t i = 0; i < overlays_.size(); ++i) {
             Overlay& o = overlays_[i];
@@ -448,11 +452,7 @@ void WidgetManager::FlushOverlays(int limit) {
             w->PaintOverlayPriority(g, level);
         }
         lowestOverlay_ = next;
-        if (next == kNoOverlay) {
-            overlays_.clear();
-            return;
-        }
-        if (next >= limit)
+        if (next >= limit && next != kNoOverlay)
             return;
     }
 }

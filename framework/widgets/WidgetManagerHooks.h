@@ -1,7 +1,9 @@
 #pragma once
 // What the widget manager asks of the object above it (the application) before the
-// widgets see pointer input, and for painting and cursors. Defined here so that the
-// widgets never depend on the application.
+// widgets see pointer input, and for painting and cursors; and what the controls and
+// dialogs ask of it. Defined here so that the widgets never depend on the application.
+#include <string>
+
 namespace Zestra {
 
 class WidgetManagerHooks {
@@ -22,6 +24,21 @@ public:
     virtual void RefreshCursor() = 0;
     // The display draws through its 3D device: paint passes blend linearly.
     virtual bool DisplayUses3D() const = 0;
+
+    // What the controls and dialogs use; the defaults serve managers without an application loop.
+    // One step of the main loop; false once the application shuts down.
+    virtual bool LoopStep(bool* updated) {
+        if (updated)
+            *updated = false;
+        return false;
+    }
+    // Removes, detaches and (deferred) deletes the dialog of that id; false when there is none.
+    virtual bool RemoveDialogById(int) { return false; }
+    // The clipboard's text, Windows-1252.
+    virtual void PutClipboardText(const std::string&) {}
+    virtual std::string TakeClipboardText() { return std::string(); }
+    // Edit boxes accept the characters 128 to 255.
+    virtual bool AllowsExtendedChars() const { return true; }
 };
 
 } // namespace Zestra

@@ -105,7 +105,7 @@ TEST(Dialogs, InsertFindAndRemove) {
     EXPECT_EQ(d->x, 256);
     EXPECT_EQ(d->y, 153);
     EXPECT_EQ(d->height, d->GetPreferredHeight(512));
-    EXPECT_EQ(wm->Children().size(), 1u);
+    EXPECT_EQ(wm->Children().size(), 3u); // the dialog and its two buttons
     EXPECT_EQ(wm->modal, d);
 
     Zestra::Dialog* replacement = app.NewDialog(5, false, "Again", "", "", 3);

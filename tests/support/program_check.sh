@@ -36,7 +36,10 @@ wait_started() {
 # Runs the program, lets its loop run, sends the signal, checks the end.
 run_and_stop() {
   local signal=$1
-  "$prog" >"$scratch/log" 2>&1 &
+  # An empty data folder: the build folder beside the program holds thousands of files
+  # whose scan would only slow the start on a loaded machine.
+  mkdir -p "$scratch/gamedata"
+  "$prog" -changedir="$scratch/gamedata" >"$scratch/log" 2>&1 &
   local pid=$!
   wait_started "$pid" || fail "the program did not start"
   if [ "${CHECK_TITLE:-0}" = 1 ] && command -v xwininfo >/dev/null; then
@@ -47,8 +50,8 @@ run_and_stop() {
     done
     [ $found = 1 ] || fail "no window titled \"Vesperin 3\""
   fi
-  # The first present into a real window sets up the X side of the renderer (slow under the sanitizers).
-  sleep "${RUN_SECONDS:-1}"
+  # Set-up and the first present into the window take a while under the sanitizers on a busy machine.
+  sleep "${RUN_SECONDS:-2}"
   grep -q 'dword:00000001' <(grep '"InProgress"' "$settings" 2>/dev/null) || fail "InProgress is not 1 while running"
   kill -s "$signal" "$pid"
   wait "$pid"
@@ -82,7 +85,7 @@ record_and_stop() {
   "$prog" -record >"$scratch/log" 2>&1 &
   local pid=$!
   wait_started "$pid" || fail "the recording did not start"
-  sleep 1
+  sleep 2 # set-up and the first present take a while under the sanitizers on a busy machine
   kill -s "$1" "$pid"
   wait "$pid" || fail "the recording did not end cleanly after SIG$1"
 }

@@ -1,7 +1,7 @@
 // The image and font cache: names, fonts, eviction, hot reload through the headless
 // watcher with a hand-stepped clock, and video textures through a fake decoder.
 #include "engine/cache/ResourceCache.h"
-#include "engine/cache/VideoSource.h"
+#include "engine/video/VideoSource.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/HitMask.h"
@@ -383,7 +383,7 @@ TEST(ResourceCache, VideoTexturesComeFromTheProgramFolder) {
     testing_support::TempDir dir;
     dir.Write("video/Intro.ogg", "not read by the fake");
     Cache cache(dir);
-    EXPECT_FALSE(cache->GetImage("video\\intro.ogg")); // no video layer yet
+    EXPECT_FALSE(cache->GetImage("video\\intro.ogg")); // not a clip
 
     VideoLog log;
     InstallVideo(*cache, log);

@@ -1,20 +1,14 @@
 #include "engine/loc/hxLocalization.h"
 #include "framework/files/GroupFileSystem.h"
 #include "platform/Random.h"
+#include "tests/support/LocRows.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-hxLocRow Row(const std::string& key, const std::string& group, int column = 0, const std::string& text = "") {
-    hxLocRow row(hxLocalization::kColumns);
-    row[0] = key;
-    row[hxLocalization::kGroupColumn] = group;
-    if (column > 0)
-        row[size_t(column)] = text;
-    return row;
-}
+using testing_support::LocRow;
 
 void RegisterSome(hxLocalization& loc) {
     loc.m_iWorkbookFormat = 2;
@@ -25,13 +19,13 @@ void RegisterSome(hxLocalization& loc) {
 
 // A table of the kinds of rows the game has.
 void FillTable(hxLocalization& loc) {
-    loc.InsertRow(Row("Look at the tree", "screen_01_msg", 3, "Sieh den Baum an"));
-    loc.InsertRow(Row("Wheel", "inventory", 2, "\xCA\xEE\xEB\xE5\xF1\xEE"));
-    loc.InsertRow(Row("Wait\x85", "", 6, "\xEC\x95\x88"));
-    loc.InsertRow(Row("Play", "zz_layout", 13, "Pelaa"));
-    loc.InsertRow(Row("Extras", "a_layout", 1, "Extras & <more>"));
-    loc.InsertRow(Row("Story", "a_layout", 4, std::string(9000, 'x') + "\xE9")); // longer than any cell buffer
-    hxLocRow linked = Row("Teapot", "inventory", 15, "carried");
+    loc.InsertRow(LocRow("Look at the tree", "screen_01_msg", 3, "Sieh den Baum an"));
+    loc.InsertRow(LocRow("Wheel", "inventory", 2, "\xCA\xEE\xEB\xE5\xF1\xEE"));
+    loc.InsertRow(LocRow("Wait\x85", "", 6, "\xEC\x95\x88"));
+    loc.InsertRow(LocRow("Play", "zz_layout", 13, "Pelaa"));
+    loc.InsertRow(LocRow("Extras", "a_layout", 1, "Extras & <more>"));
+    loc.InsertRow(LocRow("Story", "a_layout", 4, std::string(9000, 'x') + "\xE9")); // longer than any cell buffer
+    hxLocRow linked = LocRow("Teapot", "inventory", 15, "carried");
     linked[hxLocalization::kLinkColumn] = "C:\\game\\screen\\inventory\\teapot.png";
     linked[hxLocalization::kSeenColumn] = "C";
     loc.InsertRow(linked);
@@ -106,9 +100,9 @@ TEST(Workbook, SparseRowsHeadersTitlesAndRowsWithoutGroup) {
     ASSERT_TRUE(loc.LoadWorkbook(dir.Path() + "sparse.xml"));
     std::vector<hxLocRow> rows = RowsOf(loc);
     ASSERT_EQ(rows.size(), 2u);
-    hxLocRow key = Row("Key", "screen_05_msg", 3, "Schl\xFCssel...");
+    hxLocRow key = LocRow("Key", "screen_05_msg", 3, "Schl\xFCssel...");
     EXPECT_EQ(rows[0], key);
-    EXPECT_EQ(rows[1], Row("Wide", "Common"));
+    EXPECT_EQ(rows[1], LocRow("Wide", "Common"));
 }
 
 TEST(Workbook, FormatOneKeepsAWorksheetPerGroup) {
@@ -129,8 +123,8 @@ TEST(Workbook, FormatOneKeepsAWorksheetPerGroup) {
     ASSERT_TRUE(loc.LoadWorkbook(dir.Path() + "v1.xml"));
     std::vector<hxLocRow> rows = RowsOf(loc);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], Row("Bee", "screen_05h1"));
-    hxLocRow yes = Row("Yes", "", 1, "Yes");
+    EXPECT_EQ(rows[0], LocRow("Bee", "screen_05h1"));
+    hxLocRow yes = LocRow("Yes", "", 1, "Yes");
     yes[2] = "Da"; // ss:Index is not read in this format
     EXPECT_EQ(rows[1], yes);
 
@@ -155,11 +149,11 @@ TEST(Workbook, ReadThroughTheGroupFileSystemAndAddedToTheTable) {
     Zestra::InitGroupFileSystem(dir.Path());
     hxLocalization loc;
     loc.m_iWorkbookFormat = 2;
-    loc.InsertRow(Row("Kept", "x"));
+    loc.InsertRow(LocRow("Kept", "x"));
     EXPECT_TRUE(loc.LoadWorkbook(Zestra::GetGroupBaseFolder() + "loc.xml"));
     EXPECT_EQ(loc.Rows().size(), written.Rows().size() + 1);
     // A save over it is seen by the next read.
-    written.InsertRow(Row("New", "x"));
+    written.InsertRow(LocRow("New", "x"));
     ASSERT_TRUE(written.SaveWorkbook(Zestra::GetGroupBaseFolder() + "loc.xml"));
     hxLocalization again;
     again.m_iWorkbookFormat = 2;

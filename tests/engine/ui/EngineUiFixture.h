@@ -105,10 +105,11 @@ struct SeenEvent {
 class EngineUi : public ::testing::Test {
 protected:
     void SetUp() override {
-        hxRegisterWidgetClass("Screen", &hxMakeWidget<TestWidget>);
-        hxRegisterWidgetClass("Probe", &hxMakeWidget<TestWidget>);
         app = std::make_unique<EngineTestApp>();
         hxInit(app.get(), false);
+        // After hxInit, which registers the engine's own classes.
+        hxRegisterWidgetClass("Screen", &hxMakeWidget<TestWidget>);
+        hxRegisterWidgetClass("Probe", &hxMakeWidget<TestWidget>);
         g_pHxManager->editorHook = &Record;
         Seen().clear();
         blockCode() = 0;

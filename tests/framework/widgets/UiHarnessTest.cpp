@@ -1,4 +1,5 @@
 // Input that reaches the widgets the way the window delivers it, and the frame they paint.
+#include "framework/ZestraAppBase.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/WindowMessages.h"
@@ -52,6 +53,12 @@ TEST_F(ThroughTheWindow, ClicksKeysCharactersAndTheWheelReachTheirWidgets) {
     log.clear();
     ui.SetActive(true);
     EXPECT_EQ(log, (Strings{"edit focus"}));
+}
+
+TEST_F(ThroughTheWindow, AHandCursorWidgetSetsTheApplicationsCursor) {
+    button.handCursor = true;
+    ui.MovePointer(110, 105);
+    EXPECT_EQ(ui.App().Life().cursorKind, Zestra::WidgetManagerHooks::kWidgetCursor);
 }
 
 TEST_F(ThroughTheWindow, TheDirtyWidgetsPaintIntoTheScreenImage) {

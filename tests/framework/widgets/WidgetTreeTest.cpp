@@ -247,7 +247,7 @@ TEST_F(Tree, FlagChangesRuleWhatTicksAndPaints) {
 }
 
 TEST_F(Tree, OverlaysPaintAfterTheWidgetsInAscendingPriority) {
-    Add("w1", 0, 0, 10, 10)->overlays = {255};
+    Add("w1", 0, 0, 10, 10)->overlays = {255, Zestra::WidgetManager::kNoOverlay}; // the second is dropped
     Add("w2", 0, 0, 10, 10)->overlays = {10};
     Add("w3", 0, 0, 10, 10)->overlays = {255};
     wm.PaintDirtyWidgets();

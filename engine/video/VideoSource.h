@@ -1,7 +1,7 @@
 #pragma once
 // What the image cache needs of a video texture's decoder: the picture size, the
-// number of frames once known, and bringing a target image to a frame. The video
-// layer provides it through the cache's video opener.
+// number of frames once known, and bringing a target image to a frame. Clips are one
+// kind (hxVideoController); the cache's tests put others in their place.
 namespace Zestra {
 class MemoryImage;
 }

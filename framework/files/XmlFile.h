@@ -1,0 +1,28 @@
+#pragma once
+// XML documents of the data files: read through the group file system, falling back to a
+// plain file, and written under a temporary name that replaces the old file only after a
+// complete write.
+#include <cstdint>
+#include <string>
+
+class TiXmlDocument;
+
+namespace Zestra {
+
+// Deeper documents are refused before parsing: the parser recurses once per level.
+constexpr int kMaxXmlNesting = 256;
+
+// The whole of a data file: from the group file system, else read as a plain file. False
+// when neither exists, it cannot be read or it is larger than maxBytes.
+bool ReadDataFile(const std::string& path, std::string& data, uint32_t maxBytes);
+// False when elements nest deeper than limit (comments, CDATA and quoted values aside).
+bool XmlNestingWithin(const std::string& text, int limit);
+
+// False when the file is missing, larger than maxBytes, nested too deep or not
+// well-formed. utf8 reads the text as UTF-8 whatever its declaration says.
+bool LoadXmlDocument(const std::string& path, TiXmlDocument& doc, uint32_t maxBytes, bool utf8 = false);
+// Printed with tab indents; a file below the group base folder is made known to the
+// group file system, so that the next read sees the new size.
+bool SaveXmlDocument(const TiXmlDocument& doc, const std::string& path);
+
+} // namespace Zestra

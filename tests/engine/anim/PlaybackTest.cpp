@@ -1,0 +1,266 @@
+#include "tests/engine/anim/AnimFixture.h"
+
+#include <tinyxml.h>
+
+namespace {
+
+struct Key {
+    int frame;
+    const char* value;
+    int flags;
+};
+
+// A one-track animation file of widget "w".
+std::string OneTrackFile(const char* property, int type, int controller, std::initializer_list<Key> keys) {
+    std::string xml = "<?xml version=\"1.0\" ?>\n<AnimationContainer version=\"1\">\n<Track name=\"w|" +
+                      std::string(property) + "\" propertytype=\"" + std::to_string(type) + "\" controllertype=\"" +
+                      std::to_string(controller) + "\">\n";
+    for (const Key& k : keys)
+        xml += "<Key frame=\"" + std::to_string(k.frame) + "\" value=\"" + k.value + "\" flags=\"" +
+               std::to_string(k.flags) + "\" />\n";
+    return xml + "</Track>\n</AnimationContainer>\n";
+}
+
+struct EvalCase {
+    const char* what;
+    const char* property;
+    int type, controller;
+    std::vector<Key> keys;
+    int frame, ms;
+    const char* expected; // "-": the property is not touched
+    int expectedFlags;
+};
+
+} // namespace
+
+TEST_F(AnimTest, ShownFramesSendEachTrackValueAsText) {
+    const EvalCase cases[] = {
+        {"linear int", "Count", 1, 1, {{0, "0", 0}, {10, "100", 0}}, 5, 0, "50", 1},
+        {"linear int, milliseconds", "Count", 1, 1, {{0, "0", 0}, {10, "100", 0}}, 5, 500, "55", 1},
+        {"after the last key", "Count", 1, 1, {{0, "0", 0}, {10, "100", 0}}, 12, 0, "100", 1},
+        {"at a key", "Count", 1, 1, {{0, "0", 0}, {10, "100", 0}}, 10, 0, "100", 3},
+        {"negative frame", "Count", 1, 1, {{0, "0", 0}, {10, "100", 0}}, -1, 0, "-", 0},
+        {"before a single key", "Count", 1, 1, {{10, "7", 0}}, 9, 0, "-", 0},
+        {"on a single key", "Count", 1, 1, {{10, "7", 0}}, 10, 0, "7", 3},
+        {"after a single key", "Count", 1, 1, {{10, "7", 0}}, 40, 0, "7", 1},
+        {"before the first of two", "Count", 1, 1, {{4, "1", 0}, {10, "7", 0}}, 3, 0, "-", 0},
+        {"hold key at its frame", "Count", 1, 1, {{0, "3", 1}, {10, "9", 0}}, 0, 0, "3", 19},
+        {"hold key holds", "Count", 1, 1, {{0, "3", 1}, {10, "9", 0}}, 9, 900, "3", 17},
+        {"after the hold", "Count", 1, 1, {{0, "3", 1}, {10, "9", 0}}, 10, 0, "9", 3},
+        {"colour channels apart", "Color", 2, 1, {{0, "0xff000000", 0}, {10, "0x80ffffff", 0}}, 5, 0, "0xbf7f7f7f", 1},
+        {"float", "Alpha", 3, 1, {{0, "1.0", 0}, {10, "2", 0}}, 5, 0, "1.50000", 1},
+        {"float negative", "Left", 3, 1, {{0, "-4", 0}, {4, "4", 0}}, 1, 0, "-2.00000", 1},
+        {"hermite start condition", "Count", 1, 2, {{0, "0", 0}, {10, "10", 0}, {20, "0", 0}}, 5, 0, "6", 1},
+        {"hermite through the key", "Count", 1, 2, {{0, "0", 0}, {10, "10", 0}, {20, "0", 0}}, 10, 0, "10", 3},
+        {"hermite end condition", "Count", 1, 2, {{0, "0", 0}, {10, "10", 0}, {20, "0", 0}}, 15, 0, "6", 1},
+        {"hermite int overshoots", "Count", 1, 2, {{0, "0", 0}, {10, "255", 0}, {20, "255", 0}, {30, "0", 0}}, 15, 0,
+         "286", 1},
+        {"hermite colour clamps", "Color", 2, 2,
+         {{0, "0x00000000", 0}, {10, "0xffffffff", 0}, {20, "0xffffffff", 0}, {30, "0x00000000", 0}}, 15, 0,
+         "0xffffffff", 1},
+        {"hermite colour", "Color", 2, 2, {{0, "0x00000000", 0}, {10, "0xffffffff", 0}, {20, "0x00000000", 0}}, 5, 0,
+         "0xafafafaf", 1},
+        {"hermite of two keys is linear", "Count", 1, 2, {{0, "0", 0}, {10, "100", 0}}, 3, 0, "30", 1},
+        {"hermite next to a hold key", "Count", 1, 2, {{0, "0", 1}, {10, "0", 0}, {20, "100", 0}}, 15, 0, "50", 1},
+        {"unknown controller", "Count", 1, 3, {{0, "0", 0}, {10, "100", 0}}, 5, 0, "-", 0},
+        {"unknown controller, last key", "Count", 1, 3, {{0, "0", 0}, {10, "100", 0}}, 10, 0, "100", 3},
+    };
+    int n = 0;
+    for (const EvalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string xml = OneTrackFile(c.property, c.type, c.controller, {});
+        xml = "<?xml version=\"1.0\" ?><AnimationContainer version=\"1\"><Track name=\"w|" + std::string(c.property) +
+              "\" propertytype=\"" + std::to_string(c.type) + "\" controllertype=\"" + std::to_string(c.controller) +
+              "\">";
+        for (const Key& k : c.keys)
+            xml += "<Key frame=\"" + std::to_string(k.frame) + "\" value=\"" + k.value + "\" flags=\"" +
+                   std::to_string(k.flags) + "\"/>";
+        xml += "</Track></AnimationContainer>";
+        std::string path = WriteFile("case" + std::to_string(n++) + ".xml", xml);
+        AnimationContainer animation;
+        ASSERT_TRUE(animation.LoadFromFile(path.c_str()));
+        probe->log.clear();
+        animation.SetFrame(c.frame, c.ms, true);
+        if (std::string(c.expected) == "-") {
+            EXPECT_TRUE(probe->log.empty());
+            continue;
+        }
+        ASSERT_EQ(probe->log.size(), 1u);
+        EXPECT_EQ(probe->log[0].text, c.expected);
+        EXPECT_EQ(probe->log[0].flags, c.expectedFlags);
+    }
+}
+
+TEST_F(AnimTest, SetFrameWithoutApplyOnlyRecordsThePosition) {
+    AnimationContainer animation;
+    animation.SetKey("Count", "w", 1, 0, "0");
+    animation.SetKey("Count", "w", 1, 10, "10");
+    animation.SetFrame(7, 1500, false);
+    EXPECT_TRUE(probe->log.empty());
+    EXPECT_EQ(animation.currentFrame, 7);
+    EXPECT_FLOAT_EQ(animation.m_fCurrentFrame, 8.0f); // milliseconds clamp to 1000
+    animation.SetFrame(7, -5, true);
+    EXPECT_EQ(probe->Last(kCount), "7");
+    EXPECT_EQ(probe->count, 7);
+    EXPECT_FALSE(animation.IsPlaying());
+}
+
+TEST_F(AnimTest, TracksOfOtherWidgetsAndNamesWithoutABarReachNobodyElse) {
+    Probe* other = Make("other");
+    AnimationContainer animation;
+    animation.SetKey("Count", "other", 1, 0, "5");
+    animation.SetKey("Count", "missing", 1, 0, "6");
+    animation.SetKey("", "w", 1, 0, "6"); // "w|": no such property
+    animation.SetFrame(0, 0, true);
+    EXPECT_EQ(other->Last(kCount), "5");
+    EXPECT_EQ(probe->log.size(), 0u);
+}
+
+// One frame every 1/30 s on the game clock: values equal frames here.
+class Playing : public AnimTest {
+protected:
+    void SetUp() override {
+        AnimTest::SetUp();
+        animation.SetKey("Count", "w", 1, 0, "0");
+        animation.SetKey("Count", "w", 1, 100, "100");
+    }
+    AnimationContainer& animation = *registry.CreateAnimation("play");
+    CallbackProbe ended;
+};
+
+TEST_F(Playing, ShowsWholeFramesAndEndsOnceAfterTheLastFrame) {
+    animation.Play(0, 30, false, ended.Functor());
+    EXPECT_EQ(probe->Last(kCount), "0"); // at once
+    Step(50); // 0.5 s
+    EXPECT_EQ(probe->Last(kCount), "15");
+    Step(50); // 1.0 s
+    EXPECT_EQ(probe->Last(kCount), "30");
+    EXPECT_EQ(ended.runs, 0);
+    Step(3); // 1.03 s: still within frame 30
+    EXPECT_EQ(ended.runs, 0);
+    probe->log.clear();
+    Step(1); // 1.04 s: past 31/30 s
+    ASSERT_EQ(probe->log.size(), 1u);
+    EXPECT_EQ(probe->log[0].text, "30");
+    EXPECT_EQ(ended.runs, 1);
+    EXPECT_EQ(*static_cast<AnimationContainer**>(ended.lastSender), &animation);
+    EXPECT_FALSE(animation.IsPlaying());
+    EXPECT_FALSE(animation.HasEndCallback());
+    probe->log.clear();
+    Step(30);
+    EXPECT_EQ(ended.runs, 1);
+    EXPECT_TRUE(probe->log.empty());
+}
+
+TEST_F(Playing, LoopsWrapAtTheLastFrameWithoutRunningTheCallback) {
+    animation.Play(0, 30, true, ended.Functor());
+    Step(150); // 1.5 s
+    EXPECT_EQ(probe->Last(kCount), "15");
+    bool showedEnd = false;
+    for (const auto& set : probe->log)
+        showedEnd |= set.text == "30";
+    EXPECT_TRUE(showedEnd);
+    EXPECT_EQ(ended.runs, 0);
+    EXPECT_TRUE(animation.IsPlaying());
+    animation.Stop(); // deletes the callback unrun (ASan sees a leak otherwise)
+    Step(100);
+    EXPECT_EQ(ended.runs, 0);
+}
+
+TEST_F(Playing, PausingTheGameClockFreezesThePlayWithoutAJump) {
+    animation.Play(0, 90, false, nullptr);
+    Step(50);
+    EXPECT_EQ(probe->Last(kCount), "15");
+    hxPauseGameTime(true);
+    Step(200);
+    EXPECT_EQ(probe->Last(kCount), "15");
+    hxPauseGameTime(false);
+    Step(10); // 0.1 s more
+    EXPECT_EQ(probe->Last(kCount), "18");
+}
+
+TEST_F(Playing, ANewPlayOrAStopDropsTheOldCallbackUnrun) {
+    CallbackProbe second;
+    animation.Play(0, 3, false, ended.Functor());
+    animation.Play(0, 3, false, second.Functor());
+    Step(20);
+    EXPECT_EQ(ended.runs, 0);
+    EXPECT_EQ(second.runs, 1);
+    animation.Play(0, 3, false, ended.Functor());
+    animation.Stop();
+    Step(20);
+    EXPECT_EQ(ended.runs, 0);
+}
+
+TEST_F(Playing, StartAfterEndShowsTheEndAtTheNextUpdate) {
+    animation.Play(20, 10, false, ended.Functor());
+    EXPECT_EQ(probe->Last(kCount), "20");
+    Step(1);
+    EXPECT_EQ(probe->Last(kCount), "10");
+    EXPECT_EQ(ended.runs, 1);
+}
+
+TEST_F(Playing, TheTotalRangeIsTheDefaultPlay) {
+    animation.totalStart = 2;
+    animation.totalEnd = 4;
+    animation.PlayTotalRange(false, ended.Functor());
+    EXPECT_EQ(probe->Last(kCount), "2");
+    Step(10);
+    EXPECT_EQ(probe->Last(kCount), "4");
+    EXPECT_EQ(ended.runs, 1);
+}
+
+TEST_F(Playing, ASavedPlayResumesAtTheSameFrame) {
+    animation.Play(5, 40, false, nullptr);
+    Step(24); // 0.24 s: 7 frames on
+    EXPECT_EQ(probe->Last(kCount), "12");
+    TiXmlElement parent("Scene");
+    animation.SaveState("intro", &parent);
+    const TiXmlElement* saved = parent.FirstChildElement("intro");
+    ASSERT_TRUE(saved);
+    EXPECT_STREQ(saved->Attribute("currentFrame"), "12");
+    EXPECT_STREQ(saved->Attribute("bPaused"), "0");
+    EXPECT_STREQ(saved->Attribute("bRealTime"), "1");
+
+    animation.Stop();
+    Step(500); // the game goes on elsewhere; a new container takes the state
+    AnimationContainer& resumed = *registry.CreateAnimation("resumed");
+    resumed.SetKey("Count", "w", 1, 0, "0");
+    resumed.SetKey("Count", "w", 1, 100, "100");
+    probe->log.clear();
+    resumed.LoadState("intro", &parent, ended.Functor());
+    EXPECT_EQ(probe->Last(kCount), "12"); // at once
+    EXPECT_TRUE(resumed.IsPlaying());
+    Step(93); // just short of (40 - 12) / 30 s
+    EXPECT_EQ(probe->Last(kCount), "39");
+    Step(1);
+    EXPECT_EQ(probe->Last(kCount), "40");
+    EXPECT_EQ(ended.runs, 0);
+    Step(4);
+    EXPECT_EQ(ended.runs, 1);
+}
+
+TEST_F(Playing, LoadStateWithoutItsElementRestoresNothingAndDropsTheCallback) {
+    TiXmlElement parent("Scene");
+    animation.Play(0, 30, false, ended.Functor());
+    animation.LoadState("missing", &parent, ended.Functor());
+    EXPECT_FALSE(animation.HasEndCallback());
+    EXPECT_TRUE(animation.IsPlaying());
+    animation.LoadState("missing", nullptr, ended.Functor()); // deleted unrun: no leak
+    Step(200);
+    EXPECT_EQ(ended.runs, 0);
+}
+
+TEST_F(Playing, AStoppedStateStaysStoppedAndShowsItsFrame) {
+    animation.SetFrame(9, 0, false);
+    TiXmlElement parent("Scene");
+    animation.SaveState("a", &parent);
+    AnimationContainer other;
+    other.SetKey("Count", "w", 1, 0, "0");
+    other.SetKey("Count", "w", 1, 100, "100");
+    other.LoadState("a", &parent, ended.Functor());
+    EXPECT_EQ(probe->Last(kCount), "9");
+    EXPECT_FALSE(other.IsPlaying());
+    Step(100);
+    EXPECT_EQ(ended.runs, 0);
+}
