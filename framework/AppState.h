@@ -92,7 +92,7 @@ struct AppLife {
     int cursorKind = kCursorPointer;
     bool ctrlHeld = false, altHeld = false; // as the game's key hook sees them
     // The live keyboard's modifiers, also during a playback (whose keys are recorded ones).
-    bool liveShift = false, liveCtrl = false;
+    bool liveShift = false, liveCtrl = false, liveAlt = false;
 };
 
 // What the command line asked for besides the demo.
@@ -122,6 +122,8 @@ struct AppDemoTools {
     int fpsFrames = 0, fpsRate = 0;
     bool fpsReset = false;
     int64_t fpsStart = 0;
+    uint32_t lastDemoTimeDraw = 0;
+    bool demoTimeDrawn = false;
 };
 
 // A web link being opened.

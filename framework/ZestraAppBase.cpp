@@ -8,6 +8,7 @@
 #include "framework/graphics/ImageLib.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/ImageRegistry.h"
+#include "framework/graphics/ResourceManager.h"
 #include "framework/sound/MusicPlayer.h"
 #include "framework/sound/SoundEngine.h"
 #include "framework/widgets/WidgetManager.h"
@@ -57,6 +58,7 @@ ZestraAppBase::ZestraAppBase() {
     mAmbiencePlayer = std::make_unique<AmbiencePlayer>();
     mImageRegistry = std::make_unique<ImageRegistry>(this);
     ImageLib::LoadJ2kCodecLibrary();
+    CreateResourceManager();
 }
 
 ZestraAppBase::~ZestraAppBase() {
@@ -66,6 +68,8 @@ ZestraAppBase::~ZestraAppBase() {
     // gets the framework's steps alone.
     ZestraAppBase::Shutdown();
     StopCursorThread();
+    mResourceManager.reset();
+    ReleaseDeveloperOverlays();
     for (auto& entry : mDialogMap) {
         mWidgetManager->DetachChild(entry.second);
         delete entry.second;

@@ -43,6 +43,8 @@ class ImageRegistry;
 class SharedImageHandle;
 class HitMask;
 class DDInterface;
+class ResourceManager;
+class ResourceHost;
 
 class ZestraAppBase : public ButtonListener, public DialogListener, public WidgetManagerHooks, public DisplayInfo {
 public:
@@ -219,6 +221,8 @@ public:
     // DisplayInfo: what images ask of the application.
     ImageRegistry* GetImageRegistry() override { return mImageRegistry.get(); }
     bool DisplayRuns3D() const override { return mScreen.display3D; }
+    // Made with the application; nothing attaches a resource description to it yet.
+    ResourceManager* GetResourceManager() { return mResourceManager.get(); }
 
     // ---- demo stream ----
     void PlayDemoStep();
@@ -242,6 +246,16 @@ public:
     std::vector<std::pair<std::string, int>> UpcomingDemoMarkers();
     // A remaining time typed as hours:minutes:seconds, minutes:seconds or seconds.
     void JumpToRemainingTime(const std::string& text);
+    void ShowVideoStats();
+    // F11: the presented picture into "_screenshots"; Shift+F11: every live image into "_dump".
+    void TakeScreenshot();
+    void WriteImageReport();
+    // The overlays over the screen image, when switched on; Draw calls it before presenting.
+    void DrawDeveloperOverlays();
+    // Each returns its overlay image, redrawn when due.
+    MemoryImage* DrawFpsOverlay();
+    MemoryImage* DrawMousePositionOverlay(int x, int y);
+    MemoryImage* DrawDemoTimeOverlay();
 
     // A file name put below the application-data folder, unless it is a drive path or (here) a rooted one.
     static std::string InAppDataFolder(const std::string& name);
@@ -328,6 +342,7 @@ protected:
     void StopCursorThread();
     // The widget manager draws into the display's screen image (none without a display).
     void HandOverScreenImage();
+    void CreateResourceManager();
 
     std::unique_ptr<WidgetManager> mWidgetManager;
     std::unique_ptr<MusicPlayer> mMusicPlayer;
@@ -335,6 +350,8 @@ protected:
     std::unique_ptr<ImageRegistry> mImageRegistry;
     // After the registry: the display's images unregister from it.
     std::unique_ptr<DDInterface> mDisplay;
+    std::unique_ptr<ResourceHost> mResourceHost;
+    std::unique_ptr<ResourceManager> mResourceManager;
     std::atomic<DDInterface*> mCursorDisplay{nullptr}; // the display, for the cursor thread
     std::list<std::pair<int, Widget*>> mDeferredDeletes;
     platform::InstanceLock mInstanceLock;
@@ -346,6 +363,9 @@ protected:
     std::mutex mCursorMutex;
     std::condition_variable mCursorWake;
 };
+
+// Frees the developer overlays' font and images.
+void ReleaseDeveloperOverlays();
 
 // The one application object, from its construction to its destruction.
 extern std::atomic<ZestraAppBase*> gZestraApp;

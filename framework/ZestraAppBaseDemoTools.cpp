@@ -1,5 +1,7 @@
 // The developer controls of demo playback: hot keys typed as characters (speed, pause,
 // single step, jumps, fast-forward, mute) and the developer function keys.
+#include "framework/ModVals.h"
+#include "framework/Profiler.h"
 #include "framework/Utilities.h"
 #include "framework/ZestraAppBase.h"
 #include "framework/widgets/WidgetManager.h"
@@ -55,8 +57,8 @@ void ZestraAppBase::PlaybackHotKey(int character) {
     case 's': case 'S':
         ToggleDemoMute();
         break;
-    // "j" and "l" open the jump-to-time and marker list dialogs, which come with the
-    // developer dialogs; JumpToRemainingTime and UpcomingDemoMarkers are their working parts.
+    // "j" and "l" would open the jump-to-time and marker list dialogs, which wait for the
+    // framework's dialogs; JumpToRemainingTime and UpcomingDemoMarkers are their working parts.
     default:
         break;
     }
@@ -64,8 +66,22 @@ void ZestraAppBase::PlaybackHotKey(int character) {
 
 void ZestraAppBase::DeveloperKeyDown(int key) {
     // The live keyboard: during a playback the widgets' key states hold the recorded keys.
-    bool shift = mLife.liveShift, ctrl = mLife.liveCtrl;
+    bool shift = mLife.liveShift, ctrl = mLife.liveCtrl, alt = mLife.liveAlt;
     switch (key) {
+    case 'R':
+        if (alt && !ReparseModVals())
+            std::fill(std::begin(mWidgetManager->keyTable), std::end(mWidgetManager->keyTable), false);
+        break;
+    case VK_F2:
+        if (IsProfiling()) {
+            StopProfiling();
+            ShowMessageBox(GetProfileReport(), "Perf Results", MB_OK);
+            ResetFrameTiming();
+        } else {
+            ResetFrameTiming();
+            StartProfiling();
+        }
+        break;
     case VK_F3:
         if (shift) {
             mTools.overlayOn = true;
@@ -82,8 +98,9 @@ void ZestraAppBase::DeveloperKeyDown(int key) {
         }
         break;
     case VK_F8:
-        // Without Shift: the video statistics, which need the display device.
-        if (shift) {
+        if (!shift) {
+            ShowVideoStats();
+        } else {
             Set3DMode(!mScreen.display3D, true);
             ShowMessageBox(StrFormat("3D-Mode: %s", mScreen.display3D ? "ON" : "OFF"), "Mode Switch", MB_OK);
         }
@@ -98,8 +115,12 @@ void ZestraAppBase::DeveloperKeyDown(int key) {
             mLoop.singleStep = kSingleStepRun;
         }
         break;
-    // F2 (profiler), F11 (screenshot, image report) and Alt+R (constant reload) belong to
-    // the developer tools that are not part of the program yet.
+    case VK_F11:
+        if (shift)
+            WriteImageReport();
+        else
+            TakeScreenshot();
+        break;
     default:
         break;
     }

@@ -330,6 +330,7 @@ bool ZestraAppBase::Draw() {
             }
             mLoop.lastDrawTime = platform::timeGetTime();
             uint32_t presentStart = mLoop.lastDrawTime;
+            DrawDeveloperOverlays();
             Redraw(nullptr);
             UpdateTimeAccumulator();
             uint32_t after = platform::timeGetTime();

@@ -256,7 +256,8 @@ LRESULT ZestraAppBase::MainWindowProc(const WindowMessage& msg) {
     }
     if (mDemo.PlayingBack() && m == WM_CHAR)
         PlaybackHotKey(int(msg.wParam & 0xFF));
-    if (mDemo.PlayingBack() && m == WM_KEYDOWN)
+    // With Alt held a letter arrives as a system key.
+    if (mDemo.PlayingBack() && (m == WM_KEYDOWN || (m == WM_SYSKEYDOWN && msg.wParam == 'R')))
         DeveloperKeyDown(int(msg.wParam));
 
     bool drop = false;
@@ -421,9 +422,11 @@ void ZestraAppBase::TrackLiveModifiers(const WindowMessage& msg) {
             mLife.liveShift = down;
         else if (msg.wParam == VK_CONTROL)
             mLife.liveCtrl = down;
+        else if (msg.wParam == VK_MENU)
+            mLife.liveAlt = down;
     } else if (m == WM_ACTIVATEAPP && msg.wParam == 0) {
         // Keys let go in another window never reach this one.
-        mLife.liveShift = mLife.liveCtrl = false;
+        mLife.liveShift = mLife.liveCtrl = mLife.liveAlt = false;
     }
 }
 

@@ -85,19 +85,33 @@ bool HeadlessPresenter::Present(const uint8_t* pixels, int pitch, int, int, cons
     if (fail)
         return false;
     ++presents;
-    frame.assign(size_t(std::max(width, 0)) * size_t(std::max(height, 0)), 0xFF000000u);
     const int dw = dest.Width(), dh = dest.Height(), sw = source.Width(), sh = source.Height();
+    const size_t size = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
+    // A picture covering the whole window overwrites every pixel: no clearing first.
+    if (frame.size() != size || dest.left > 0 || dest.top > 0 || dest.right < width || dest.bottom < height)
+        frame.assign(size, 0xFF000000u);
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
         return true;
     const int bytes = format.bitsPerPixel / 8;
+    const bool plain = bytes == 4 && format.redMask == 0xFF0000u && format.greenMask == 0xFF00u &&
+                       format.blueMask == 0xFFu;
+    const int x0 = std::max(dest.left, 0), x1 = std::min(dest.right, width);
     for (int y = std::max(dest.top, 0); y < std::min(dest.bottom, height); ++y) {
         int sy = source.top + int(int64_t(y - dest.top) * sh / dh);
         const uint8_t* row = pixels + size_t(sy) * size_t(pitch);
-        for (int x = std::max(dest.left, 0); x < std::min(dest.right, width); ++x) {
+        uint32_t* out = frame.data() + size_t(y) * size_t(width);
+        if (plain && sw == dw) {
+            // Unscaled 8-bit channels: a copy with the alpha set.
+            const uint32_t* in = reinterpret_cast<const uint32_t*>(row) + (source.left - dest.left);
+            for (int x = x0; x < x1; ++x)
+                out[x] = in[x] | 0xFF000000u;
+            continue;
+        }
+        for (int x = x0; x < x1; ++x) {
             int sx = source.left + int(int64_t(x - dest.left) * sw / dw);
             uint32_t v = bytes == 2 ? reinterpret_cast<const uint16_t*>(row)[sx]
                                     : reinterpret_cast<const uint32_t*>(row)[sx];
-            frame[size_t(y) * size_t(width) + size_t(x)] = PixelToRgb(v, format);
+            out[x] = PixelToRgb(v, format);
         }
     }
     return true;

@@ -57,6 +57,12 @@ std::string ExecutableFolder() {
     return WithSlash(FromNativeName(slash == std::string::npos ? "." : path.substr(0, slash)));
 }
 
+std::string ExecutablePath() {
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n <= 0 ? std::string() : FromNativeName(std::string(buf, size_t(n)));
+}
+
 std::string CurrentFolder() {
     char buf[4096];
     if (!::getcwd(buf, sizeof buf))

@@ -12,6 +12,8 @@ std::string UserConfigFolder();
 std::string RuntimeFolder();
 // The folder of the running executable.
 std::string ExecutableFolder();
+// The program file itself (Windows-style name); empty when unknown.
+std::string ExecutablePath();
 std::string CurrentFolder();
 bool ChangeCurrentFolder(const std::string& path);
 // Creates a folder and every missing parent; true when it exists afterwards.

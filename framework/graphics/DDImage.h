@@ -4,6 +4,8 @@
 // display's pixel format, where the display copies it by blit and the processor draws
 // into it directly. Partly transparent pictures never get a surface.
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/LockableSurface.h"
+#include "framework/graphics/TransformedDrawRects.h"
 #include "platform/DisplayService.h"
 
 #include <memory>
@@ -14,7 +16,7 @@ class DDInterface;
 
 class D3DInterface;
 
-class DDImage : public MemoryImage {
+class DDImage : public MemoryImage, public LockableSurface {
 public:
     explicit DDImage(DDInterface* display);
     ~DDImage() override;
@@ -28,7 +30,7 @@ public:
     void DrawImage(Image* source, int x, int y, const IntRect& sourceRect, const Color& color, int drawMode) override;
     void DrawImageMirrored(Image* source, int x, int y, const IntRect& sourceRect, const Color& color,
                            int drawMode) override;
-    // On the 3D screen these go to the 3D device; elsewhere to the memory image's.
+    // On the 3D screen these go to the 3D device; elsewhere to the memory image's or the surface's.
     void DrawImageAtFloat(Image* source, float x, float y, const IntRect& sourceRect, const IntRect& clip,
                           const Color& color, int drawMode) override;
     void DrawImageRotated(Image* source, float x, float y, const IntRect& sourceRect, const IntRect& clip,
@@ -41,6 +43,9 @@ public:
                          const Color& color, int drawMode, const IntRect& sourceRect, bool linearBlend) override;
     void DrawTexturedTriangles(Image* source, const TriVertex* vertices, int triangleCount, const IntRect& clip,
                                const Color& color, int drawMode, float tx, float ty, bool blend) override;
+    void FillSpansWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
+                               const uint8_t* coverage, int coverageX, int coverageY, int coverageStride) override;
+    bool Palettize() override;
 
     // ---- storage ----
     void DiscardBits() override;
@@ -68,8 +73,8 @@ public:
                                                 const Color& color);
     virtual void SurfaceDrawImageMirroredAdditive(Image* source, int x, int y, const IntRect& sourceRect,
                                                   const Color& color);
-    virtual bool LockSurface();
-    virtual bool UnlockSurface();
+    bool LockSurface() override;
+    bool UnlockSurface() override;
     virtual void AttachSurface(std::shared_ptr<platform::DisplaySurface> surface);
 
     bool CreateSurface();
@@ -107,6 +112,18 @@ private:
     uint32_t SurfaceValue(uint32_t argb) const;
     void WriteBitsToSurface();
     void HardwareBlit(DDImage* source, int x, int y, const IntRect& sourceRect);
+    // The nearest-pixel stretch into the locked surface; false when no surface can be had.
+    bool SurfaceStretchNearest(MemoryImage* source, const IntRect& target, const DoubleRect& area,
+                               const Color& color, int drawMode, bool mirrored);
+    // The clipped destination and source area of a stretch; null when nothing is drawn.
+    MemoryImage* StretchSetUp(Image* source, const IntRect& destRect, const IntRect& sourceRect, const IntRect& clip,
+                              bool mirrored, IntRect& target, DoubleRect& area);
+    // The rasteriser's code for the locked surface's layout, 0 for one it cannot write.
+    int SurfaceRasterFormat() const;
+    // A matrix or triangle draw: onSurface(source, format) writes the locked surface,
+    // inBits() draws into the memory image where the surface cannot take it.
+    template <typename OnSurface, typename InBits>
+    void RasterDraw(Image* source, OnSurface onSurface, InBits inBits);
     // A horizontal or vertical line drawn as the fill it covers; false for any other line.
     bool AxisLineAsFill(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
     // The run-driven native draws: normal or additive, straight or mirrored.

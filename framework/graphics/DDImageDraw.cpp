@@ -6,44 +6,16 @@
 
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/LineWalk.h"
+#include "framework/graphics/SurfaceLayout.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Zestra {
 
+using namespace SurfaceDraw;
+
 namespace {
-
-// One colour channel of the surface: mask M, shift S, bit count B, saturation table.
-struct Channel {
-    uint32_t M;
-    int S, B;
-    const int* sat;
-};
-
-struct Layout {
-    Channel ch[3];
-    int bpp;
-    bool is565, is555;
-};
-
-Layout LayoutOf(const DDInterface& d, const platform::PixelFormat& f) {
-    Layout l;
-    l.ch[0] = {f.redMask, d.redShift, d.redBits, d.redSaturation.data()};
-    l.ch[1] = {f.greenMask, d.greenShift, d.greenBits, d.greenSaturation.data()};
-    l.ch[2] = {f.blueMask, d.blueShift, d.blueBits, d.blueSaturation.data()};
-    l.bpp = f.bitsPerPixel;
-    l.is565 = f.bitsPerPixel == 16 && f.greenMask == 0x7E0;
-    l.is555 = f.bitsPerPixel == 16 && f.greenMask == 0x3E0;
-    return l;
-}
-
-inline uint32_t Chan(const Color& c, int k) { return uint32_t((k == 0 ? c.r : k == 1 ? c.g : c.b) & 0xFF); }
-
-template <typename P>
-inline P* RowOf(uint8_t* bits, int pitch, int y) {
-    return reinterpret_cast<P*>(bits + size_t(y) * size_t(pitch));
-}
 
 // A pixel writer for fills and lines: the colour value and how it lays over d.
 struct SolidPaint {
@@ -398,59 +370,6 @@ void DDImage::DrawImageAtFloat(Image* source, float x, float y, const IntRect& s
         d3d->DrawImage(memory, x, y, sourceRect, color, drawMode, true);
     else if (x1 > x0 && y1 > y0)
         d3d->DrawImageAtFloatClipped(memory, x, y, sourceRect, clip, color, drawMode);
-}
-
-void DDImage::DrawImageRotated(Image* source, float x, float y, const IntRect& sourceRect, const IntRect& clip,
-                               const Color& color, int drawMode, double angle, float centreX, float centreY) {
-    D3DInterface* d3d = Road3D();
-    auto* memory = dynamic_cast<MemoryImage*>(source);
-    if (!d3d || !memory)
-        return MemoryImage::DrawImageRotated(source, x, y, sourceRect, clip, color, drawMode, angle, centreX, centreY);
-    source->drawn = true;
-    d3d->DrawImageRotated(memory, x, y, sourceRect, clip, color, drawMode, centreX, centreY, angle);
-}
-
-void DDImage::DrawImageStretched(Image* source, const IntRect& destRect, const IntRect& sourceRect,
-                                 const IntRect& clip, const Color& color, int drawMode, bool fastStretch) {
-    D3DInterface* d3d = Road3D();
-    auto* memory = dynamic_cast<MemoryImage*>(source);
-    if (!d3d || !memory)
-        return MemoryImage::DrawImageStretched(source, destRect, sourceRect, clip, color, drawMode, fastStretch);
-    source->drawn = true;
-    d3d->DrawImageStretched(memory, destRect, sourceRect, clip, color, drawMode, fastStretch, false);
-}
-
-void DDImage::DrawImageStretchedMirrored(Image* source, const IntRect& destRect, const IntRect& sourceRect,
-                                         const IntRect& clip, const Color& color, int drawMode, bool fastStretch) {
-    D3DInterface* d3d = Road3D();
-    auto* memory = dynamic_cast<MemoryImage*>(source);
-    if (!d3d || !memory)
-        return MemoryImage::DrawImageStretchedMirrored(source, destRect, sourceRect, clip, color, drawMode,
-                                                       fastStretch);
-    source->drawn = true;
-    d3d->DrawImageStretched(memory, destRect, sourceRect, clip, color, drawMode, fastStretch, true);
-}
-
-void DDImage::DrawImageMatrix(Image* source, float x, float y, const Matrix3x3& matrix, const IntRect& clip,
-                              const Color& color, int drawMode, const IntRect& sourceRect, bool linearBlend) {
-    D3DInterface* d3d = Road3D();
-    auto* memory = dynamic_cast<MemoryImage*>(source);
-    if (!d3d || !memory)
-        return MemoryImage::DrawImageMatrix(source, x, y, matrix, clip, color, drawMode, sourceRect, linearBlend);
-    source->drawn = true;
-    // The source rectangle is centred on (x, y), as on the other roads.
-    d3d->DrawImageMatrix(matrix, memory, &clip, color, drawMode, sourceRect, linearBlend, x, y, true);
-}
-
-void DDImage::DrawTexturedTriangles(Image* source, const TriVertex* vertices, int triangleCount, const IntRect& clip,
-                                    const Color& color, int drawMode, float tx, float ty, bool blend) {
-    D3DInterface* d3d = Road3D();
-    auto* memory = dynamic_cast<MemoryImage*>(source);
-    if (!d3d || !memory)
-        return MemoryImage::DrawTexturedTriangles(source, vertices, triangleCount, clip, color, drawMode, tx, ty,
-                                                  blend);
-    source->drawn = true;
-    d3d->DrawTexturedTriangles(vertices, triangleCount, color, drawMode, memory, tx, ty, blend);
 }
 
 // ---- the processor's surface drawing ----

@@ -73,6 +73,11 @@ size_t ImageRegistry::ImageCount() const {
     return images_.size();
 }
 
+std::vector<MemoryImage*> ImageRegistry::Images() const {
+    platform::AutoLock lock(*lock_);
+    return std::vector<MemoryImage*>(images_.begin(), images_.end());
+}
+
 void ImageRegistry::RestoreImageSurfaces() {
     platform::AutoLock lock(*lock_);
     for (MemoryImage* image : images_)

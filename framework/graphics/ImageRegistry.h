@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 #include <string>
 #include <utility>
 
@@ -38,6 +39,8 @@ public:
     void UnregisterMemoryImage(MemoryImage* image);
     bool IsRegistered(MemoryImage* image) const;
     size_t ImageCount() const;
+    // The live images, in set order.
+    std::vector<MemoryImage*> Images() const;
 
     // Passes over every live image, in set order.
     void RestoreImageSurfaces(); // ApplyPendingOptimizations: after every display set-up

@@ -6,7 +6,7 @@ namespace Zestra {
 class LockableSurface {
 public:
     virtual bool LockSurface() = 0;
-    virtual void UnlockSurface() = 0;
+    virtual bool UnlockSurface() = 0;
 
 protected:
     ~LockableSurface() = default;

@@ -95,6 +95,8 @@ public:
     const uint8_t* GetIndices() const { return indices_.get(); }
     const uint32_t* PeekNativeAlphaData() const { return nativeAlpha_.get(); }
     bool IsPalettized() const { return colorTable_ != nullptr; }
+    bool HasRLAlphaData() const { return rlAlpha_ != nullptr; }
+    bool HasRLAdditiveData() const { return rlAdditive_ != nullptr; }
     size_t PixelCount() const;
 
     // The blits behind DrawImage; the source rectangle at (x, y) lies inside both images.

@@ -20,39 +20,6 @@ using namespace Compositing;
 
 namespace {
 
-bool Inside(const IntRect& r, int width, int height) {
-    return r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0 && r.x <= width - r.width &&
-           r.y <= height - r.height;
-}
-
-// A 16.16 value of a coordinate, held far inside the int range.
-int64_t ToFixed(double v) {
-    v *= 65536.0;
-    if (!(v > -1e15))
-        return int64_t(-1e15);
-    return int64_t(std::min(v, 1e15));
-}
-
-// Narrows [start, end] to the pixels whose 2 x 2 neighbourhood lies inside 0..size - 1
-// along one axis; false when the row has none.
-bool SolveAxis(int64_t p0, int64_t step, int64_t size, bool yAxis, int64_t& start, int64_t& end) {
-    const int64_t limit = size << 16;
-    if (step > 0) {
-        if ((p0 >> 16) >= size - 1)
-            return false;
-        start = std::max(start, (65536 - p0) / step);
-        end = std::min(end, (limit - p0 - 0x17FFF) / step);
-    } else if (step < 0) {
-        if ((p0 >> 16) < 0)
-            return false;
-        start = std::max(start, (limit - p0 - 0x27FFF) / step);
-        end = std::min(end, yAxis ? -(p0 / step) : (0x7FFF - p0) / step);
-    } else if (!(p0 >= 0 && p0 < limit - 65536)) {
-        return false;
-    }
-    return true;
-}
-
 struct RotatedPixel {
     int mode; // 0 normal untinted, 1 normal tinted, 2 additive
     bool whiteTint;
@@ -120,9 +87,9 @@ void RotatedRows(uint32_t* bits, int width, const DoubleRect& f, const IntRect& 
     };
     for (int r = 0; r < f.height; ++r) {
         const float dx = float(xi) - cx - x, dy = float(yi + r) - cy - y;
-        const int64_t sx0 = ToFixed(cx + c * dx - sn * dy), sy0 = ToFixed(cy + sn * dx + c * dy);
+        const int64_t sx0 = ToFixed16(cx + c * dx - sn * dy), sy0 = ToFixed16(cy + sn * dx + c * dy);
         int64_t start = 0, end = int64_t(f.width - 1.0);
-        if (!SolveAxis(sx0, cl, w, false, start, end) || !SolveAxis(sy0, sl, h, true, start, end))
+        if (!SolveRotatedAxis(sx0, cl, w, false, start, end) || !SolveRotatedAxis(sy0, sl, h, true, start, end))
             continue;
         // Rounding at the ends of a span never reads outside the source rectangle.
         while (start <= end && !usable(sx0 + start * cl, sy0 + start * sl))
@@ -155,7 +122,7 @@ void MemoryImage::DrawImageAtFloat(Image* source, float x, float y, const IntRec
 void MemoryImage::DrawImageRotated(Image* source, float x, float y, const IntRect& sourceRect, const IntRect& clip,
                                    const Color& color, int drawMode, double angle, float centreX, float centreY) {
     MemoryImage* src = dynamic_cast<MemoryImage*>(source);
-    if (!src || !Inside(sourceRect, src->width, src->height))
+    if (!src || !RectInsideImage(sourceRect, src->width, src->height))
         return;
     DoubleRect area;
     if (!GetRotatedDrawRect(x, y, area, angle, sourceRect, clip.IntersectWith(IntRect(0, 0, width, height)),
@@ -178,7 +145,7 @@ void MemoryImage::DrawImageRotated(Image* source, float x, float y, const IntRec
 void MemoryImage::DrawImageStretched(Image* source, const IntRect& destRect, const IntRect& sourceRect,
                                      const IntRect& clip, const Color& color, int, bool fastStretch) {
     MemoryImage* src = dynamic_cast<MemoryImage*>(source);
-    if (!src || !Inside(sourceRect, src->width, src->height))
+    if (!src || !RectInsideImage(sourceRect, src->width, src->height))
         return;
     IntRect target;
     DoubleRect area;
@@ -369,7 +336,7 @@ std::unique_ptr<MemoryImage> MirroredCopy(MemoryImage* source, const IntRect& s)
 void MemoryImage::DrawImageMirrored(Image* source, int x, int y, const IntRect& sourceRect, const Color& color,
                                     int drawMode) {
     MemoryImage* src = dynamic_cast<MemoryImage*>(source);
-    if (!src || !Inside(sourceRect, src->width, src->height) || sourceRect.width < 1 || sourceRect.height < 1)
+    if (!src || !RectInsideImage(sourceRect, src->width, src->height) || sourceRect.width < 1 || sourceRect.height < 1)
         return;
     if (drawMode != DRAWMODE_NORMAL && drawMode != DRAWMODE_ADDITIVE)
         return;
@@ -381,7 +348,7 @@ void MemoryImage::DrawImageMirrored(Image* source, int x, int y, const IntRect& 
 void MemoryImage::DrawImageStretchedMirrored(Image* source, const IntRect& destRect, const IntRect& sourceRect,
                                              const IntRect& clip, const Color& color, int, bool fastStretch) {
     MemoryImage* src = dynamic_cast<MemoryImage*>(source);
-    if (!src || !Inside(sourceRect, src->width, src->height) || sourceRect.width < 1 || sourceRect.height < 1)
+    if (!src || !RectInsideImage(sourceRect, src->width, src->height) || sourceRect.width < 1 || sourceRect.height < 1)
         return;
     IntRect target;
     DoubleRect area;

@@ -56,4 +56,32 @@ bool GetStretchRectsMirrored(IntRect& clippedDest, const IntRect& sourceRect, co
     return StretchRects(clippedDest, sourceRect, clip, destRect, sourceArea, true);
 }
 
+// A 16.16 value of a coordinate, held far inside the int range.
+int64_t ToFixed16(double v) {
+    v *= 65536.0;
+    if (!(v > -1e15))
+        return int64_t(-1e15);
+    return int64_t(std::min(v, 1e15));
+}
+
+// Narrows [start, end] to the pixels whose 2 x 2 neighbourhood lies inside 0..size - 1
+// along one axis; false when the row has none.
+bool SolveRotatedAxis(int64_t p0, int64_t step, int64_t size, bool yAxis, int64_t& start, int64_t& end) {
+    const int64_t limit = size << 16;
+    if (step > 0) {
+        if ((p0 >> 16) >= size - 1)
+            return false;
+        start = std::max(start, (65536 - p0) / step);
+        end = std::min(end, (limit - p0 - 0x17FFF) / step);
+    } else if (step < 0) {
+        if ((p0 >> 16) < 0)
+            return false;
+        start = std::max(start, (limit - p0 - 0x27FFF) / step);
+        end = std::min(end, yAxis ? -(p0 / step) : (0x7FFF - p0) / step);
+    } else if (!(p0 >= 0 && p0 < limit - 65536)) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace Zestra

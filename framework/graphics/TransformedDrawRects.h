@@ -3,6 +3,8 @@
 // source area that matches a clipped stretch.
 #include "framework/graphics/Color.h"
 
+#include <cstdint>
+
 namespace Zestra {
 
 struct DoubleRect {
@@ -27,5 +29,17 @@ bool GetStretchRects(IntRect& clippedDest, const IntRect& sourceRect, const IntR
 // destination's right comes off the source's left.
 bool GetStretchRectsMirrored(IntRect& clippedDest, const IntRect& sourceRect, const IntRect& clip,
                              const IntRect& destRect, DoubleRect& sourceArea);
+
+// Whether r lies inside an image of width x height pixels.
+inline bool RectInsideImage(const IntRect& r, int width, int height) {
+    return r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0 && r.x <= width - r.width &&
+           r.y <= height - r.height;
+}
+// A 16.16 value of a coordinate, held far inside the int range.
+int64_t ToFixed16(double v);
+// Narrows [start, end] of a rotated row to the pixels whose 2 x 2 source neighbourhood
+// lies inside 0..size - 1 along one axis (p0 the row's first position, step its change
+// per pixel, both 16.16); false when the row has none.
+bool SolveRotatedAxis(int64_t p0, int64_t step, int64_t size, bool yAxis, int64_t& start, int64_t& end);
 
 } // namespace Zestra

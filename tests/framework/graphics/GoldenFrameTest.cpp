@@ -3,12 +3,15 @@
 //
 // To regenerate the checksums on purpose (after a deliberate change of the drawing
 // arithmetic), run the test with VESPERIN_PRINT_GOLDEN=1 and copy the printed values.
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Matrix3x3.h"
 #include "platform/WindowService.h"
 #include "tests/framework/graphics/DisplayFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -53,6 +56,61 @@ void DrawGoldenScene(Zestra::DDInterface& display) {
     screen.DrawImage(a.get(), 4, 26, IntRect(2, 2, 12, 8), Color::White, 1);
 }
 
+// A game frame in little: a background through a matrix, a soft layer, rotated and
+// float-placed sprites, smooth additive and mirrored stretches and palettized glyphs,
+// all through the drawing context.
+void DrawCompositeScene(Zestra::DDInterface& display) {
+    DDImage& screen = *display.screenImage;
+    Zestra::Graphics g(&screen);
+    std::vector<uint32_t> sky(32 * 24), layer(40 * 20), sprite(12 * 12), spark(6 * 6), glyphs(24 * 8);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x)
+            sky[size_t(y * 32 + x)] = 0xFF000000u | uint32_t(40 + y * 6) << 16 | uint32_t(x * 7) << 8 | 0x90;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            layer[size_t(y * 40 + x)] = uint32_t((x * 6 + y * 3) & 0xFF) << 24 | 0x2060A0u;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            sprite[size_t(y * 12 + x)] =
+                (x - 6) * (x - 6) + (y - 6) * (y - 6) < 25 ? 0xFFE0C040u ^ uint32_t(x * 0x0A0000) : 0;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x)
+            spark[size_t(y * 6 + x)] = uint32_t(std::max(0, 255 - 40 * ((x - 3) * (x - 3) + (y - 3) * (y - 3))))
+                                           << 24 |
+                                       0xFFC080u;
+    for (int i = 0; i < 24 * 8; ++i)
+        glyphs[size_t(i)] = (i * 7) % 5 < 2 ? 0xFFFFFFFFu : (i % 3 ? 0x80FFFFFFu : 0);
+    std::unique_ptr<DDImage> skyImage(MakeSurfaceImage(display, 32, 24, sky));
+    std::unique_ptr<DDImage> layerImage(MakeSurfaceImage(display, 40, 20, layer));
+    std::unique_ptr<DDImage> spriteImage(MakeSurfaceImage(display, 12, 12, sprite));
+    std::unique_ptr<DDImage> sparkImage(MakeSurfaceImage(display, 6, 6, spark));
+    std::unique_ptr<DDImage> glyphImage(MakeSurfaceImage(display, 24, 8, glyphs));
+    glyphImage->Palettize();
+    skyImage->CreateSurface();
+
+    Zestra::Matrix3x3 m;
+    m.m[0][0] = 3.0f, m.m[1][1] = 2.67f;
+    Zestra::Matrix3x3::Translate(m, 48, 32);
+    g.SetLinearBlend(true);
+    g.DrawImageMatrix(skyImage.get(), m, IntRect(0, 0, 32, 24));
+    g.DrawImage(layerImage.get(), 50, 40);
+    for (int i = 0; i < 6; ++i)
+        g.DrawImageRotated(spriteImage.get(), 4.0f + i * 14, 6.0f + (i % 2) * 8, 0.4 * i, 6, 6);
+    g.DrawImageAtFloat(spriteImage.get(), 70.5f, 30.25f, IntRect(0, 0, 12, 12));
+    g.SetDrawMode(1);
+    for (int i = 0; i < 5; ++i)
+        g.DrawImageRegionStretched(IntRect(10 + i * 9, 30, 10, 10), sparkImage.get(), IntRect(0, 0, 6, 6));
+    g.SetDrawMode(0);
+    g.SetFastStretch(true);
+    g.DrawImageRegionStretchedMirror(IntRect(2, 44, 20, 16), IntRect(0, 0, 12, 12), spriteImage.get(), true);
+    g.SetColorizeImages(true);
+    g.SetColor(Color(255, 230, 120));
+    for (int i = 0; i < 8; ++i)
+        g.DrawImageRegion(glyphImage.get(), 26 + i * 7, 54, IntRect((i % 4) * 6, 0, 6, 8));
+    g.SetColor(Color(120, 200, 255, 160));
+    g.DrawImageRotated(spriteImage.get(), 60, 8, 1.1, 6, 6);
+}
+
 namespace {
 
 uint64_t Checksum(const std::vector<uint32_t>& frame) {
@@ -64,7 +122,7 @@ uint64_t Checksum(const std::vector<uint32_t>& frame) {
 }
 
 std::vector<uint32_t> HeadlessFrame(const PixelFormat& format, int depth, bool windowed, int screenW = 1920,
-                                    int screenH = 1080) {
+                                    int screenH = 1080, void (*scene)(Zestra::DDInterface&) = DrawGoldenScene) {
     TestApp app;
     app.mWidth = 96;
     app.mHeight = 64;
@@ -73,7 +131,7 @@ std::vector<uint32_t> HeadlessFrame(const PixelFormat& format, int depth, bool w
     app.Headless().screenWidth = screenW;
     app.Headless().screenHeight = screenH;
     app.ChangeScreenMode(windowed, false, true);
-    DrawGoldenScene(*app.GetDisplay());
+    scene(*app.GetDisplay());
     EXPECT_TRUE(app.GetDisplay()->Redraw(nullptr));
     return app.Headless().GetPresenter(app.MainWindow())->frame;
 }
@@ -84,6 +142,7 @@ struct Golden {
     int depth;
     bool windowed;
     uint64_t checksum;
+    uint64_t composite; // 0: no composite frame at this format
 };
 
 class GoldenFrames : public testing::TestWithParam<Golden> {};
@@ -99,12 +158,22 @@ TEST_P(GoldenFrames, MatchTheStoredChecksum) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GoldenFrames,
-                         testing::Values(Golden{"Window32", PixelFormat::Rgb32(), 32, true, 0x3b1f0a109be4c606ull},
-                                         Golden{"Window565", PixelFormat::Rgb565(), 32, true, 0x16846386976cae18ull},
-                                         Golden{"Window555", PixelFormat::Rgb555(), 32, true, 0x7acbc185ee456bcfull},
-                                         Golden{"FullScreen32", PixelFormat::Rgb32(), 32, false, 0x6c8f1fc773e06d91ull},
-                                         Golden{"FullScreen16", PixelFormat::Rgb32(), 16, false, 0xfad0dc1720cac349ull}),
+                         testing::Values(Golden{"Window32", PixelFormat::Rgb32(), 32, true, 0x3b1f0a109be4c606ull, 0x4e867071693cf083ull},
+                                         Golden{"Window565", PixelFormat::Rgb565(), 32, true, 0x16846386976cae18ull, 0x945978c83846187eull},
+                                         Golden{"Window555", PixelFormat::Rgb555(), 32, true, 0x7acbc185ee456bcfull, 0},
+                                         Golden{"FullScreen32", PixelFormat::Rgb32(), 32, false, 0x6c8f1fc773e06d91ull, 0},
+                                         Golden{"FullScreen16", PixelFormat::Rgb32(), 16, false, 0xfad0dc1720cac349ull, 0xb823ab41f61ac20dull}),
                          [](const testing::TestParamInfo<Golden>& info) { return std::string(info.param.name); });
+
+TEST_P(GoldenFrames, TheCompositeFrameMatchesTheStoredChecksum) {
+    const Golden& g = GetParam();
+    if (g.composite == 0)
+        return;
+    const uint64_t sum = Checksum(HeadlessFrame(g.format, g.depth, g.windowed, 1920, 1080, DrawCompositeScene));
+    if (std::getenv("VESPERIN_PRINT_GOLDEN"))
+        std::printf("golden composite %s: 0x%016llxull\n", g.name, (unsigned long long)sum);
+    EXPECT_EQ(sum, g.composite) << "the composite " << g.name << " frame changed";
+}
 
 // ---- the real window ----
 

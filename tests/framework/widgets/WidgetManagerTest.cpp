@@ -315,7 +315,7 @@ public:
         ++locks;
         return true;
     }
-    void UnlockSurface() override { ++unlocks; }
+    bool UnlockSurface() override { ++unlocks; return true; }
     int locks = 0, unlocks = 0;
 };
 
