@@ -82,6 +82,7 @@ public:
     virtual int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type); // 30
     virtual void ShowFatalPopupWide(const std::u16string& text);                         // 31
     virtual void ShowFatalPopup(const std::string& text);                                // 32
+    void WriteSettingString(const std::string& name, const std::string& value) override;
     virtual void LogScreenSaverError(const std::string& text);                           // 33
     virtual void QueueWidgetDelete(Widget* object);                                      // 34
     virtual void OnLinkOpenFailed(const std::string& address);                           // 35

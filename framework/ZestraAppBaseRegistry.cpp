@@ -43,6 +43,10 @@ bool ZestraAppBase::RegistryWrite(const std::string& name, uint32_t type, const 
     return ok;
 }
 
+void ZestraAppBase::WriteSettingString(const std::string& name, const std::string& value) {
+    RegistryWrite(name, platform::REG_SZ, value.c_str(), uint32_t(value.size() + 1));
+}
+
 bool ZestraAppBase::RegistryRead(const std::string& name, uint32_t* type, void* data, uint32_t* size) {
     if (mRegKey.empty())
         return false;

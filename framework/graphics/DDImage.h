@@ -14,6 +14,8 @@ namespace Zestra {
 
 class DDInterface;
 
+class D3DInterface;
+
 class DDImage : public MemoryImage, public LockableSurface {
 public:
     explicit DDImage(DDInterface* display);
@@ -28,6 +30,9 @@ public:
     void DrawImage(Image* source, int x, int y, const IntRect& sourceRect, const Color& color, int drawMode) override;
     void DrawImageMirrored(Image* source, int x, int y, const IntRect& sourceRect, const Color& color,
                            int drawMode) override;
+    // On the 3D screen these go to the 3D device; elsewhere to the memory image's or the surface's.
+    void DrawImageAtFloat(Image* source, float x, float y, const IntRect& sourceRect, const IntRect& clip,
+                          const Color& color, int drawMode) override;
     void DrawImageRotated(Image* source, float x, float y, const IntRect& sourceRect, const IntRect& clip,
                           const Color& color, int drawMode, double angle, float centreX, float centreY) override;
     void DrawImageStretched(Image* source, const IntRect& destRect, const IntRect& sourceRect, const IntRect& clip,
@@ -100,6 +105,8 @@ public:
 private:
     // The display's 3D road owns the draw surface.
     bool OnDirect3DRoad() const;
+    // The display's 3D device while this image is the 3D screen, else null.
+    D3DInterface* Road3D() const;
     bool ProcessorRoadOpen();
     // The display pixel of an ARGB pixel.
     uint32_t SurfaceValue(uint32_t argb) const;

@@ -2,6 +2,7 @@
 // drawing straight into the locked surface in the display's 16- or 32-bit format, in
 // exact integer arithmetic.
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/D3DInterface.h"
 
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/LineWalk.h"
@@ -267,12 +268,23 @@ void NativeRows(uint8_t* bits, int pitch, int x, int y, const IntRect& s, const 
 
 // ---- road choice ----
 
-bool DDImage::FillPolygon(const int*, int, const IntRect*, const Color&, int, int, int) {
+D3DInterface* DDImage::Road3D() const { return OnDirect3DRoad() ? display->d3d.get() : nullptr; }
+
+bool DDImage::FillPolygon(const int* points, int count, const IntRect* clip, const Color& color, int drawMode, int tx,
+                          int ty) {
     // Only the Direct3D road fills polygons.
-    return false;
+    D3DInterface* d3d = Road3D();
+    if (!d3d)
+        return false;
+    d3d->FillPolygon(color, drawMode, points, count, clip, tx, ty);
+    return true;
 }
 
 void DDImage::FillRect(const IntRect& rect, const Color& color, int drawMode) {
+    if (D3DInterface* d3d = Road3D()) {
+        d3d->FillRect(color, rect, drawMode);
+        return;
+    }
     RecomputeAlphaFlags();
     if (HasAlpha || HasTrans || (display && display->is3D)) {
         MemoryImage::FillRect(rect, color, drawMode);
@@ -299,6 +311,10 @@ bool DDImage::AxisLineAsFill(double x1, double y1, double x2, double y2, const C
 }
 
 void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+    if (D3DInterface* d3d = Road3D()) {
+        d3d->DrawLine(color, drawMode, x1, y1, x2, y2);
+        return;
+    }
     if (HasAlpha || HasTrans || (display && display->is3D)) {
         MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
         return;
@@ -330,6 +346,11 @@ void DDImage::DrawImage(Image* source, int x, int y, const IntRect& sourceRect, 
     if (source)
         source->drawn = true;
     RecomputeAlphaFlags();
+    if (D3DInterface* d3d = Road3D()) {
+        if (auto* memory = dynamic_cast<MemoryImage*>(source))
+            d3d->DrawImage(memory, float(x), float(y), sourceRect, color, drawMode, false);
+        return;
+    }
     const bool cursorArea =
         display && (this == display->oldCursorImage.get() || this == display->newCursorImage.get());
     if (HasAlpha || HasTrans || (display && display->is3D && !cursorArea)) {
@@ -345,6 +366,11 @@ void DDImage::DrawImage(Image* source, int x, int y, const IntRect& sourceRect, 
 void DDImage::DrawImageMirrored(Image* source, int x, int y, const IntRect& sourceRect, const Color& color,
                                 int drawMode) {
     RecomputeAlphaFlags();
+    if (D3DInterface* d3d = Road3D()) {
+        if (auto* memory = dynamic_cast<MemoryImage*>(source))
+            d3d->DrawImageMirrored(memory, float(x), float(y), sourceRect, color, drawMode);
+        return;
+    }
     // A destination with transparency keeps it: its bits are drawn into, as for every
     // other draw (the surface holds no alpha).
     if (HasAlpha || HasTrans) {
@@ -355,6 +381,26 @@ void DDImage::DrawImageMirrored(Image* source, int x, int y, const IntRect& sour
         SurfaceDrawImageMirroredNormal(source, x, y, sourceRect, color);
     else if (drawMode == DRAWMODE_ADDITIVE)
         SurfaceDrawImageMirroredAdditive(source, x, y, sourceRect, color);
+}
+
+void DDImage::DrawImageAtFloat(Image* source, float x, float y, const IntRect& sourceRect, const IntRect& clip,
+                               const Color& color, int drawMode) {
+    if (source)
+        source->drawn = true;
+    D3DInterface* d3d = Road3D();
+    auto* memory = dynamic_cast<MemoryImage*>(source);
+    if (!d3d || !memory) {
+        MemoryImage::DrawImageAtFloat(source, x, y, sourceRect, clip, color, drawMode);
+        return;
+    }
+    const double x0 = std::max(double(x), double(clip.x)), y0 = std::max(double(y), double(clip.y));
+    const double x1 = std::min(double(x) + sourceRect.width, double(clip.x) + clip.width);
+    const double y1 = std::min(double(y) + sourceRect.height, double(clip.y) + clip.height);
+    if (x0 == double(x) && y0 == double(y) && x1 == double(x) + sourceRect.width &&
+        y1 == double(y) + sourceRect.height)
+        d3d->DrawImage(memory, x, y, sourceRect, color, drawMode, true);
+    else if (x1 > x0 && y1 > y0)
+        d3d->DrawImageAtFloatClipped(memory, x, y, sourceRect, clip, color, drawMode);
 }
 
 // ---- the processor's surface drawing ----

@@ -4,6 +4,7 @@
 // Whatever cannot be drawn on a surface goes through the memory image's bits.
 #include "framework/graphics/Compositing.h"
 #include "framework/graphics/DDImage.h"
+#include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/SurfaceLayout.h"
 #include "framework/graphics/raster/RasterTypes.h"
@@ -268,6 +269,11 @@ void DDImage::DrawImageRotated(Image* source, float x, float y, const IntRect& s
                                const Color& color, int drawMode, double angle, float centreX, float centreY) {
     if (source)
         source->drawn = true;
+    D3DInterface* d3d = Road3D();
+    if (auto* memory = dynamic_cast<MemoryImage*>(source); d3d && memory) {
+        d3d->DrawImageRotated(memory, x, y, sourceRect, clip, color, drawMode, centreX, centreY, angle);
+        return;
+    }
     if (noCpuAccess)
         return;
     RecomputeAlphaFlags();
@@ -372,7 +378,13 @@ void DDImage::DrawImageStretched(Image* source, const IntRect& destRect, const I
     if (source)
         source->drawn = true;
     RecomputeAlphaFlags();
-    if (!display || OnDirect3DRoad()) {
+    D3DInterface* d3d = Road3D();
+    auto* memory = dynamic_cast<MemoryImage*>(source);
+    if (d3d && memory) {
+        d3d->DrawImageStretched(memory, destRect, sourceRect, clip, color, drawMode, fastStretch, false);
+        return;
+    }
+    if (!display || d3d) {
         MemoryImage::DrawImageStretched(source, destRect, sourceRect, clip, color, drawMode, fastStretch);
         return;
     }
@@ -423,7 +435,13 @@ void DDImage::DrawImageStretchedMirrored(Image* source, const IntRect& destRect,
     if (source)
         source->drawn = true;
     RecomputeAlphaFlags();
-    if (!display || OnDirect3DRoad()) {
+    D3DInterface* d3d = Road3D();
+    auto* memory = dynamic_cast<MemoryImage*>(source);
+    if (d3d && memory) {
+        d3d->DrawImageStretched(memory, destRect, sourceRect, clip, color, drawMode, fastStretch, true);
+        return;
+    }
+    if (!display || d3d) {
         MemoryImage::DrawImageStretchedMirrored(source, destRect, sourceRect, clip, color, drawMode, fastStretch);
         return;
     }
@@ -476,6 +494,13 @@ void DDImage::RasterDraw(Image* source, OnSurface onSurface, InBits inBits) {
 
 void DDImage::DrawImageMatrix(Image* source, float x, float y, const Matrix3x3& matrix, const IntRect& clip,
                               const Color& color, int drawMode, const IntRect& sourceRect, bool linearBlend) {
+    D3DInterface* d3d = Road3D();
+    if (auto* memory = dynamic_cast<MemoryImage*>(source); d3d && memory) {
+        source->drawn = true;
+        // The source rectangle is centred on (x, y), as on the other roads.
+        d3d->DrawImageMatrix(matrix, memory, &clip, color, drawMode, sourceRect, linearBlend, x, y, true);
+        return;
+    }
     RasterDraw(
         source,
         [&](MemoryImage* src, int format) {
@@ -487,6 +512,12 @@ void DDImage::DrawImageMatrix(Image* source, float x, float y, const Matrix3x3& 
 
 void DDImage::DrawTexturedTriangles(Image* source, const TriVertex* vertices, int triangleCount, const IntRect& clip,
                                     const Color& color, int drawMode, float tx, float ty, bool blend) {
+    D3DInterface* d3d = Road3D();
+    if (auto* memory = dynamic_cast<MemoryImage*>(source); d3d && memory) {
+        source->drawn = true;
+        d3d->DrawTexturedTriangles(vertices, triangleCount, color, drawMode, memory, tx, ty, blend);
+        return;
+    }
     RasterDraw(
         source,
         [&](MemoryImage* src, int format) {

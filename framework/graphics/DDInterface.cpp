@@ -2,11 +2,14 @@
 
 #include "framework/Diagnostics.h"
 #include "framework/Utilities.h"
+#include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DisplayInfo.h"
 #include "platform/WindowService.h"
 
+#include <algorithm>
 #include <numeric>
+#include <vector>
 
 namespace Zestra {
 
@@ -125,12 +128,6 @@ int DDInterface::Setup(platform::WindowHandle hwnd, bool isWindowed) {
     platform::WindowService& windows = app->Window();
     device = std::make_unique<platform::DisplayDevice>(windows, hwnd, windows.DesktopFormat());
     RunCapabilityTest(hwnd);
-    if (is3D) {
-        // No Direct3D device is built yet: a 3D display cannot be set up, and the surfaces
-        // it would need are not made.
-        errorText = "3D init error: " + (direct3DError.empty() ? std::string("no Direct3D device") : direct3DError);
-        return RESULT_UNKNOWN;
-    }
 
     const DisplayRequest request = app->GetDisplayRequest();
     window = hwnd;
@@ -213,6 +210,11 @@ int DDInterface::Setup(platform::WindowHandle hwnd, bool isWindowed) {
     }
     DebugPrintf("Draw buffer is       %4lu x %4lu [%2d:%2d]\n", (unsigned long)drawWidth, (unsigned long)drawHeight,
                 drawAspectX, drawAspectY);
+    if (is3D) {
+        int r3 = Setup3D();
+        if (r3 != RESULT_OK)
+            return r3;
+    }
 
     int frequency = device->MonitorFrequency();
     rateClamped = frequency < 60 || frequency > 100;
@@ -269,9 +271,62 @@ void DDInterface::RecreateScreenImage(bool video) {
     screenImage->SetForcedMode(false, false);
 }
 
+int DDInterface::Setup3D() {
+    direct3DError.clear();
+    std::string error;
+    std::unique_ptr<platform::Device3D> dev = makeDevice3D ? makeDevice3D(drawWidth, drawHeight, &error)
+                                                           : platform::CreateSdlDevice3D(drawWidth, drawHeight, &error);
+    if (!dev) {
+        errorText = "3D init error: " + error;
+        return RESULT_UNKNOWN;
+    }
+    d3d = std::make_unique<D3DInterface>(std::move(dev));
+    d3d->onRuntimeError = [this](const std::string& text) {
+        direct3DError = text;
+        app->WriteSettingString("Test3D\\RuntimeError", text);
+    };
+    if (!d3d->SetupDevice()) {
+        errorText = "3D init error: " + gDirect3DError;
+        d3d.reset();
+        return RESULT_UNKNOWN;
+    }
+    DebugPrintf("D3D draw surface is %4lu x %4lu\n", (unsigned long)drawWidth, (unsigned long)drawHeight);
+    return RESULT_OK;
+}
+
+void DDInterface::CopyTargetToDrawSurface() {
+    std::vector<uint32_t> frame;
+    if (!d3d->ReadTarget(frame))
+        return;
+    uint8_t* bits = nullptr;
+    int pitch = 0;
+    if (drawSurface->Lock(&bits, &pitch) != platform::DD_OK || !bits)
+        return;
+    const platform::PixelFormat& f = drawSurface->Format();
+    const int w = std::min(drawWidth, d3d->width), h = std::min(drawHeight, d3d->height);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* from = frame.data() + size_t(y) * size_t(d3d->width);
+        if (f.bitsPerPixel == 32) {
+            std::copy(from, from + w, reinterpret_cast<uint32_t*>(bits + size_t(y) * size_t(pitch)));
+            continue;
+        }
+        uint16_t* to = reinterpret_cast<uint16_t*>(bits + size_t(y) * size_t(pitch));
+        const bool is565 = f.greenMask == 0x07E0;
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = from[x];
+            to[x] = is565 ? uint16_t(((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x1F))
+                          : uint16_t(((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x1F));
+        }
+    }
+    drawSurface->Unlock();
+}
+
 void DDInterface::ReleaseAll() {
     AutoLock hold(*lock_);
     initialized = false;
+    if (d3d)
+        d3d->ReleaseDeviceObjects();
+    d3d.reset();
     oldCursorImage.reset();
     newCursorImage.reset();
     oldCursorArea.reset();
@@ -293,7 +348,13 @@ bool DDInterface::Redraw(const IntRect* rect) {
     if (is3D && !direct3DError.empty()) {
         presenting = false;
         is3D = false;
+        if (d3d)
+            d3d->EndSceneIfActive();
         return false;
+    }
+    if (is3D && d3d) {
+        d3d->EndSceneIfActive();
+        CopyTargetToDrawSurface();
     }
     ScreenRect from, to;
     if (rect && !fullScreen) {

@@ -10,13 +10,19 @@
 #include "platform/Thread.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+namespace platform {
+class Device3D;
+}
+
 namespace Zestra {
 
+class D3DInterface;
 class DisplayInfo;
 class DDImage;
 class MemoryImage;
@@ -99,9 +105,15 @@ public:
     // Set by the Direct3D device when a run-time error stops it; the next present
     // switches the display to 2D.
     std::string direct3DError;
+    // The 3D device of a 3D display, made at its set-up; the maker is SDL's renderer
+    // unless a test gives another.
+    std::unique_ptr<D3DInterface> d3d;
+    std::function<std::unique_ptr<platform::Device3D>(int, int, std::string*)> makeDevice3D;
 
 private:
     void DrawCursorOverlay();
+    int Setup3D();
+    void CopyTargetToDrawSurface();
 
     bool capabilityTested_ = false;
 

@@ -41,6 +41,11 @@ public:
     virtual SharedImageHandle& AcquireSharedImage(SharedImageHandle& handle, const std::string& path,
                                                   const std::string& variant, bool* created) = 0;
     virtual void ShowFatalPopup(const std::string& text) = 0;
+    // A string value under the application's settings key ("Test3D\RuntimeError").
+    virtual void WriteSettingString(const std::string& name, const std::string& value) {
+        (void)name;
+        (void)value;
+    }
 };
 
 } // namespace Zestra

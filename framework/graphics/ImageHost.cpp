@@ -5,6 +5,7 @@
 // process-wide registry.
 #include "framework/graphics/ImageHost.h"
 
+#include "framework/graphics/D3DInterface.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/DisplayInfo.h"
@@ -53,9 +54,10 @@ NativeDisplay* GetDisplay(DisplayInfo* app) {
 
 bool DisplayRuns3D(DisplayInfo* app) { return app && app->DisplayRuns3D(); }
 
-void RemoveImageTexture(DisplayInfo*, MemoryImage*) {}
+// The device that made the texture answers, whichever application the image is bound to.
+void RemoveImageTexture(DisplayInfo*, MemoryImage* image) { D3DInterface::ForgetImage(image); }
 
-bool ReadTextureBits(DisplayInfo*, MemoryImage*) { return false; }
+bool ReadTextureBits(DisplayInfo*, MemoryImage* image) { return D3DInterface::ReadBackImage(image); }
 
 MemoryImage* CreateSurfaceImage(DisplayInfo* app) {
     DDInterface* display = app ? app->GetDisplay() : nullptr;

@@ -1,4 +1,5 @@
 #include "framework/Utilities.h"
+#include "framework/graphics/DDInterface.h"
 #include "platform/MessageBox.h"
 #include "tests/framework/TestApp.h"
 
@@ -578,12 +579,19 @@ TEST_F(PlaybackKeys, DeveloperKeys) {
     Press(VK_F10, {VK_CONTROL});
     EXPECT_EQ(app.Loop().speed, 1.0);
 
-    // Without a Direct3D device the 3D display cannot be set up: it falls back to 2D.
+    // Shift+F8 switches between the 3D road (SDL's renderer) and the 2D road.
+    Press(VK_F8, {VK_SHIFT});
+    EXPECT_TRUE(app.Screen().display3D);
+    EXPECT_TRUE(app.GetDisplay()->d3d != nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "3D-Mode: ON");
+    EXPECT_EQ(boxes.shown[0].caption, "Mode Switch");
     Press(VK_F8, {VK_SHIFT});
     EXPECT_FALSE(app.Screen().display3D);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "3D-Mode: OFF");
-    EXPECT_EQ(boxes.shown[0].caption, "Mode Switch");
+    EXPECT_TRUE(app.GetDisplay()->d3d == nullptr);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, "3D-Mode: OFF");
+    boxes.shown.clear();
 
     // F10: one update, then the loop holds; again: one more; Shift+F10 lets it run.
     for (int press = 0; press < 2; ++press) {

@@ -1,5 +1,7 @@
 #include "tests/framework/graphics/DisplayFixtures.h"
 
+#include "platform/Device3D.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -137,6 +139,10 @@ TEST(Display, NothingIsPresentedBeforeASuccessfulSetup) {
     EXPECT_FALSE(fresh.Redraw(nullptr));
     // A 3D set-up fails without a Direct3D device and leaves the display uninitialised.
     fresh.is3D = true;
+    fresh.makeDevice3D = [](int, int, std::string* error) {
+        *error = "no device";
+        return std::unique_ptr<platform::Device3D>();
+    };
     EXPECT_EQ(fresh.Setup(app.MainWindow(), true), DDInterface::RESULT_UNKNOWN);
     EXPECT_EQ(fresh.errorText.rfind("3D init error: ", 0), 0u);
     EXPECT_FALSE(fresh.IsInitialized());

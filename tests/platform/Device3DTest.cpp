@@ -1,0 +1,107 @@
+// The SDL 3D device: what lands in its target.
+#include "platform/Device3D.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+std::vector<uint32_t> Target(Device3D& d) {
+    std::vector<uint32_t> out(size_t(d.TargetWidth()) * size_t(d.TargetHeight()));
+    EXPECT_EQ(d.ReadTarget(out.data(), d.TargetWidth()), D3D_OK);
+    return out;
+}
+
+Vertex3D V(float x, float y, uint32_t c, float u = 0, float v = 0) {
+    Vertex3D out;
+    out.x = x, out.y = y, out.diffuse = c, out.u = u, out.v = v;
+    return out;
+}
+
+int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
+
+} // namespace
+
+TEST(SdlDevice3D, QuadCornersAtHalfPixelsCoverWholePixels) {
+    std::string error;
+    auto d = CreateSdlDevice3D(8, 8, &error);
+    ASSERT_TRUE(d) << error;
+    EXPECT_FALSE(d->Identity().empty());
+    d->Clear(0xFF000000u);
+    d->SetBlend(false);
+    d->SetTexture(nullptr);
+    // Pixels 2..4 by 1..2, as a rectangle fill sends them.
+    Vertex3D q[4] = {V(1.5f, 0.5f, 0xFFFF0000u), V(1.5f, 2.5f, 0xFFFF0000u), V(4.5f, 0.5f, 0xFFFF0000u),
+                     V(4.5f, 2.5f, 0xFFFF0000u)};
+    ASSERT_EQ(d->DrawPrimitive(Primitive::TriangleStrip, q, 4), D3D_OK);
+    auto t = Target(*d);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            bool inside = x >= 2 && x < 5 && y >= 1 && y < 3;
+            EXPECT_EQ(t[size_t(y * 8 + x)], inside ? 0xFFFF0000u : 0xFF000000u) << x << "," << y;
+        }
+}
+
+TEST(SdlDevice3D, TexturesBlendAndAdd) {
+    auto d = CreateSdlDevice3D(4, 4, nullptr);
+    ASSERT_TRUE(d);
+    for (int format : {kTexA8R8G8B8, kTexA4R4G4B4}) {
+        std::unique_ptr<Texture3D> tex;
+        ASSERT_EQ(d->CreateTexture(2, 2, format, tex), D3D_OK);
+        uint8_t* bits;
+        int pitch;
+        ASSERT_EQ(tex->Lock(&bits, &pitch), D3D_OK);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) {
+                if (format == kTexA8R8G8B8)
+                    reinterpret_cast<uint32_t*>(bits + y * pitch)[x] = 0x800000FFu;
+                else
+                    reinterpret_cast<uint16_t*>(bits + y * pitch)[x] = 0x800F;
+            }
+        ASSERT_EQ(tex->Unlock(), D3D_OK);
+        d->Clear(0xFF404040u);
+        d->SetTexture(tex.get());
+        Vertex3D q[4] = {V(-0.5f, -0.5f, 0xFFFFFFFFu, 0, 0), V(-0.5f, 1.5f, 0xFFFFFFFFu, 0, 1),
+                         V(1.5f, -0.5f, 0xFFFFFFFFu, 1, 0), V(1.5f, 1.5f, 0xFFFFFFFFu, 1, 1)};
+        d->SetBlend(false);
+        ASSERT_EQ(d->DrawPrimitive(Primitive::TriangleStrip, q, 4), D3D_OK);
+        for (auto& v : q)
+            v.x += 2;
+        d->SetBlend(true);
+        ASSERT_EQ(d->DrawPrimitive(Primitive::TriangleStrip, q, 4), D3D_OK);
+        auto t = Target(*d);
+        // Half blue over grey, and grey plus half blue (4-bit alpha 8 reads as 0x88).
+        const int a = format == kTexA8R8G8B8 ? 0x80 : 0x88;
+        EXPECT_NEAR(Channel(t[0], 0), 0x40 * (255 - a) / 255 + a, 2) << format;
+        EXPECT_NEAR(Channel(t[0], 16), 0x40 * (255 - a) / 255, 2);
+        EXPECT_NEAR(Channel(t[2], 0), 0x40 + a, 2);
+        EXPECT_NEAR(Channel(t[2], 16), 0x40, 2);
+        // The CPU copy reads back what was written.
+        ASSERT_EQ(tex->Lock(&bits, &pitch), D3D_OK);
+        EXPECT_EQ(bits[0] | bits[1], format == kTexA8R8G8B8 ? 0xFF : 0x8F);
+        tex->Unlock();
+    }
+}
+
+TEST(SdlDevice3D, FansAndLines) {
+    auto d = CreateSdlDevice3D(32, 32, nullptr);
+    ASSERT_TRUE(d);
+    d->Clear(0xFF000000u);
+    d->SetBlend(false);
+    d->SetTexture(nullptr);
+    Vertex3D line[3] = {V(10, 10, 0xFFFFFFFFu), V(20, 10, 0xFFFFFFFFu), V(20.5f, 10.5f, 0xFFFFFFFFu)};
+    ASSERT_EQ(d->DrawPrimitive(Primitive::LineStrip, line, 3), D3D_OK);
+    Vertex3D fan[5] = {V(-0.5f, 19.5f, 0xFF00FF00u), V(9.5f, 19.5f, 0xFF00FF00u), V(9.5f, 24.5f, 0xFF00FF00u),
+                       V(4.5f, 29.5f, 0xFF00FF00u), V(-0.5f, 29.5f, 0xFF00FF00u)};
+    ASSERT_EQ(d->DrawPrimitive(Primitive::TriangleFan, fan, 5), D3D_OK);
+    auto t = Target(*d);
+    for (int x = 10; x <= 20; ++x)
+        EXPECT_EQ(t[size_t(10 * 32 + x)], 0xFFFFFFFFu) << x;
+    EXPECT_EQ(t[size_t(10 * 32 + 9)], 0xFF000000u);
+    EXPECT_EQ(t[size_t(21 * 32 + 5)], 0xFF00FF00u);
+    EXPECT_EQ(t[size_t(28 * 32 + 9)], 0xFF000000u); // the cut corner
+}
