@@ -726,6 +726,12 @@ struct DemoDialogs : PlaybackKeys {
             player.LoopStep(nullptr);
         return player.UpdateCount() == at;
     }
+    void ClickOn(const Zestra::Widget& w) {
+        LPARAM at = At(int(w.x) + w.width / 2, int(w.y) + w.height / 2);
+        Send(WM_MOUSEMOVE, 0, at);
+        Send(WM_LBUTTONDOWN, 0, at);
+        Send(WM_LBUTTONUP, 0, at);
+    }
     void PlayUntil(int update) {
         for (int i = 0; i < 100000 && player.UpdateCount() < update; ++i)
             player.LoopStep(nullptr);
@@ -800,20 +806,12 @@ TEST_F(DemoDialogs, JumpBoxTakesARemainingTimeAndRemembersIt) {
     EXPECT_EQ(player.DemoTools().jumpTarget, 2400);
 
     TypeText("j");
-    Zestra::DialogButton* cancel = player.DemoDialog()->noButton;
-    int cx = int(cancel->x) + cancel->width / 2, cy = int(cancel->y) + cancel->height / 2;
-    Send(WM_MOUSEMOVE, 0, At(cx, cy));
-    Send(WM_LBUTTONDOWN, 0, At(cx, cy));
-    Send(WM_LBUTTONUP, 0, At(cx, cy));
+    ClickOn(*player.DemoDialog()->noButton);
     EXPECT_EQ(player.DemoDialog(), nullptr);
     EXPECT_EQ(player.DemoTools().jumpTarget, 2400);
 
     // Ok clicked: the typed time taken.
     TypeText("j10");
-    Zestra::DialogButton* ok = player.DemoDialog()->yesButton;
-    int ox = int(ok->x) + ok->width / 2, oy = int(ok->y) + ok->height / 2;
-    Send(WM_MOUSEMOVE, 0, At(ox, oy));
-    Send(WM_LBUTTONDOWN, 0, At(ox, oy));
-    Send(WM_LBUTTONUP, 0, At(ox, oy));
+    ClickOn(*player.DemoDialog()->yesButton);
     EXPECT_EQ(player.DemoTools().jumpTarget, 3000 - 1100);
 }
