@@ -5,6 +5,7 @@
 #include "framework/graphics/PackScreens.h"
 #include "engine/loc/hxLocalization.h"
 #include "engine/anim/hxAnimationRegistry.h"
+#include "engine/fx/hxFxWidgetClasses.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxInit.h"
 #include "game/GameApp.h"
@@ -78,6 +79,7 @@ int WinMain(const std::string& commandLine) {
     std::unique_ptr<GameApp> app = std::make_unique<GameApp>(editorMode);
     app->InitGame(editorMode, startNumber);
     hxSetAnimationRegistryMaker(&hxMakeAnimationRegistry);
+    hxRegisterFxWidgetClasses();
     hxInit(app.get(), editorMode);
     app->Run();
     hxShutdown();

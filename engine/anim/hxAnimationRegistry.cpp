@@ -194,3 +194,19 @@ void hxAnimationRegistry::PaintMotionPath(hxWidget& widget, Zestra::Graphics& gr
             graphics.DrawRect(point.x - 2, point.y - 2, 5, 5);
     }
 }
+
+bool hxAnimationRegistry::PlayLoop(const char* path, int startFrame, int endFrame) {
+    AnimationContainer* animation = path && *path ? GetAnimation(path) : nullptr;
+    if (!animation)
+        return false;
+    animation->Play(startFrame, endFrame, true, nullptr);
+    return true;
+}
+
+void hxAnimationRegistry::StopAtFrame(const char* path, int frame) {
+    AnimationContainer* animation = path && *path ? GetAnimation(path) : nullptr;
+    if (!animation)
+        return;
+    animation->Stop();
+    animation->SetFrame(frame, 0, true);
+}

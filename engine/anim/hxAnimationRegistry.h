@@ -41,6 +41,9 @@ public:
 
     int HandleEditorEvent(hxEvent* event) override;
     void PaintMotionPath(hxWidget& widget, Zestra::Graphics& graphics) override;
+    bool PlayLoop(const char* path, int startFrame, int endFrame) override;
+    void StopAtFrame(const char* path, int frame) override;
+    void ReleaseByPath(const char* path) override { ReleaseAnimationByPath(path ? path : ""); }
 
     AnimationContainer* EditorAnimation() { return editorAnimation.get(); }
     size_t Count() const { return live_; }

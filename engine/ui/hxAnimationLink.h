@@ -16,4 +16,10 @@ public:
     // Draws the widget's path in the editor's animation when the display is on; graphics
     // is translated so that the widget's layout position is its own position.
     virtual void PaintMotionPath(hxWidget& /*widget*/, Zestra::Graphics& /*graphics*/) {}
+    // Hover animations of widgets, by file name: played in a loop from start to end
+    // (loaded on first use; false when it cannot be), stopped at their start frame with
+    // the values applied, and released so that the next use loads the file afresh.
+    virtual bool PlayLoop(const char* /*path*/, int /*startFrame*/, int /*endFrame*/) { return false; }
+    virtual void StopAtFrame(const char* /*path*/, int /*frame*/) {}
+    virtual void ReleaseByPath(const char* /*path*/) {}
 };

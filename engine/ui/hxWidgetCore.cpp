@@ -141,6 +141,40 @@ void hxWidgetCore::PaintClipped(Zestra::Graphics* graphics) {
     graphics->IntersectClip(r.x - int(x - float(c)), r.y - int(y), int(float(r.width) * s), int(float(r.height) * s));
 }
 
+void hxWidgetCore::SetZOrder(int priority) {
+    Zestra::Widget* frame = GetFrameworkWidget();
+    Zestra::WidgetContainer* owner = frame->parent;
+    if (owner)
+        owner->DetachChild(frame);
+    frame->priority = priority;
+    if (owner)
+        owner->AttachChild(frame);
+}
+
+bool hxWidgetCore::GetPlacementText(int index, std::string& out) {
+    Zestra::Widget* frame = GetFrameworkWidget();
+    switch (index) {
+    case 0: out = FormatFloatProperty(top, false); return true;
+    case 1: out = FormatFloatProperty(left, false); return true;
+    case 2: out = FormatIntProperty(frame->width); return true;
+    case 3: out = FormatIntProperty(frame->height); return true;
+    case 4: out = FormatIntProperty(frame->priority); return true;
+    default: return false;
+    }
+}
+
+bool hxWidgetCore::SetPlacementText(int index, const char* text, int setFlags) {
+    Zestra::Widget* frame = GetFrameworkWidget();
+    switch (index) {
+    case 0: SetTop(ParseFloatProperty(text, *this, index, top, setFlags)); return true;
+    case 1: SetLeft(ParseFloatProperty(text, *this, index, left, setFlags)); return true;
+    case 2: SetWidth(ParseIntProperty(text, *this, index, frame->width, setFlags)); return true;
+    case 3: SetHeight(ParseIntProperty(text, *this, index, frame->height, setFlags)); return true;
+    case 4: SetZOrder(ParseIntProperty(text, *this, index, frame->priority, setFlags)); return true;
+    default: return false;
+    }
+}
+
 void hxWidgetCore::SetWidth(int width) {
     Zestra::Widget* frame = GetFrameworkWidget();
     frame->SetBoundsXYWH(frame->x, frame->y, width, frame->height);

@@ -65,6 +65,13 @@ public:
     virtual void RunMouseMoveCallback(int, int) {}
     virtual void RunMouseUpCallback(int, int, int, int) {}
 
+    // The framework priority; out of the parent and in again, so that it is sorted anew
+    // (in front of the siblings of equal priority).
+    void SetZOrder(int priority);
+    // Properties 0-4 of the placed classes: "Top", "Left", "Width", "Height", "zOrder".
+    // False for any other index.
+    bool GetPlacementText(int index, std::string& out);
+    bool SetPlacementText(int index, const char* text, int setFlags);
     // The first entry of that name, -1 when absent.
     int FindPropertyIndex(const char* name) const;
     static bool EditorActive();

@@ -5,11 +5,15 @@
 #include "framework/widgets/Widget.h"
 
 #include <string>
+#include <utility>
 
 template <class T>
 class hxWidgetEx : public T, public hxWidgetCore {
 public:
-    hxWidgetEx(const hxPropertyDesc* table, const hxWidgetCreateInfo* info) : T(), hxWidgetCore(table, info) {
+    // Further arguments go to the framework class (a control's listener).
+    template <class... Args>
+    hxWidgetEx(const hxPropertyDesc* table, const hxWidgetCreateInfo* info, Args&&... args)
+        : T(std::forward<Args>(args)...), hxWidgetCore(table, info) {
         // Engine widgets never count as opaque covers: what lies behind is always painted.
         this->visible = true;
         this->transparent = true;

@@ -47,8 +47,7 @@ Dialog::Dialog(int dialogId, bool isModal, const std::string& headerText, const 
 }
 
 Dialog::~Dialog() {
-    if (alive_)
-        *alive_ = false;
+    *destroyed_ = true;
     // Buttons still in a tree leave it through their own destructor.
     delete yesButton;
     delete noButton;
@@ -127,19 +126,13 @@ void Dialog::Resize(int nx, int ny, int w, int h) {
 
 int Dialog::WaitForResult(bool autoRemove) {
     WidgetManagerHooks* app = manager ? manager->application : nullptr;
-    bool alive = true;
-    bool* outerAlive = alive_;
-    alive_ = &alive;
+    const std::shared_ptr<bool> destroyed = destroyed_;
     // Each loop step takes input or runs the timed phase, which sleeps until an update is due.
-    while (app && alive && manager && result == kNoResult && app->LoopStep(nullptr)) {
+    while (app && !*destroyed && manager && result == kNoResult && app->LoopStep(nullptr)) {
     }
-    if (!alive) {
-        // Removed and deleted by a step of the loop: no button was chosen.
-        if (outerAlive)
-            *outerAlive = false;
+    // Removed and deleted by a step of the loop: no button was chosen.
+    if (*destroyed)
         return kNoResult;
-    }
-    alive_ = outerAlive;
     const int chosen = result;
     const int dialogId = id;
     if (autoRemove && app)

@@ -6,6 +6,7 @@
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Widget.h"
 
+#include <memory>
 #include <string>
 
 namespace Zestra {
@@ -82,8 +83,8 @@ protected:
     void EnsureFonts();
 
 private:
-    // Set by a running WaitForResult: the destructor tells it the dialog is gone.
-    bool* alive_ = nullptr;
+    // Set by the destructor; a running WaitForResult holds its own reference.
+    std::shared_ptr<bool> destroyed_ = std::make_shared<bool>(false);
 };
 
 } // namespace Zestra

@@ -51,7 +51,12 @@ run_and_stop() {
     [ $found = 1 ] || fail "no window titled \"Vesperin 3\""
   fi
   # Set-up and the first present into the window take a while under the sanitizers on a busy machine.
-  sleep "${RUN_SECONDS:-2}"
+  # Updates start once the loading thread is done, which takes a while on a busy machine.
+  for _ in $(seq 1 600); do
+    grep -q 'Resource Loading Time' "$scratch/log" && break
+    sleep 0.05
+  done
+  sleep "${RUN_SECONDS:-1}"
   grep -q 'dword:00000001' <(grep '"InProgress"' "$settings" 2>/dev/null) || fail "InProgress is not 1 while running"
   kill -s "$signal" "$pid"
   wait "$pid"
@@ -279,7 +284,7 @@ case $mode in
     unset SDL_VIDEODRIVER
     # No GPU here: an OpenGL renderer would start a software rasteriser, slowly under the sanitizers.
     export SDL_RENDER_DRIVER=software
-    CHECK_TITLE=1 RUN_SECONDS=3 run_and_stop TERM
+    CHECK_TITLE=1 run_and_stop TERM
     ;;
   second-instance)
     export SDL_VIDEODRIVER=dummy

@@ -55,6 +55,21 @@ struct NearestSampler {
     }
 };
 
+// The row of texels a span of count nearest samples reads, when u and v step without
+// wrapping, v stays in one texel row and every index lies inside the array; otherwise null.
+inline const uint32_t* NearestRowTexels(const TextureView& texture, int32_t u, int32_t v, int32_t du, int32_t dv,
+                                        int64_t count) {
+    const int64_t uEnd = int64_t(u) + int64_t(du) * (count - 1);
+    const int64_t vEnd = int64_t(v) + int64_t(dv) * (count - 1);
+    if (u < 0 || v < 0 || uEnd < 0 || vEnd < 0 || uEnd > INT32_MAX || vEnd > INT32_MAX || (v >> 16) != (vEnd >> 16))
+        return nullptr;
+    const uint64_t rowStart = uint64_t(texture.width) * uint64_t(v >> 16);
+    const uint64_t reach = uint64_t((u > uEnd ? int64_t(u) : uEnd) >> 16);
+    if (rowStart + reach >= texture.count)
+        return nullptr;
+    return texture.texels + rowStart;
+}
+
 struct BilinearSampler {
     static constexpr bool kBilinear = true;
     static Sample Fetch(const TextureView& texture, int32_t u, int32_t v) {
@@ -348,7 +363,44 @@ struct TexturedShader : KeepVertices {
             ShadeLanes(p, q, context);
             return;
         }
-        Sample s = Sampler::Fetch(context.texture, q[kU], q[kV]);
+        ShadeSample(p, Sampler::Fetch(context.texture, q[kU], q[kV]), q, context);
+    }
+
+    // A span whose nearest texels all lie, in order, in one row of the texture inside the
+    // array: texel x of that row is read directly, without the index product or the
+    // bounds test. u steps as the walk steps it; the other quantities in q are stepped here.
+    static constexpr bool kRowFetch = !Sampler::kBilinear;
+
+    static void ShadeTexelRow(Pixel* pixel, Pixel* last, const uint32_t* texels, uint32_t u, uint32_t du, int32_t* q,
+                              const int32_t* step, const Context& context) {
+        constexpr int kLast = kVertexColors ? kQuantityCount : kA;
+        if constexpr (!kBlendBit && !Modulation::kModulates && sizeof(Pixel) == 4) {
+#if defined(__SSE2__)
+            const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+            for (; last - pixel >= 4; pixel += 4) {
+                uint32_t t0 = texels[u >> 16];
+                u += du;
+                uint32_t t1 = texels[u >> 16];
+                u += du;
+                uint32_t t2 = texels[u >> 16];
+                u += du;
+                uint32_t t3 = texels[u >> 16];
+                u += du;
+                __m128i four = _mm_setr_epi32(int(t0), int(t1), int(t2), int(t3));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm_or_si128(four, opaque));
+            }
+#endif
+        }
+        for (; pixel != last; ++pixel) {
+            uint32_t texel = texels[u >> 16];
+            u += du;
+            ShadeSample(pixel, Sample{texel, texel >> 24}, q, context);
+            for (int i = kA; i < kLast; ++i)
+                q[i] = Add(q[i], step[i]);
+        }
+    }
+
+    RASTER_PIXEL_INLINE static void ShadeSample(Pixel* p, Sample s, const int32_t* q, const Context& context) {
         if constexpr (kBlendBit) {
             // The sample's own alpha decides the skip, before any modulation.
             if (s.alpha <= 8)

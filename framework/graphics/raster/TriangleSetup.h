@@ -87,6 +87,14 @@ struct SpanWalk {
         int32_t step[kQuantityCount];
         for (int i = kFirst; i < kLast; ++i)
             step[i] = dq[i];
+        if constexpr (Shader::kTextured) {
+            if constexpr (Shader::kRowFetch) {
+                if (const uint32_t* texels = NearestRowTexels(local.texture, q[kU], q[kV], step[kU], step[kV], end - first)) {
+                    Shader::ShadeTexelRow(pixel, last, texels, uint32_t(q[kU]), uint32_t(step[kU]), q, step, local);
+                    return;
+                }
+            }
+        }
         for (; pixel != last; ++pixel) {
             Shader::Shade(pixel, q, local);
             for (int i = kFirst; i < kLast; ++i)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -281,6 +283,100 @@ TEST(MemoryImageDraw, KeyedVideoFrames) {
         EXPECT_EQ(alphas, (std::vector<uint32_t>{0, 0, 169, 255, 0, 0, 169, 254, 169, 168, 224, 254, 255, 254, 254,
                                                   255}));
         EXPECT_EQ(Bits(image)[15], 0xFF808080u);
+    }
+}
+
+namespace {
+
+// The conversion of one pixel as the arithmetic states it, clamping the full products.
+uint32_t YuvModel(int luma, int cb, int cr, uint32_t alpha) {
+    auto clamp8 = [](int v) { return uint32_t(std::clamp(v, 0, 65280) >> 8); };
+    const int y = luma << 8;
+    return alpha << 24 | clamp8(y + 359 * cr) << 16 | clamp8(y - 88 * cb - 183 * cr) << 8 | clamp8(y + 453 * cb);
+}
+
+// Both pixels of a pair under a derived key, or unkeyed without one.
+std::pair<uint32_t, uint32_t> PairModel(int y0, int y1, int cb, int cr, const hxChromaKey* key) {
+    if (key) {
+        const int along = (key->keyCb * cb + key->keyCr * cr) >> 7;
+        const int across = (key->keyCb * cr - key->keyCr * cb) >> 7;
+        if ((key->tanAngle256 * along) >> 8 >= std::abs(across)) {
+            const int q = std::abs((across * key->cotAngle256) >> 8);
+            const int distance = std::max(along - q, 0);
+            const int m = distance * key->alphaScale;
+            if (m >= 65280)
+                return {0u, 0u};
+            const uint32_t alpha = uint32_t(std::clamp(255 - (m >> 8), 0, 255));
+            const int loss = (distance * key->keyLuma2) >> 7;
+            const int cr2 = (q * key->keyCr + across * key->keyCb) >> 7;
+            const int cb2 = (q * key->keyCb - across * key->keyCr) >> 7;
+            return {YuvModel(std::max(y0 - loss, 0), cb2, cr2, alpha), YuvModel(std::max(y1 - loss, 0), cb2, cr2, alpha)};
+        }
+    }
+    return {YuvModel(y0, cb, cr, 255), YuvModel(y1, cb, cr, 255)};
+}
+
+// The softening of keyed edges: along rows, then along columns, each pass reading the
+// alphas as they were before it.
+void SmoothModel(std::vector<uint32_t>& pixels, int w, int h) {
+    auto lowered = [](uint32_t pixel, uint32_t sum) {
+        const uint32_t n = (sum * 85) >> 8;
+        return n < (pixel >> 24) ? (pixel & 0xFFFFFFu) | n << 24 : pixel;
+    };
+    std::vector<uint32_t> before = pixels;
+    auto was = [&before](int i) { return before[size_t(i)] >> 24; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 1; x < w - 1; ++x)
+            pixels[size_t(y * w + x)] = lowered(pixels[size_t(y * w + x)], was(y * w + x - 1) + was(y * w + x) + was(y * w + x + 1));
+    before = pixels;
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[size_t(y * w + x)] = lowered(pixels[size_t(y * w + x)], was((y - 1) * w + x) + was(y * w + x) + was((y + 1) * w + x));
+}
+
+} // namespace
+
+// Wide frames of varied pixels, with padded rows, against the per-pixel arithmetic; an odd
+// height leaves the keyed alpha unsmoothed, so the conversion is checked on its own too.
+TEST(MemoryImageDraw, VideoFramesMatchThePerPixelArithmetic) {
+    uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 24; };
+    hxChromaKey keys[] = {GreenKey(1.0f), GreenKey(0.3f), GreenKey(4.0f), hxChromaKey()};
+    for (hxChromaKey& key : keys)
+        SetChromaKey(&key);
+    for (int round = 0; round < 10; ++round) {
+        const int w = 46 + 2 * round, h = round < 5 ? 5 : 6, yPitch = w + 3, cPitch = w / 2 + 5;
+        std::vector<uint8_t> y(size_t(yPitch * h)), u(size_t(cPitch * 3)), v(size_t(cPitch * 3));
+        for (uint8_t& b : y)
+            b = uint8_t(next() % 3 == 0 ? (next() % 2) * 255 : next());
+        const hxChromaKey* key = round % 5 < 4 ? &keys[round % 5] : nullptr;
+        for (size_t i = 0; i < u.size(); ++i) {
+            if (key && next() % 2 == 0) {  // near the key direction, at various distances
+                const int scale = int(next() % 200);
+                u[i] = uint8_t(std::clamp(128 + key->keyCb * scale / 128 + int(next() % 9) - 4, 0, 255));
+                v[i] = uint8_t(std::clamp(128 + key->keyCr * scale / 128 + int(next() % 9) - 4, 0, 255));
+            } else {
+                u[i] = uint8_t(next() % 4 == 0 ? (next() % 2) * 255 : next());
+                v[i] = uint8_t(next() % 4 == 0 ? (next() % 2) * 255 : next());
+            }
+        }
+        MemoryImage image;
+        if (key)
+            image.SetBitsFromYUV420Keyed(w, h, y.data(), yPitch, u.data(), cPitch, v.data(), cPitch, key);
+        else
+            image.SetBitsFromYUV420(w, h, y.data(), yPitch, u.data(), cPitch, v.data(), cPitch);
+        std::vector<uint32_t> expected;
+        for (int row = 0; row < h; ++row)
+            for (int x = 0; x < w; x += 2) {
+                const size_t c = size_t(row / 2 * cPitch + x / 2);
+                auto pair = PairModel(y[size_t(row * yPitch + x)], y[size_t(row * yPitch + x + 1)], u[c] - 128,
+                                      v[c] - 128, key);
+                expected.push_back(pair.first);
+                expected.push_back(pair.second);
+            }
+        if (key && h % 2 == 0)
+            SmoothModel(expected, w, h);
+        EXPECT_EQ(Bits(image), expected) << "round " << round;
     }
 }
 

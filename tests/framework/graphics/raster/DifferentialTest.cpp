@@ -124,6 +124,33 @@ TEST(DifferentialTest, EveryKeyMatchesTheReferenceModel) {
     }
 }
 
+// Halves of upright rectangles, as scaled and mirrored image draws give: every span reads
+// one texel row, or nearly so, running inside the texture, off either end, or mirrored.
+TEST(DifferentialTest, AxisAlignedSpansMatchTheReferenceModel) {
+    Random random(1357);
+    for (int key = 0; key < kTriangleRasterizerCount; ++key) {
+        for (int round = 0; round < 60; ++round) {
+            Scene s = MakeScene(random, key >> 5);
+            int32_t x0 = Coordinate(random, s.width), x1 = Coordinate(random, s.width);
+            int32_t y0 = Coordinate(random, s.height), y1 = Coordinate(random, s.height);
+            const int32_t tw = s.texture.width << 16, th = s.texture.height << 16;
+            int32_t u0 = random.OneIn(4) ? random.Range(-tw, 2 * tw) : random.Range(0, tw - 1);
+            int32_t u1 = random.OneIn(4) ? random.Range(-tw, 2 * tw) : random.Range(0, tw - 1);
+            int32_t v0 = random.OneIn(5) ? random.Range(-th, 2 * th) : random.Range(0, th - 1);
+            int32_t v1 = random.OneIn(3) ? v0 : random.Range(0, th - 1);
+            RasterVertex a = MakeVertex(random, s), b = MakeVertex(random, s), c = MakeVertex(random, s);
+            a.x = x0, a.y = y0, a.u = u0, a.v = v0;
+            b.x = x1, b.y = y0, b.u = u1, b.v = v0 + (random.OneIn(4) ? random.Range(-3, 3) : 0);
+            c.x = random.OneIn(2) ? x0 : x1, c.y = y1, c.u = c.x == x0 ? u0 : u1, c.v = v1;
+            RasterVertex triangle[3] = {a, b, c};
+            std::vector<uint8_t> expected = s.pixels;
+            reference::DrawTriangle(key, triangle, expected.data(), s.pitch, &s.texture, &s.tint, s.clip);
+            TriangleRasterizerTable[key](triangle, s.pixels.data(), s.pitch, &s.texture, &s.tint, s.clip);
+            ASSERT_EQ(s.pixels, expected) << "key " << key << " round " << round;
+        }
+    }
+}
+
 // Strip vertices of every kind the clipper meets: inside, on a bound, cut by several
 // bounds, slivers far thinner than a pixel, and triangles far larger than 16.16 can hold.
 enum class Shape { Ordinary, OnBounds, Sliver, Huge, kCount };

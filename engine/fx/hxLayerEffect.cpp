@@ -1,0 +1,47 @@
+#include "engine/fx/hxLayerEffect.h"
+
+#include "engine/ui/hxManager.h"
+#include "framework/ZestraAppBase.h"
+
+hxLayerEffect::hxLayerEffect(const hxPropertyDesc* table, const hxWidgetCreateInfo* info) : hxWidgetEx(table, info) {
+    left = kFrameLeft;
+    top = 0;
+    hittable = false;
+    SetBoundsXYWH(kFrameLeft, 0, kFrameWidth, kFrameHeight);
+}
+
+void hxLayerEffect::GetScreenTransform(float& x, float& y, float& scale) const {
+    x = this->x + offsetX;
+    y = this->y + offsetY;
+    scale = 1.0f;
+}
+
+void hxLayerEffect::GetScreenTransform(float* x, float* y, float* scale) { GetScreenTransform(*x, *y, *scale); }
+
+bool hxLayerEffect::PinnedFrameText(int index, std::string& out) {
+    switch (index) {
+    case 0: out = FormatFloatProperty(0.0f, false); return true;
+    case 1: out = FormatFloatProperty(kFrameLeft, false); return true;
+    case 2: out = FormatIntProperty(kFrameWidth); return true;
+    case 3: out = FormatIntProperty(kFrameHeight); return true;
+    default: return false;
+    }
+}
+
+void hxLayerEffect::PlayZoom(float& px, float& py, float& s) const {
+    px = 0;
+    py = 0;
+    s = 1;
+    if (g_pHxManager && g_pHxManager->application) {
+        g_pHxManager->application->GetScreenTransform(&px, &py, &s);
+        px -= float(g_pHxManager->CentringOffset());
+    }
+    if (layer != 0)
+        s = 1;
+}
+
+float hxLayerEffect::ZoomLayerOffsetX() const {
+    if (g_pHxManager && layer >= 0 && layer < hxManager::kLayerCount)
+        return g_pHxManager->layerOffsetX[layer];
+    return 0;
+}

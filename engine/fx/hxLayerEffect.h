@@ -1,0 +1,31 @@
+#pragma once
+// What the effect widgets share: a frame pinned over the whole layer (x -168, y 0,
+// 10000 x 768) that never takes pointer hits, properties 0-3 ("Top", "Left", "Width",
+// "Height") that read back the pinned frame, and the application's zoom they apply to
+// layer coordinates themselves.
+#include "engine/ui/hxWidgetEx.h"
+
+#include <string>
+
+class hxLayerEffect : public hxWidgetEx<Zestra::Widget> {
+public:
+    static constexpr float kFrameLeft = -168.0f;
+    static constexpr int kFrameWidth = 10000, kFrameHeight = 768;
+
+    hxLayerEffect(const hxPropertyDesc* table, const hxWidgetCreateInfo* info);
+
+    bool IsOpaqueAt(int, int) const override { return false; }
+    // The frame's position and offsets with scale 1: the zoom is applied when drawing.
+    void GetScreenTransform(float& x, float& y, float& scale) const override;
+    void GetScreenTransform(float* x, float* y, float* scale) override;
+    void RunClickCallback(int, int, int, int) override {}
+    void RunMouseUpCallback(int, int, int, int) override {}
+
+protected:
+    // The text of "Top", "Left", "Width" or "Height"; false for any other index.
+    static bool PinnedFrameText(int index, std::string& out);
+    // The application's zoom S about (px, py), px less the centring; S is 1 off layer 0.
+    void PlayZoom(float& px, float& py, float& s) const;
+    // The x offset of the widget's layer, 0 above the last layer.
+    float ZoomLayerOffsetX() const;
+};

@@ -1,0 +1,86 @@
+#pragma once
+// An emitter of image particles (sparkles, dust, smoke, trails) that covers its whole
+// layer. Everything happens while it is painted, on the pausable game clock: old
+// particles expire, new ones are born at the birth rate, and each live one is drawn from
+// its birth record in closed form, so nothing per particle changes between paints.
+#include "engine/fx/hxLayerEffect.h"
+
+#include <string>
+#include <vector>
+
+namespace Zestra {
+class Image;
+}
+
+class hxParticleSource : public hxLayerEffect {
+public:
+    enum Property {
+        kTop, kLeft, kWidth, kHeight, kZOrder, kImage, kAdditiveBlending, kTileAnimFramesCount,
+        kTileAnimFrameIndex, kTileAnimFramesList, kGenerateTileFrames, kColor000, kColor033, kColor066, kColor100,
+        kVelocityMin, kVelocityMax, kAngleMin, kAngleMax, kSizeMin, kSizeMiddle, kSizeMax, kAccelMin, kAccelMax,
+        kGravity, kTMin, kTMax, kAngularMin, kAngularMax, kSourceX, kSourceY, kSourceR, kParticleCount,
+        kParticleBirthSpeed, kLinked, kVisible, kLayer, kSourceInsideR, kGravityAngle, kOffsetTop, kOffsetLeft,
+        kRandomStart, kOpaque, kContinious, kAnimScale, kAnimColor, kFillScreen, kPropertyCount
+    };
+    static const hxPropertyDesc kTable[];
+
+    struct Particle {
+        int x, y;
+        float dirX, dirY;
+        float speed, spin, accel;
+        float birthTime, lifetime;
+    };
+
+    explicit hxParticleSource(const hxWidgetCreateInfo* info);
+    ~hxParticleSource() override;
+
+    void GetPropertyText(int index, std::string& out) override;
+    void SetPropertyText(int index, const char* text, int setFlags) override;
+    void PaintContent(Zestra::Graphics* graphics) override;
+
+    const std::vector<Particle>& Particles() const { return particles_; }
+    const std::vector<int>& FrameList() const { return frameList_; }
+
+private:
+    void Expire(float t);
+    void Emit(float t);
+    void Draw(Zestra::Graphics& graphics, Zestra::Image* image);
+    void SizesFromImage(int setFlags);
+    void ParseFrameList(const char* text);
+
+    std::string image_;
+    int zOrder_ = 1;
+    int additive_ = 0;
+    int tileFramesCount_ = 1;
+    float tileFrameIndex_ = 0;
+    std::string tileFramesList_;
+    int generateTileFrames_ = 0;
+    hxColor colors_[4];
+    float velocityMin_ = 0, velocityMax_ = 0;
+    float angleMin_ = 0, angleMax_ = 0; // radians
+    int sizeMin_ = 0, sizeMiddle_ = 0, sizeMax_ = 0;
+    float accelMin_ = 0, accelMax_ = 0;
+    float gravity_ = 0;
+    float tMin_ = 0, tMax_ = 1.0f;
+    float angularMin_ = 0, angularMax_ = 0;
+    int sourceX_ = 0, sourceY_ = 0, sourceR_ = 0;
+    int particleCount_ = 100;
+    float birthSpeed_ = 10.0f;
+    int linked_ = 0;
+    int sourceInsideR_ = 0;
+    float gravityAngle_ = 0;
+    float offsetTop_ = 0, offsetLeft_ = 0;
+    float randomStart_ = 0;
+    float opaque_ = 0;
+    bool continious_ = false;
+    float animScale_ = 1.0f;
+    hxColor animColor_;
+    bool fillScreen_ = false;
+
+    std::vector<Particle> particles_;
+    float lastEmitTime_ = 0;
+    float startDelay_ = 0;
+    float previousSourceX_ = -1e10f, previousSourceY_ = -1e10f;
+    bool prewarmed_ = false;
+    std::vector<int> frameList_;
+};

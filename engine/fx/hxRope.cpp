@@ -1,0 +1,333 @@
+#include "engine/fx/hxRope.h"
+
+#include "engine/cache/ResourceCache.h"
+#include "engine/ui/GameClock.h"
+#include "engine/ui/hxManager.h"
+#include "framework/ZestraAppBase.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/Transform2D.h"
+#include "framework/widgets/WidgetManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+constexpr float kStep = 0.033333335f;
+constexpr float kPi = 3.14159265f;
+
+} // namespace
+
+const hxPropertyDesc hxRope::kTable[] = {
+    {"Top", hxPropFloat},
+    {"Left", hxPropFloat},
+    {"Width", hxPropInt},
+    {"Height", hxPropInt},
+    {"zOrder", hxPropInt},
+    {"Image", hxPropString},
+    {"AdditiveBlending", hxPropInt},
+    {"Color", hxPropColor},
+    {"SourceX", hxPropInt},
+    {"SourceY", hxPropInt},
+    {"TargetX", hxPropInt},
+    {"TargetY", hxPropInt},
+    {"SegmentCount", hxPropInt},
+    {"WorldG", hxPropFloat},
+    {"FrictionK", hxPropFloat},
+    {"StopD", hxPropFloat},
+    {"Mass", hxPropFloat},
+    {"Visible", hxPropInt},
+    {"Layer", hxPropInt},
+    {"SourceAttachedToWidget", hxPropString},
+    {"TargetAttachedToWidget", hxPropString},
+    {"OffsetTop", hxPropFloat},
+    {"OffsetLeft", hxPropFloat},
+    {"AnimScale", hxPropFloat},
+    {"AnimColor", hxPropColor},
+    {nullptr, 0},
+};
+
+hxRope::hxRope(const hxWidgetCreateInfo* info) : hxLayerEffect(kTable, info) {
+    color_ = hxColor{255, 255, 255, 255};
+    animColor_ = hxColor{255, 255, 255, 255};
+    RebuildPoints();
+}
+
+hxRope::~hxRope() = default;
+
+void hxRope::GetPropertyText(int index, std::string& out) {
+    if (PinnedFrameText(index, out))
+        return;
+    switch (index) {
+    case kZOrder: out = FormatIntProperty(zOrder_); break;
+    case kImage: out = image_; break;
+    case kAdditiveBlending: out = FormatIntProperty(additive_); break;
+    case kColor: out = FormatColorProperty(color_); break;
+    case kSourceX: out = FormatIntProperty(sourceX_); break;
+    case kSourceY: out = FormatIntProperty(sourceY_); break;
+    case kTargetX: out = FormatIntProperty(targetX_); break;
+    case kTargetY: out = FormatIntProperty(targetY_); break;
+    case kSegmentCount: out = FormatIntProperty(segmentCount_); break;
+    case kWorldG: out = FormatFloatProperty(worldG_, false); break;
+    case kFrictionK: out = FormatFloatProperty(frictionK_, false); break;
+    case kStopD: out = FormatFloatProperty(stopD_, false); break;
+    case kMass: out = FormatFloatProperty(mass_, false); break;
+    case kVisible: out = FormatIntProperty(visible ? 1 : 0); break;
+    case kLayer: out = FormatIntProperty(layer); break;
+    case kSourceAttachedToWidget: out = sourceAttached_; break;
+    case kTargetAttachedToWidget: out = targetAttached_; break;
+    case kOffsetTop: out = FormatFloatProperty(float(offsetTop_), false); break;
+    case kOffsetLeft: out = FormatFloatProperty(float(offsetLeft_), false); break;
+    case kAnimScale: out = FormatFloatProperty(animScale_, false); break;
+    case kAnimColor: out = FormatColorProperty(animColor_); break;
+    default: break;
+    }
+}
+
+void hxRope::SetPropertyText(int index, const char* text, int flags) {
+    const char* t = text ? text : "";
+    auto parseFloat = [&](float& field) { field = ParseFloatProperty(t, *this, index, field, flags); };
+    auto parseInt = [&](int& field) { field = ParseIntProperty(t, *this, index, field, flags); };
+    switch (index) {
+    // The frame stays; the editor's drags move the end nearer the pointer.
+    case kTop: MoveNearerEnd(true, int(std::strtod(t, nullptr)), flags); break;
+    case kLeft: MoveNearerEnd(false, int(std::strtod(t, nullptr)) + 168, flags); break;
+    case kWidth:
+    case kHeight: break;
+    case kZOrder: parseInt(zOrder_); break;
+    case kImage:
+        image_ = PostStringPropertyChange(t, *this, index, image_, flags);
+        SegmentLengthFromImage();
+        break;
+    case kAdditiveBlending: parseInt(additive_); break;
+    case kColor: color_ = ParseColorProperty(t, *this, index, flags, color_); break;
+    case kSourceX: parseInt(sourceX_); break;
+    case kSourceY: parseInt(sourceY_); break;
+    case kTargetX: parseInt(targetX_); break;
+    case kTargetY: parseInt(targetY_); break;
+    case kSegmentCount: {
+        // Every segment count divides: fewer than one segment is taken as one.
+        int count = std::max(int(std::strtol(t, nullptr, 0)), 1);
+        segmentCount_ = PostIntPropertyChange(index, *this, count, segmentCount_, flags);
+        RebuildPoints();
+        break;
+    }
+    case kWorldG: parseFloat(worldG_); break;
+    case kFrictionK: parseFloat(frictionK_); break;
+    case kStopD: parseFloat(stopD_); break;
+    case kMass:
+        parseFloat(mass_);
+        RebuildPoints();
+        break;
+    case kVisible: visible = ParseIntProperty(t, *this, index, visible ? 1 : 0, flags) != 0; break;
+    case kLayer:
+        parseInt(layer);
+        Reposition();
+        break;
+    case kSourceAttachedToWidget: sourceAttached_ = PostStringPropertyChange(t, *this, index, sourceAttached_, flags); break;
+    case kTargetAttachedToWidget: targetAttached_ = PostStringPropertyChange(t, *this, index, targetAttached_, flags); break;
+    case kOffsetTop: offsetTop_ = int(std::atof(t)); break;
+    case kOffsetLeft: offsetLeft_ = int(std::atof(t)); break;
+    case kAnimScale: animScale_ = float(std::atof(t)); break;
+    case kAnimColor: animColor_ = ParseColorProperty(t, *this, index, flags, animColor_); break;
+    default: break;
+    }
+}
+
+void hxRope::MoveNearerEnd(bool vertical, int by, int flags) {
+    float mx = float(GetLayoutMouseX()), my = 0;
+    if (g_pHxManager && g_pHxManager->application && g_pHxManager->application->GetWidgetManager())
+        my = float(g_pHxManager->application->GetWidgetManager()->lastPointerY);
+    mx -= LayerOffsetX();
+    my -= LayerOffsetY();
+    const float tx = mx - float(targetX_), ty = my - float(targetY_);
+    const float sx = mx - float(sourceX_), sy = my - float(sourceY_);
+    const bool moveSource = tx * tx + ty * ty > sx * sx + sy * sy;
+    int index = moveSource ? (vertical ? kSourceY : kSourceX) : (vertical ? kTargetY : kTargetX);
+    int& field = moveSource ? (vertical ? sourceY_ : sourceX_) : (vertical ? targetY_ : targetX_);
+    field = PostIntPropertyChange(index, *this, field + by, field, flags);
+}
+
+void hxRope::RebuildPoints() {
+    const int count = std::max(segmentCount_, 1);
+    const float stepX = float(targetX_ - sourceX_) / float(count);
+    const float stepY = float(targetY_ - sourceY_) / float(count);
+    points_.assign(size_t(count) + 1, Point{});
+    for (int i = 0; i <= count; ++i) {
+        Point& p = points_[size_t(i)];
+        p.mass = mass_ / float(count);
+        p.x = p.previousX = float(sourceX_) + float(i) * stepX;
+        p.y = p.previousY = float(sourceY_) + float(i) * stepY;
+        p.ax = p.ay = 0;
+    }
+    segmentLength_ = std::sqrt(stepX * stepX + stepY * stepY);
+    SegmentLengthFromImage();
+}
+
+void hxRope::SegmentLengthFromImage() {
+    if (!g_pHxResourceCache)
+        return;
+    auto picture = g_pHxResourceCache->GetImage(image_);
+    if (picture)
+        segmentLength_ = float(std::max(picture->GetWidth() - picture->GetHeight(), 1));
+}
+
+int hxRope::RawDataCount() { return points_.empty() ? 1 : int(points_.size()) * 2 + 1; }
+
+std::string hxRope::GetRawData(int index) {
+    if (index == 0)
+        return IntToString(int(points_.size()));
+    if (index < 1 || size_t(index - 1) / 2 >= points_.size())
+        return std::string();
+    const Point& p = points_[size_t(index - 1) / 2];
+    return FloatToString(index % 2 ? p.x : p.y);
+}
+
+void hxRope::SetRawData(int index, const std::string& text) {
+    if (index < 1 || size_t(index - 1) / 2 >= points_.size())
+        return;
+    Point& p = points_[size_t(index - 1) / 2];
+    const float v = float(std::atof(text.c_str()));
+    if (index % 2)
+        p.x = p.previousX = v;
+    else
+        p.y = p.previousY = v;
+}
+
+void hxRope::FollowAttachment(const std::string& widgetName, int& x, int& y) {
+    if (widgetName.empty() || !g_pHxManager)
+        return;
+    hxWidget* other = g_pHxManager->FindWidget(widgetName);
+    if (!other)
+        return;
+    x = other->GetIntByName("PointerX") + other->GetIntByName("Left");
+    y = other->GetIntByName("PointerY") + other->GetIntByName("Top");
+}
+
+void hxRope::Step() {
+    for (Point& p : points_) {
+        p.ax = -frictionK_ * (p.x - p.previousX);
+        p.ay = worldG_ / p.mass - frictionK_ * (p.y - p.previousY);
+    }
+    for (Point& p : points_) {
+        p.ax -= 0.3f * (p.x - p.previousX);
+        p.ay -= 0.3f * (p.y - p.previousY);
+        const float dx = p.mass * p.ax * 0.0011111111f, dy = p.mass * p.ay * 0.0011111111f;
+        const float nx = p.x + (p.x - p.previousX) + dx, ny = p.y + (p.y - p.previousY) + dy;
+        p.previousX = p.x;
+        p.previousY = p.y;
+        p.x = nx;
+        p.y = ny;
+    }
+    for (size_t i = 0; i + 1 < points_.size(); ++i) {
+        Point& a = points_[i];
+        Point& b = points_[i + 1];
+        const float dx = a.x - b.x, dy = a.y - b.y;
+        const float dist = std::sqrt(dx * dx + dy * dy);
+        if (dist > stopD_) {
+            const float k = (dist - segmentLength_) / dist;
+            a.x -= 0.5f * k * dx;
+            a.y -= 0.5f * k * dy;
+            b.x += 0.5f * k * dx;
+            b.y += 0.5f * k * dy;
+        }
+    }
+    points_.front().x = float(sourceX_);
+    points_.front().y = float(sourceY_);
+    points_.back().x = float(targetX_);
+    points_.back().y = float(targetY_);
+}
+
+void hxRope::Simulate() {
+    const float t = hxGetGameTime();
+    if (simulationTime_ == 0)
+        simulationTime_ = t;
+    if (t - simulationTime_ > 1.0f)
+        simulationTime_ = t - 1.0f;
+    FollowAttachment(sourceAttached_, sourceX_, sourceY_);
+    FollowAttachment(targetAttached_, targetX_, targetY_);
+    if (points_.empty())
+        return;
+    points_.front().x = float(sourceX_);
+    points_.front().y = float(sourceY_);
+    points_.back().x = float(targetX_);
+    points_.back().y = float(targetY_);
+    while (t - simulationTime_ > kStep) {
+        Step();
+        simulationTime_ += kStep;
+    }
+}
+
+void hxRope::PaintContent(Zestra::Graphics* graphics) {
+    PaintClipped(graphics);
+    Simulate();
+    if (!graphics)
+        return;
+    std::shared_ptr<Zestra::MemoryImage> picture;
+    if (g_pHxResourceCache)
+        picture = g_pHxResourceCache->GetImage(image_);
+    graphics->SetDrawMode(Zestra::DRAWMODE_NORMAL);
+    Draw(*graphics, picture.get());
+}
+
+void hxRope::Draw(Zestra::Graphics& graphics, Zestra::Image* image) {
+    const int r = color_.r * animColor_.r / 255, g = color_.g * animColor_.g / 255;
+    const int b = color_.b * animColor_.b / 255, a = color_.a * animColor_.a / 255;
+    graphics.SetColor(Zestra::Color(r, g, b, a));
+    graphics.SetColorizeImages(!(r == 255 && g == 255 && b == 255 && a == 255));
+
+    float px, py, s;
+    PlayZoom(px, py, s);
+    auto mapX = [&](float v) { return (v - px) * s + px; };
+    auto mapY = [&](float v) { return (v - py) * s + py; };
+    const bool editor = EditorActive();
+
+    if (editor && !points_.empty()) {
+        auto cross = [&](float x, float y, const Zestra::Color& c) {
+            graphics.SetColor(c);
+            const int cx = int(mapX(x) + 168.0f), cy = int(mapY(y));
+            graphics.DrawLine(cx - 20, cy, cx + 20, cy);
+            graphics.DrawLine(cx, cy - 20, cx, cy + 20);
+        };
+        cross(float(sourceX_), float(sourceY_), Zestra::Color(255, 0, 0, 255));
+        cross(float(targetX_), float(targetY_), Zestra::Color(0, 255, 0, 255));
+        graphics.SetColor(Zestra::Color(r, g, b, a));
+    }
+
+    const float layerOffsetX = ZoomLayerOffsetX();
+    const int w = image ? image->GetWidth() : 0, h = image ? image->GetHeight() : 0;
+    for (size_t i = 0; i + 1 < points_.size(); ++i) {
+        const float p0x = mapX(points_[i].x), p0y = mapY(points_[i].y);
+        const float p1x = mapX(points_[i + 1].x), p1y = mapY(points_[i + 1].y);
+        if (editor)
+            graphics.DrawLine(int(p0x + 168.0f), int(p0y), int(p1x + 168.0f), int(p1y));
+        if (!image)
+            continue;
+        float dx = p1x - p0x, dy = p1y - p0y;
+        const float len = std::sqrt(dx * dx + dy * dy);
+        float ux = dx, uy = dy;
+        if (len > 0.0001f) {
+            ux = dx / len;
+            uy = dy / len;
+        }
+        float angle = std::acos(std::clamp(ux, -1.0f, 1.0f));
+        if (uy < 0)
+            angle = 2.0f * kPi - angle;
+        float mx = p0x + 0.5f * len * ux, my = p0y + 0.5f * len * uy;
+        if (animScale_ <= 0.999f) {
+            const float sc = animScale_;
+            const float cx = float(offsetLeft_) / (1.0f - sc) + 5000.0f + layerOffsetX - 168.0f;
+            const float cy = float(offsetTop_) / (1.0f - sc) + 384.0f;
+            mx = (1.0f - sc) * cx + sc * mx;
+            my = (1.0f - sc) * cy + sc * my;
+        }
+        Zestra::Transform2D transform;
+        transform.Scale(animScale_ * len / float(std::max(w - h, 1)), animScale_);
+        transform.RotateDeg(-angle * 57.295776f);
+        transform.Translate(mx + 168.0f, my);
+        graphics.DrawImageTransformed(image, transform, Zestra::IntRect(0, 0, w, h));
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+// A hanging rope, vine or chain across its whole layer: point masses stepped 30 times a
+// second (Verlet), held together by one distance pass per step, pulled by gravity and
+// damped by friction. Each segment is one stretched, rotated image. Either end may
+// follow another widget. Layouts keep every point's position as raw data.
+#include "engine/fx/hxLayerEffect.h"
+
+#include <string>
+#include <vector>
+
+namespace Zestra {
+class Image;
+}
+
+class hxRope : public hxLayerEffect {
+public:
+    enum Property {
+        kTop, kLeft, kWidth, kHeight, kZOrder, kImage, kAdditiveBlending, kColor, kSourceX, kSourceY, kTargetX,
+        kTargetY, kSegmentCount, kWorldG, kFrictionK, kStopD, kMass, kVisible, kLayer, kSourceAttachedToWidget,
+        kTargetAttachedToWidget, kOffsetTop, kOffsetLeft, kAnimScale, kAnimColor, kPropertyCount
+    };
+    static const hxPropertyDesc kTable[];
+
+    struct Point {
+        float mass;
+        float x, y;
+        float previousX, previousY;
+        float ax, ay;
+    };
+
+    explicit hxRope(const hxWidgetCreateInfo* info);
+    ~hxRope() override;
+
+    void GetPropertyText(int index, std::string& out) override;
+    void SetPropertyText(int index, const char* text, int setFlags) override;
+    int RawDataCount() override;
+    std::string GetRawData(int index) override;
+    void SetRawData(int index, const std::string& text) override;
+    void PaintContent(Zestra::Graphics* graphics) override;
+
+    const std::vector<Point>& Points() const { return points_; }
+    float SegmentLength() const { return segmentLength_; }
+    // Brings the points up to the game clock (at most one second of steps).
+    void Simulate();
+
+private:
+    void RebuildPoints();
+    void SegmentLengthFromImage();
+    void Step();
+    void MoveNearerEnd(bool vertical, int by, int flags);
+    void FollowAttachment(const std::string& widgetName, int& x, int& y);
+    void Draw(Zestra::Graphics& graphics, Zestra::Image* image);
+
+    std::string image_;
+    int zOrder_ = 1;
+    int additive_ = 0;
+    hxColor color_;
+    int sourceX_ = 200, sourceY_ = 400, targetX_ = 800, targetY_ = 400;
+    int segmentCount_ = 30;
+    float worldG_ = 0, frictionK_ = 30, stopD_ = 3, mass_ = 3;
+    std::string sourceAttached_, targetAttached_;
+    int offsetTop_ = 0, offsetLeft_ = 0;
+    float animScale_ = 1.0f;
+    hxColor animColor_;
+
+    std::vector<Point> points_;
+    float segmentLength_ = 0;
+    float simulationTime_ = 0;
+};

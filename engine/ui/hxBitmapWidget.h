@@ -1,0 +1,87 @@
+#pragma once
+// The workhorse of every screen: one picture from the image cache, tinted, stretched to
+// the widget, turned about a pivot, scaled, bent through four corners or cut into the
+// frames of a strip with cross-fades; a hover picture or animation, a one-bit hit mask
+// and the named callbacks of its properties.
+#include "engine/ui/hxWidgetEx.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Zestra {
+class MemoryImage;
+class Transform2D;
+} // namespace Zestra
+
+class hxBitmapWidget : public hxWidgetEx<Zestra::Widget> {
+public:
+    enum : int {
+        kTop, kLeft, kWidth, kHeight, kZOrder, kColor, kImage, kHoverImage, kMaskImage, kOnClick,
+        kIgnoreMouseClicks, kAdditive, kVisible, kOnEnter, kOnLeave, kRotate, kScale, kFramesCount,
+        kFrameIndex, kFramesList, kHoverAnimation, kHoverStart, kHoverEnd, kGenerateTileFrames,
+        kLangDependent, kLayer, kOnDrag, kOnMove, kOnUp, kOffsetTop, kOffsetLeft, kPointerX, kPointerY,
+        kAnimScale, kAnimColor, kNoClipping, kDistortion1x, kDistortion4y = kDistortion1x + 7,
+        kChromaKeyColor, kChromaKeyThreshold, kChromaKeyAlphaAdjust, kRotateX, kRotateY, kCount
+    };
+    static const hxPropertyDesc kProperties[];
+
+    explicit hxBitmapWidget(const hxWidgetCreateInfo* info);
+
+    void GetPropertyText(int index, std::string& out) override;
+    void SetPropertyText(int index, const char* text, int setFlags) override;
+    int HandleEvent(hxEvent* event, int deliveryFlags, const char* target) override;
+    void Refresh() override;
+    bool IsOpaqueAt(int x, int y) const override;
+    void PaintContent(Zestra::Graphics* graphics) override;
+    void RunClickCallback(int x, int y, int button, int clicks) override;
+    void RunMouseEnterCallback() override;
+    void RunMouseLeaveCallback() override;
+    void RunMouseDragCallback(int x, int y) override;
+    void RunMouseMoveCallback(int x, int y) override;
+    void RunMouseUpCallback(int x, int y, int button, int clicks) override;
+
+    // One draw of a strip frame in a paint: the frame and its alpha.
+    struct FrameDraw {
+        int frame;
+        int alpha;
+    };
+    // What the general case draws for the current frame index, strip and cross-fade mode,
+    // given the effective alpha.
+    std::vector<FrameDraw> FrameDraws(int alpha) const;
+    // The four corners of the distorted quad, in widget coordinates: top-left, top-right,
+    // bottom-right, bottom-left.
+    void DistortionCorners(float out[4][2]) const;
+    bool Distorted() const;
+    // The drawing transform of the general case for a picture of iw x ih pixels.
+    void FrameTransform(int iw, int ih, Zestra::Transform2D& out) const;
+    // The image name with the language suffix when the widget is language dependent.
+    std::string ImageName(const std::string& text) const;
+
+    const std::vector<int>& FrameList() const { return frameList; }
+
+    hxColor animColor{255, 255, 255, 255};
+    std::string image, hoverImage, maskImage;
+    std::string onClick, onEnter, onLeave, onDrag, onMove, onUp;
+    std::string framesListText, hoverAnimation;
+    int additive = 0, framesCount = 1, hoverStart = 0, hoverEnd = 0, generateTileFrames = 0;
+    int langDependent = 0, noClipping = 0;
+    float rotate = 0, scale = 1, frameIndex = 0;
+    float pointerX = 0, pointerY = 0, animScale = 1, rotateX = 0, rotateY = 0;
+    float distortion[8] = {};
+    hxColor chromaKey{255, 0, 255, 0};
+    float chromaThreshold = 0.5f, chromaAlphaAdjust = 1.0f;
+
+private:
+    void ParseFrameList();
+    void UpdateSizeFromImage(int setFlags);
+    std::shared_ptr<Zestra::MemoryImage> FetchImage(bool hoverPicture) const;
+    void DrawQuad(Zestra::Graphics* graphics, Zestra::MemoryImage* picture, const float corners[4][2], int sx,
+                  int sw, bool colorize);
+    void MoveCorner(int px, int py);
+    void RunNamed(const std::string& name, int x, int y, int button, int clicks);
+
+    std::vector<int> frameList;
+    // Set when the frame list chose the frame of the last paint, for the editor.
+    int listedFrame = -1;
+};
