@@ -246,6 +246,17 @@ public:
     std::vector<std::pair<std::string, int>> UpcomingDemoMarkers();
     // A remaining time typed as hours:minutes:seconds, minutes:seconds or seconds.
     void JumpToRemainingTime(const std::string& text);
+    // "l" and "j": the marker list and the jump-to-time box. While one is open the live
+    // keyboard and mouse go to it and the playback holds.
+    void ShowMarkerListDialog();
+    void ShowJumpToTimeDialog();
+    Dialog* DemoDialog() const { return mDemoDialog; }
+    void EndDemoDialog();
+    void JumpTo(int update) { mTools.jumpTarget = update; }
+    // The last jump time typed, kept for the next time the box opens.
+    void StoreDemoJumpTime(const std::string& text);
+    // Live input for an open demo dialog; false when none is open.
+    bool RouteToDemoDialog(const platform::WindowMessage& message);
     void ShowVideoStats();
     // F11: the presented picture into "_screenshots"; Shift+F11: every live image into "_dump".
     void TakeScreenshot();
@@ -356,6 +367,9 @@ protected:
     std::list<std::pair<int, Widget*>> mDeferredDeletes;
     platform::InstanceLock mInstanceLock;
     platform::SettingsStore* mSettings = nullptr;
+    void OpenDemoDialog(Dialog* dialog);
+    Dialog* mDemoDialog = nullptr; // owned by the dialog list while open
+    int32_t mPausedBeforeDemoDialog = 0;
     platform::WindowService* mWindowService = nullptr;
     std::unique_ptr<platform::WindowService> mOwnedWindowService;
     platform::Thread mCursorThread;

@@ -57,8 +57,12 @@ void ZestraAppBase::PlaybackHotKey(int character) {
     case 's': case 'S':
         ToggleDemoMute();
         break;
-    // "j" and "l" would open the jump-to-time and marker list dialogs, which wait for the
-    // framework's dialogs; JumpToRemainingTime and UpcomingDemoMarkers are their working parts.
+    case 'j': case 'J':
+        ShowJumpToTimeDialog();
+        break;
+    case 'l': case 'L':
+        ShowMarkerListDialog();
+        break;
     default:
         break;
     }

@@ -254,6 +254,9 @@ LRESULT ZestraAppBase::MainWindowProc(const WindowMessage& msg) {
             return 0;
         }
     }
+    // An open demo dialog takes the live input, as its own window would.
+    if (mDemo.PlayingBack() && RouteToDemoDialog(msg))
+        return 0;
     if (mDemo.PlayingBack() && m == WM_CHAR)
         PlaybackHotKey(int(msg.wParam & 0xFF));
     // With Alt held a letter arrives as a system key.

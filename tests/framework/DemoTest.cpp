@@ -1,6 +1,12 @@
 #include "framework/Utilities.h"
 #include "framework/graphics/DDInterface.h"
 #include "platform/MessageBox.h"
+#include "framework/widgets/Dialog.h"
+#include "framework/widgets/DialogButton.h"
+#include "framework/graphics/Font.h"
+#include "framework/widgets/EditWidget.h"
+#include "framework/widgets/ListWidget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "tests/framework/TestApp.h"
 
 #include <algorithm>
@@ -541,7 +547,7 @@ TEST_F(PlaybackKeys, HotKeysTable) {
         {"n", 1.0, 1, false, true, 0},
         {"p", 1.0, 0, false, false, 1},
         {"pP", 1.0, 0, false, false, 0},
-        {"jJlL", 1.0, 0, false, false, 0}, // the dialogs are not there yet
+        {"jJlL", 1.0, 0, false, false, 1}, // the jump box opens, holds and takes the rest
     };
     for (const Case& c : cases) {
         TestApp fresh; // the recording read, at its first update
@@ -684,4 +690,136 @@ TEST_F(PlaybackKeys, MarkersAheadAndJumpToRemainingTime) {
         player.JumpToRemainingTime(c.text);
         EXPECT_EQ(player.DemoTools().jumpTarget, c.target) << c.text;
     }
+}
+
+namespace {
+
+// A playback of a 3000-update recording with markers, at update 100.
+struct DemoDialogs : PlaybackKeys {
+    TestApp player;
+    DemoDialogs() {
+        WriteRecording(dir.Path() + "marked.dmo", 3000, {{"Passed", 50}, {"Bridge", 1500}, {"End", 2900}});
+        player.mEnforceSingleInstance = false; // the fixture's application runs alongside
+        SetCommandLineText("\"test\" -play -demofile=" + dir.Path() + "marked.dmo");
+        player.mProductVersion = "1.0";
+        player.Init();
+        player.LaunchLoadingThread();
+        player.JoinLoadingThread();
+        while (player.UpdateCount() < 100)
+            player.LoopStep(nullptr);
+    }
+    LRESULT Send(uint32_t message, WPARAM w = 0, LPARAM l = 0) {
+        return player.MainWindowProc(WindowMessage{player.MainWindow(), message, w, l});
+    }
+    void TypeText(const std::string& text) {
+        for (char c : text)
+            Send(WM_CHAR, WPARAM(uint8_t(c)));
+    }
+    static LPARAM At(int x, int y) { return LPARAM((uint32_t(y) << 16) | uint32_t(x & 0xFFFF)); }
+    // The widget of the given kind shown inside the open dialog, with a point on it.
+    template <class W> W* Inside(int& px, int& py) {
+        Zestra::Dialog* d = player.DemoDialog();
+        for (py = int(d->y); py < int(d->y) + d->height; py += 2)
+            for (px = int(d->x); px < int(d->x) + d->width; px += 2) {
+                int lx, ly;
+                if (auto* w = dynamic_cast<W*>(player.GetWidgetManager()->HitTest(px, py, &lx, &ly)))
+                    return w;
+            }
+        return nullptr;
+    }
+    // The playback is held: the loop draws but does not update.
+    bool Held() {
+        int at = player.UpdateCount();
+        for (int i = 0; i < 30; ++i)
+            player.LoopStep(nullptr);
+        return player.UpdateCount() == at;
+    }
+    void ClickOn(const Zestra::Widget& w) {
+        LPARAM at = At(int(w.x) + w.width / 2, int(w.y) + w.height / 2);
+        Send(WM_MOUSEMOVE, 0, at);
+        Send(WM_LBUTTONDOWN, 0, at);
+        Send(WM_LBUTTONUP, 0, at);
+    }
+    void PlayUntil(int update) {
+        for (int i = 0; i < 100000 && player.UpdateCount() < update; ++i)
+            player.LoopStep(nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(DemoDialogs, MarkerListJumpsToTheDoubleClickedMarker) {
+    TypeText("l");
+    ASSERT_NE(player.DemoDialog(), nullptr);
+    EXPECT_EQ(player.DemoDialog()->header, "Marker List");
+    EXPECT_TRUE(Held());
+    int x, y;
+    auto* list = Inside<Zestra::ListWidget>(x, y);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->lines, (std::vector<std::string>{"Bridge (00:00:15)", "End (00:00:01)"}));
+
+    // A single click only selects; typed hot keys go to the dialog, not to the playback.
+    int top = int(list->y), row = list->font->GetHeight();
+    int lineY = top + row + row / 2 + 2; // the second line, "End"
+    Send(WM_MOUSEMOVE, 0, At(x, lineY));
+    Send(WM_LBUTTONDOWN, 0, At(x, lineY));
+    Send(WM_LBUTTONUP, 0, At(x, lineY));
+    TypeText("0");
+    EXPECT_EQ(list->selectedLine, 1);
+    EXPECT_EQ(player.DemoTools().jumpTarget, 0);
+
+    lineY = top + row / 2 + 2; // "Bridge"
+    Send(WM_MOUSEMOVE, 0, At(x, lineY));
+    Send(WM_LBUTTONDBLCLK, 0, At(x, lineY));
+    Send(WM_LBUTTONUP, 0, At(x, lineY));
+    EXPECT_EQ(player.DemoDialog(), nullptr);
+    EXPECT_EQ(player.DemoTools().jumpTarget, 1500);
+    EXPECT_EQ(player.Loop().paused, 0);
+    PlayUntil(1500);
+    EXPECT_EQ(player.UpdateCount(), 1500);
+    EXPECT_FALSE(Held()); // and on from there
+
+    // Closing it chooses nothing.
+    TypeText("l");
+    ASSERT_NE(player.DemoDialog(), nullptr);
+    Send(WM_CLOSE);
+    EXPECT_EQ(player.DemoDialog(), nullptr);
+    EXPECT_EQ(player.DemoTools().jumpTarget, 1500);
+}
+
+TEST_F(DemoDialogs, JumpBoxTakesARemainingTimeAndRemembersIt) {
+    TypeText("j");
+    ASSERT_NE(player.DemoDialog(), nullptr);
+    EXPECT_EQ(player.DemoDialog()->header, "Jump To Time");
+    EXPECT_TRUE(Held());
+    auto* edit = dynamic_cast<Zestra::EditWidget*>(player.GetWidgetManager()->focus);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text, "");
+    TypeText("0:05");
+    Send(WM_KEYDOWN, VK_RETURN);
+    EXPECT_EQ(player.DemoDialog(), nullptr);
+    EXPECT_EQ(player.DemoTools().jumpTarget, 3000 - 600); // (5 + 1) x 1000 / 10 ms before the end
+    PlayUntil(2400);
+    EXPECT_EQ(player.UpdateCount(), 2400);
+
+    // Opened again: the last time, all selected; Escape and Cancel leave the target alone.
+    TypeText("j");
+    edit = dynamic_cast<Zestra::EditWidget*>(player.GetWidgetManager()->focus);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text, "0:05");
+    TypeText("7");
+    EXPECT_EQ(edit->text, "7");
+    Send(WM_KEYDOWN, VK_ESCAPE);
+    EXPECT_EQ(player.DemoDialog(), nullptr);
+    EXPECT_EQ(player.DemoTools().jumpTarget, 2400);
+
+    TypeText("j");
+    ClickOn(*player.DemoDialog()->noButton);
+    EXPECT_EQ(player.DemoDialog(), nullptr);
+    EXPECT_EQ(player.DemoTools().jumpTarget, 2400);
+
+    // Ok clicked: the typed time taken.
+    TypeText("j10");
+    ClickOn(*player.DemoDialog()->yesButton);
+    EXPECT_EQ(player.DemoTools().jumpTarget, 3000 - 1100);
 }
