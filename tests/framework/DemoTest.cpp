@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 #include <random>
 
+// Its own namespace: the folder's test files compile as one unit.
+namespace demo_test {
+
 using namespace platform;
 using Zestra::StrFormat;
 
@@ -823,3 +826,5 @@ TEST_F(DemoDialogs, JumpBoxTakesARemainingTimeAndRemembersIt) {
     ClickOn(*player.DemoDialog()->yesButton);
     EXPECT_EQ(player.DemoTools().jumpTarget, 3000 - 1100);
 }
+
+} // namespace demo_test
