@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace Zestra {
 
@@ -324,38 +325,45 @@ bool D3DTester::RunBlendTests() {
     return RunClipTest();
 }
 
-void D3DTester::StartTestScene(uint32_t srcBlend, uint32_t destBlend) {
+bool D3DTester::RenderTest(uint32_t srcBlend, uint32_t destBlend, bool modulateAlpha,
+                           const std::function<void()>& draw) {
     platform::Device3D& d = *device_;
-    ThrowOnDXError("", d.BeginScene());
-    ThrowOnDXError("Clear", d.Clear(0xFF000000u));
-    ThrowOnDXError("D3DRENDERSTATE_ALPHABLENDENABLE, TRUE", d.SetRenderState(platform::kRsAlphaBlendEnable, 1));
-    ThrowOnDXError(srcBlend == platform::kBlendOne ? "D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE"
-                                                   : "D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA",
-                   d.SetRenderState(platform::kRsSrcBlend, srcBlend));
-    ThrowOnDXError(destBlend == platform::kBlendOne ? "D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE"
-                                                    : "D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA",
-                   d.SetRenderState(platform::kRsDestBlend, destBlend));
-    ThrowOnDXError("D3DRENDERSTATE_CULLMODE, D3DCULL_NONE", d.SetRenderState(platform::kRsCullMode, platform::kCullNone));
+    try {
+        ThrowOnDXError("", d.BeginScene());
+        ThrowOnDXError("Clear", d.Clear(0xFF000000u));
+        ThrowOnDXError("D3DRENDERSTATE_ALPHABLENDENABLE, TRUE", d.SetRenderState(platform::kRsAlphaBlendEnable, 1));
+        ThrowOnDXError(srcBlend == platform::kBlendOne ? "D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE"
+                                                       : "D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA",
+                       d.SetRenderState(platform::kRsSrcBlend, srcBlend));
+        ThrowOnDXError(destBlend == platform::kBlendOne ? "D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE"
+                                                        : "D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA",
+                       d.SetRenderState(platform::kRsDestBlend, destBlend));
+        ThrowOnDXError("D3DRENDERSTATE_CULLMODE, D3DCULL_NONE",
+                       d.SetRenderState(platform::kRsCullMode, platform::kCullNone));
+        if (modulateAlpha)
+            ThrowOnDXError("D3DTSS_ALPHAOP, D3DTOP_MODULATE", d.SetAlphaOperation(platform::kTopModulate));
+        draw();
+        d.EndScene();
+        ReadBackTarget();
+        return true;
+    } catch (const TestException& e) {
+        d.EndScene();
+        failureReason = e.what();
+        return false;
+    }
 }
 
 bool D3DTester::RunBlendTest(const BlendTest& test) {
-    try {
-        StartTestScene(test.srcBlend, test.destBlend);
-        if (test.modulateAlpha)
-            ThrowOnDXError("D3DTSS_ALPHAOP, D3DTOP_MODULATE", device_->SetAlphaOperation(platform::kTopModulate));
-        D3DTestImage image;
-        image.Resize(kTile, kTile);
+    D3DTestImage image;
+    image.Resize(kTile, kTile);
+    bool drawn = RenderTest(test.srcBlend, test.destBlend, test.modulateAlpha, [&] {
         image.Fill(test.firstColor);
         DrawTestImage(image, texture1_.get(), 0, 0, 0xFFFFFFFFu);
         image.Fill(test.secondColor);
         DrawTestImage(image, texture1_.get(), 0, 0, test.secondVertexColor);
-        device_->EndScene();
-        ReadBackTarget();
-    } catch (const TestException& e) {
-        device_->EndScene();
-        failureReason = e.what();
+    });
+    if (!drawn)
         return false;
-    }
     int off = 0;
     bool uniform = testImage.MeasureUniformity(test.expected, off);
     if (off > 0) {
@@ -368,19 +376,12 @@ bool D3DTester::RunBlendTest(const BlendTest& test) {
 }
 
 bool D3DTester::RunClipTest() {
-    try {
-        StartTestScene(platform::kBlendSrcAlpha, platform::kBlendInvSrcAlpha);
-        D3DTestImage stripes;
-        stripes.Resize(kTile, kTile);
-        stripes.FillStripes();
-        DrawTestImage(stripes, texture1_.get(), -2, -2, 0xFFFFFFFFu);
-        device_->EndScene();
-        ReadBackTarget();
-    } catch (const TestException& e) {
-        device_->EndScene();
-        failureReason = e.what();
+    D3DTestImage stripes;
+    stripes.Resize(kTile, kTile);
+    stripes.FillStripes();
+    if (!RenderTest(platform::kBlendSrcAlpha, platform::kBlendInvSrcAlpha, false,
+                    [&] { DrawTestImage(stripes, texture1_.get(), -2, -2, 0xFFFFFFFFu); }))
         return false;
-    }
     if (testImage.CountStripeErrors() != 0)
         warning = "Clip problem detected.";
     return true;

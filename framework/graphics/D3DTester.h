@@ -6,6 +6,7 @@
 // settings below "<key>\Test3D" per card and memory figures, and demos carry it.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -82,7 +83,9 @@ private:
     struct BlendTest;
     bool RunBlendTest(const BlendTest& test);
     bool RunClipTest();
-    void StartTestScene(uint32_t srcBlend, uint32_t destBlend);
+    // Draws one test on the cleared target with the blend states and reads it back;
+    // false with the failure reason when a call failed.
+    bool RenderTest(uint32_t srcBlend, uint32_t destBlend, bool modulateAlpha, const std::function<void()>& draw);
     void DrawTestImage(const D3DTestImage& image, platform::Texture3D* texture, int x, int y, uint32_t color);
     bool OpenKey();
     bool QueryValue(const char* name, uint32_t& type, std::string& data) const;
