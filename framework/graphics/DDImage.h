@@ -102,9 +102,11 @@ public:
     int lockPitch = 0;
     platform::PixelFormat lockFormat;
 
-private:
-    // The display's 3D road owns the draw surface.
+    // The image is the screen of a display drawing through its 3D device, which owns
+    // the draw surface: nothing reaches it but the device's drawing.
     bool OnDirect3DRoad() const;
+
+private:
     // The display's 3D device while this image is the 3D screen, else null.
     D3DInterface* Road3D() const;
     bool ProcessorRoadOpen();

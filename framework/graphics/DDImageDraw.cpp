@@ -329,6 +329,11 @@ void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& 
 }
 
 void DDImage::DrawLineAntialiased(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+    // The device has one kind of line.
+    if (D3DInterface* d3d = Road3D()) {
+        d3d->DrawLine(color, drawMode, x1, y1, x2, y2);
+        return;
+    }
     if (HasAlpha || HasTrans || (display && display->is3D)) {
         MemoryImage::DrawLineAntialiased(x1, y1, x2, y2, color, drawMode);
         return;
