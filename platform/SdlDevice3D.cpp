@@ -65,6 +65,11 @@ public:
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name)
             name_ = info.name;
+        oneOne_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                             SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+        if (SDL_SetRenderDrawBlendMode(renderer_, oneOne_) != 0)
+            oneOne_ = SDL_BLENDMODE_ADD; // the nearest the renderer has
+        SDL_SetRenderDrawBlendMode(renderer_, blend_);
         return true;
     }
 
@@ -98,8 +103,33 @@ public:
         return SDL_RenderClear(renderer_) == 0 ? D3D_OK : D3DERR_GENERIC;
     }
     int32_t SetBlend(bool additive) override {
-        blend_ = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-        return SDL_SetRenderDrawBlendMode(renderer_, blend_) == 0 ? D3D_OK : D3DERR_GENERIC;
+        blendEnabled_ = true;
+        srcBlend_ = kBlendSrcAlpha;
+        destBlend_ = additive ? kBlendOne : kBlendInvSrcAlpha;
+        return ApplyBlendStates();
+    }
+    int32_t SetRenderState(int state, uint32_t value) override {
+        switch (state) {
+        case kRsAlphaBlendEnable:
+            blendEnabled_ = value != 0;
+            return ApplyBlendStates();
+        case kRsSrcBlend:
+            srcBlend_ = value;
+            return ApplyBlendStates();
+        case kRsDestBlend:
+            destBlend_ = value;
+            return ApplyBlendStates();
+        case kRsCullMode: // the renderer draws both windings whatever is asked
+            return value >= kCullNone && value <= kCullCounterClockwise ? D3D_OK : D3DERR_INVALIDPARAMS;
+        default:
+            return D3DERR_INVALIDPARAMS;
+        }
+    }
+    int32_t SetAlphaOperation(uint32_t operation) override {
+        if (operation != kTopSelectArg1 && operation != kTopModulate)
+            return D3DERR_INVALIDPARAMS;
+        selectTextureAlpha_ = operation == kTopSelectArg1;
+        return D3D_OK;
     }
     int32_t SetFilter(bool linear) override {
         linear_ = linear;
@@ -125,7 +155,7 @@ public:
             return CopyRectangle(v);
         vertices_.resize(size_t(count));
         for (int i = 0; i < count; ++i)
-            vertices_[size_t(i)] = SDL_Vertex{{v[i].x + 0.5f, v[i].y + 0.5f}, ToColor(v[i].diffuse), {v[i].u, v[i].v}};
+            vertices_[size_t(i)] = SDL_Vertex{{v[i].x + 0.5f, v[i].y + 0.5f}, VertexColor(v[i].diffuse), {v[i].u, v[i].v}};
         indices_.clear();
         if (type == Primitive::TriangleList) {
             for (int i = 0; i + 2 < count; i += 3)
@@ -171,7 +201,7 @@ public:
             std::swap(t0, t1), flip ^= SDL_FLIP_VERTICAL;
         SDL_Rect src{int(std::lround(u0)), int(std::lround(t0)), int(std::lround(u1 - u0)), int(std::lround(t1 - t0))};
         SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-        SDL_Color c = ToColor(v[0].diffuse);
+        SDL_Color c = VertexColor(v[0].diffuse);
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t, c.a);
         SDL_SetTextureBlendMode(t, blend_);
@@ -192,12 +222,35 @@ public:
     }
 
 private:
+    // SRCALPHA/INVSRCALPHA is SDL's blend, SRCALPHA/ONE its add; ONE/ONE a composed mode
+    // where the renderer takes one, else add. Pairs SDL has no mode for draw as blend.
+    int32_t ApplyBlendStates() {
+        if (!blendEnabled_)
+            blend_ = SDL_BLENDMODE_NONE;
+        else if (destBlend_ == kBlendOne)
+            blend_ = srcBlend_ == kBlendOne ? oneOne_ : SDL_BLENDMODE_ADD;
+        else
+            blend_ = SDL_BLENDMODE_BLEND;
+        return SDL_SetRenderDrawBlendMode(renderer_, blend_) == 0 ? D3D_OK : D3DERR_GENERIC;
+    }
+    // With texture alpha alone the vertex alpha plays no part.
+    SDL_Color VertexColor(uint32_t argb) const {
+        SDL_Color c = ToColor(argb);
+        if (selectTextureAlpha_ && texture_)
+            c.a = 255;
+        return c;
+    }
+
     int width_, height_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* target_ = nullptr;
     SdlTexture* texture_ = nullptr;
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+    SDL_BlendMode oneOne_ = SDL_BLENDMODE_ADD;
+    bool blendEnabled_ = true;
+    uint32_t srcBlend_ = kBlendSrcAlpha, destBlend_ = kBlendInvSrcAlpha;
+    bool selectTextureAlpha_ = false;
     bool linear_ = false;
     std::string name_;
     std::vector<SDL_Vertex> vertices_;

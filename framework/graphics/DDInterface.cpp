@@ -3,8 +3,11 @@
 #include "framework/Diagnostics.h"
 #include "framework/Utilities.h"
 #include "framework/graphics/D3DInterface.h"
+#include "framework/graphics/D3DTester.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DisplayInfo.h"
+#include "platform/GraphicsCard.h"
+#include "platform/Services.h"
 #include "platform/WindowService.h"
 
 #include <algorithm>
@@ -110,12 +113,20 @@ int32_t DDInterface::MakeSurface(const platform::SurfaceDesc& desc, std::shared_
 }
 
 bool DDInterface::RunCapabilityTest(platform::WindowHandle) {
-    // The capability tester stands for the life of the device; its verdict never
-    // decides the 3D flag, the application's wish does.
+    // The tester stays for the life of the device; its verdict never decides the 3D
+    // flag, the application's wish does.
     const DisplayRequest request = app->GetDisplayRequest();
-    if (capabilityTested_ || !(request.want3D || request.test3DOnly))
+    if (tester || !(request.want3D || request.test3DOnly))
         return false;
-    capabilityTested_ = true;
+    platform::GraphicsCard* card = platform::InstalledGraphicsCard();
+    if (!card) {
+        ownCard = platform::CreateSystemGraphicsCard(app->Window());
+        card = ownCard.get();
+    }
+    tester = std::make_unique<D3DTester>(*card, app);
+    tester->minVidMemory = app->MinVideoMemory();
+    tester->recVidMemory = app->RecommendedVideoMemory();
+    tester->Evaluate();
     if (request.want3D)
         is3D = true;
     return true;
@@ -127,7 +138,8 @@ int DDInterface::Setup(platform::WindowHandle hwnd, bool isWindowed) {
     ReleaseAll();
     platform::WindowService& windows = app->Window();
     device = std::make_unique<platform::DisplayDevice>(windows, hwnd, windows.DesktopFormat());
-    RunCapabilityTest(hwnd);
+    if (RunCapabilityTest(hwnd) && tester->newVerdict)
+        app->OnNewCapabilityVerdict();
 
     const DisplayRequest request = app->GetDisplayRequest();
     window = hwnd;

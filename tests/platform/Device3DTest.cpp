@@ -105,3 +105,45 @@ TEST(SdlDevice3D, FansAndLines) {
     EXPECT_EQ(t[size_t(21 * 32 + 5)], 0xFF00FF00u);
     EXPECT_EQ(t[size_t(28 * 32 + 9)], 0xFF000000u); // the cut corner
 }
+
+TEST(SdlDevice3D, RenderStatesAndTextureAlpha) {
+    auto d = CreateSdlDevice3D(4, 1, nullptr);
+    ASSERT_TRUE(d);
+    std::unique_ptr<Texture3D> tex;
+    ASSERT_EQ(d->CreateTexture(1, 1, kTexA8R8G8B8, tex), D3D_OK);
+    uint8_t* bits;
+    int pitch;
+    ASSERT_EQ(tex->Lock(&bits, &pitch), D3D_OK);
+    *reinterpret_cast<uint32_t*>(bits) = 0x80800000u; // half-transparent dark red
+    ASSERT_EQ(tex->Unlock(), D3D_OK);
+    d->Clear(0xFF202020u);
+    d->SetTexture(tex.get());
+    struct Step {
+        bool blend;
+        uint32_t src, dest, alphaOp;
+        int red; // over 0x20
+    };
+    const Step steps[] = {
+        {false, kBlendSrcAlpha, kBlendInvSrcAlpha, kTopModulate, 0x80},                 // replaces
+        {true, kBlendSrcAlpha, kBlendInvSrcAlpha, kTopModulate, 0x20 * 191 / 255 + 0x20}, // alpha 0x40
+        {true, kBlendSrcAlpha, kBlendInvSrcAlpha, kTopSelectArg1, 0x20 * 127 / 255 + 0x40}, // vertex alpha ignored
+        {true, kBlendSrcAlpha, kBlendOne, kTopModulate, 0x20 + 0x20},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const Step& s = steps[i];
+        ASSERT_EQ(d->SetRenderState(kRsAlphaBlendEnable, s.blend), D3D_OK);
+        ASSERT_EQ(d->SetRenderState(kRsSrcBlend, s.src), D3D_OK);
+        ASSERT_EQ(d->SetRenderState(kRsDestBlend, s.dest), D3D_OK);
+        ASSERT_EQ(d->SetRenderState(kRsCullMode, kCullNone), D3D_OK);
+        ASSERT_EQ(d->SetAlphaOperation(s.alphaOp), D3D_OK);
+        const float x = float(i) - 0.5f;
+        Vertex3D q[4] = {V(x, -0.5f, 0x80FFFFFFu, 0, 0), V(x, 0.5f, 0x80FFFFFFu, 0, 1), V(x + 1, -0.5f, 0x80FFFFFFu, 1, 0),
+                         V(x + 1, 0.5f, 0x80FFFFFFu, 1, 1)};
+        ASSERT_EQ(d->DrawPrimitive(Primitive::TriangleStrip, q, 4), D3D_OK);
+    }
+    auto t = Target(*d);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(Channel(t[size_t(i)], 16), steps[i].red, 2) << i;
+    EXPECT_NE(d->SetRenderState(12345, 1), D3D_OK);
+    EXPECT_NE(d->SetAlphaOperation(99), D3D_OK);
+}
