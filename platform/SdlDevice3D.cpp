@@ -38,6 +38,15 @@ protected:
     }
 };
 
+// The name of an OpenGL string while the renderer's context is current; empty when
+// it is not or the driver has no answer. Taken through SDL so no GL library is linked.
+std::string GlString(unsigned name) {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = get && SDL_GL_GetCurrentContext() ? get(name) : nullptr;
+    return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
 class SdlDevice3D : public Device3D {
 public:
     SdlDevice3D(int w, int h) : width_(w), height_(h) {}
@@ -48,11 +57,16 @@ public:
             SDL_DestroyRenderer(renderer_);
         if (surface_)
             SDL_FreeSurface(surface_);
+        if (window_)
+            SDL_DestroyWindow(window_);
+        if (video_)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    bool Open(std::string* error) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (surface_)
+    bool Open(Renderer3D kind, std::string* error) {
+        if (kind == Renderer3D::OpenGL)
+            OpenGl();
+        else if ((surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888)))
             renderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (renderer_)
             target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_,
@@ -65,7 +79,33 @@ public:
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name)
             name_ = info.name;
+        if (kind == Renderer3D::OpenGL) {
+            const std::string vendor = GlString(0x1F00), card = GlString(0x1F01); // GL_VENDOR, GL_RENDERER
+            if (!vendor.empty() || !card.empty())
+                name_ += ": " + vendor + ", " + card;
+        }
         return true;
+    }
+
+    // SDL's OpenGL renderer on a hidden window; SDL_GetError tells why when it fails.
+    void OpenGl() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return;
+        video_ = true;
+        int driver = -1;
+        for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n && driver < 0; ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, "opengl") == 0)
+                driver = i;
+        }
+        if (driver < 0) {
+            SDL_SetError("no OpenGL renderer");
+            return;
+        }
+        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width_, height_,
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (window_)
+            renderer_ = SDL_CreateRenderer(window_, driver, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     }
 
     Device3DCaps Caps() const override {
@@ -194,6 +234,8 @@ public:
 private:
     int width_, height_;
     SDL_Surface* surface_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    bool video_ = false;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* target_ = nullptr;
     SdlTexture* texture_ = nullptr;
@@ -207,14 +249,14 @@ private:
 
 } // namespace
 
-std::unique_ptr<Device3D> CreateSdlDevice3D(int width, int height, std::string* error) {
+std::unique_ptr<Device3D> CreateSdlDevice3D(int width, int height, std::string* error, Renderer3D renderer) {
     if (width <= 0 || height <= 0) {
         if (error)
             *error = "bad target size";
         return nullptr;
     }
     auto device = std::make_unique<SdlDevice3D>(width, height);
-    if (!device->Open(error))
+    if (!device->Open(renderer, error))
         return nullptr;
     return device;
 }

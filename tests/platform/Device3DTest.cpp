@@ -26,24 +26,44 @@ int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
 
 } // namespace
 
-TEST(SdlDevice3D, QuadCornersAtHalfPixelsCoverWholePixels) {
-    std::string error;
-    auto d = CreateSdlDevice3D(8, 8, &error);
-    ASSERT_TRUE(d) << error;
-    EXPECT_FALSE(d->Identity().empty());
-    d->Clear(0xFF000000u);
-    d->SetBlend(false);
-    d->SetTexture(nullptr);
-    // Pixels 2..4 by 1..2, as a rectangle fill sends them.
+// Pixels 2..4 by 1..2 red on black, as a rectangle fill sends them.
+void ExpectQuadCoversWholePixels(Device3D& d) {
+    d.Clear(0xFF000000u);
+    d.SetBlend(false);
+    d.SetTexture(nullptr);
     Vertex3D q[4] = {V(1.5f, 0.5f, 0xFFFF0000u), V(1.5f, 2.5f, 0xFFFF0000u), V(4.5f, 0.5f, 0xFFFF0000u),
                      V(4.5f, 2.5f, 0xFFFF0000u)};
-    ASSERT_EQ(d->DrawPrimitive(Primitive::TriangleStrip, q, 4), D3D_OK);
-    auto t = Target(*d);
+    ASSERT_EQ(d.DrawPrimitive(Primitive::TriangleStrip, q, 4), D3D_OK);
+    auto t = Target(d);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
             bool inside = x >= 2 && x < 5 && y >= 1 && y < 3;
             EXPECT_EQ(t[size_t(y * 8 + x)], inside ? 0xFFFF0000u : 0xFF000000u) << x << "," << y;
         }
+}
+
+TEST(SdlDevice3D, QuadCornersAtHalfPixelsCoverWholePixels) {
+    std::string error;
+    auto d = CreateSdlDevice3D(8, 8, &error);
+    ASSERT_TRUE(d) << error;
+    EXPECT_NE(d->Identity().find("software"), std::string::npos) << d->Identity();
+    ExpectQuadCoversWholePixels(*d);
+}
+
+// Runs under xvfb-run (Mesa); skipped where no OpenGL context can be made.
+TEST(SdlDevice3DOpenGL, NamesTheCardAndDrawsLikeTheSoftwareRenderer) {
+    std::string error;
+    auto d = CreateSdlDevice3D(8, 8, &error, Renderer3D::OpenGL);
+    if (!d)
+        GTEST_SKIP() << "no OpenGL context: " << error;
+    // "opengl: <vendor>, <renderer>"
+    const std::string identity = d->Identity();
+    EXPECT_EQ(identity.rfind("opengl: ", 0), 0u) << identity;
+    const size_t comma = identity.find(", ");
+    ASSERT_NE(comma, std::string::npos) << identity;
+    EXPECT_GT(comma, 8u) << identity;
+    EXPECT_GT(identity.size(), comma + 2) << identity;
+    ExpectQuadCoversWholePixels(*d);
 }
 
 TEST(SdlDevice3D, TexturesBlendAndAdd) {
