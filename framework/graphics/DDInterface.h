@@ -116,6 +116,7 @@ private:
     void CopyTargetToDrawSurface();
 
     bool capabilityTested_ = false;
+    std::vector<uint32_t> targetFrame_; // the 3D target read back for a 16-bit surface
 
     std::unique_ptr<platform::CriticalSection> ownLock_;
     platform::CriticalSection* lock_;

@@ -42,12 +42,52 @@ void ExpectQuadCoversWholePixels(Device3D& d) {
         }
 }
 
+// An opaque 1024-wide image cut at the target's left and top edges, as the clipper sends
+// it: every pixel shows its own texel; with half alpha in the colour it still blends.
+void ExpectClippedWideImageShowsEveryTexel(Device3D& d) {
+    std::unique_ptr<Texture3D> tex;
+    ASSERT_EQ(d.CreateTexture(1024, 4, kTexA8R8G8B8, tex), D3D_OK);
+    uint8_t* bits;
+    int pitch;
+    ASSERT_EQ(tex->Lock(&bits, &pitch), D3D_OK);
+    auto texel = [](int x, int y) { return 0xFF000000u | uint32_t(x & 0xFF) << 16 | uint32_t(x >> 8) << 8 | uint32_t(y * 60); };
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 1024; ++x)
+            reinterpret_cast<uint32_t*>(bits + y * pitch)[x] = texel(x, y);
+    ASSERT_EQ(tex->Unlock(), D3D_OK);
+    d.SetTexture(tex.get());
+    d.SetBlend(false);
+    for (uint32_t alpha : {0xFFu, 0x80u}) {
+        d.Clear(0xFF000000u);
+        const uint32_t c = alpha << 24 | 0xFFFFFF;
+        Vertex3D fan[4] = {V(0, 0, c, 0.5f / 1024, 0.5f / 4), V(0, 3.5f, c, 0.5f / 1024, 1),
+                           V(1023.5f, 3.5f, c, 1, 1), V(1023.5f, 0, c, 1, 0.5f / 4)};
+        ASSERT_EQ(d.DrawPrimitive(Primitive::TriangleFan, fan, 4), D3D_OK);
+        auto t = Target(d);
+        int wrong = 0;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 1024; ++x)
+                for (int shift : {0, 8, 16}) {
+                    const int want = Channel(texel(x, y), shift) * int(alpha) / 255;
+                    if (std::abs(Channel(t[size_t(y * 1024 + x)], shift) - want) > 1 && ++wrong < 5)
+                        ADD_FAILURE() << x << "," << y << " " << std::hex << t[size_t(y * 1024 + x)] << " alpha " << alpha;
+                }
+        EXPECT_EQ(wrong, 0) << "alpha " << alpha;
+    }
+}
+
 TEST(SdlDevice3D, QuadCornersAtHalfPixelsCoverWholePixels) {
     std::string error;
     auto d = CreateSdlDevice3D(8, 8, &error);
     ASSERT_TRUE(d) << error;
     EXPECT_NE(d->Identity().find("software"), std::string::npos) << d->Identity();
     ExpectQuadCoversWholePixels(*d);
+}
+
+TEST(SdlDevice3D, ClippedWideImageShowsEveryTexel) {
+    auto d = CreateSdlDevice3D(1024, 4, nullptr);
+    ASSERT_TRUE(d);
+    ExpectClippedWideImageShowsEveryTexel(*d);
 }
 
 // Runs under xvfb-run (Mesa); skipped where no OpenGL context can be made.
@@ -64,6 +104,9 @@ TEST(SdlDevice3DOpenGL, NamesTheCardAndDrawsLikeTheSoftwareRenderer) {
     EXPECT_GT(comma, 8u) << identity;
     EXPECT_GT(identity.size(), comma + 2) << identity;
     ExpectQuadCoversWholePixels(*d);
+    auto wide = CreateSdlDevice3D(1024, 4, &error, Renderer3D::OpenGL);
+    ASSERT_TRUE(wide) << error;
+    ExpectClippedWideImageShowsEveryTexel(*wide);
 }
 
 TEST(SdlDevice3D, TexturesBlendAndAdd) {
