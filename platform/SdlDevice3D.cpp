@@ -25,6 +25,8 @@ public:
         texture = SDL_CreateTexture(renderer,
                                     format == kTexA8R8G8B8 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ARGB4444,
                                     SDL_TEXTUREACCESS_STATIC, w, h);
+        if (texture)
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     }
     ~SdlTexture() override {
         if (texture)
@@ -35,6 +37,27 @@ public:
     // Every texel has full alpha: blending it is copying it.
     bool opaque = false;
 
+    // The tint of copies; kept until another is asked for, as SDL's software renderer
+    // rebuilds its blitter whenever a texture's tint turns on or off.
+    void Tint(uint32_t argb) {
+        if (argb == tint_)
+            return;
+        tint_ = argb;
+        SDL_Color c = ToColor(argb);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+    }
+
+    // OpenGL sets a texture's filter at once, under draws still waiting in the batch:
+    // those are sent first.
+    void Filter(SDL_Renderer* renderer, bool linear) {
+        if (linear == linear_)
+            return;
+        SDL_RenderFlush(renderer);
+        linear_ = linear;
+        SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+
 protected:
     int32_t Commit() override {
         opaque = AllOpaque();
@@ -42,6 +65,9 @@ protected:
     }
 
 private:
+    uint32_t tint_ = 0xFFFFFFFFu;
+    bool linear_ = false;
+
     bool AllOpaque() const {
         const size_t n = size_t(Pitch()) * size_t(Height());
         if (Format() == kTexA8R8G8B8) {
@@ -125,8 +151,17 @@ public:
         }
         window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width_, height_,
                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-        if (window_)
-            renderer_ = SDL_CreateRenderer(window_, driver, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!window_)
+            return;
+        // Nothing else draws with this context, so the renderer may keep draws in a batch.
+        const char* batching = SDL_GetHint(SDL_HINT_RENDER_BATCHING);
+        const std::string before = batching ? batching : "";
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        renderer_ = SDL_CreateRenderer(window_, driver, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (batching)
+            SDL_SetHint(SDL_HINT_RENDER_BATCHING, before.c_str());
+        else
+            SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
     }
 
     Device3DCaps Caps() const override {
@@ -204,11 +239,12 @@ public:
         }
         SDL_Texture* t = texture_ ? texture_->texture : nullptr;
         if (t) {
+            texture_->Tint(0xFFFFFFFFu);
             bool opaque = texture_->opaque;
             for (int i = 0; i < count && opaque; ++i)
                 opaque = (v[i].diffuse >> 24) == 0xFF;
             SDL_SetTextureBlendMode(t, opaque && blend_ == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend_);
-            SDL_SetTextureScaleMode(t, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            texture_->Filter(renderer_, linear_);
         }
         return SDL_RenderGeometry(renderer_, t, vertices_.data(), count, indices_.data(), int(indices_.size())) == 0
                    ? D3D_OK
@@ -280,19 +316,15 @@ public:
     // pixels, less work.
     int32_t Copy(const SDL_Rect& src, const SDL_FRect& dst, int flip, uint32_t diffuse) {
         SDL_Texture* t = texture_->texture;
-        SDL_Color c = ToColor(diffuse);
-        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(t, c.a);
-        SDL_SetTextureBlendMode(t, texture_->opaque && c.a == 0xFF && blend_ == SDL_BLENDMODE_BLEND
+        texture_->Tint(diffuse);
+        SDL_SetTextureBlendMode(t, texture_->opaque && (diffuse >> 24) == 0xFF && blend_ == SDL_BLENDMODE_BLEND
                                        ? SDL_BLENDMODE_NONE
                                        : blend_);
-        SDL_SetTextureScaleMode(t, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        texture_->Filter(renderer_, linear_);
         // An unturned copy of the same size skips the turning copy's extra surfaces.
         int r = flip == SDL_FLIP_NONE && float(src.w) == dst.w && float(src.h) == dst.h
                     ? SDL_RenderCopyF(renderer_, t, &src, &dst)
                     : SDL_RenderCopyExF(renderer_, t, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
         return r == 0 ? D3D_OK : D3DERR_GENERIC;
     }
 
