@@ -76,12 +76,44 @@ void ExpectClippedWideImageShowsEveryTexel(Device3D& d) {
     }
 }
 
+// A black and a white texel stretched over 8 pixels, filtered on row 0, then unfiltered
+// on row 1 in the same frame: each draw keeps its own filter.
+void ExpectEachDrawKeepsItsFilter(Device3D& d) {
+    std::unique_ptr<Texture3D> tex;
+    ASSERT_EQ(d.CreateTexture(2, 1, kTexA8R8G8B8, tex), D3D_OK);
+    uint8_t* bits;
+    int pitch;
+    ASSERT_EQ(tex->Lock(&bits, &pitch), D3D_OK);
+    reinterpret_cast<uint32_t*>(bits)[0] = 0xFF000000u;
+    reinterpret_cast<uint32_t*>(bits)[1] = 0xFFFFFFFFu;
+    ASSERT_EQ(tex->Unlock(), D3D_OK);
+    d.Clear(0xFF000000u);
+    d.SetBlend(false);
+    d.SetTexture(tex.get());
+    for (int row = 0; row < 2; ++row) {
+        const float y = float(row) - 0.5f;
+        Vertex3D q[4] = {V(-0.5f, y, 0xFFFFFFFFu, 0, 0), V(-0.5f, y + 1, 0xFFFFFFFFu, 0, 1),
+                         V(7.5f, y, 0xFFFFFFFFu, 1, 0), V(7.5f, y + 1, 0xFFFFFFFFu, 1, 1)};
+        d.SetFilter(row == 0);
+        ASSERT_EQ(d.DrawPrimitive(Primitive::TriangleStrip, q, 4), D3D_OK);
+    }
+    auto t = Target(d);
+    int between = 0;
+    for (int x = 0; x < 8; ++x) {
+        const int filtered = Channel(t[size_t(x)], 8), plain = Channel(t[size_t(8 + x)], 8);
+        between += filtered > 40 && filtered < 215;
+        EXPECT_TRUE(plain == 0 || plain == 255) << x << ": " << plain;
+    }
+    EXPECT_GE(between, 2);
+}
+
 TEST(SdlDevice3D, QuadCornersAtHalfPixelsCoverWholePixels) {
     std::string error;
     auto d = CreateSdlDevice3D(8, 8, &error);
     ASSERT_TRUE(d) << error;
     EXPECT_NE(d->Identity().find("software"), std::string::npos) << d->Identity();
     ExpectQuadCoversWholePixels(*d);
+    ExpectEachDrawKeepsItsFilter(*d);
 }
 
 TEST(SdlDevice3D, ClippedWideImageShowsEveryTexel) {
@@ -104,6 +136,7 @@ TEST(SdlDevice3DOpenGL, NamesTheCardAndDrawsLikeTheSoftwareRenderer) {
     EXPECT_GT(comma, 8u) << identity;
     EXPECT_GT(identity.size(), comma + 2) << identity;
     ExpectQuadCoversWholePixels(*d);
+    ExpectEachDrawKeepsItsFilter(*d);
     auto wide = CreateSdlDevice3D(1024, 4, &error, Renderer3D::OpenGL);
     ASSERT_TRUE(wide) << error;
     ExpectClippedWideImageShowsEveryTexel(*wide);
