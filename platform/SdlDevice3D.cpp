@@ -331,9 +331,10 @@ public:
     int32_t ReadTarget(uint32_t* argb, int pitchWords) override {
         if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb, pitchWords * 4) != 0)
             return D3DERR_GENERIC;
-        for (int y = 0; y < height_; ++y) {
+        const int w = width_, h = height_; // locals: the stores below cannot change them
+        for (int y = 0; y < h; ++y) {
             uint32_t* row = argb + size_t(y) * size_t(pitchWords);
-            for (int x = 0; x < width_; ++x)
+            for (int x = 0; x < w; ++x)
                 row[x] |= 0xFF000000u;
         }
         return D3D_OK;
