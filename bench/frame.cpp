@@ -1,6 +1,9 @@
 // A whole 1024 x 768 game frame drawn the way the game draws it onto the 32-bit screen
 // surface image and presented headless, against pixman composing the same frame (the same
 // images, transforms and operators, bilinear where the game filters; the present is a copy).
+// The same frame is also drawn on the 3D road (SDL's software renderer, and OpenGL where a
+// context can be made) against the 2D road in the same run; how far its picture lies from
+// the 2D road's is printed at the end (the roads differ at additive and filtered draws).
 // Each benchmark iteration is one frame; median and 95th-percentile frame times, frames
 // per second and a checksum of the frame are reported per run.
 #include "bench/RatioReporter.h"
