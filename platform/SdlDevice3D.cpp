@@ -158,10 +158,13 @@ public:
         const std::string before = batching ? batching : "";
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         renderer_ = SDL_CreateRenderer(window_, driver, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        if (batching)
-            SDL_SetHint(SDL_HINT_RENDER_BATCHING, before.c_str());
-        else
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+        if (!batching) {
             SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
+            return;
+        }
+#endif
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, before.c_str());
     }
 
     Device3DCaps Caps() const override {
