@@ -42,19 +42,28 @@ void ExpectQuadCoversWholePixels(Device3D& d) {
         }
 }
 
+// An A8R8G8B8 texture of texel(x, y); null when it cannot be made.
+template <typename Texel>
+std::unique_ptr<Texture3D> ArgbTexture(Device3D& d, int w, int h, Texel texel) {
+    std::unique_ptr<Texture3D> tex;
+    uint8_t* bits = nullptr;
+    int pitch = 0;
+    if (d.CreateTexture(w, h, kTexA8R8G8B8, tex) != D3D_OK || tex->Lock(&bits, &pitch) != D3D_OK)
+        return nullptr;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            reinterpret_cast<uint32_t*>(bits + y * pitch)[x] = texel(x, y);
+    return tex->Unlock() == D3D_OK ? std::move(tex) : nullptr;
+}
+
 // An opaque 1024-wide image cut at the target's left and top edges, as the clipper sends
 // it: every pixel shows its own texel; with half alpha in the colour it still blends.
 void ExpectClippedWideImageShowsEveryTexel(Device3D& d) {
-    std::unique_ptr<Texture3D> tex;
-    ASSERT_EQ(d.CreateTexture(1024, 4, kTexA8R8G8B8, tex), D3D_OK);
-    uint8_t* bits;
-    int pitch;
-    ASSERT_EQ(tex->Lock(&bits, &pitch), D3D_OK);
-    auto texel = [](int x, int y) { return 0xFF000000u | uint32_t(x & 0xFF) << 16 | uint32_t(x >> 8) << 8 | uint32_t(y * 60); };
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 1024; ++x)
-            reinterpret_cast<uint32_t*>(bits + y * pitch)[x] = texel(x, y);
-    ASSERT_EQ(tex->Unlock(), D3D_OK);
+    auto texel = [](int x, int y) {
+        return 0xFF000000u | uint32_t(x & 0xFF) << 16 | uint32_t(x >> 8) << 8 | uint32_t(y * 60);
+    };
+    auto tex = ArgbTexture(d, 1024, 4, texel);
+    ASSERT_TRUE(tex);
     d.SetTexture(tex.get());
     d.SetBlend(false);
     for (uint32_t alpha : {0xFFu, 0x80u}) {
@@ -70,7 +79,8 @@ void ExpectClippedWideImageShowsEveryTexel(Device3D& d) {
                 for (int shift : {0, 8, 16}) {
                     const int want = Channel(texel(x, y), shift) * int(alpha) / 255;
                     if (std::abs(Channel(t[size_t(y * 1024 + x)], shift) - want) > 1 && ++wrong < 5)
-                        ADD_FAILURE() << x << "," << y << " " << std::hex << t[size_t(y * 1024 + x)] << " alpha " << alpha;
+                        ADD_FAILURE() << x << "," << y << " " << std::hex << t[size_t(y * 1024 + x)] << " alpha "
+                                      << alpha;
                 }
         EXPECT_EQ(wrong, 0) << "alpha " << alpha;
     }
@@ -79,14 +89,8 @@ void ExpectClippedWideImageShowsEveryTexel(Device3D& d) {
 // A black and a white texel stretched over 8 pixels, filtered on row 0, then unfiltered
 // on row 1 in the same frame: each draw keeps its own filter.
 void ExpectEachDrawKeepsItsFilter(Device3D& d) {
-    std::unique_ptr<Texture3D> tex;
-    ASSERT_EQ(d.CreateTexture(2, 1, kTexA8R8G8B8, tex), D3D_OK);
-    uint8_t* bits;
-    int pitch;
-    ASSERT_EQ(tex->Lock(&bits, &pitch), D3D_OK);
-    reinterpret_cast<uint32_t*>(bits)[0] = 0xFF000000u;
-    reinterpret_cast<uint32_t*>(bits)[1] = 0xFFFFFFFFu;
-    ASSERT_EQ(tex->Unlock(), D3D_OK);
+    auto tex = ArgbTexture(d, 2, 1, [](int x, int) { return x ? 0xFFFFFFFFu : 0xFF000000u; });
+    ASSERT_TRUE(tex);
     d.Clear(0xFF000000u);
     d.SetBlend(false);
     d.SetTexture(tex.get());
