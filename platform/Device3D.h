@@ -144,7 +144,12 @@ private:
     Device3DCaps caps_;
 };
 
-// Draws with SDL's software renderer into a target texture of the given size.
-std::unique_ptr<Device3D> CreateSdlDevice3D(int width, int height, std::string* error);
+// The renderer an SDL device draws with: SDL's software renderer (needs no window), or
+// OpenGL on a hidden window of the device's own.
+enum class Renderer3D { Software, OpenGL };
+
+// Draws with an SDL renderer into a target texture of the given size.
+std::unique_ptr<Device3D> CreateSdlDevice3D(int width, int height, std::string* error,
+                                            Renderer3D renderer = Renderer3D::Software);
 
 } // namespace platform

@@ -307,17 +307,25 @@ int DDInterface::Setup3D() {
 }
 
 void DDInterface::CopyTargetToDrawSurface() {
-    std::vector<uint32_t> frame;
-    if (!d3d->ReadTarget(frame))
-        return;
     uint8_t* bits = nullptr;
     int pitch = 0;
     if (drawSurface->Lock(&bits, &pitch) != platform::DD_OK || !bits)
         return;
     const platform::PixelFormat& f = drawSurface->Format();
+    // A 32-bit surface of the target's size takes the target straight into its rows.
+    if (f.bitsPerPixel == 32 && pitch % 4 == 0 && drawWidth == d3d->width && drawHeight == d3d->height) {
+        d3d->ReadTarget(reinterpret_cast<uint32_t*>(bits), pitch / 4);
+        drawSurface->Unlock();
+        return;
+    }
+    targetFrame_.resize(size_t(d3d->width) * size_t(d3d->height));
+    if (!d3d->ReadTarget(targetFrame_.data(), d3d->width)) {
+        drawSurface->Unlock();
+        return;
+    }
     const int w = std::min(drawWidth, d3d->width), h = std::min(drawHeight, d3d->height);
     for (int y = 0; y < h; ++y) {
-        const uint32_t* from = frame.data() + size_t(y) * size_t(d3d->width);
+        const uint32_t* from = targetFrame_.data() + size_t(y) * size_t(d3d->width);
         if (f.bitsPerPixel == 32) {
             std::copy(from, from + w, reinterpret_cast<uint32_t*>(bits + size_t(y) * size_t(pitch)));
             continue;

@@ -122,6 +122,8 @@ private:
     int Setup3D();
     void CopyTargetToDrawSurface();
 
+    std::vector<uint32_t> targetFrame_; // the 3D target read back for a 16-bit surface
+
     std::unique_ptr<platform::CriticalSection> ownLock_;
     platform::CriticalSection* lock_;
     std::set<DDImage*> images_;
