@@ -145,8 +145,10 @@ private:
 };
 
 // The renderer an SDL device draws with: SDL's software renderer (needs no window), or
-// OpenGL on a hidden window of the device's own.
-enum class Renderer3D { Software, OpenGL };
+// OpenGL on a hidden window of the device's own. Preferred takes OpenGL when the card
+// rasterises it in hardware and SDL's render-driver setting does not name another
+// renderer, else software.
+enum class Renderer3D { Software, OpenGL, Preferred };
 
 // Draws with an SDL renderer into a target texture of the given size.
 std::unique_ptr<Device3D> CreateSdlDevice3D(int width, int height, std::string* error,

@@ -18,7 +18,7 @@ public:
     bool Identify(CardIdentity& out) override {
         if (!identified_) {
             // The renderer names itself only once it runs: a device of one pixel asks.
-            std::unique_ptr<Device3D> device = CreateSdlDevice3D(1, 1, nullptr);
+            std::unique_ptr<Device3D> device = CreateSdlDevice3D(1, 1, nullptr, Renderer3D::Preferred);
             if (!device)
                 return false;
             identity_.description = device->Identity();
@@ -47,7 +47,7 @@ public:
         return ok && gmtime_r(&t, &utc) ? utc.tm_year + 1900 : 0;
     }
     std::unique_ptr<Device3D> CreateDevice(int width, int height, std::string* error) override {
-        return CreateSdlDevice3D(width, height, error);
+        return CreateSdlDevice3D(width, height, error, Renderer3D::Preferred);
     }
 
 private:

@@ -100,25 +100,42 @@ public:
     ~SdlDevice3D() override {
         if (target_)
             SDL_DestroyTexture(target_);
-        if (renderer_)
-            SDL_DestroyRenderer(renderer_);
+        CloseRenderer(); // and a GL device's window
         if (surface_)
             SDL_FreeSurface(surface_);
-        if (window_)
-            SDL_DestroyWindow(window_);
-        if (video_)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     bool Open(Renderer3D kind, std::string* error) {
-        if (kind == Renderer3D::OpenGL)
+        const bool preferred = kind == Renderer3D::Preferred;
+        if (preferred) {
+            // The card draws where it can; a GL driver that rasterises in software is
+            // slower than SDL's own software renderer, which needs no window either.
+            // The answer holds for the process: a probe costs a window and a GL context.
+            static int hardwareGl = -1;
+            kind = Renderer3D::Software;
+            if (HintAllowsOpenGl() && hardwareGl != 0) {
+                OpenGl();
+                if (renderer_ && !IsSoftwareRasteriser(GlString(0x1F01))) { // GL_RENDERER
+                    kind = Renderer3D::OpenGL;
+                    hardwareGl = 1;
+                } else {
+                    hardwareGl = 0;
+                    CloseRenderer();
+                }
+            }
+        } else if (kind == Renderer3D::OpenGL) {
             OpenGl();
-        else if ((surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888)))
-            renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        if (renderer_)
-            target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_,
-                                        height_);
-        if (!target_ || SDL_SetRenderTarget(renderer_, target_) != 0) {
+        }
+        if (kind == Renderer3D::Software)
+            OpenSoftware();
+        if (!MakeTarget() && preferred && kind == Renderer3D::OpenGL) {
+            // A card that cannot hold the target leaves the drawing to the processor.
+            CloseRenderer();
+            kind = Renderer3D::Software;
+            OpenSoftware();
+            MakeTarget();
+        }
+        if (!target_) {
             if (error)
                 *error = SDL_GetError();
             return false;
@@ -137,6 +154,47 @@ public:
                 name_ += ": " + vendor + ", " + card;
         }
         return true;
+    }
+
+    void OpenSoftware() {
+        if ((surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888)))
+            renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    }
+
+    bool MakeTarget() {
+        if (renderer_)
+            target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_,
+                                        height_);
+        if (target_ && SDL_SetRenderTarget(renderer_, target_) != 0) {
+            SDL_DestroyTexture(target_);
+            target_ = nullptr;
+        }
+        return target_ != nullptr;
+    }
+
+    // SDL's render-driver setting, when given, names the renderer to use.
+    static bool HintAllowsOpenGl() {
+        const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        return !hint || !*hint || SDL_strcasecmp(hint, "opengl") == 0;
+    }
+
+    static bool IsSoftwareRasteriser(const std::string& renderer) {
+        for (const char* name : {"llvmpipe", "softpipe", "software rasterizer", "swrast"})
+            if (SDL_strcasestr(renderer.c_str(), name))
+                return true;
+        return false;
+    }
+
+    void CloseRenderer() {
+        if (renderer_)
+            SDL_DestroyRenderer(renderer_);
+        if (window_)
+            SDL_DestroyWindow(window_);
+        if (video_)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        renderer_ = nullptr;
+        window_ = nullptr;
+        video_ = false;
     }
 
     // SDL's OpenGL renderer on a hidden window; SDL_GetError tells why when it fails.

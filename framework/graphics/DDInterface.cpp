@@ -286,8 +286,9 @@ void DDInterface::RecreateScreenImage(bool video) {
 int DDInterface::Setup3D() {
     direct3DError.clear();
     std::string error;
-    std::unique_ptr<platform::Device3D> dev = makeDevice3D ? makeDevice3D(drawWidth, drawHeight, &error)
-                                                           : platform::CreateSdlDevice3D(drawWidth, drawHeight, &error);
+    std::unique_ptr<platform::Device3D> dev =
+        makeDevice3D ? makeDevice3D(drawWidth, drawHeight, &error)
+                     : platform::CreateSdlDevice3D(drawWidth, drawHeight, &error, platform::Renderer3D::Preferred);
     if (!dev) {
         errorText = "3D init error: " + error;
         return RESULT_UNKNOWN;

@@ -146,6 +146,32 @@ TEST(SdlDevice3DOpenGL, NamesTheCardAndDrawsLikeTheSoftwareRenderer) {
     ExpectClippedWideImageShowsEveryTexel(*wide);
 }
 
+// The card draws where it rasterises in hardware; a software GL (Mesa's llvmpipe under
+// xvfb), no GL at all, or SDL's render-driver setting naming another renderer give
+// SDL's software renderer.
+TEST(SdlDevice3DOpenGL, PreferredTakesHardwareOpenGlOnly) {
+    std::string error;
+    auto gl = CreateSdlDevice3D(8, 8, &error, Renderer3D::OpenGL);
+    const std::string glIdentity = gl ? gl->Identity() : std::string();
+    gl.reset();
+    const bool softwareGl = glIdentity.find("llvmpipe") != std::string::npos ||
+                            glIdentity.find("softpipe") != std::string::npos;
+    auto preferred = CreateSdlDevice3D(8, 8, &error, Renderer3D::Preferred);
+    ASSERT_TRUE(preferred) << error;
+    EXPECT_EQ(preferred->Identity(), glIdentity.empty() || softwareGl ? "software" : glIdentity);
+
+    const char* before = std::getenv("SDL_RENDER_DRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    auto told = CreateSdlDevice3D(8, 8, &error, Renderer3D::Preferred);
+    if (before)
+        setenv("SDL_RENDER_DRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_RENDER_DRIVER");
+    ASSERT_TRUE(told) << error;
+    EXPECT_EQ(told->Identity(), "software");
+}
+
 TEST(SdlDevice3D, TexturesBlendAndAdd) {
     auto d = CreateSdlDevice3D(4, 4, nullptr);
     ASSERT_TRUE(d);
