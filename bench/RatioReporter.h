@@ -3,7 +3,7 @@
 // work another way, the ratio of their median times over the repetitions: ours / theirs.
 // The time is the CPU time of the benchmark's thread, which waiting for a core on a busy
 // machine does not inflate; a benchmark that asks for real or manual time keeps it.
-// The twin is named "BM_X<suffix>", or, for a benchmark with arguments "BM_X/args", also
+// The twin is named "BM_X<suffix>" (more suffixes with AddTwin), or, for a benchmark with arguments "BM_X/args", also
 // "BM_X<suffix>/args". A benchmark that counts pixels sets the counter "pixels" (rate:
 // pixels per second); the line then shows both sides' Mpixels/s as well.
 #include <benchmark/benchmark.h>
@@ -17,9 +17,17 @@
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    // note: printed after each ratio, such as a goal.
-    explicit RatioReporter(std::string suffix, std::string note = "")
-        : suffix_(std::move(suffix)), note_(std::move(note)) {}
+    explicit RatioReporter(std::string suffix, std::string note = "") {
+        std::string theirs = suffix;
+        for (char& c : theirs)
+            c = char(std::tolower((unsigned char)c));
+        AddTwin(std::move(suffix), theirs, std::move(note));
+    }
+
+    // Another kind of twin, "BM_X<suffix>", called peer in its ratio lines.
+    void AddTwin(std::string suffix, std::string peer, std::string note = "") {
+        twins_.push_back({std::move(suffix), std::move(peer), std::move(note)});
+    }
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -44,21 +52,19 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::string theirs = suffix_;
-        for (char& c : theirs)
-            c = char(std::tolower((unsigned char)c));
-        for (const auto& [name, ours] : runs_) {
-            const Sides* twin = Twin(name);
-            double ourTime = ours.Time(), twinTime = twin ? twin->Time() : 0;
-            if (!twin || !(ourTime > 0) || !(twinTime > 0))
-                continue;
-            std::string scenario = name.compare(0, 3, "BM_") == 0 ? name.substr(3) : name;
-            std::printf("%s: ours / %s = %.3f", scenario.c_str(), theirs.c_str(), ourTime / twinTime);
-            double ourRate = ours.Rate(), twinRate = twin->Rate();
-            if (ourRate > 0 && twinRate > 0)
-                std::printf(" (%.1f / %.1f Mpixels/s)", ourRate / 1e6, twinRate / 1e6);
-            std::printf("%s\n", note_.c_str());
-        }
+        for (const TwinKind& kind : twins_)
+            for (const auto& [name, ours] : runs_) {
+                const Sides* twin = Twin(name, kind.suffix);
+                double ourTime = ours.Time(), twinTime = twin ? twin->Time() : 0;
+                if (!twin || !(ourTime > 0) || !(twinTime > 0))
+                    continue;
+                std::string scenario = name.compare(0, 3, "BM_") == 0 ? name.substr(3) : name;
+                std::printf("%s: ours / %s = %.3f", scenario.c_str(), kind.peer.c_str(), ourTime / twinTime);
+                double ourRate = ours.Rate(), twinRate = twin->Rate();
+                if (ourRate > 0 && twinRate > 0)
+                    std::printf(" (%.1f / %.1f Mpixels/s)", ourRate / 1e6, twinRate / 1e6);
+                std::printf("%s\n", kind.note.c_str());
+            }
         std::fflush(stdout);
     }
 
@@ -81,21 +87,23 @@ private:
         return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
     }
 
-    const Sides* Twin(const std::string& name) const {
-        auto twin = runs_.find(name + suffix_);
+    const Sides* Twin(const std::string& name, const std::string& suffix) const {
+        auto twin = runs_.find(name + suffix);
         if (twin != runs_.end())
             return &twin->second;
         size_t slash = name.find('/');
         if (slash != std::string::npos) {
-            twin = runs_.find(name.substr(0, slash) + suffix_ + name.substr(slash));
+            twin = runs_.find(name.substr(0, slash) + suffix + name.substr(slash));
             if (twin != runs_.end())
                 return &twin->second;
         }
         return nullptr;
     }
 
-    std::string suffix_;
-    std::string note_;
+    struct TwinKind {
+        std::string suffix, peer, note; // note: printed after each ratio, such as a goal
+    };
+    std::vector<TwinKind> twins_;
     std::map<std::string, Sides> runs_;
 };
 

@@ -1,6 +1,9 @@
 // A whole 1024 x 768 game frame drawn the way the game draws it onto the 32-bit screen
 // surface image and presented headless, against pixman composing the same frame (the same
 // images, transforms and operators, bilinear where the game filters; the present is a copy).
+// The same frame is also drawn on the 3D road (SDL's software renderer, and OpenGL where a
+// context can be made) against the 2D road in the same run; how far its picture lies from
+// the 2D road's is printed at the end (the roads differ at additive and filtered draws).
 // Each benchmark iteration is one frame; median and 95th-percentile frame times, frames
 // per second and a checksum of the frame are reported per run.
 #include "bench/RatioReporter.h"
@@ -9,6 +12,7 @@
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Matrix3x3.h"
+#include "platform/Device3D.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowService.h"
@@ -19,7 +23,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #ifdef HAVE_PIXMAN
@@ -152,71 +158,148 @@ struct Services {
     }
 };
 
-void BM_Frame(benchmark::State& state) {
-    static const Pictures pics;
-    static const Layout at;
-    Services services;
-    BenchApp app;
-    app.ChangeScreenMode(true, false, true);
-    Zestra::DDInterface* display = app.GetDisplay();
-    if (!display || !display->screenImage) {
-        state.SkipWithError("no display");
-        return;
+// The game's images on the app's display, drawn as one frame and presented headless; on
+// the 2D road, or on the 3D road with a device of the given renderer.
+class OurFrame {
+public:
+    explicit OurFrame(const platform::Renderer3D* renderer) {
+        app_.ChangeScreenMode(true, false, true);
+        display_ = app_.GetDisplay();
+        if (!display_ || !display_->screenImage) {
+            error = "no display";
+            return;
+        }
+        if (renderer) {
+            const platform::Renderer3D kind = *renderer;
+            display_->makeDevice3D = [kind](int w, int h, std::string* e) {
+                return platform::CreateSdlDevice3D(w, h, e, kind);
+            };
+            app_.Set3DMode(true, true);
+            if (!display_->is3D || !display_->d3d) {
+                error = "no 3D device: " + display_->errorText;
+                return;
+            }
+        }
+        auto make = [&](const std::vector<uint32_t>& argb, int w, int h) {
+            auto* image = new DDImage(display_);
+            image->SetBits(argb.data(), w, h, true);
+            return std::unique_ptr<DDImage>(image);
+        };
+        background_ = make(pics_.background, kW, kH), sprite_ = make(pics_.sprite, 64, 64);
+        particle_ = make(pics_.particle, 16, 16), glyphs_ = make(pics_.glyphs, 256, 64);
+        for (int i = 0; i < 6; ++i)
+            layers_.push_back(make(pics_.layer, 512, 256));
+        glyphs_->Palettize();
+        Zestra::Matrix3x3::Translate(place_, kW / 2.0f, kH / 2.0f);
     }
-    auto make = [&](const std::vector<uint32_t>& argb, int w, int h) {
-        auto* image = new DDImage(display);
-        image->SetBits(argb.data(), w, h, true);
-        return std::unique_ptr<DDImage>(image);
-    };
-    auto background = make(pics.background, kW, kH), sprite = make(pics.sprite, 64, 64),
-         particle = make(pics.particle, 16, 16), glyphs = make(pics.glyphs, 256, 64);
-    std::vector<std::unique_ptr<DDImage>> layers;
-    for (int i = 0; i < 6; ++i)
-        layers.push_back(make(pics.layer, 512, 256));
-    glyphs->Palettize();
-    Zestra::MemoryImage video;
-    Zestra::Graphics g(display->screenImage.get());
-    Zestra::Matrix3x3 place;
-    Zestra::Matrix3x3::Translate(place, kW / 2.0f, kH / 2.0f);
 
-    auto frame = [&] {
+    void Draw() {
+        Zestra::Graphics g(display_->screenImage.get());
         g.SetDrawMode(0);
         g.SetColorizeImages(false);
         g.SetLinearBlend(false);
-        g.DrawImageMatrix(background.get(), place, IntRect(0, 0, kW, kH));
-        for (const auto& l : at.layers)
-            g.DrawImage(layers[size_t(&l - at.layers)].get(), l.x, l.y);
-        video.SetBitsFromYUV420(kVideoW, kVideoH, pics.y.data(), kVideoW, pics.u.data(), kVideoW / 2, pics.v.data(),
-                                kVideoW / 2);
-        g.DrawImage(&video, 0, 96);
-        for (const auto& s : at.sprites) {
+        g.DrawImageMatrix(background_.get(), place_, IntRect(0, 0, kW, kH));
+        for (const auto& l : at_.layers)
+            g.DrawImage(layers_[size_t(&l - at_.layers)].get(), l.x, l.y);
+        video_.SetBitsFromYUV420(kVideoW, kVideoH, pics_.y.data(), kVideoW, pics_.u.data(), kVideoW / 2,
+                                 pics_.v.data(), kVideoW / 2);
+        g.DrawImage(&video_, 0, 96);
+        for (const auto& s : at_.sprites) {
             if (s.angle != 0)
-                g.DrawImageRotated(sprite.get(), float(s.x), float(s.y), s.angle, 32, 32);
+                g.DrawImageRotated(sprite_.get(), float(s.x), float(s.y), s.angle, 32, 32);
             else
-                g.DrawImage(sprite.get(), s.x, s.y);
+                g.DrawImage(sprite_.get(), s.x, s.y);
         }
         g.SetFastStretch(false);
         for (int i = 0; i < 200; ++i) {
-            const auto& p = at.particles[i];
+            const auto& p = at_.particles[i];
             if (i % 2) {
                 g.SetDrawMode(0);
-                g.DrawImageRotated(particle.get(), float(p.x), float(p.y), p.angle, 8, 8);
+                g.DrawImageRotated(particle_.get(), float(p.x), float(p.y), p.angle, 8, 8);
             } else {
                 g.SetDrawMode(1);
-                g.DrawImageRegionStretched(IntRect(p.x, p.y, 24, 24), particle.get(), IntRect(0, 0, 16, 16));
+                g.DrawImageRegionStretched(IntRect(p.x, p.y, 24, 24), particle_.get(), IntRect(0, 0, 16, 16));
             }
         }
         g.SetDrawMode(0);
         g.SetColorizeImages(true);
         g.SetColor(kGlyphTint);
         for (int i = 0; i < 800; ++i)
-            g.DrawImageRegion(glyphs.get(), at.glyphX[i], at.glyphY[i],
-                              IntRect((at.glyphIndex[i] % 32) * 8, (at.glyphIndex[i] / 32) * 16, 8, 12));
-        display->Redraw(nullptr);
-    };
-    std::vector<double> ms = TimeFrames(state, frame);
-    const auto& shown = services.window.GetPresenter(app.MainWindow())->frame;
+            g.DrawImageRegion(glyphs_.get(), at_.glyphX[i], at_.glyphY[i],
+                              IntRect((at_.glyphIndex[i] % 32) * 8, (at_.glyphIndex[i] / 32) * 16, 8, 12));
+        display_->Redraw(nullptr);
+    }
+
+    const std::vector<uint32_t>& Shown() { return services_.window.GetPresenter(app_.MainWindow())->frame; }
+    bool On3D() const { return display_->is3D && display_->d3d; }
+    void Use2DRoad() { app_.Set3DMode(false, true); }
+
+    std::string error;
+
+private:
+    static inline const Pictures pics_;
+    static inline const Layout at_;
+    Services services_;
+    BenchApp app_;
+    Zestra::DDInterface* display_ = nullptr;
+    std::unique_ptr<DDImage> background_, sprite_, particle_, glyphs_;
+    std::vector<std::unique_ptr<DDImage>> layers_;
+    Zestra::MemoryImage video_;
+    Zestra::Matrix3x3 place_;
+};
+
+void BM_Frame(benchmark::State& state) {
+    OurFrame frame(nullptr);
+    if (!frame.error.empty()) {
+        state.SkipWithError(frame.error.c_str());
+        return;
+    }
+    std::vector<double> ms = TimeFrames(state, [&] { frame.Draw(); });
+    Report(state, ms, Checksum(frame.Shown().data(), frame.Shown().size()));
+}
+
+// ---- the 3D road against the 2D road ----
+
+struct Road3D {
+    const char* name;
+    platform::Renderer3D renderer;
+};
+const Road3D kRoads3D[] = {{"software", platform::Renderer3D::Software}, {"opengl", platform::Renderer3D::OpenGL}};
+
+// How far the 3D frame lies from the 2D frame, once per renderer, printed at the end.
+struct Difference {
+    int maxChannel = 0;
+    size_t over4 = 0, pixels = 0;
+};
+std::map<std::string, Difference> gDifferences;
+
+Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    Difference d;
+    d.pixels = std::min(a.size(), b.size());
+    for (size_t i = 0; i < d.pixels; ++i) {
+        int most = 0;
+        for (int s = 0; s < 24; s += 8)
+            most = std::max(most, std::abs(int((a[i] >> s) & 0xFF) - int((b[i] >> s) & 0xFF)));
+        d.maxChannel = std::max(d.maxChannel, most);
+        d.over4 += most > 4;
+    }
+    return d;
+}
+
+void BM_Frame3D(benchmark::State& state, const Road3D* road) {
+    OurFrame frame(&road->renderer);
+    if (!frame.error.empty()) {
+        state.SkipWithError(frame.error.c_str());
+        return;
+    }
+    std::vector<double> ms = TimeFrames(state, [&] { frame.Draw(); });
+    const std::vector<uint32_t> shown = frame.Shown();
     Report(state, ms, Checksum(shown.data(), shown.size()));
+    if (!gDifferences.count(road->name)) {
+        frame.Use2DRoad();
+        frame.Draw();
+        gDifferences[road->name] = Compare(shown, frame.Shown());
+    }
 }
 
 #ifdef HAVE_PIXMAN
@@ -309,12 +392,39 @@ BENCHMARK(BM_FramePixman)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Frame)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
+// Each 3D road with its own 2D twin, both in wall time: OpenGL under Mesa draws on
+// threads of its own. OpenGL only where a context can be made (an X server).
+void RegisterRoads3D() {
+    for (const Road3D& road : kRoads3D) {
+        std::string error;
+        if (road.renderer != platform::Renderer3D::Software &&
+            !platform::CreateSdlDevice3D(16, 16, &error, road.renderer)) {
+            std::printf("Frame3D-%s: not run (%s)\n", road.name, error.c_str());
+            continue;
+        }
+        const std::string name = std::string("BM_Frame3D-") + road.name;
+        benchmark::RegisterBenchmark(name.c_str(), BM_Frame3D, &road)
+            ->Iterations(kFrames)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "_2D").c_str(), BM_Frame)
+            ->Iterations(kFrames)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    InitializeInterleaved(&argc, argv);
+    RegisterRoads3D();
     RatioReporter reporter("Pixman", " (goal <= 1.0, >= 100 fps)");
+    reporter.AddTwin("_2D", "2D road");
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto& [name, d] : gDifferences)
+        std::printf("Frame3D-%s: max channel difference to the 2D road %d, %.2f %% of pixels more than 4 apart\n",
+                    name.c_str(), d.maxChannel, d.pixels ? 100.0 * double(d.over4) / double(d.pixels) : 0.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -221,6 +221,14 @@ public:
     // DisplayInfo: what images ask of the application.
     ImageRegistry* GetImageRegistry() override { return mImageRegistry.get(); }
     bool DisplayRuns3D() const override { return mScreen.display3D; }
+    // DisplayInfo: what the 3D capability test asks.
+    std::string SettingsKey() const override { return mRegKey; }
+    int MinVideoMemory() const override { return mMinVidMemory; }
+    int RecommendedVideoMemory() const override { return mRecVidMemory; }
+    bool PlaysDemoBack() const override { return mDemo.PlayingBack(); }
+    void SyncDemoString(std::string& text) override { ReplaySyncString(text); }
+    void SyncDemoBool(bool& value) override { ReplaySyncBool(value); }
+    void OnNewCapabilityVerdict() override { ReservedHook87(); }
     // Made with the application; nothing attaches a resource description to it yet.
     ResourceManager* GetResourceManager() { return mResourceManager.get(); }
 

@@ -3,6 +3,7 @@
 #include "framework/TextLanguage.h"
 #include "framework/Utilities.h"
 #include "framework/ZestraAppBase.h"
+#include "framework/graphics/D3DTester.h"
 #include "framework/graphics/DDInterface.h"
 #include "framework/graphics/ImageRegistry.h"
 
@@ -113,6 +114,9 @@ void ZestraAppBase::CreateMainWindow() {
     mScreen.displayCreated = true;
 
     int result = InitDisplay();
+    // A new capability verdict drops the stored 3D choice; a playback leaves the store alone.
+    if (mDisplay->tester && mDisplay->tester->newVerdict && !mDemo.PlayingBack())
+        RegistryErase("Is3D");
     if (mIsWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
         if (mScreen.fullScreenFallbackUsed) {
             ShowFatalPopup(GetString("PLEASE_SET_COLOR_DEPTH", "Please set your desktop color depth to 16 bit."));

@@ -1,6 +1,7 @@
 #include "platform/Device3D.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -22,6 +23,21 @@ int32_t Texture3D::Unlock() {
         return D3DERR_INVALIDPARAMS;
     locked_ = false;
     return Commit();
+}
+
+int32_t Device3D::SetRenderState(int, uint32_t) { return D3DERR_INVALIDPARAMS; }
+int32_t Device3D::SetAlphaOperation(uint32_t) { return D3DERR_INVALIDPARAMS; }
+
+int32_t Device3D::ReadTargetBits(std::vector<uint8_t>& bits, int& pitch) {
+    const int w = TargetWidth(), h = TargetHeight();
+    std::vector<uint32_t> words(size_t(w) * size_t(h));
+    int32_t r = ReadTarget(words.data(), w);
+    if (r < 0)
+        return r;
+    pitch = w * 4;
+    bits.resize(words.size() * 4);
+    std::memcpy(bits.data(), words.data(), bits.size());
+    return D3D_OK;
 }
 
 namespace {
@@ -56,6 +72,13 @@ int32_t RecordingDevice3D::SetViewport(int, int, int w, int h) { return Note("Se
 int32_t RecordingDevice3D::Clear(uint32_t argb) { return Note("Clear", int(argb)); }
 int32_t RecordingDevice3D::SetBlend(bool additive) { return Note("SetBlend", additive); }
 int32_t RecordingDevice3D::SetFilter(bool linear) { return Note("SetFilter", linear); }
+int32_t RecordingDevice3D::SetAlphaOperation(uint32_t operation) { return Note("SetAlphaOperation", int(operation)); }
+
+int32_t RecordingDevice3D::SetRenderState(int state, uint32_t value) {
+    Note("SetRenderState", int(value));
+    calls.back().state = state;
+    return D3D_OK;
+}
 
 int32_t RecordingDevice3D::SetTexture(Texture3D* texture) {
     Note("SetTexture", 0);
@@ -87,10 +110,12 @@ int32_t RecordingDevice3D::ReadTarget(uint32_t* argb, int pitchWords) {
     return D3D_OK;
 }
 
-std::vector<RecordingDevice3D::Call> RecordingDevice3D::Draws() const {
+std::vector<RecordingDevice3D::Call> RecordingDevice3D::Draws() const { return Named("DrawPrimitive"); }
+
+std::vector<RecordingDevice3D::Call> RecordingDevice3D::Named(const std::string& name) const {
     std::vector<Call> out;
     for (const Call& c : calls)
-        if (c.name == "DrawPrimitive")
+        if (c.name == name)
             out.push_back(c);
     return out;
 }

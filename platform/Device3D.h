@@ -4,6 +4,8 @@
 // integers as Direct3D 7 has them; the SDL device moves every vertex by +0.5.
 // Texture pixels are kept in a CPU copy: lock reads and writes it, unlock sends it on.
 // The recording device keeps every call for tests and can fail on demand.
+#include "platform/DisplayService.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +27,12 @@ enum : int32_t {
 enum : int { kTexA8R8G8B8 = 1, kTexA4R4G4B4 = 2, kTexR5G6B5 = 4, kTexPalette8 = 8 };
 
 enum class Primitive { TriangleStrip, TriangleFan, TriangleList, LineStrip };
+
+// Render states, blend factors, cull modes and texture-stage operations in Direct3D's numbering.
+enum : int { kRsSrcBlend = 19, kRsDestBlend = 20, kRsCullMode = 22, kRsAlphaBlendEnable = 27 };
+enum : uint32_t { kBlendZero = 1, kBlendOne = 2, kBlendSrcAlpha = 5, kBlendInvSrcAlpha = 6 };
+enum : uint32_t { kCullNone = 1, kCullClockwise = 2, kCullCounterClockwise = 3 };
+enum : uint32_t { kTopSelectArg1 = 2, kTopModulate = 4 };
 
 // 32 bytes, in Direct3D's pre-transformed layout.
 struct Vertex3D {
@@ -76,12 +84,19 @@ public:
     virtual int32_t Clear(uint32_t argb) = 0;
     // Source alpha over the target, or source alpha times source added to it.
     virtual int32_t SetBlend(bool additive) = 0;
+    // Blend enable and factors, cull mode; a device that knows no such state refuses it.
+    virtual int32_t SetRenderState(int state, uint32_t value);
+    // Stage 0: texture alpha alone (kTopSelectArg1) or times the vertex alpha (kTopModulate).
+    virtual int32_t SetAlphaOperation(uint32_t operation);
     virtual int32_t SetFilter(bool linear) = 0;
     // Null draws untextured.
     virtual int32_t SetTexture(Texture3D* texture) = 0;
     virtual int32_t DrawPrimitive(Primitive type, const Vertex3D* vertices, int count) = 0;
     // The target as 0xFFRRGGBB words, rows pitchWords apart.
     virtual int32_t ReadTarget(uint32_t* argb, int pitchWords) = 0;
+    virtual PixelFormat TargetLayout() const { return PixelFormat::Rgb32(); }
+    // The target in its own layout, rows pitch bytes apart.
+    virtual int32_t ReadTargetBits(std::vector<uint8_t>& bits, int& pitch);
     // The card's identity: the renderer's name, with OpenGL its vendor and renderer.
     virtual std::string Identity() const { return std::string(); }
 };
@@ -90,8 +105,9 @@ public:
 class RecordingDevice3D : public Device3D {
 public:
     struct Call {
-        std::string name; // "SetTexture", "DrawPrimitive", "SetBlend", "SetFilter", "Clear", ...
+        std::string name; // "SetTexture", "DrawPrimitive", "SetBlend", "SetRenderState", "Clear", ...
         Primitive primitive = Primitive::TriangleStrip;
+        int state = 0; // SetRenderState
         std::vector<Vertex3D> vertices;
         const Texture3D* texture = nullptr;
         int value = 0;
@@ -107,12 +123,15 @@ public:
     int32_t SetViewport(int x, int y, int width, int height) override;
     int32_t Clear(uint32_t argb) override;
     int32_t SetBlend(bool additive) override;
+    int32_t SetRenderState(int state, uint32_t value) override;
+    int32_t SetAlphaOperation(uint32_t operation) override;
     int32_t SetFilter(bool linear) override;
     int32_t SetTexture(Texture3D* texture) override;
     int32_t DrawPrimitive(Primitive type, const Vertex3D* vertices, int count) override;
     int32_t ReadTarget(uint32_t* argb, int pitchWords) override;
 
     std::vector<Call> Draws() const; // the DrawPrimitive calls only
+    std::vector<Call> Named(const std::string& name) const;
 
     std::vector<Call> calls;
     int failDraws = 0;       // tests: this many next draws fail
@@ -125,7 +144,14 @@ private:
     Device3DCaps caps_;
 };
 
-// Draws with SDL's software renderer into a target texture of the given size.
-std::unique_ptr<Device3D> CreateSdlDevice3D(int width, int height, std::string* error);
+// The renderer an SDL device draws with: SDL's software renderer (needs no window), or
+// OpenGL on a hidden window of the device's own. Preferred takes OpenGL when the card
+// rasterises it in hardware and SDL's render-driver setting does not name another
+// renderer, else software.
+enum class Renderer3D { Software, OpenGL, Preferred };
+
+// Draws with an SDL renderer into a target texture of the given size.
+std::unique_ptr<Device3D> CreateSdlDevice3D(int width, int height, std::string* error,
+                                            Renderer3D renderer = Renderer3D::Software);
 
 } // namespace platform

@@ -25,6 +25,8 @@ public:
         texture = SDL_CreateTexture(renderer,
                                     format == kTexA8R8G8B8 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ARGB4444,
                                     SDL_TEXTUREACCESS_STATIC, w, h);
+        if (texture)
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     }
     ~SdlTexture() override {
         if (texture)
@@ -32,11 +34,65 @@ public:
     }
     SDL_Texture* texture = nullptr;
 
+    // Every texel has full alpha: blending it is copying it.
+    bool opaque = false;
+
+    // The tint of copies; kept until another is asked for, as SDL's software renderer
+    // rebuilds its blitter whenever a texture's tint turns on or off.
+    void Tint(uint32_t argb) {
+        if (argb == tint_)
+            return;
+        tint_ = argb;
+        SDL_Color c = ToColor(argb);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+    }
+
+    // OpenGL sets a texture's filter at once, under draws still waiting in the batch:
+    // those are sent first.
+    void Filter(SDL_Renderer* renderer, bool linear) {
+        if (linear == linear_)
+            return;
+        SDL_RenderFlush(renderer);
+        linear_ = linear;
+        SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+
 protected:
     int32_t Commit() override {
+        opaque = AllOpaque();
         return SDL_UpdateTexture(texture, nullptr, Pixels(), Pitch()) == 0 ? D3D_OK : D3DERR_GENERIC;
     }
+
+private:
+    uint32_t tint_ = 0xFFFFFFFFu;
+    bool linear_ = false;
+
+    bool AllOpaque() const {
+        const size_t n = size_t(Pitch()) * size_t(Height());
+        if (Format() == kTexA8R8G8B8) {
+            const uint32_t* p = reinterpret_cast<const uint32_t*>(Pixels());
+            uint32_t all = ~0u;
+            for (size_t i = 0; i < n / 4; ++i)
+                all &= p[i];
+            return (all >> 24) == 0xFF;
+        }
+        const uint16_t* p = reinterpret_cast<const uint16_t*>(Pixels());
+        uint16_t all = 0xFFFF;
+        for (size_t i = 0; i < n / 2; ++i)
+            all &= p[i];
+        return (all >> 12) == 0xF;
+    }
 };
+
+// The name of an OpenGL string while the renderer's context is current; empty when
+// it is not or the driver has no answer. Taken through SDL so no GL library is linked.
+std::string GlString(unsigned name) {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = get && SDL_GL_GetCurrentContext() ? get(name) : nullptr;
+    return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
 
 class SdlDevice3D : public Device3D {
 public:
@@ -44,20 +100,42 @@ public:
     ~SdlDevice3D() override {
         if (target_)
             SDL_DestroyTexture(target_);
-        if (renderer_)
-            SDL_DestroyRenderer(renderer_);
+        CloseRenderer(); // and a GL device's window
         if (surface_)
             SDL_FreeSurface(surface_);
     }
 
-    bool Open(std::string* error) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (surface_)
-            renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        if (renderer_)
-            target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_,
-                                        height_);
-        if (!target_ || SDL_SetRenderTarget(renderer_, target_) != 0) {
+    bool Open(Renderer3D kind, std::string* error) {
+        const bool preferred = kind == Renderer3D::Preferred;
+        if (preferred) {
+            // The card draws where it can; a GL driver that rasterises in software is
+            // slower than SDL's own software renderer, which needs no window either.
+            // The answer holds for the process: a probe costs a window and a GL context.
+            static int hardwareGl = -1;
+            kind = Renderer3D::Software;
+            if (HintAllowsOpenGl() && hardwareGl != 0) {
+                OpenGl();
+                if (renderer_ && !IsSoftwareRasteriser(GlString(0x1F01))) { // GL_RENDERER
+                    kind = Renderer3D::OpenGL;
+                    hardwareGl = 1;
+                } else {
+                    hardwareGl = 0;
+                    CloseRenderer();
+                }
+            }
+        } else if (kind == Renderer3D::OpenGL) {
+            OpenGl();
+        }
+        if (kind == Renderer3D::Software)
+            OpenSoftware();
+        if (!MakeTarget() && preferred && kind == Renderer3D::OpenGL) {
+            // A card that cannot hold the target leaves the drawing to the processor.
+            CloseRenderer();
+            kind = Renderer3D::Software;
+            OpenSoftware();
+            MakeTarget();
+        }
+        if (!target_) {
             if (error)
                 *error = SDL_GetError();
             return false;
@@ -65,7 +143,91 @@ public:
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name)
             name_ = info.name;
+        oneOne_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                             SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+        if (SDL_SetRenderDrawBlendMode(renderer_, oneOne_) != 0)
+            oneOne_ = SDL_BLENDMODE_ADD; // the nearest the renderer has
+        SDL_SetRenderDrawBlendMode(renderer_, blend_);
+        if (kind == Renderer3D::OpenGL) {
+            const std::string vendor = GlString(0x1F00), card = GlString(0x1F01); // GL_VENDOR, GL_RENDERER
+            if (!vendor.empty() || !card.empty())
+                name_ += ": " + vendor + ", " + card;
+        }
         return true;
+    }
+
+    void OpenSoftware() {
+        if ((surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888)))
+            renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    }
+
+    bool MakeTarget() {
+        if (renderer_)
+            target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_,
+                                        height_);
+        if (target_ && SDL_SetRenderTarget(renderer_, target_) != 0) {
+            SDL_DestroyTexture(target_);
+            target_ = nullptr;
+        }
+        return target_ != nullptr;
+    }
+
+    // SDL's render-driver setting, when given, names the renderer to use.
+    static bool HintAllowsOpenGl() {
+        const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        return !hint || !*hint || SDL_strcasecmp(hint, "opengl") == 0;
+    }
+
+    static bool IsSoftwareRasteriser(const std::string& renderer) {
+        for (const char* name : {"llvmpipe", "softpipe", "software rasterizer", "swrast"})
+            if (SDL_strcasestr(renderer.c_str(), name))
+                return true;
+        return false;
+    }
+
+    void CloseRenderer() {
+        if (renderer_)
+            SDL_DestroyRenderer(renderer_);
+        if (window_)
+            SDL_DestroyWindow(window_);
+        if (video_)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        renderer_ = nullptr;
+        window_ = nullptr;
+        video_ = false;
+    }
+
+    // SDL's OpenGL renderer on a hidden window; SDL_GetError tells why when it fails.
+    void OpenGl() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return;
+        video_ = true;
+        int driver = -1;
+        for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n && driver < 0; ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, "opengl") == 0)
+                driver = i;
+        }
+        if (driver < 0) {
+            SDL_SetError("no OpenGL renderer");
+            return;
+        }
+        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width_, height_,
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (!window_)
+            return;
+        // Nothing else draws with this context, so the renderer may keep draws in a batch.
+        const char* batching = SDL_GetHint(SDL_HINT_RENDER_BATCHING);
+        const std::string before = batching ? batching : "";
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        renderer_ = SDL_CreateRenderer(window_, driver, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+        if (!batching) {
+            SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
+            return;
+        }
+#endif
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, before.c_str());
     }
 
     Device3DCaps Caps() const override {
@@ -98,8 +260,33 @@ public:
         return SDL_RenderClear(renderer_) == 0 ? D3D_OK : D3DERR_GENERIC;
     }
     int32_t SetBlend(bool additive) override {
-        blend_ = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-        return SDL_SetRenderDrawBlendMode(renderer_, blend_) == 0 ? D3D_OK : D3DERR_GENERIC;
+        blendEnabled_ = true;
+        srcBlend_ = kBlendSrcAlpha;
+        destBlend_ = additive ? kBlendOne : kBlendInvSrcAlpha;
+        return ApplyBlendStates();
+    }
+    int32_t SetRenderState(int state, uint32_t value) override {
+        switch (state) {
+        case kRsAlphaBlendEnable:
+            blendEnabled_ = value != 0;
+            return ApplyBlendStates();
+        case kRsSrcBlend:
+            srcBlend_ = value;
+            return ApplyBlendStates();
+        case kRsDestBlend:
+            destBlend_ = value;
+            return ApplyBlendStates();
+        case kRsCullMode: // the renderer draws both windings whatever is asked
+            return value >= kCullNone && value <= kCullCounterClockwise ? D3D_OK : D3DERR_INVALIDPARAMS;
+        default:
+            return D3DERR_INVALIDPARAMS;
+        }
+    }
+    int32_t SetAlphaOperation(uint32_t operation) override {
+        if (operation != kTopSelectArg1 && operation != kTopModulate)
+            return D3DERR_INVALIDPARAMS;
+        selectTextureAlpha_ = operation == kTopSelectArg1;
+        return D3D_OK;
     }
     int32_t SetFilter(bool linear) override {
         linear_ = linear;
@@ -123,9 +310,13 @@ public:
         }
         if (texture_ && type == Primitive::TriangleStrip && count == 4 && IsRectangle(v))
             return CopyRectangle(v);
+        SDL_Rect src, dst;
+        if (texture_ && type == Primitive::TriangleFan && count == 4 && IsTexelRectangle(v, src, dst))
+            return Copy(src, SDL_FRect{float(dst.x), float(dst.y), float(dst.w), float(dst.h)}, SDL_FLIP_NONE,
+                        v[0].diffuse);
         vertices_.resize(size_t(count));
         for (int i = 0; i < count; ++i)
-            vertices_[size_t(i)] = SDL_Vertex{{v[i].x + 0.5f, v[i].y + 0.5f}, ToColor(v[i].diffuse), {v[i].u, v[i].v}};
+            vertices_[size_t(i)] = SDL_Vertex{{v[i].x + 0.5f, v[i].y + 0.5f}, VertexColor(v[i].diffuse), {v[i].u, v[i].v}};
         indices_.clear();
         if (type == Primitive::TriangleList) {
             for (int i = 0; i + 2 < count; i += 3)
@@ -139,8 +330,12 @@ public:
         }
         SDL_Texture* t = texture_ ? texture_->texture : nullptr;
         if (t) {
-            SDL_SetTextureBlendMode(t, blend_);
-            SDL_SetTextureScaleMode(t, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            texture_->Tint(0xFFFFFFFFu);
+            bool opaque = texture_->opaque;
+            for (int i = 0; i < count && opaque && !selectTextureAlpha_; ++i)
+                opaque = (v[i].diffuse >> 24) == 0xFF;
+            SDL_SetTextureBlendMode(t, opaque && blend_ == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend_);
+            texture_->Filter(renderer_, linear_);
         }
         return SDL_RenderGeometry(renderer_, t, vertices_.data(), count, indices_.data(), int(indices_.size())) == 0
                    ? D3D_OK
@@ -156,7 +351,6 @@ public:
     }
 
     int32_t CopyRectangle(const Vertex3D* v) {
-        SDL_Texture* t = texture_->texture;
         const float tw = float(texture_->Width()), th = float(texture_->Height());
         float x0 = v[0].x + 0.5f, x1 = v[2].x + 0.5f, y0 = v[0].y + 0.5f, y1 = v[1].y + 0.5f;
         float u0 = v[0].u * tw, u1 = v[2].u * tw, t0 = v[0].v * th, t1 = v[1].v * th;
@@ -170,34 +364,107 @@ public:
         if (t1 < t0)
             std::swap(t0, t1), flip ^= SDL_FLIP_VERTICAL;
         SDL_Rect src{int(std::lround(u0)), int(std::lround(t0)), int(std::lround(u1 - u0)), int(std::lround(t1 - t0))};
-        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-        SDL_Color c = ToColor(v[0].diffuse);
-        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(t, c.a);
-        SDL_SetTextureBlendMode(t, blend_);
-        SDL_SetTextureScaleMode(t, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        int r = SDL_RenderCopyExF(renderer_, t, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
+        return Copy(src, SDL_FRect{x0, y0, x1 - x0, y1 - y0}, flip, v[0].diffuse);
+    }
+
+    // A fan that is a rectangle on whole pixels showing texels one to one, each pixel
+    // centre on a texel centre (as the clipper leaves an image cut to the screen): the
+    // pixels it covers and the texels they show. The triangle filler of SDL's software
+    // renderer would sample some of them a texel off.
+    bool IsTexelRectangle(const Vertex3D* v, SDL_Rect& src, SDL_Rect& dst) const {
+        for (int i = 0; i < 4; ++i) {
+            const Vertex3D &a = v[i], &b = v[(i + 1) % 4];
+            const bool alongX = a.y == b.y && a.v == b.v && a.x != b.x, alongY = a.x == b.x && a.u == b.u && a.y != b.y;
+            if (a.diffuse != v[0].diffuse || alongX == alongY || (i % 2 ? alongY : alongX) != (v[0].y == v[1].y))
+                return false;
+        }
+        const Vertex3D& first = *std::min_element(v, v + 4, [](const Vertex3D& a, const Vertex3D& b) {
+            return a.x < b.x || (a.x == b.x && a.y < b.y);
+        });
+        const Vertex3D& last = *std::max_element(v, v + 4, [](const Vertex3D& a, const Vertex3D& b) {
+            return a.x < b.x || (a.x == b.x && a.y < b.y);
+        });
+        const float tw = float(texture_->Width()), th = float(texture_->Height());
+        const float su = (last.u - first.u) * tw / (last.x - first.x), sv = (last.v - first.v) * th / (last.y - first.y);
+        if (std::fabs(su - 1) > 1e-4f || std::fabs(sv - 1) > 1e-4f)
+            return false;
+        // Pixel centres lie on integers here; a rectangle covers those from its left and
+        // top edges up to, not on, its right and bottom edges.
+        const int x0 = int(std::ceil(first.x)), x1 = int(std::ceil(last.x));
+        const int y0 = int(std::ceil(first.y)), y1 = int(std::ceil(last.y));
+        const float tx = first.u * tw + (float(x0) - first.x), ty = first.v * th + (float(y0) - first.y);
+        const float cx = std::floor(tx), cy = std::floor(ty);
+        if (std::fabs(tx - cx - 0.5f) > 1e-3f || std::fabs(ty - cy - 0.5f) > 1e-3f)
+            return false;
+        src = SDL_Rect{int(cx), int(cy), x1 - x0, y1 - y0};
+        dst = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+        return src.w > 0 && src.h > 0 && src.x >= 0 && src.y >= 0 && src.x + src.w <= texture_->Width() &&
+               src.y + src.h <= texture_->Height();
+    }
+
+    // The texture's src rectangle into dst, tinted by the diffuse colour. An opaque
+    // texture drawn opaque over the target is copied rather than blended: the same
+    // pixels, less work.
+    int32_t Copy(const SDL_Rect& src, const SDL_FRect& dst, int flip, uint32_t diffuse) {
+        SDL_Texture* t = texture_->texture;
+        if (selectTextureAlpha_)
+            diffuse |= 0xFF000000u; // texture alpha alone
+        texture_->Tint(diffuse);
+        SDL_SetTextureBlendMode(t, texture_->opaque && (diffuse >> 24) == 0xFF && blend_ == SDL_BLENDMODE_BLEND
+                                       ? SDL_BLENDMODE_NONE
+                                       : blend_);
+        texture_->Filter(renderer_, linear_);
+        // An unturned copy of the same size skips the turning copy's extra surfaces.
+        int r = flip == SDL_FLIP_NONE && float(src.w) == dst.w && float(src.h) == dst.h
+                    ? SDL_RenderCopyF(renderer_, t, &src, &dst)
+                    : SDL_RenderCopyExF(renderer_, t, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
         return r == 0 ? D3D_OK : D3DERR_GENERIC;
     }
 
     int32_t ReadTarget(uint32_t* argb, int pitchWords) override {
         if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb, pitchWords * 4) != 0)
             return D3DERR_GENERIC;
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x)
-                argb[size_t(y) * size_t(pitchWords) + size_t(x)] |= 0xFF000000u;
+        const int w = width_, h = height_; // locals: the stores below cannot change them
+        for (int y = 0; y < h; ++y) {
+            uint32_t* row = argb + size_t(y) * size_t(pitchWords);
+            for (int x = 0; x < w; ++x)
+                row[x] |= 0xFF000000u;
+        }
         return D3D_OK;
     }
 
 private:
+    // SRCALPHA/INVSRCALPHA is SDL's blend, SRCALPHA/ONE its add; ONE/ONE a composed mode
+    // where the renderer takes one, else add. Pairs SDL has no mode for draw as blend.
+    int32_t ApplyBlendStates() {
+        if (!blendEnabled_)
+            blend_ = SDL_BLENDMODE_NONE;
+        else if (destBlend_ == kBlendOne)
+            blend_ = srcBlend_ == kBlendOne ? oneOne_ : SDL_BLENDMODE_ADD;
+        else
+            blend_ = SDL_BLENDMODE_BLEND;
+        return SDL_SetRenderDrawBlendMode(renderer_, blend_) == 0 ? D3D_OK : D3DERR_GENERIC;
+    }
+    // With texture alpha alone the vertex alpha plays no part.
+    SDL_Color VertexColor(uint32_t argb) const {
+        SDL_Color c = ToColor(argb);
+        if (selectTextureAlpha_ && texture_)
+            c.a = 255;
+        return c;
+    }
+
     int width_, height_;
     SDL_Surface* surface_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    bool video_ = false;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* target_ = nullptr;
     SdlTexture* texture_ = nullptr;
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+    SDL_BlendMode oneOne_ = SDL_BLENDMODE_ADD;
+    bool blendEnabled_ = true;
+    uint32_t srcBlend_ = kBlendSrcAlpha, destBlend_ = kBlendInvSrcAlpha;
+    bool selectTextureAlpha_ = false;
     bool linear_ = false;
     std::string name_;
     std::vector<SDL_Vertex> vertices_;
@@ -207,14 +474,14 @@ private:
 
 } // namespace
 
-std::unique_ptr<Device3D> CreateSdlDevice3D(int width, int height, std::string* error) {
+std::unique_ptr<Device3D> CreateSdlDevice3D(int width, int height, std::string* error, Renderer3D renderer) {
     if (width <= 0 || height <= 0) {
         if (error)
             *error = "bad target size";
         return nullptr;
     }
     auto device = std::make_unique<SdlDevice3D>(width, height);
-    if (!device->Open(error))
+    if (!device->Open(renderer, error))
         return nullptr;
     return device;
 }

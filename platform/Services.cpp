@@ -17,6 +17,7 @@ struct Installed {
     MessageBoxService* messageBoxes = nullptr;
     LinkLauncher* links = nullptr;
     SoundDeviceFactory soundDevices;
+    GraphicsCard* graphicsCard = nullptr;
 };
 
 Installed& TheInstalled() {
@@ -45,6 +46,8 @@ void InstallServices(const Services& s) {
     }
     if (s.soundDevices)
         in.soundDevices = s.soundDevices;
+    if (s.graphicsCard)
+        in.graphicsCard = s.graphicsCard;
 }
 
 void UninstallServices(const Services& s) {
@@ -68,12 +71,20 @@ void UninstallServices(const Services& s) {
     // still running meanwhile opens the system's device, silent under SDL's dummy driver.
     if (s.soundDevices)
         in.soundDevices = nullptr;
+    if (s.graphicsCard && in.graphicsCard == s.graphicsCard)
+        in.graphicsCard = nullptr;
 }
 
 WindowService* InstalledWindowService() {
     Installed& in = TheInstalled();
     std::lock_guard<std::mutex> guard(in.lock);
     return in.window;
+}
+
+GraphicsCard* InstalledGraphicsCard() {
+    Installed& in = TheInstalled();
+    std::lock_guard<std::mutex> guard(in.lock);
+    return in.graphicsCard;
 }
 
 SoundDeviceFactory InstalledSoundDevices() {

@@ -17,6 +17,7 @@ class SettingsStore;
 class MessageBoxService;
 class LinkLauncher;
 class SoundDevice;
+class GraphicsCard;
 
 using SoundDeviceFactory = std::function<std::unique_ptr<SoundDevice>()>;
 
@@ -26,6 +27,7 @@ struct Services {
     MessageBoxService* messageBoxes = nullptr; // default: boxes logged and answered
     LinkLauncher* links = nullptr;            // default: xdg-open
     SoundDeviceFactory soundDevices;          // default: the system's audio device
+    GraphicsCard* graphicsCard = nullptr;     // default: the card behind SDL's renderer
 };
 
 // The caller keeps ownership of everything it installs.
@@ -35,6 +37,8 @@ void UninstallServices(const Services& services);
 
 // The window service installed, or null.
 WindowService* InstalledWindowService();
+// The graphics card installed, or null.
+GraphicsCard* InstalledGraphicsCard();
 // The sound devices' factory installed; empty for the system's device.
 SoundDeviceFactory InstalledSoundDevices();
 void InstallSoundDevices(SoundDeviceFactory factory);

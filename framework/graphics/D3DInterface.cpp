@@ -382,9 +382,8 @@ void D3DInterface::RemoveImageTexture(MemoryImage* image) {
     textured_.erase(image);
 }
 
-bool D3DInterface::ReadTarget(std::vector<uint32_t>& out) {
-    out.assign(size_t(width) * size_t(height), 0);
-    return device_ && device_->ReadTarget(out.data(), width) >= 0;
+bool D3DInterface::ReadTarget(uint32_t* out, int pitchWords) {
+    return device_ && device_->ReadTarget(out, pitchWords) >= 0;
 }
 
 } // namespace Zestra

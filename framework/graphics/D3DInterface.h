@@ -97,8 +97,8 @@ public:
     void FillRect(const Color& color, const IntRect& rect, int drawMode);
     void FillPolygon(const Color& color, int drawMode, const int* points, int count, const IntRect* clip,
                      int offsetX, int offsetY);
-    // The target as 0xFFRRGGBB words.
-    bool ReadTarget(std::vector<uint32_t>& out);
+    // The target as 0xFFRRGGBB words, rows pitchWords apart.
+    bool ReadTarget(uint32_t* out, int pitchWords);
 
     // Through the device that holds the image's texture, if any.
     static void ForgetImage(MemoryImage* image);

@@ -102,9 +102,11 @@ public:
     int lockPitch = 0;
     platform::PixelFormat lockFormat;
 
-private:
-    // The display's 3D road owns the draw surface.
+    // The image is the screen of a display drawing through its 3D device, which owns
+    // the draw surface: nothing reaches it but the device's drawing.
     bool OnDirect3DRoad() const;
+
+private:
     // The display's 3D device while this image is the 3D screen, else null.
     D3DInterface* Road3D() const;
     bool ProcessorRoadOpen();
@@ -115,17 +117,21 @@ private:
     // The nearest-pixel stretch into the locked surface; false when no surface can be had.
     bool SurfaceStretchNearest(MemoryImage* source, const IntRect& target, const DoubleRect& area,
                                const Color& color, int drawMode, bool mirrored);
-    // The clipped destination and source area of a stretch; null when nothing is drawn.
+    // The start of a stretched draw: the 3D road and the memory road without a display draw
+    // it whole; otherwise the clipped destination and source area of the surface's
+    // stretch. Null when nothing is left to draw.
     MemoryImage* StretchSetUp(Image* source, const IntRect& destRect, const IntRect& sourceRect, const IntRect& clip,
-                              bool mirrored, IntRect& target, DoubleRect& area);
+                              const Color& color, int drawMode, bool fastStretch, bool mirrored, IntRect& target,
+                              DoubleRect& area);
+    // The memory image's stretched draw, straight or mirrored.
+    void StretchInBits(bool mirrored, Image* source, const IntRect& destRect, const IntRect& sourceRect,
+                       const IntRect& clip, const Color& color, int drawMode, bool fastStretch);
     // The rasteriser's code for the locked surface's layout, 0 for one it cannot write.
     int SurfaceRasterFormat() const;
     // A matrix or triangle draw: onSurface(source, format) writes the locked surface,
     // inBits() draws into the memory image where the surface cannot take it.
     template <typename OnSurface, typename InBits>
     void RasterDraw(Image* source, OnSurface onSurface, InBits inBits);
-    // A horizontal or vertical line drawn as the fill it covers; false for any other line.
-    bool AxisLineAsFill(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
     // The run-driven native draws: normal or additive, straight or mirrored.
     void SurfaceDrawNative(Image* source, int x, int y, const IntRect& sourceRect, const Color& color, bool mirrored,
                            bool additive);

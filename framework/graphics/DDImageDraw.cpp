@@ -296,20 +296,6 @@ void DDImage::FillRect(const IntRect& rect, const Color& color, int drawMode) {
         SurfaceFillRectAdditive(rect, color);
 }
 
-bool DDImage::AxisLineAsFill(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
-    if (y1 == y2) {
-        int lo = int(std::min(x1, x2)), hi = int(std::max(x1, x2));
-        FillRect(IntRect(lo, int(y1), hi - lo + 1, int(y2 - y1 + 1)), color, drawMode);
-        return true;
-    }
-    if (x1 == x2) {
-        int lo = int(std::min(y1, y2)), hi = int(std::max(y1, y2));
-        FillRect(IntRect(int(x1), lo, int(x2 - x1 + 1), hi - lo + 1), color, drawMode);
-        return true;
-    }
-    return false;
-}
-
 void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
     if (D3DInterface* d3d = Road3D()) {
         d3d->DrawLine(color, drawMode, x1, y1, x2, y2);
@@ -329,6 +315,11 @@ void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& 
 }
 
 void DDImage::DrawLineAntialiased(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+    // The device has one kind of line.
+    if (D3DInterface* d3d = Road3D()) {
+        d3d->DrawLine(color, drawMode, x1, y1, x2, y2);
+        return;
+    }
     if (HasAlpha || HasTrans || (display && display->is3D)) {
         MemoryImage::DrawLineAntialiased(x1, y1, x2, y2, color, drawMode);
         return;

@@ -357,40 +357,50 @@ bool DDImage::SurfaceStretchNearest(MemoryImage* src, const IntRect& target, con
     return true;
 }
 
-MemoryImage* DDImage::StretchSetUp(Image* source, const IntRect& destRect, const IntRect& sourceRect,
-                                   const IntRect& clip, bool mirrored, IntRect& target, DoubleRect& area) {
-    const IntRect inside = clip.IntersectWith(IntRect(0, 0, width, height));
-    if (!(mirrored ? GetStretchRectsMirrored(target, sourceRect, inside, destRect, area)
-                   : GetStretchRects(target, sourceRect, inside, destRect, area)))
-        return nullptr;
-    MemoryImage* src = dynamic_cast<MemoryImage*>(source);
-    if (!src) {
-        FreeMemoryForms();
-        return nullptr;
-    }
-    if (!RectInsideImage(sourceRect, src->GetWidth(), src->GetHeight()) || target.width <= 0 || target.height <= 0)
-        return nullptr;
-    return src;
+void DDImage::StretchInBits(bool mirrored, Image* source, const IntRect& destRect, const IntRect& sourceRect,
+                            const IntRect& clip, const Color& color, int drawMode, bool fastStretch) {
+    if (mirrored)
+        MemoryImage::DrawImageStretchedMirrored(source, destRect, sourceRect, clip, color, drawMode, fastStretch);
+    else
+        MemoryImage::DrawImageStretched(source, destRect, sourceRect, clip, color, drawMode, fastStretch);
 }
 
-void DDImage::DrawImageStretched(Image* source, const IntRect& destRect, const IntRect& sourceRect,
-                                 const IntRect& clip, const Color& color, int drawMode, bool fastStretch) {
+MemoryImage* DDImage::StretchSetUp(Image* source, const IntRect& destRect, const IntRect& sourceRect,
+                                   const IntRect& clip, const Color& color, int drawMode, bool fastStretch,
+                                   bool mirrored, IntRect& target, DoubleRect& area) {
     if (source)
         source->drawn = true;
     RecomputeAlphaFlags();
     D3DInterface* d3d = Road3D();
     auto* memory = dynamic_cast<MemoryImage*>(source);
     if (d3d && memory) {
-        d3d->DrawImageStretched(memory, destRect, sourceRect, clip, color, drawMode, fastStretch, false);
-        return;
+        d3d->DrawImageStretched(memory, destRect, sourceRect, clip, color, drawMode, fastStretch, mirrored);
+        return nullptr;
     }
     if (!display || d3d) {
-        MemoryImage::DrawImageStretched(source, destRect, sourceRect, clip, color, drawMode, fastStretch);
-        return;
+        StretchInBits(mirrored, source, destRect, sourceRect, clip, color, drawMode, fastStretch);
+        return nullptr;
     }
+    const IntRect inside = clip.IntersectWith(IntRect(0, 0, width, height));
+    if (!(mirrored ? GetStretchRectsMirrored(target, sourceRect, inside, destRect, area)
+                   : GetStretchRects(target, sourceRect, inside, destRect, area)))
+        return nullptr;
+    if (!memory) {
+        FreeMemoryForms();
+        return nullptr;
+    }
+    if (!RectInsideImage(sourceRect, memory->GetWidth(), memory->GetHeight()) || target.width <= 0 ||
+        target.height <= 0)
+        return nullptr;
+    return memory;
+}
+
+void DDImage::DrawImageStretched(Image* source, const IntRect& destRect, const IntRect& sourceRect,
+                                 const IntRect& clip, const Color& color, int drawMode, bool fastStretch) {
     IntRect target;
     DoubleRect area;
-    MemoryImage* src = StretchSetUp(source, destRect, sourceRect, clip, false, target, area);
+    MemoryImage* src =
+        StretchSetUp(source, destRect, sourceRect, clip, color, drawMode, fastStretch, false, target, area);
     if (!src)
         return;
     if (!fastStretch) {
@@ -427,31 +437,17 @@ void DDImage::DrawImageStretched(Image* source, const IntRect& destRect, const I
         }
     }
     if (!SurfaceStretchNearest(src, target, area, color, drawMode, false))
-        MemoryImage::DrawImageStretched(source, destRect, sourceRect, clip, color, drawMode, true);
+        StretchInBits(false, source, destRect, sourceRect, clip, color, drawMode, true);
 }
 
 void DDImage::DrawImageStretchedMirrored(Image* source, const IntRect& destRect, const IntRect& sourceRect,
                                          const IntRect& clip, const Color& color, int drawMode, bool fastStretch) {
-    if (source)
-        source->drawn = true;
-    RecomputeAlphaFlags();
-    D3DInterface* d3d = Road3D();
-    auto* memory = dynamic_cast<MemoryImage*>(source);
-    if (d3d && memory) {
-        d3d->DrawImageStretched(memory, destRect, sourceRect, clip, color, drawMode, fastStretch, true);
-        return;
-    }
-    if (!display || d3d) {
-        MemoryImage::DrawImageStretchedMirrored(source, destRect, sourceRect, clip, color, drawMode, fastStretch);
-        return;
-    }
     IntRect target;
     DoubleRect area;
-    MemoryImage* src = StretchSetUp(source, destRect, sourceRect, clip, true, target, area);
-    if (!src)
-        return;
-    if (!SurfaceStretchNearest(src, target, area, color, drawMode, true))
-        MemoryImage::DrawImageStretchedMirrored(source, destRect, sourceRect, clip, color, drawMode, true);
+    MemoryImage* src =
+        StretchSetUp(source, destRect, sourceRect, clip, color, drawMode, fastStretch, true, target, area);
+    if (src && !SurfaceStretchNearest(src, target, area, color, drawMode, true))
+        StretchInBits(true, source, destRect, sourceRect, clip, color, drawMode, true);
 }
 
 // ---- matrix, triangles, coverage spans ----

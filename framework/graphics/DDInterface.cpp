@@ -3,8 +3,11 @@
 #include "framework/Diagnostics.h"
 #include "framework/Utilities.h"
 #include "framework/graphics/D3DInterface.h"
+#include "framework/graphics/D3DTester.h"
 #include "framework/graphics/DDImage.h"
 #include "framework/graphics/DisplayInfo.h"
+#include "platform/GraphicsCard.h"
+#include "platform/Services.h"
 #include "platform/WindowService.h"
 
 #include <algorithm>
@@ -110,12 +113,20 @@ int32_t DDInterface::MakeSurface(const platform::SurfaceDesc& desc, std::shared_
 }
 
 bool DDInterface::RunCapabilityTest(platform::WindowHandle) {
-    // The capability tester stands for the life of the device; its verdict never
-    // decides the 3D flag, the application's wish does.
+    // The tester stays for the life of the device; its verdict never decides the 3D
+    // flag, the application's wish does.
     const DisplayRequest request = app->GetDisplayRequest();
-    if (capabilityTested_ || !(request.want3D || request.test3DOnly))
+    if (tester || !(request.want3D || request.test3DOnly))
         return false;
-    capabilityTested_ = true;
+    platform::GraphicsCard* card = platform::InstalledGraphicsCard();
+    if (!card) {
+        ownCard = platform::CreateSystemGraphicsCard(app->Window());
+        card = ownCard.get();
+    }
+    tester = std::make_unique<D3DTester>(*card, app);
+    tester->minVidMemory = app->MinVideoMemory();
+    tester->recVidMemory = app->RecommendedVideoMemory();
+    tester->Evaluate();
     if (request.want3D)
         is3D = true;
     return true;
@@ -127,7 +138,8 @@ int DDInterface::Setup(platform::WindowHandle hwnd, bool isWindowed) {
     ReleaseAll();
     platform::WindowService& windows = app->Window();
     device = std::make_unique<platform::DisplayDevice>(windows, hwnd, windows.DesktopFormat());
-    RunCapabilityTest(hwnd);
+    if (RunCapabilityTest(hwnd) && tester->newVerdict)
+        app->OnNewCapabilityVerdict();
 
     const DisplayRequest request = app->GetDisplayRequest();
     window = hwnd;
@@ -274,8 +286,9 @@ void DDInterface::RecreateScreenImage(bool video) {
 int DDInterface::Setup3D() {
     direct3DError.clear();
     std::string error;
-    std::unique_ptr<platform::Device3D> dev = makeDevice3D ? makeDevice3D(drawWidth, drawHeight, &error)
-                                                           : platform::CreateSdlDevice3D(drawWidth, drawHeight, &error);
+    std::unique_ptr<platform::Device3D> dev =
+        makeDevice3D ? makeDevice3D(drawWidth, drawHeight, &error)
+                     : platform::CreateSdlDevice3D(drawWidth, drawHeight, &error, platform::Renderer3D::Preferred);
     if (!dev) {
         errorText = "3D init error: " + error;
         return RESULT_UNKNOWN;
@@ -295,17 +308,25 @@ int DDInterface::Setup3D() {
 }
 
 void DDInterface::CopyTargetToDrawSurface() {
-    std::vector<uint32_t> frame;
-    if (!d3d->ReadTarget(frame))
-        return;
     uint8_t* bits = nullptr;
     int pitch = 0;
     if (drawSurface->Lock(&bits, &pitch) != platform::DD_OK || !bits)
         return;
     const platform::PixelFormat& f = drawSurface->Format();
+    // A 32-bit surface of the target's size takes the target straight into its rows.
+    if (f.bitsPerPixel == 32 && pitch % 4 == 0 && drawWidth == d3d->width && drawHeight == d3d->height) {
+        d3d->ReadTarget(reinterpret_cast<uint32_t*>(bits), pitch / 4);
+        drawSurface->Unlock();
+        return;
+    }
+    targetFrame_.resize(size_t(d3d->width) * size_t(d3d->height));
+    if (!d3d->ReadTarget(targetFrame_.data(), d3d->width)) {
+        drawSurface->Unlock();
+        return;
+    }
     const int w = std::min(drawWidth, d3d->width), h = std::min(drawHeight, d3d->height);
     for (int y = 0; y < h; ++y) {
-        const uint32_t* from = frame.data() + size_t(y) * size_t(d3d->width);
+        const uint32_t* from = targetFrame_.data() + size_t(y) * size_t(d3d->width);
         if (f.bitsPerPixel == 32) {
             std::copy(from, from + w, reinterpret_cast<uint32_t*>(bits + size_t(y) * size_t(pitch)));
             continue;

@@ -18,11 +18,13 @@
 
 namespace platform {
 class Device3D;
-}
+class GraphicsCard;
+} // namespace platform
 
 namespace Zestra {
 
 class D3DInterface;
+class D3DTester;
 class DisplayInfo;
 class DDImage;
 class MemoryImage;
@@ -59,6 +61,8 @@ public:
     // True when the result is a failure; the error text then names the operation.
     bool CheckResult(int32_t result, const char* operation);
     static void ZeroSurface(platform::DisplaySurface* surface);
+    // Runs the 3D capability test once in the display's life, when the application wants
+    // 3D or the test; false when it did not run now.
     bool RunCapabilityTest(platform::WindowHandle window);
     void RegisterImage(DDImage* image);
     void UnregisterImage(DDImage* image);
@@ -109,13 +113,16 @@ public:
     // unless a test gives another.
     std::unique_ptr<D3DInterface> d3d;
     std::function<std::unique_ptr<platform::Device3D>(int, int, std::string*)> makeDevice3D;
+    // The card the capability test asks: the installed one, else the system's.
+    std::unique_ptr<platform::GraphicsCard> ownCard;
+    std::unique_ptr<D3DTester> tester;
 
 private:
     void DrawCursorOverlay();
     int Setup3D();
     void CopyTargetToDrawSurface();
 
-    bool capabilityTested_ = false;
+    std::vector<uint32_t> targetFrame_; // the 3D target read back for a 16-bit surface
 
     std::unique_ptr<platform::CriticalSection> ownLock_;
     platform::CriticalSection* lock_;

@@ -46,6 +46,18 @@ public:
         (void)name;
         (void)value;
     }
+
+    // For the 3D capability test. The settings key below "SOFTWARE\"; empty: none.
+    virtual std::string SettingsKey() const { return std::string(); }
+    // Video memory in megabytes the 3D road needs and would like.
+    virtual int MinVideoMemory() const { return 0; }
+    virtual int RecommendedVideoMemory() const { return 0; }
+    virtual bool PlaysDemoBack() const { return false; }
+    // Recording a demo notes the value; playing one back replaces it by the noted one.
+    virtual void SyncDemoString(std::string& text) { (void)text; }
+    virtual void SyncDemoBool(bool& value) { (void)value; }
+    // The test reached a verdict no earlier run had cached.
+    virtual void OnNewCapabilityVerdict() {}
 };
 
 } // namespace Zestra

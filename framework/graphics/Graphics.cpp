@@ -1,5 +1,6 @@
 #include "framework/graphics/Graphics.h"
 
+#include "framework/graphics/DDImage.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Matrix3x3.h"
@@ -14,9 +15,11 @@ Image gEmptyImage;
 
 namespace {
 
-// Whether the image is the draw surface of a display drawing through Direct3D. There
-// are no display surfaces yet, so no target is.
-bool TargetIs3D(const Image*) { return false; }
+// Whether the image is the screen of a display drawing through its 3D device.
+bool TargetIs3D(const Image* image) {
+    const auto* surfaceImage = dynamic_cast<const DDImage*>(image);
+    return surfaceImage && surfaceImage->OnDirect3DRoad();
+}
 
 bool Reaches(const IntRect& s, const Image* image) {
     return s.x >= 0 && s.y >= 0 && s.x + s.width <= image->width && s.y + s.height <= image->height;

@@ -141,6 +141,9 @@ public:
     DisplayInfo* app = nullptr;
 
 protected:
+    // A horizontal or vertical line drawn as the one-pixel fill it covers; false for any
+    // other line.
+    bool AxisLineAsFill(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
     // A bits buffer of width x height + 1 words with its guard word written.
     void AllocateBits();
     void FreePalette();

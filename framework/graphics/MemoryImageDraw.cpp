@@ -249,33 +249,35 @@ void MemoryImage::ClearRect(const IntRect& rect) {
     MarkBitsChanged();
 }
 
-void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
-    GetBits();
+bool MemoryImage::AxisLineAsFill(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
     if (y1 == y2) {
         int lo = int(std::min(x1, x2)), hi = int(std::max(x1, x2));
         FillRect(IntRect(lo, int(y1), hi - lo + 1, 1), color, drawMode);
-    } else if (x1 == x2) {
+        return true;
+    }
+    if (x1 == x2) {
         int lo = int(std::min(y1, y2)), hi = int(std::max(y1, y2));
         FillRect(IntRect(int(x1), lo, 1, hi - lo + 1), color, drawMode);
-    } else if (drawMode == DRAWMODE_NORMAL) {
-        DrawLineNormal(x1, y1, x2, y2, color);
-    } else if (drawMode == DRAWMODE_ADDITIVE) {
-        DrawLineAdditive(x1, y1, x2, y2, color);
+        return true;
+    }
+    return false;
+}
+
+void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+    GetBits();
+    if (!AxisLineAsFill(x1, y1, x2, y2, color, drawMode)) {
+        if (drawMode == DRAWMODE_NORMAL)
+            DrawLineNormal(x1, y1, x2, y2, color);
+        else if (drawMode == DRAWMODE_ADDITIVE)
+            DrawLineAdditive(x1, y1, x2, y2, color);
     }
     MarkBitsChanged();
 }
 
 void MemoryImage::DrawLineAntialiased(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
     GetBits();
-    if (y1 == y2) {
-        int lo = int(std::min(x1, x2)), hi = int(std::max(x1, x2));
-        FillRect(IntRect(lo, int(y1), hi - lo + 1, 1), color, drawMode);
-    } else if (x1 == x2) {
-        int lo = int(std::min(y1, y2)), hi = int(std::max(y1, y2));
-        FillRect(IntRect(int(x1), lo, 1, hi - lo + 1), color, drawMode);
-    } else if (drawMode == DRAWMODE_NORMAL) {
+    if (!AxisLineAsFill(x1, y1, x2, y2, color, drawMode) && drawMode == DRAWMODE_NORMAL)
         DrawLineAntialiasedNormal(x1, y1, x2, y2, color);
-    }
     MarkBitsChanged();
 }
 

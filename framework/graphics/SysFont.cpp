@@ -71,10 +71,27 @@ void SysFont::DrawString(Graphics* graphics, int x, int y, const std::string& te
     if (graphics->image == &gEmptyImage)
         return;
     if (DDImage* surfaceImage = dynamic_cast<DDImage*>(graphics->image)) {
-        DrawOnSurface(surfaceImage, graphics, x, y, text, color);
+        if (!surfaceImage->OnDirect3DRoad()) {
+            DrawOnSurface(surfaceImage, graphics, x, y, text, color);
+            return;
+        }
+        // The 3D device owns the screen: the text is rendered in memory and drawn as an
+        // image where, and as, the surface would show it (untinted, one pixel lower, with
+        // room for the shadow and bold offsets).
+        const int w = StringWidth(text);
+        if (w <= 0 || height <= 0)
+            return;
+        Graphics plain(*graphics);
+        plain.SetColorizeImages(false);
+        plain.SetDrawMode(0);
+        DrawThroughMemory(&plain, x, y - ascent + 1, text, color, w + 2, height + 1);
         return;
     }
-    const int w = StringWidth(text), h = height;
+    DrawThroughMemory(graphics, x, y - ascent, text, color, StringWidth(text), height);
+}
+
+void SysFont::DrawThroughMemory(Graphics* graphics, int x, int top, const std::string& text, const Color& color,
+                                int w, int h) {
     if (w <= 0 || h <= 0)
         return;
     const size_t count = size_t(w) * size_t(h);
@@ -118,7 +135,7 @@ void SysFont::DrawString(Graphics* graphics, int x, int y, const std::string& te
     }
     MemoryImage image(app);
     image.SetBits(out.data(), w, h, true);
-    graphics->DrawImage(&image, x, y - ascent);
+    graphics->DrawImage(&image, x, top);
 }
 
 void SysFont::DrawOnSurface(DDImage* image, Graphics* graphics, int x, int y, const std::string& text,

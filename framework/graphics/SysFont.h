@@ -49,6 +49,10 @@ public:
 
 private:
     void CreateFace();
+    // Text rendered on white and on black into a w x h image with per-pixel alpha, drawn
+    // through the graphics with its top-left corner at (x, top).
+    void DrawThroughMemory(Graphics* graphics, int x, int top, const std::string& text, const Color& color, int w,
+                           int h);
     // Text written straight onto a surface image.
     void DrawOnSurface(DDImage* image, Graphics* graphics, int x, int y, const std::string& text, const Color& color);
 

@@ -1,5 +1,7 @@
 #include "framework/Utilities.h"
+#include "framework/graphics/D3DTester.h"
 #include "framework/graphics/DDInterface.h"
+#include "platform/GraphicsCard.h"
 #include "platform/MessageBox.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/DialogButton.h"
@@ -825,6 +827,77 @@ TEST_F(DemoDialogs, JumpBoxTakesARemainingTimeAndRemembersIt) {
     TypeText("j10");
     ClickOn(*player.DemoDialog()->yesButton);
     EXPECT_EQ(player.DemoTools().jumpTarget, 3000 - 1100);
+}
+
+namespace {
+
+// An application that wants the 3D capability test and counts the hook a new verdict calls.
+class CapabilityApp : public TestApp {
+public:
+    CapabilityApp() {
+        mTest3DOnly = true;
+        mProductVersion = "1.0";
+        Store().CreateKey(kKey);
+        Store().SetValue(kKey, "Is3D", REG_DWORD, Dword(1));
+    }
+    void ReservedHook87() override { ++newVerdicts; }
+    const Zestra::D3DTester& Tester() { return *GetDisplay()->tester; }
+    bool HasValue(const std::string& key, const char* name) {
+        uint32_t type;
+        std::string data;
+        return Store().QueryValue(key, name, type, data);
+    }
+    int newVerdicts = 0;
+};
+
+Services CardServices(GraphicsCard& card) {
+    Services s;
+    s.graphicsCard = &card;
+    return s;
+}
+
+} // namespace
+
+TEST(DemoFile, PlaybackTakesTheRecordedCapabilityVerdictWithoutTesting) {
+    testing_support::TempDir dir;
+    const std::string file = dir.Path() + "verdict.dmo";
+    const std::string testKey = std::string(kKey) + "\\Test3D";
+    {
+        // The card's device reads back black: the alpha test fails.
+        HeadlessGraphicsCard card;
+        card.identity.description = "Acme";
+        ScopedServices installed(CardServices(card));
+        CapabilityApp app;
+        app.Demo().SetRecording(true);
+        app.Demo().SetFileName(file);
+        app.CreateMainWindow();
+        EXPECT_EQ(app.Tester().failureReason, "Alpha blend Not Supported");
+        EXPECT_EQ(app.Tester().warning, "Unsupported video card: Acme");
+        EXPECT_TRUE(app.Tester().newVerdict);
+        EXPECT_EQ(app.newVerdicts, 1);
+        EXPECT_EQ(card.devicesMade, 1);
+        EXPECT_FALSE(app.HasValue(kKey, "Is3D")); // the stored 3D choice goes with a new verdict
+        EXPECT_TRUE(app.HasValue(testKey, "FailureReason"));
+        app.Demo().RecordMessage(Zestra::DemoMessage::LoadingDone);
+        app.WriteDemoFile();
+        app.Demo().SetRecording(false);
+    }
+    HeadlessGraphicsCard card;
+    card.identity.description = "Other";
+    ScopedServices installed(CardServices(card));
+    CapabilityApp app;
+    LoadRecording(app, file);
+    app.CreateMainWindow();
+    app.ReadDemoDisplayRecord();
+    EXPECT_EQ(app.Tester().failureReason, "Alpha blend Not Supported");
+    EXPECT_EQ(app.Tester().warning, "Unsupported video card: Acme");
+    EXPECT_TRUE(app.Tester().newVerdict);
+    EXPECT_EQ(app.newVerdicts, 1);
+    EXPECT_FALSE(app.Demo().Aborted());
+    // Nothing tested, nothing stored, the settings as they were.
+    EXPECT_EQ(card.devicesMade, 0);
+    EXPECT_FALSE(app.HasValue(testKey, "FailureReason"));
+    EXPECT_TRUE(app.HasValue(kKey, "Is3D"));
 }
 
 } // namespace demo_test

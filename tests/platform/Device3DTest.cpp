@@ -26,24 +26,150 @@ int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
 
 } // namespace
 
-TEST(SdlDevice3D, QuadCornersAtHalfPixelsCoverWholePixels) {
-    std::string error;
-    auto d = CreateSdlDevice3D(8, 8, &error);
-    ASSERT_TRUE(d) << error;
-    EXPECT_FALSE(d->Identity().empty());
-    d->Clear(0xFF000000u);
-    d->SetBlend(false);
-    d->SetTexture(nullptr);
-    // Pixels 2..4 by 1..2, as a rectangle fill sends them.
+// Pixels 2..4 by 1..2 red on black, as a rectangle fill sends them.
+void ExpectQuadCoversWholePixels(Device3D& d) {
+    d.Clear(0xFF000000u);
+    d.SetBlend(false);
+    d.SetTexture(nullptr);
     Vertex3D q[4] = {V(1.5f, 0.5f, 0xFFFF0000u), V(1.5f, 2.5f, 0xFFFF0000u), V(4.5f, 0.5f, 0xFFFF0000u),
                      V(4.5f, 2.5f, 0xFFFF0000u)};
-    ASSERT_EQ(d->DrawPrimitive(Primitive::TriangleStrip, q, 4), D3D_OK);
-    auto t = Target(*d);
+    ASSERT_EQ(d.DrawPrimitive(Primitive::TriangleStrip, q, 4), D3D_OK);
+    auto t = Target(d);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
             bool inside = x >= 2 && x < 5 && y >= 1 && y < 3;
             EXPECT_EQ(t[size_t(y * 8 + x)], inside ? 0xFFFF0000u : 0xFF000000u) << x << "," << y;
         }
+}
+
+// An A8R8G8B8 texture of texel(x, y); null when it cannot be made.
+template <typename Texel>
+std::unique_ptr<Texture3D> ArgbTexture(Device3D& d, int w, int h, Texel texel) {
+    std::unique_ptr<Texture3D> tex;
+    uint8_t* bits = nullptr;
+    int pitch = 0;
+    if (d.CreateTexture(w, h, kTexA8R8G8B8, tex) != D3D_OK || tex->Lock(&bits, &pitch) != D3D_OK)
+        return nullptr;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            reinterpret_cast<uint32_t*>(bits + y * pitch)[x] = texel(x, y);
+    return tex->Unlock() == D3D_OK ? std::move(tex) : nullptr;
+}
+
+// An opaque 1024-wide image cut at the target's left and top edges, as the clipper sends
+// it: every pixel shows its own texel; with half alpha in the colour it still blends.
+void ExpectClippedWideImageShowsEveryTexel(Device3D& d) {
+    auto texel = [](int x, int y) {
+        return 0xFF000000u | uint32_t(x & 0xFF) << 16 | uint32_t(x >> 8) << 8 | uint32_t(y * 60);
+    };
+    auto tex = ArgbTexture(d, 1024, 4, texel);
+    ASSERT_TRUE(tex);
+    d.SetTexture(tex.get());
+    d.SetBlend(false);
+    for (uint32_t alpha : {0xFFu, 0x80u}) {
+        d.Clear(0xFF000000u);
+        const uint32_t c = alpha << 24 | 0xFFFFFF;
+        Vertex3D fan[4] = {V(0, 0, c, 0.5f / 1024, 0.5f / 4), V(0, 3.5f, c, 0.5f / 1024, 1),
+                           V(1023.5f, 3.5f, c, 1, 1), V(1023.5f, 0, c, 1, 0.5f / 4)};
+        ASSERT_EQ(d.DrawPrimitive(Primitive::TriangleFan, fan, 4), D3D_OK);
+        auto t = Target(d);
+        int wrong = 0;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 1024; ++x)
+                for (int shift : {0, 8, 16}) {
+                    const int want = Channel(texel(x, y), shift) * int(alpha) / 255;
+                    if (std::abs(Channel(t[size_t(y * 1024 + x)], shift) - want) > 1 && ++wrong < 5)
+                        ADD_FAILURE() << x << "," << y << " " << std::hex << t[size_t(y * 1024 + x)] << " alpha "
+                                      << alpha;
+                }
+        EXPECT_EQ(wrong, 0) << "alpha " << alpha;
+    }
+}
+
+// A black and a white texel stretched over 8 pixels, filtered on row 0, then unfiltered
+// on row 1 in the same frame: each draw keeps its own filter.
+void ExpectEachDrawKeepsItsFilter(Device3D& d) {
+    auto tex = ArgbTexture(d, 2, 1, [](int x, int) { return x ? 0xFFFFFFFFu : 0xFF000000u; });
+    ASSERT_TRUE(tex);
+    d.Clear(0xFF000000u);
+    d.SetBlend(false);
+    d.SetTexture(tex.get());
+    for (int row = 0; row < 2; ++row) {
+        const float y = float(row) - 0.5f;
+        Vertex3D q[4] = {V(-0.5f, y, 0xFFFFFFFFu, 0, 0), V(-0.5f, y + 1, 0xFFFFFFFFu, 0, 1),
+                         V(7.5f, y, 0xFFFFFFFFu, 1, 0), V(7.5f, y + 1, 0xFFFFFFFFu, 1, 1)};
+        d.SetFilter(row == 0);
+        ASSERT_EQ(d.DrawPrimitive(Primitive::TriangleStrip, q, 4), D3D_OK);
+    }
+    auto t = Target(d);
+    int between = 0;
+    for (int x = 0; x < 8; ++x) {
+        const int filtered = Channel(t[size_t(x)], 8), plain = Channel(t[size_t(8 + x)], 8);
+        between += filtered > 40 && filtered < 215;
+        EXPECT_TRUE(plain == 0 || plain == 255) << x << ": " << plain;
+    }
+    EXPECT_GE(between, 2);
+}
+
+TEST(SdlDevice3D, QuadCornersAtHalfPixelsCoverWholePixels) {
+    std::string error;
+    auto d = CreateSdlDevice3D(8, 8, &error);
+    ASSERT_TRUE(d) << error;
+    EXPECT_NE(d->Identity().find("software"), std::string::npos) << d->Identity();
+    ExpectQuadCoversWholePixels(*d);
+    ExpectEachDrawKeepsItsFilter(*d);
+}
+
+TEST(SdlDevice3D, ClippedWideImageShowsEveryTexel) {
+    auto d = CreateSdlDevice3D(1024, 4, nullptr);
+    ASSERT_TRUE(d);
+    ExpectClippedWideImageShowsEveryTexel(*d);
+}
+
+// Runs under xvfb-run (Mesa); skipped where no OpenGL context can be made.
+TEST(SdlDevice3DOpenGL, NamesTheCardAndDrawsLikeTheSoftwareRenderer) {
+    std::string error;
+    auto d = CreateSdlDevice3D(8, 8, &error, Renderer3D::OpenGL);
+    if (!d)
+        GTEST_SKIP() << "no OpenGL context: " << error;
+    // "opengl: <vendor>, <renderer>"
+    const std::string identity = d->Identity();
+    EXPECT_EQ(identity.rfind("opengl: ", 0), 0u) << identity;
+    const size_t comma = identity.find(", ");
+    ASSERT_NE(comma, std::string::npos) << identity;
+    EXPECT_GT(comma, 8u) << identity;
+    EXPECT_GT(identity.size(), comma + 2) << identity;
+    ExpectQuadCoversWholePixels(*d);
+    ExpectEachDrawKeepsItsFilter(*d);
+    auto wide = CreateSdlDevice3D(1024, 4, &error, Renderer3D::OpenGL);
+    ASSERT_TRUE(wide) << error;
+    ExpectClippedWideImageShowsEveryTexel(*wide);
+}
+
+// The card draws where it rasterises in hardware; a software GL (Mesa's llvmpipe under
+// xvfb), no GL at all, or SDL's render-driver setting naming another renderer give
+// SDL's software renderer.
+TEST(SdlDevice3DOpenGL, PreferredTakesHardwareOpenGlOnly) {
+    std::string error;
+    auto gl = CreateSdlDevice3D(8, 8, &error, Renderer3D::OpenGL);
+    const std::string glIdentity = gl ? gl->Identity() : std::string();
+    gl.reset();
+    const bool softwareGl = glIdentity.find("llvmpipe") != std::string::npos ||
+                            glIdentity.find("softpipe") != std::string::npos;
+    auto preferred = CreateSdlDevice3D(8, 8, &error, Renderer3D::Preferred);
+    ASSERT_TRUE(preferred) << error;
+    EXPECT_EQ(preferred->Identity(), glIdentity.empty() || softwareGl ? "software" : glIdentity);
+
+    const char* before = std::getenv("SDL_RENDER_DRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    auto told = CreateSdlDevice3D(8, 8, &error, Renderer3D::Preferred);
+    if (before)
+        setenv("SDL_RENDER_DRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_RENDER_DRIVER");
+    ASSERT_TRUE(told) << error;
+    EXPECT_EQ(told->Identity(), "software");
 }
 
 TEST(SdlDevice3D, TexturesBlendAndAdd) {
@@ -104,4 +230,46 @@ TEST(SdlDevice3D, FansAndLines) {
     EXPECT_EQ(t[size_t(10 * 32 + 9)], 0xFF000000u);
     EXPECT_EQ(t[size_t(21 * 32 + 5)], 0xFF00FF00u);
     EXPECT_EQ(t[size_t(28 * 32 + 9)], 0xFF000000u); // the cut corner
+}
+
+TEST(SdlDevice3D, RenderStatesAndTextureAlpha) {
+    auto d = CreateSdlDevice3D(4, 1, nullptr);
+    ASSERT_TRUE(d);
+    std::unique_ptr<Texture3D> tex;
+    ASSERT_EQ(d->CreateTexture(1, 1, kTexA8R8G8B8, tex), D3D_OK);
+    uint8_t* bits;
+    int pitch;
+    ASSERT_EQ(tex->Lock(&bits, &pitch), D3D_OK);
+    *reinterpret_cast<uint32_t*>(bits) = 0x80800000u; // half-transparent dark red
+    ASSERT_EQ(tex->Unlock(), D3D_OK);
+    d->Clear(0xFF202020u);
+    d->SetTexture(tex.get());
+    struct Step {
+        bool blend;
+        uint32_t src, dest, alphaOp;
+        int red; // over 0x20
+    };
+    const Step steps[] = {
+        {false, kBlendSrcAlpha, kBlendInvSrcAlpha, kTopModulate, 0x80},                 // replaces
+        {true, kBlendSrcAlpha, kBlendInvSrcAlpha, kTopModulate, 0x20 * 191 / 255 + 0x20}, // alpha 0x40
+        {true, kBlendSrcAlpha, kBlendInvSrcAlpha, kTopSelectArg1, 0x20 * 127 / 255 + 0x40}, // vertex alpha ignored
+        {true, kBlendSrcAlpha, kBlendOne, kTopModulate, 0x20 + 0x20},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const Step& s = steps[i];
+        ASSERT_EQ(d->SetRenderState(kRsAlphaBlendEnable, s.blend), D3D_OK);
+        ASSERT_EQ(d->SetRenderState(kRsSrcBlend, s.src), D3D_OK);
+        ASSERT_EQ(d->SetRenderState(kRsDestBlend, s.dest), D3D_OK);
+        ASSERT_EQ(d->SetRenderState(kRsCullMode, kCullNone), D3D_OK);
+        ASSERT_EQ(d->SetAlphaOperation(s.alphaOp), D3D_OK);
+        const float x = float(i) - 0.5f;
+        Vertex3D q[4] = {V(x, -0.5f, 0x80FFFFFFu, 0, 0), V(x, 0.5f, 0x80FFFFFFu, 0, 1), V(x + 1, -0.5f, 0x80FFFFFFu, 1, 0),
+                         V(x + 1, 0.5f, 0x80FFFFFFu, 1, 1)};
+        ASSERT_EQ(d->DrawPrimitive(Primitive::TriangleStrip, q, 4), D3D_OK);
+    }
+    auto t = Target(*d);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(Channel(t[size_t(i)], 16), steps[i].red, 2) << i;
+    EXPECT_NE(d->SetRenderState(12345, 1), D3D_OK);
+    EXPECT_NE(d->SetAlphaOperation(99), D3D_OK);
 }

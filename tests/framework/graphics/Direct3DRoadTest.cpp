@@ -2,11 +2,19 @@
 #include "tests/framework/graphics/DisplayFixtures.h"
 
 #include "framework/graphics/D3DInterface.h"
+#include "framework/graphics/FontData.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/ImageFont.h"
+#include "framework/graphics/SysFont.h"
 #include "platform/Device3D.h"
+#include "platform/SystemFonts.h"
+#include "tests/framework/graphics/FontFixtures.h"
+#include "tests/support/FontMaker.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 using Zestra::Color;
 using Zestra::DDInterface;
@@ -26,7 +34,8 @@ void DrawSceneLines(DDInterface& display) {
 }
 
 // A scene presented by a display of the app's window on one road.
-std::vector<uint32_t> SceneFrame(DisplayApp& app, bool threeD, void (*scene)(DDInterface&) = DrawGoldenScene) {
+std::vector<uint32_t> SceneFrame(DisplayApp& app, bool threeD,
+                                 const std::function<void(DDInterface&)>& scene = DrawGoldenScene) {
     DDInterface display(&app);
     display.is3D = threeD;
     EXPECT_EQ(display.Setup(app.MainWindow(), true), DDInterface::RESULT_OK) << display.errorText;
@@ -66,6 +75,69 @@ TEST(Direct3DRoad, GoldenSceneMatchesTheSoftwareRoad) {
     }
     EXPECT_EQ(off, 0);
     EXPECT_LT(lines, 400); // most of the picture is compared
+}
+
+TEST(Direct3DRoad, AntialiasedLineReachesTheScreen) {
+    DisplayApp app(96, 64, PixelFormat::Rgb32());
+    auto aa = [](DDInterface& display) {
+        display.screenImage->FillRect(IntRect(0, 0, 96, 64), Color(0, 0, 0), 0);
+        display.screenImage->DrawLineAntialiased(10, 50, 80, 20, Color(255, 255, 0), 0);
+    };
+    auto soft = SceneFrame(app, false, aa);
+    auto hard = SceneFrame(app, true, aa);
+    // Every lit pixel of the 3D line lies next to one of the 2D line, and it is as long.
+    int lit = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 96; ++x) {
+            if ((hard[size_t(y * 96 + x)] & 0xFFFFFF) == 0)
+                continue;
+            ++lit;
+            bool near = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    near = near || (soft[size_t((y + dy) * 96 + x + dx)] & 0xFFFF00) != 0;
+            EXPECT_TRUE(near) << x << "," << y;
+        }
+    EXPECT_GE(lit, 70);
+}
+
+// Text of a bitmap font and of a system font (fixed boxes), drawn through a context.
+TEST(Direct3DRoad, TextMatchesTheSoftwareRoad) {
+    DisplayApp app(96, 64, PixelFormat::Rgb32());
+    FontDataFolder folder;
+    testing_support::MakeBitmapFont(folder.Path(), "fonts/LANG0", "sans");
+    folder.Rescan();
+    Zestra::ImageFont bitmapFont(&app, "fonts\\sans.txt");
+    ASSERT_TRUE(bitmapFont.GetDescription()->loaded);
+    platform::HeadlessFontService boxes;
+    platform::SetFontService(&boxes);
+    Zestra::SysFont systemFont(&app, "Tahoma", 9, 0);
+    systemFont.shadow = true;
+    platform::SetFontService(nullptr);
+
+    auto text = [&](DDInterface& display) {
+        display.screenImage->FillRect(IntRect(0, 0, 96, 64), Color(20, 30, 90), 0);
+        Zestra::Graphics g(display.screenImage.get());
+        EXPECT_EQ(g.is3D, display.is3D);
+        g.Translate(2, 1);
+        g.SetColor(Color(255, 220, 120));
+        g.SetFont(&bitmapFont);
+        g.DrawString("Hello, 3D!", 2, 22);
+        g.SetColor(Color(230, 240, 255));
+        g.SetFont(&systemFont);
+        g.DrawString("Ab c", 4, 48);
+    };
+    auto soft = SceneFrame(app, false, text);
+    auto hard = SceneFrame(app, true, text);
+    int off = 0, ink = 0;
+    for (size_t i = 0; i < soft.size(); ++i) {
+        if (Distance(soft[i], 0xFF141E5Au) > 4)
+            ++ink;
+        if (Distance(soft[i], hard[i]) > 4 && ++off < 20)
+            ADD_FAILURE() << i % 96 << "," << i / 96 << " " << std::hex << soft[i] << " " << hard[i];
+    }
+    EXPECT_EQ(off, 0);
+    EXPECT_GT(ink, 200);
 }
 
 TEST(Direct3DRoad, DeviceErrorHandsTheNextFrameToTheSoftwareRoad) {

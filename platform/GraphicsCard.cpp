@@ -1,0 +1,86 @@
+#include "platform/GraphicsCard.h"
+
+#include "platform/Files.h"
+#include "platform/WindowService.h"
+
+#include <ctime>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+class SystemGraphicsCard : public GraphicsCard {
+public:
+    explicit SystemGraphicsCard(WindowService& windows) : windows_(windows) {}
+
+    bool Identify(CardIdentity& out) override {
+        if (!identified_) {
+            // The renderer names itself only once it runs: a device of one pixel asks.
+            std::unique_ptr<Device3D> device = CreateSdlDevice3D(1, 1, nullptr, Renderer3D::Preferred);
+            if (!device)
+                return false;
+            identity_.description = device->Identity();
+            identity_.guid = HashIdentifier(identity_.description);
+            identified_ = true;
+        }
+        out = identity_;
+        return true;
+    }
+    bool AvailableVideoMemory(uint64_t&) override { return false; }
+    void DesktopMode(int& width, int& height, int& bitsPerPixel) override {
+        width = windows_.ScreenWidth();
+        height = windows_.ScreenHeight();
+        bitsPerPixel = windows_.DesktopFormat().bitsPerPixel;
+    }
+    std::string SystemFolder() override { return "/usr/lib/"; }
+    int LastWriteYear(const std::string& path) override {
+        int fd = OpenRegularFile(ToNativePath(path), path);
+        if (fd < 0)
+            return 0;
+        struct stat st {};
+        bool ok = ::fstat(fd, &st) == 0;
+        ::close(fd);
+        std::time_t t = st.st_mtime;
+        std::tm utc{};
+        return ok && gmtime_r(&t, &utc) ? utc.tm_year + 1900 : 0;
+    }
+    std::unique_ptr<Device3D> CreateDevice(int width, int height, std::string* error) override {
+        return CreateSdlDevice3D(width, height, error, Renderer3D::Preferred);
+    }
+
+private:
+    WindowService& windows_;
+    CardIdentity identity_;
+    bool identified_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<GraphicsCard> CreateSystemGraphicsCard(WindowService& windows) {
+    return std::make_unique<SystemGraphicsCard>(windows);
+}
+
+std::array<uint8_t, 16> HashIdentifier(const std::string& text) {
+    // Two FNV-1a passes with different starts.
+    std::array<uint8_t, 16> out{};
+    uint64_t h[2] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull};
+    for (uint64_t& v : h)
+        for (unsigned char c : text) {
+            v ^= c;
+            v *= 0x100000001b3ull;
+        }
+    for (int i = 0; i < 16; ++i)
+        out[size_t(i)] = uint8_t(h[i / 8] >> (8 * (i % 8)));
+    return out;
+}
+
+std::unique_ptr<Device3D> HeadlessGraphicsCard::CreateDevice(int width, int height, std::string* error) {
+    ++devicesMade;
+    if (makeDevice)
+        return makeDevice(width, height, error);
+    return std::make_unique<RecordingDevice3D>(width, height);
+}
+
+} // namespace platform
