@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 #include <random>
 
+// Its own namespace: the folder's test files compile as one unit.
+namespace demo_test {
+
 using namespace platform;
 using Zestra::StrFormat;
 
@@ -896,3 +899,5 @@ TEST(DemoFile, PlaybackTakesTheRecordedCapabilityVerdictWithoutTesting) {
     EXPECT_FALSE(app.HasValue(testKey, "FailureReason"));
     EXPECT_TRUE(app.HasValue(kKey, "Is3D"));
 }
+
+} // namespace demo_test

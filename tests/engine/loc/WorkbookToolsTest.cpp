@@ -8,6 +8,9 @@
 #include <map>
 #include <tuple>
 
+// Its own namespace: the folder's test files compile as one unit.
+namespace workbook_tools_test {
+
 namespace {
 
 using Cols = hxLocalization;
@@ -239,3 +242,5 @@ TEST(CharMap, LettersDigitsPunctuationAndEveryKoreanCodeUnitOnce) {
     EXPECT_EQ(dir.Read("chars.txt"), base + std::string("\x48\xC5\x3D\xD8\x00\xDE", 6));
     EXPECT_FALSE(loc.WriteCharMap(dir.Path() + "no/such/folder/chars.txt"));
 }
+
+} // namespace workbook_tools_test

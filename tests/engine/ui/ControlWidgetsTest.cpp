@@ -16,6 +16,9 @@
 
 #include <cstdlib>
 
+// Its own namespace: the folder's test files compile as one unit.
+namespace control_widgets_test {
+
 namespace {
 
 std::string Text(hxWidget* w, const char* property) {
@@ -323,3 +326,5 @@ TEST_F(Controls, ListPicturesFollowTheIntervalAndAClickSelects) {
 }
 
 } // namespace
+
+} // namespace control_widgets_test

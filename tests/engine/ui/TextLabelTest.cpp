@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace: the folder's test files compile as one unit.
+namespace text_label_test {
+
 namespace {
 
 std::string Text(hxWidget* w, const char* property) {
@@ -316,3 +319,5 @@ TEST_F(TextLabel, OnlyALeftClickRunsTheCallback) {
 }
 
 } // namespace
+
+} // namespace text_label_test

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <memory>
 
+// Its own namespace: the folder's test files compile as one unit.
+namespace ddimage_transformed_test {
+
 using Zestra::Color;
 using Zestra::DDImage;
 using Zestra::IntRect;
@@ -229,3 +232,5 @@ INSTANTIATE_TEST_SUITE_P(Displays, SurfaceTransform,
                          [](const testing::TestParamInfo<Format>& info) { return std::string("Rgb") + info.param.name; });
 
 } // namespace
+
+} // namespace ddimage_transformed_test

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: the folder's test files compile as one unit.
+namespace image_decode_test {
+
 using ImageLib::Image;
 using namespace image_fixtures;
 
@@ -269,3 +272,5 @@ TEST(J2kDecoder, LosslessPicturesLoadOpaque) {
     EXPECT_FALSE(ImageLib::DecodeJ2k(again));
     ImageLib::LoadJ2kCodecLibrary();
 }
+
+} // namespace image_decode_test

@@ -8,6 +8,9 @@
 #include <functional>
 #include <vector>
 
+// Its own namespace: the folder's test files compile as one unit.
+namespace memory_image_draw_test {
+
 using Zestra::Color;
 using Zestra::DRAWMODE_ADDITIVE;
 using Zestra::DRAWMODE_NORMAL;
@@ -442,3 +445,5 @@ TEST(MemoryImageDraw, PalettizedAndPlainSourcesBlendAlike) {
                     EXPECT_EQ(results[0], results[1]) << tint.r << " " << tint.a << " mode " << mode;
                 }
 }
+
+} // namespace memory_image_draw_test

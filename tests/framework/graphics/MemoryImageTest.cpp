@@ -7,6 +7,9 @@
 
 #include <vector>
 
+// Its own namespace: the folder's test files compile as one unit.
+namespace memory_image_test {
+
 using Zestra::MemoryImage;
 using Zestra::NativeDisplay;
 
@@ -282,3 +285,5 @@ TEST(MemoryImage, DerivedDataIsDroppedWhenThePixelsChange) {
     EXPECT_EQ(image.PeekNativeAlphaData(), nullptr);
     EXPECT_EQ(image.PeekBits()[0], 0xFF000000u);
 }
+
+} // namespace memory_image_test

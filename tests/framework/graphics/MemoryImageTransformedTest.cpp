@@ -7,6 +7,9 @@
 
 #include <vector>
 
+// Its own namespace: the folder's test files compile as one unit.
+namespace memory_image_transformed_test {
+
 using Zestra::Color;
 using Zestra::DoubleRect;
 using Zestra::DRAWMODE_NORMAL;
@@ -231,3 +234,5 @@ TEST(MemoryImageTransformed, ImageDrawnOntoItself) {
     image.DrawImage(&image, 1, 0, IntRect(0, 0, 3, 1), Color::White, DRAWMODE_NORMAL);
     EXPECT_EQ(Bits(image), (std::vector<uint32_t>{0xFF000001, 0xFF000001, 0xFF000002, 0xFF000003}));
 }
+
+} // namespace memory_image_transformed_test

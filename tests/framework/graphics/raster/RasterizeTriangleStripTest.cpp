@@ -14,6 +14,9 @@
 #include <utility>
 #include <vector>
 
+// Its own namespace: the folder's test files compile as one unit.
+namespace rasterize_triangle_strip_test {
+
 namespace {
 
 using Zestra::Color;
@@ -348,3 +351,5 @@ TEST(RasterizeTriangleStrip, CallsOnSeveralThreadsDoNotDisturbEachOther) {
 }
 
 } // namespace
+
+} // namespace rasterize_triangle_strip_test
