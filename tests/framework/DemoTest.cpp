@@ -723,6 +723,7 @@ struct DemoDialogs : PlaybackKeys {
     static LPARAM At(int x, int y) { return LPARAM((uint32_t(y) << 16) | uint32_t(x & 0xFFFF)); }
     // The widget of the given kind shown inside the open dialog, with a point on it.
     template <class W> W* Inside(int& px, int& py) {
+        px = py = 0;
         Zestra::Dialog* d = player.DemoDialog();
         for (py = int(d->y); py < int(d->y) + d->height; py += 2)
             for (px = int(d->x); px < int(d->x) + d->width; px += 2) {
