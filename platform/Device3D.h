@@ -99,6 +99,13 @@ public:
     virtual int32_t ReadTargetBits(std::vector<uint8_t>& bits, int& pitch);
     // The card's identity: the renderer's name, with OpenGL its vendor and renderer.
     virtual std::string Identity() const { return std::string(); }
+    // The driver library drawing for the device (a path), empty when unknown.
+    virtual std::string DriverFile() const { return std::string(); }
+    // The card's total video memory; false when the driver does not tell.
+    virtual bool VideoMemory(uint64_t& bytes) const {
+        (void)bytes;
+        return false;
+    }
 };
 
 // Keeps every call; the target is not drawn.

@@ -23,12 +23,20 @@ public:
                 return false;
             identity_.description = device->Identity();
             identity_.guid = HashIdentifier(identity_.description);
+            identity_.driver = device->DriverFile();
+            videoMemoryKnown_ = device->VideoMemory(videoMemory_);
             identified_ = true;
         }
         out = identity_;
         return true;
     }
-    bool AvailableVideoMemory(uint64_t&) override { return false; }
+    bool AvailableVideoMemory(uint64_t& bytes) override {
+        CardIdentity identity;
+        if (!Identify(identity) || !videoMemoryKnown_)
+            return false;
+        bytes = videoMemory_;
+        return true;
+    }
     void DesktopMode(int& width, int& height, int& bitsPerPixel) override {
         width = windows_.ScreenWidth();
         height = windows_.ScreenHeight();
@@ -54,6 +62,8 @@ private:
     WindowService& windows_;
     CardIdentity identity_;
     bool identified_ = false;
+    uint64_t videoMemory_ = 0;
+    bool videoMemoryKnown_ = false;
 };
 
 } // namespace

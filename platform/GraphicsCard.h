@@ -1,9 +1,10 @@
 #pragma once
-// The display card as the 3D capability test asks about it: its identity, free video
+// The display card as the 3D capability test asks about it: its identity, video
 // memory, the desktop mode, driver file dates, and a 3D device of its own to draw the
 // test pictures. The system's card is SDL's renderer: its identity is the renderer's
-// identity text, the device identifier a hash of that text, and it cannot tell its
-// video memory. The headless card answers from its fields.
+// identity text, the device identifier a hash of that text; an OpenGL driver also names
+// its library and tells its video memory, SDL's software renderer neither. The headless
+// card answers from its fields.
 #include "platform/Device3D.h"
 
 #include <array>
@@ -27,7 +28,7 @@ class GraphicsCard {
 public:
     virtual ~GraphicsCard() = default;
     virtual bool Identify(CardIdentity& out) = 0;
-    // Free video memory in bytes; false when the card cannot tell.
+    // The video memory in bytes; false when the card cannot tell.
     virtual bool AvailableVideoMemory(uint64_t& bytes) = 0;
     virtual void DesktopMode(int& width, int& height, int& bitsPerPixel) = 0;
     // Where a driver named without a folder lies.

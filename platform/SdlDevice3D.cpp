@@ -5,6 +5,7 @@
 #include "platform/Device3D.h"
 
 #include <SDL.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +88,28 @@ private:
 
 // The name of an OpenGL string while the renderer's context is current; empty when
 // it is not or the driver has no answer. Taken through SDL so no GL library is linked.
+// The loaded library that draws for the current GL context: Mesa's DRI driver, else a
+// GL vendor library of the dispatcher (libGLX_nvidia, libGLX_mesa).
+std::string LoadedGlDriver() {
+    struct Found {
+        std::string dri, vendor;
+    } found;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto& f = *static_cast<Found*>(data);
+            const char* path = info->dlpi_name ? info->dlpi_name : "";
+            const char* base = std::strrchr(path, '/');
+            base = base ? base + 1 : path;
+            if (f.dri.empty() && std::strstr(base, "_dri.so"))
+                f.dri = path;
+            else if (f.vendor.empty() && std::strncmp(base, "libGLX_", 7) == 0)
+                f.vendor = path;
+            return 0;
+        },
+        &found);
+    return found.dri.empty() ? found.vendor : found.dri;
+}
+
 std::string GlString(unsigned name) {
     using GetString = const unsigned char* (*)(unsigned);
     auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -152,6 +175,8 @@ public:
             const std::string vendor = GlString(0x1F00), card = GlString(0x1F01); // GL_VENDOR, GL_RENDERER
             if (!vendor.empty() || !card.empty())
                 name_ += ": " + vendor + ", " + card;
+            driverFile_ = LoadedGlDriver();
+            videoMemoryKnown_ = QueryGlVideoMemory(videoMemory_);
         }
         return true;
     }
@@ -238,6 +263,37 @@ public:
     int TargetWidth() const override { return width_; }
     int TargetHeight() const override { return height_; }
     std::string Identity() const override { return name_; }
+    std::string DriverFile() const override { return driverFile_; }
+    bool VideoMemory(uint64_t& bytes) const override {
+        bytes = videoMemory_;
+        return videoMemoryKnown_;
+    }
+
+    // Total video memory from whichever extension the driver offers: NVIDIA's and Mesa's
+    // give the total, ATI's only what is free of it.
+    static bool QueryGlVideoMemory(uint64_t& bytes) {
+        using GetIntegerv = void (*)(unsigned, int*);
+        auto getIntegerv = reinterpret_cast<GetIntegerv>(SDL_GL_GetProcAddress("glGetIntegerv"));
+        if (!getIntegerv || !SDL_GL_GetCurrentContext())
+            return false;
+        int kb[4] = {0, 0, 0, 0};
+        if (SDL_GL_ExtensionSupported("GL_NVX_gpu_memory_info")) {
+            getIntegerv(0x9048, kb); // GL_GPU_MEMORY_INFO_TOTAL_AVAILABLE_MEMORY_NVX
+        } else if (SDL_GL_ExtensionSupported("GL_ATI_meminfo")) {
+            getIntegerv(0x87FC, kb); // GL_TEXTURE_FREE_MEMORY_ATI
+        } else {
+            using QueryRenderer = int (*)(int, unsigned*);
+            auto query = reinterpret_cast<QueryRenderer>(SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"));
+            unsigned mb = 0;
+            if (!query || !query(0x8187, &mb)) // GLX_RENDERER_VIDEO_MEMORY_MESA
+                return false;
+            kb[0] = int(std::min<unsigned>(mb, 0x7FFFFFFFu / 1024u) * 1024u);
+        }
+        if (kb[0] <= 0)
+            return false;
+        bytes = uint64_t(kb[0]) * 1024u;
+        return true;
+    }
 
     int32_t CreateTexture(int w, int h, int format, std::unique_ptr<Texture3D>& out) override {
         if (w <= 0 || h <= 0 || (format != kTexA8R8G8B8 && format != kTexA4R4G4B4))
@@ -467,6 +523,9 @@ private:
     bool selectTextureAlpha_ = false;
     bool linear_ = false;
     std::string name_;
+    std::string driverFile_;
+    uint64_t videoMemory_ = 0;
+    bool videoMemoryKnown_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_FPoint> points_;
     std::vector<int> indices_;

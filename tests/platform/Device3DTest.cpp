@@ -1,9 +1,13 @@
 // The SDL 3D device: what lands in its target.
 #include "platform/Device3D.h"
+#include "platform/GraphicsCard.h"
+#include "platform/WindowService.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utime.h>
 #include <vector>
 
 using namespace platform;
@@ -116,6 +120,9 @@ TEST(SdlDevice3D, QuadCornersAtHalfPixelsCoverWholePixels) {
     auto d = CreateSdlDevice3D(8, 8, &error);
     ASSERT_TRUE(d) << error;
     EXPECT_NE(d->Identity().find("software"), std::string::npos) << d->Identity();
+    uint64_t memory = 0;
+    EXPECT_EQ(d->DriverFile(), "");
+    EXPECT_FALSE(d->VideoMemory(memory));
     ExpectQuadCoversWholePixels(*d);
     ExpectEachDrawKeepsItsFilter(*d);
 }
@@ -139,6 +146,14 @@ TEST(SdlDevice3DOpenGL, NamesTheCardAndDrawsLikeTheSoftwareRenderer) {
     ASSERT_NE(comma, std::string::npos) << identity;
     EXPECT_GT(comma, 8u) << identity;
     EXPECT_GT(identity.size(), comma + 2) << identity;
+    // The library drawing for it, and the video memory where the driver tells it.
+    const std::string driver = d->DriverFile();
+    EXPECT_TRUE(driver.find("_dri.so") != std::string::npos || driver.find("libGLX_") != std::string::npos)
+        << driver;
+    uint64_t memory = 0;
+    if (d->VideoMemory(memory)) {
+        EXPECT_GE(memory, uint64_t(1) << 20);
+    }
     ExpectQuadCoversWholePixels(*d);
     ExpectEachDrawKeepsItsFilter(*d);
     auto wide = CreateSdlDevice3D(1024, 4, &error, Renderer3D::OpenGL);
@@ -272,4 +287,20 @@ TEST(SdlDevice3D, RenderStatesAndTextureAlpha) {
         EXPECT_NEAR(Channel(t[size_t(i)], 16), steps[i].red, 2) << i;
     EXPECT_NE(d->SetRenderState(12345, 1), D3D_OK);
     EXPECT_NE(d->SetAlphaOperation(99), D3D_OK);
+}
+
+// A driver's age is the UTC year of its file's last write.
+TEST(SystemGraphicsCard, DriverYearIsTheFilesLastWrite) {
+    testing_support::TempDir dir;
+    const std::string driver = dir.Write("lib/Old_Dri.so", "x");
+    struct utimbuf when {};
+    when.actime = when.modtime = 1009843199; // 2001-12-31 23:59:59 UTC
+    ASSERT_EQ(utime(driver.c_str(), &when), 0);
+    HeadlessWindowService windows;
+    std::unique_ptr<GraphicsCard> card = CreateSystemGraphicsCard(windows);
+    EXPECT_EQ(card->LastWriteYear(driver), 2001);
+    when.actime = when.modtime = 1009843200; // a second later: 2002
+    ASSERT_EQ(utime(driver.c_str(), &when), 0);
+    EXPECT_EQ(card->LastWriteYear(driver), 2002);
+    EXPECT_EQ(card->LastWriteYear(dir.Path() + "lib/missing.so"), 0);
 }
