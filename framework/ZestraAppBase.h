@@ -351,6 +351,9 @@ private:
     std::map<std::string, std::u16string> mStringTable;
 
 protected:
+    // Ends the main loop after the current step, without the shutdown steps (no
+    // PreShutdown): the game's quit request.
+    void EndMainLoop() { mLife.shuttingDown = true; }
     void PumpWindowMessages();
     void RunOwedUpdates(double updatesPerStep);
     void SetMouseInWindow(bool inside);
