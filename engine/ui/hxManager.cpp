@@ -3,7 +3,7 @@
 #include "engine/ui/hxAnimationLink.h"
 #include "engine/ui/hxEvent.h"
 #include "engine/ui/hxWidget.h"
-#include "framework/ZestraAppBase.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Folders.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/hxScreen.h"
 
 #include "engine/ui/hxManager.h"
-#include "framework/ZestraAppBase.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/graphics/Graphics.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "tests/support/UiHarness.h"
 
 #include "engine/ui/GameClock.h"
-#include "framework/ZestraAppBase.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/sound/SoundEngine.h"
 #include "framework/widgets/PointerButtons.h"

@@ -1,5 +1,5 @@
 #include "engine/ui/hxScreen.h"
-#include "framework/ZestraAppBase.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "tests/engine/ui/EngineUiFixture.h"
 #include "tests/support/UiHarness.h"

@@ -6,7 +6,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Matrix3x3.h"
 #include "platform/WindowService.h"
-#include "tests/framework/graphics/DisplayFixtures.h"
+#include "tests/framework/graphics/display/DisplayFixtures.h"
 
 #include <gtest/gtest.h>
 

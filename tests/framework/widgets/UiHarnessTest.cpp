@@ -1,5 +1,5 @@
 // Input that reaches the widgets the way the window delivers it, and the frame they paint.
-#include "framework/ZestraAppBase.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/WindowMessages.h"
