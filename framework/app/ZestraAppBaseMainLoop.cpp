@@ -67,7 +67,7 @@ bool ZestraAppBase::LoopStep(bool* updated) {
         return true;
     }
     if (mLoop.singleStep == kSingleStepHold) {
-        platform::Sleep(uint32_t(mFrameTime));
+        platform::Sleep(uint32_t(mConfig.frameTime));
         mLoop.phase = kLoopStepDone;
         return true;
     }
@@ -89,14 +89,14 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
     if (mLife.shutdownRequestedFromOtherThread)
         Shutdown();
 
-    bool refreshLocked = !mDemo.PlayingBack() && mSmoothUpdates && !mLoop.lastStepDrewNothing && !mLoop.smoothSteppingDisabled &&
+    bool refreshLocked = !mDemo.PlayingBack() && mConfig.smoothUpdates && !mLoop.lastStepDrewNothing && !mLoop.smoothSteppingDisabled &&
                          !mScreen.actualWindowed;
     double stepMs, updatesPerStep;
     if (refreshLocked) {
         stepMs = 1000.0 / mScreen.refreshRate / mLoop.speed;
-        updatesPerStep = 1000.0 / (double(mFrameTime) * mScreen.refreshRate);
+        updatesPerStep = 1000.0 / (double(mConfig.frameTime) * mScreen.refreshRate);
     } else {
-        stepMs = mFrameTime / mLoop.speed;
+        stepMs = mConfig.frameTime / mLoop.speed;
         updatesPerStep = 1.0;
     }
 
@@ -158,7 +158,7 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
             } else {
                 if (!mDemo.PlayingBack() && mLoop.speed == 1.0) {
                     // Lateness detector: three seconds in a row that ran fast switch smooth stepping off.
-                    if (++mLoop.updatesSinceCheck >= (mFrameTime + 999) / mFrameTime) {
+                    if (++mLoop.updatesSinceCheck >= (mConfig.frameTime + 999) / mConfig.frameTime) {
                         if (now - mLoop.lastCheckTime <= kFastSecondMs) {
                             if (++mLoop.fastSecondCount >= kFastSecondsToDisable)
                                 mLoop.smoothSteppingDisabled = true;
@@ -296,7 +296,7 @@ void ZestraAppBase::UpdateFixedFrame() {
 
 void ZestraAppBase::UpdateFractional(float fraction) {
     UpdateFrame();
-    if (mSmoothUpdates && !mLife.minimized)
+    if (mConfig.smoothUpdates && !mLife.minimized)
         mWidgetManager->TickWidgetsFraction(fraction);
 }
 
@@ -322,7 +322,7 @@ bool ZestraAppBase::Draw() {
             ++mLoop.framesDrawn;
             mLoop.lastStepDrewNothing = false;
             mLoop.drawTimeTotal += now - start;
-            if (mScreen.actualWindowed && mWaitForVSync && mScreen.refreshRate > 0) {
+            if (mScreen.actualWindowed && mConfig.waitForVSync && mScreen.refreshRate > 0) {
                 uint32_t period = uint32_t(1000 / mScreen.refreshRate);
                 uint32_t since = platform::timeGetTime() - mLoop.lastDrawTime;
                 if (since < period)
