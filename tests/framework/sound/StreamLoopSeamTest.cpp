@@ -48,6 +48,22 @@ protected:
 
     int64_t Frame() const { return forgotten + int64_t(out.size() / 2); }
     int16_t Out(int64_t frame, int channel) const { return out[size_t((frame - forgotten) * 2 + channel)]; }
+    // Whether output frame f is frame p of the looped clip.
+    bool Plays(const NoiseClip& clip, int64_t f, int64_t p) const {
+        return Out(f, 0) == clip.At(p, 0) && Out(f, 1) == clip.At(p, 1);
+    }
+    // The frame of the clip, within one of `near`, that the output plays from frame `at` on
+    // (64 frames alike); -1 for none.
+    int64_t ClipFrameFrom(const NoiseClip& clip, int64_t at, int64_t near) const {
+        for (int64_t p = std::max<int64_t>(near - 1, 0); p <= near + 1; ++p) {
+            bool same = true;
+            for (int64_t n = 0; n < 64 && same; ++n)
+                same = Plays(clip, at + n, p + n);
+            if (same)
+                return p;
+        }
+        return -1;
+    }
 
     int rate = 44100;
     double speed = 1.0;
@@ -120,14 +136,7 @@ TEST_F(StreamLoopSeamTest, ALoopingTrackRepeatsItsClipFrameForFrameWhateverItsVo
 
             double waited = c.gainByThen ? 0.0 : c.firstPass + c.nextPass;
             int64_t expected = waited <= 0.1 ? 0 : std::llround(waited * rate);
-            int64_t from = -1;
-            for (int64_t p = std::max<int64_t>(expected - 1, 0); p <= expected + 1 && from < 0; ++p) {
-                bool same = true;
-                for (int64_t n = 0; n < 64 && same; ++n)
-                    same = Out(start + n, 0) == clip.At(p + n, 0) && Out(start + n, 1) == clip.At(p + n, 1);
-                if (same)
-                    from = p;
-            }
+            int64_t from = ClipFrameFrom(clip, start, expected);
             ASSERT_GE(from, 0) << "the first frames are not the clip near frame " << expected;
 
             Mismatch m;
@@ -245,7 +254,7 @@ TEST_F(StreamLoopSeamTest, ADeviceSlowerOrFasterThanTheClockPlaysEveryFrameOnceF
             music.Update();
             // The clip from its first frame on, every frame once: neither skipped nor repeated.
             for (int64_t f = Frame() - int64_t(out.size() / 2); start >= 0 && f < Frame(); ++f)
-                if (Out(f, 0) != clip.At(f - start, 0) || Out(f, 1) != clip.At(f - start, 1))
+                if (!Plays(clip, f, f - start))
                     m.Note(f - start);
         }
         ASSERT_EQ(start, 0);
@@ -293,23 +302,16 @@ TEST_F(StreamLoopSeamTest, ARingThatRanDryRewindsTheStreamToTheClock) {
         // Up to where the ring ran dry the output is the clip from its start; then the ring
         // repeats what it held until the pass.
         int64_t dry = 0;
-        while (dry < resumed && Out(dry, 0) == clip.At(dry, 0) && Out(dry, 1) == clip.At(dry, 1))
+        while (dry < resumed && Plays(clip, dry, dry))
             ++dry;
         EXPECT_GT(dry, std::llround((c.passes * 0.1 + 0.18) * rate));
         EXPECT_LT(dry, resumed);
         int64_t expected = c.resumesWhereItRanDry ? dry : resumed;
-        int64_t from = -1;
-        for (int64_t p = expected - 1; p <= expected + 1 && from < 0; ++p) {
-            bool same = true;
-            for (int64_t n = 0; n < 64 && same; ++n)
-                same = Out(resumed + n, 0) == clip.At(p + n, 0) && Out(resumed + n, 1) == clip.At(p + n, 1);
-            if (same)
-                from = p;
-        }
+        int64_t from = ClipFrameFrom(clip, resumed, expected);
         ASSERT_GE(from, 0) << "the pass after the stall does not resume the clip near frame " << expected;
         Mismatch after;
         for (int64_t f = resumed; f < Frame(); ++f)
-            if (Out(f, 0) != clip.At(from + f - resumed, 0) || Out(f, 1) != clip.At(from + f - resumed, 1))
+            if (!Plays(clip, f, from + f - resumed))
                 after.Note(f);
         EXPECT_EQ(after.count, 0) << "first at " << double(after.first) / rate << " s";
     }
