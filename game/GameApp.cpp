@@ -1,7 +1,7 @@
 #include "game/GameApp.h"
 
 #include "engine/anim/hxAnimationRegistry.h"
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxEvent.h"
@@ -122,24 +122,24 @@ GameApp::GameApp(bool editorMode) {
     mIntroSkipped = false;
     mEditorMode = false;
     if (editorMode)
-        mIsWindowed = true;
-    mProductName = "Game";
+        mConfig.windowed = true;
+    mConfig.productName = "Game";
     mCurrentScreen = nullptr;
     mStartNumber = 0;
     mMenu = std::make_unique<TMenu>();
     mMenu->m_Options.LoadPlayerSettings();
     mTrailer = std::make_unique<TTrailer>(STATE_SCREEN_01, 1, "screen\\Trailer1", true);
     RecreateScenes();
-    mProductVersion = "1.0";
+    mConfig.productVersion = "1.0";
     // The localisation table is loaded before the application is made.
-    mTitle = Loc.GetC("Vesperin 3");
-    mRegKey = "Brightfold\\ZestraAppFramework\\Vesperin3_QV";
-    mWidth = 1024;
-    mHeight = 768;
-    mDesignWidth = 1024;
-    mMatchDesktopAspect = true;
-    mWideScreenAdaptation = true;
-    mSmoothUpdates = true;
+    mConfig.title = Loc.GetC("Vesperin 3");
+    mConfig.regKey = "Brightfold\\ZestraAppFramework\\Vesperin3_QV";
+    mConfig.width = 1024;
+    mConfig.height = 768;
+    mConfig.designWidth = 1024;
+    mConfig.matchDesktopAspect = true;
+    mConfig.wideScreenAdaptation = true;
+    mConfig.smoothUpdates = true;
     mUpdateCounter = 0;
     mState = STATE_NONE;
     mDebugOverlay = false;
@@ -168,16 +168,16 @@ std::string GameApp::PlayerSettingsFile() const { return mMenu ? mMenu->m_Login.
 void GameApp::InitGame(bool editorMode, int startNumber) {
     mEditorMode = editorMode;
     if (editorMode) {
-        mIsWindowed = true;
+        mConfig.windowed = true;
     } else {
         // No player or no key: full screen.
         const std::string ini = PlayerSettingsFile();
-        mIsWindowed = !ini.empty() && platform::GetPrivateProfileInt("Game", "Windowed", 0, ini) != 0;
+        mConfig.windowed = !ini.empty() && platform::GetPrivateProfileInt("Game", "Windowed", 0, ini) != 0;
     }
     mStartNumber = startNumber;
-    mWant3D = true;
+    mConfig.want3D = true;
     Init();
-    mWaitForVSync = true;
+    mConfig.waitForVSync = true;
     mCallbacks.Add("MainMenuPlayClick", this, &GameApp::OnMainMenuPlayClick);
     mCallbacks.Add("OnIntroSkipClick", this, &GameApp::OnIntroSkipClick);
     mSoundBank.Load();
@@ -295,7 +295,7 @@ void GameApp::Redraw(const Zestra::IntRect* rect) {
         if (loading && !mEditorMode) {
             if (auto* core = dynamic_cast<hxWidgetCore*>(loading)) {
                 Zestra::Graphics top(image);
-                top.Translate(loading->GetFloatByName("Left") + float((mWidth - 1024) / 2),
+                top.Translate(loading->GetFloatByName("Left") + float((mConfig.width - 1024) / 2),
                               loading->GetFloatByName("Top"));
                 core->PaintContent(&top);
             }
@@ -318,7 +318,7 @@ void GameApp::PreShutdown() {
     if (!target || mInventory.IsPanelHidden() || !GetWidgetManager())
         return;
     // Saved only while nothing covers the game-menu target: no dialog is open over it.
-    const int x = target->GetIntByName("Left") + target->GetIntByName("Width") / 2 + (mWidth - 1024) / 2;
+    const int x = target->GetIntByName("Left") + target->GetIntByName("Width") / 2 + (mConfig.width - 1024) / 2;
     const int y = target->GetIntByName("Top") + target->GetIntByName("Height") / 2;
     int localX = 0, localY = 0;
     if (GetWidgetManager()->HitTest(x, y, &localX, &localY) == target->GetFrameworkWidget())

@@ -3,7 +3,7 @@
 // every game-wide component, the per-update game logic in its fixed order, the game
 // states and the framework's hooks. One exists while the program runs (gGameApp).
 #include "engine/ui/hxRegisterCallback.h"
-#include "framework/ZestraAppBase.h"
+#include "framework/app/ZestraAppBase.h"
 #include "game/Cursor.h"
 #include "game/DlgYN.h"
 #include "game/EffectsManager.h"

@@ -79,7 +79,7 @@ void GameApp::CloseRequested() {
 }
 
 void GameApp::ToggleFullScreen() {
-    ChangeScreenModeWindowed(!mIsWindowed);
+    ChangeScreenModeWindowed(!mConfig.windowed);
     ClearKeyStates();
     mMenu->m_Options.WritePlayerSettings();
 }
