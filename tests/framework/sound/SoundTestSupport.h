@@ -3,7 +3,7 @@
 // hand-stepped clocks, and a program folder of sound files.
 #include "framework/sound/SoundEngine.h"
 #include "platform/SoundDevice.h"
-#include "tests/support/SoundFixtures.h"
+#include "tools/sampledata/SoundMaker.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +14,12 @@
 
 namespace sound_test {
 
-using testing_support::DecodeOgg;
-using testing_support::EncodeOgg;
-using testing_support::MakeOggFile;
-using testing_support::MakeWav;
-using testing_support::PcmBytes;
-using testing_support::Tone;
+using sampledata::DecodeOgg;
+using sampledata::EncodeOgg;
+using sampledata::MakeOggFile;
+using sampledata::MakeWav;
+using sampledata::PcmBytes;
+using sampledata::Tone;
 
 // Everything one buffer of the recording device was told.
 struct BufferRecord {
