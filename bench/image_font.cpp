@@ -2,10 +2,10 @@
 // memory image, against pixman compositing the same glyph rectangles (solid colour through the
 // glyph strip's alpha, OVER) at the same places. Prints the ratio.
 #include "framework/files/GroupFileSystem.h"
-#include "framework/graphics/FontData.h"
+#include "framework/graphics/fonts/FontData.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/ImageFont.h"
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/fonts/ImageFont.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
 #include "bench/RatioReporter.h"
 #include "tools/sampledata/FontMaker.h"

@@ -2,7 +2,7 @@
 // converting every frame to ARGB, plain and keyed) against libtheora decoding the same
 // clip alone from memory (the "Libtheora" twins). Prints the ratio ours / libtheora.
 #include "bench/RatioReporter.h"
-#include "engine/video/VideoController.h"
+#include "engine/video/hxVideoController.h"
 #include "framework/graphics/MemoryImage.h"
 #include "tests/engine/video/VideoTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "engine/fx/hxLayerEffect.h"
 
 #include "engine/ui/hxManager.h"
-#include "framework/ZestraAppBase.h"
+#include "framework/app/ZestraAppBase.h"
 
 hxLayerEffect::hxLayerEffect(const hxPropertyDesc* table, const hxWidgetCreateInfo* info) : hxWidgetEx(table, info) {
     left = kFrameLeft;

@@ -1,6 +1,6 @@
 #include "engine/ui/hxBitmapWidget.h"
 
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "engine/ui/hxAnimationLink.h"
 #include "engine/ui/hxEvent.h"
 #include "engine/ui/hxManager.h"
@@ -10,7 +10,7 @@
 #include "framework/Utilities.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/HitMask.h"
-#include "framework/graphics/ImageFont.h"
+#include "framework/graphics/fonts/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Transform2D.h"
 

@@ -1,7 +1,7 @@
 #include "engine/ui/hxEditWidget.h"
 
-#include "engine/cache/ResourceCache.h"
-#include "framework/graphics/ImageFont.h"
+#include "engine/cache/hxResourceCache.h"
+#include "framework/graphics/fonts/ImageFont.h"
 
 namespace {
 

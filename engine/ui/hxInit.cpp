@@ -1,11 +1,11 @@
 #include "engine/ui/hxInit.h"
 
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "engine/ui/hxAnimationLink.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidgetClassTable.h"
-#include "framework/ZestraAppBase.h"
-#include "framework/graphics/ImageFont.h"
+#include "framework/app/ZestraAppBase.h"
+#include "framework/graphics/fonts/ImageFont.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "engine/ui/hxListWidget.h"
 
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "engine/ui/hxRegisterCallback.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/ImageFont.h"
+#include "framework/graphics/fonts/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/ui/hxAnimationLink.h"
 #include "engine/ui/hxEvent.h"
 #include "engine/ui/hxWidget.h"
-#include "framework/ZestraAppBase.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Folders.h"
@@ -70,10 +70,10 @@ void hxManager::DestroyNow(Zestra::Widget* widget) {
     delete widget;
 }
 
-int hxManager::ScreenWidth() const { return application ? application->mWidth : kPlayAreaWidth; }
+int hxManager::ScreenWidth() const { return application ? application->mConfig.width : kPlayAreaWidth; }
 
 int hxManager::PlayAreaWidth() const {
-    return application && application->mDesignWidth > 0 ? application->mDesignWidth : kPlayAreaWidth;
+    return application && application->mConfig.designWidth > 0 ? application->mConfig.designWidth : kPlayAreaWidth;
 }
 
 // ---- the registry ----

@@ -1,6 +1,6 @@
 #include "engine/ui/hxSlider.h"
 
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "framework/graphics/MemoryImage.h"
 
 const hxPropertyDesc hxSlider::kProperties[] = {

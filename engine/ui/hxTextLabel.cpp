@@ -1,11 +1,11 @@
 #include "engine/ui/hxTextLabel.h"
 
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxRegisterCallback.h"
 #include "framework/TextLanguage.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/ImageFont.h"
+#include "framework/graphics/fonts/ImageFont.h"
 
 #include <algorithm>
 #include <cctype>

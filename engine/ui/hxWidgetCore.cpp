@@ -4,7 +4,7 @@
 #include "engine/ui/hxEvent.h"
 #include "engine/ui/hxManager.h"
 #include "framework/Utilities.h"
-#include "framework/ZestraAppBase.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"

@@ -1,6 +1,6 @@
 #include "tools/sampledata/BoxPainter.h"
 
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "platform/SystemFonts.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "tools/sampledata/FontMaker.h"
 
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "platform/SystemFonts.h"
 
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidgetClassTable.h"
 #include "engine/ui/hxWidgetEx.h"
-#include "tests/framework/TestApp.h"
+#include "tests/framework/app/TestApp.h"
 
 #include <gtest/gtest.h>
 

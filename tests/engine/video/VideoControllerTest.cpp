@@ -1,4 +1,4 @@
-#include "engine/video/VideoDecoder.h"
+#include "engine/video/hxVideoDecoder.h"
 #include "tests/engine/video/VideoTestSupport.h"
 #include "tools/sampledata/SoundMaker.h"
 #include "tests/support/TestSupport.h"

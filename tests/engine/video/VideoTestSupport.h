@@ -1,6 +1,6 @@
 #pragma once
 // Clips in memory streams and what a decoded image shows.
-#include "engine/video/VideoController.h"
+#include "engine/video/hxVideoController.h"
 #include "framework/graphics/ChromaKey.h"
 #include "framework/graphics/MemoryImage.h"
 #include "tools/sampledata/TheoraClip.h"

@@ -1,5 +1,5 @@
 // Clips on disk played as images through the image cache.
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/HitMask.h"
 #include "platform/Clock.h"
