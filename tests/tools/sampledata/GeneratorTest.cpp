@@ -109,8 +109,9 @@ TEST_F(GeneratedData, ALayoutLoadsWithItsWidgetsPlacesAndProperties) {
         hxWidget* w = g_pHxManager->FindWidget(e.name);
         ASSERT_NE(w, nullptr) << e.name;
         EXPECT_STREQ(w->GetClassName(), e.className) << e.name;
-        if (*e.box)
+        if (*e.box) {
             EXPECT_EQ(Box(w), e.box) << e.name;
+        }
         EXPECT_EQ(Get(w, e.property), e.value) << e.name;
     }
     EXPECT_EQ(Get(g_pHxManager->FindWidget("Screen"), "Color"), "0xff102030");
