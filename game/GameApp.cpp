@@ -237,51 +237,46 @@ void GameApp::LoadingCompleted() {
         SetState(STATE_INIT);
 }
 
-void GameApp::Step(const char* name) {
-    if (mStepObserver)
-        mStepObserver(name, mStepContext);
-}
-
 void GameApp::UpdateFrame() {
-    Step("counter");
+    Trace("counter");
     ++mUpdateCounter;
-    Step("cache");
+    Trace("cache");
     if (g_pHxResourceCache)
         g_pHxResourceCache->EvictUnused();
-    Step("event 18");
+    Trace("event 18");
     if (g_pHxManager) {
         hxEvent update{hxEvUpdate};
         g_pHxManager->SendEvent(&update, hxDeliverEverything, nullptr);
     }
-    Step("animations");
+    Trace("animations");
     if (g_pHxAnimationRegistry)
         g_pHxAnimationRegistry->UpdateAll();
-    Step("screen");
+    Trace("screen");
     if (mCurrentScreen)
         mCurrentScreen->Update();
-    Step("trailer");
+    Trace("trailer");
     if (mState == STATE_TRAILER1)
         mTrailer->Update();
-    Step("menu");
+    Trace("menu");
     mMenu->Update();
-    Step("cursor");
+    Trace("cursor");
     mCursor.Update();
-    Step("in-game menu");
+    Trace("in-game menu");
     mInGameMenu.Update();
-    Step("inventory");
+    Trace("inventory");
     mInventory.Update();
-    Step("hint window");
+    Trace("hint window");
     mHintWindow.Update();
-    Step("tutorial");
+    Trace("tutorial");
     mTutorialWindow.Update();
-    Step("zoom frames");
+    Trace("zoom frames");
     mSmallZoomFrame->Update();
     mSmallZoomFrame2->Update();
     mZoomFrame->Update();
-    Step("clock pause");
+    Trace("clock pause");
     if (mInGameMenu.m_bPauseGameTime)
         hxPauseGameTime(true);
-    Step("crystal shards");
+    Trace("crystal shards");
     ApplyCrystalShardRule();
 }
 

@@ -107,11 +107,13 @@ public:
     int MusicTrackCount() const;
     int AmbienceTrackCount() const;
 
-    // The steps of UpdateFrame, each named before it runs (for tests); null for none.
-    using UpdateStepObserver = void (*)(const char* step, void* context);
-    void SetUpdateStepObserver(UpdateStepObserver observer, void* context) {
-        mStepObserver = observer;
-        mStepContext = context;
+    // What the game does, for tests: each step of UpdateFrame by name before it runs,
+    // "enter" with the state whose screen is entered, "save" with the state a save
+    // records. Null for none.
+    using TraceObserver = void (*)(const char* event, int value, void* context);
+    void SetTraceObserver(TraceObserver observer, void* context) {
+        mTraceObserver = observer;
+        mTraceContext = context;
     }
 
     // The current player's options file (empty while nobody is logged in).
@@ -167,11 +169,14 @@ private:
     void AddMusicTracks();
     // Ends the logo of the state at a press.
     void SkipLogo(const char* animation, int nextState);
-    void Step(const char* name);
+    void Trace(const char* event, int value = 0) {
+        if (mTraceObserver)
+            mTraceObserver(event, value, mTraceContext);
+    }
 
     int mStateDepth = 0;
-    UpdateStepObserver mStepObserver = nullptr;
-    void* mStepContext = nullptr;
+    TraceObserver mTraceObserver = nullptr;
+    void* mTraceContext = nullptr;
     hxCallbackNames mCallbacks; // last: its names reach everything above
 };
 

@@ -48,6 +48,7 @@ TiXmlElement* GameApp::ReplaceSaveSection(const char* name) {
 bool GameApp::SaveGame(const std::string& path) {
     if (path.empty())
         return false;
+    Trace("save", mState);
     TiXmlElement* root = SaveRoot();
     root->SetAttribute("version", kSaveVersion);
     root->SetAttribute("state", mState);
@@ -75,6 +76,7 @@ bool GameApp::LoadGame(const std::string& path) {
     SetState(STATE_NONE);
     TiXmlElement* root = nullptr;
     int version = 0, state = -1;
+    mSaveDocument.Clear(); // a parse adds to what a document holds
     if (!path.empty() && Zestra::LoadXmlDocument(path, mSaveDocument, kMaxSaveBytes))
         root = mSaveDocument.FirstChildElement("GameApp");
     // A state out of the table (the quit request among them) is no state to resume.

@@ -106,6 +106,7 @@ void GameApp::ChangeState(int state, bool noSave) {
     const bool changed = state != old && !noSave;
     mState = state;
     if (mCurrentScreen) {
+        Trace("enter", state);
         mCurrentScreen->Enter();
         if (changed)
             AutoSave(); // the file now records the state entered

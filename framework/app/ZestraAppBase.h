@@ -288,6 +288,8 @@ public:
     void SetSettingsStore(platform::SettingsStore* store) { mSettings = store; }
     platform::WindowService& Window() override;
     WidgetManager* GetWidgetManager() { return mWidgetManager.get(); }
+    MusicPlayer* GetMusicPlayer() { return mMusicPlayer.get(); }
+    AmbiencePlayer* GetAmbiencePlayer() { return mAmbiencePlayer.get(); }
 
     // ---- the running state, read-only ----
     const AppScreen& Screen() const { return mScreen; }
