@@ -18,16 +18,6 @@ void hxLayerEffect::GetScreenTransform(float& x, float& y, float& scale) const {
 
 void hxLayerEffect::GetScreenTransform(float* x, float* y, float* scale) { GetScreenTransform(*x, *y, *scale); }
 
-bool hxLayerEffect::PinnedFrameText(int index, std::string& out) {
-    switch (index) {
-    case 0: out = FormatFloatProperty(0.0f, false); return true;
-    case 1: out = FormatFloatProperty(kFrameLeft, false); return true;
-    case 2: out = FormatIntProperty(kFrameWidth); return true;
-    case 3: out = FormatIntProperty(kFrameHeight); return true;
-    default: return false;
-    }
-}
-
 void hxLayerEffect::PlayZoom(float& px, float& py, float& s) const {
     px = 0;
     py = 0;

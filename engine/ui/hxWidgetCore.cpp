@@ -38,6 +38,22 @@ const char* hxWidgetCore::PropertyName(int index) {
     return index >= 0 && index < propertyCount ? propertyTable[index].name : "";
 }
 
+void hxWidgetCore::GetPropertyText(int index, std::string& out) {
+    if (index < 0 || index >= propertyCount)
+        return;
+    const hxPropertyDesc& property = propertyTable[index];
+    if (property.get)
+        property.get(*this, property, out);
+}
+
+void hxWidgetCore::SetPropertyText(int index, const char* text, int setFlags) {
+    if (index < 0 || index >= propertyCount)
+        return;
+    const hxPropertyDesc& property = propertyTable[index];
+    if (property.set)
+        property.set(*this, property, index, text ? text : "", setFlags);
+}
+
 int hxWidgetCore::FindPropertyIndex(const char* name) const {
     if (!name)
         return -1;
@@ -151,29 +167,11 @@ void hxWidgetCore::SetZOrder(int priority) {
         owner->AttachChild(frame);
 }
 
-bool hxWidgetCore::GetPlacementText(int index, std::string& out) {
-    Zestra::Widget* frame = GetFrameworkWidget();
-    switch (index) {
-    case 0: out = FormatFloatProperty(top, false); return true;
-    case 1: out = FormatFloatProperty(left, false); return true;
-    case 2: out = FormatIntProperty(frame->width); return true;
-    case 3: out = FormatIntProperty(frame->height); return true;
-    case 4: out = FormatIntProperty(frame->priority); return true;
-    default: return false;
-    }
-}
+int hxWidgetCore::GetZOrder() { return GetFrameworkWidget()->priority; }
 
-bool hxWidgetCore::SetPlacementText(int index, const char* text, int setFlags) {
-    Zestra::Widget* frame = GetFrameworkWidget();
-    switch (index) {
-    case 0: SetTop(ParseFloatProperty(text, *this, index, top, setFlags)); return true;
-    case 1: SetLeft(ParseFloatProperty(text, *this, index, left, setFlags)); return true;
-    case 2: SetWidth(ParseIntProperty(text, *this, index, frame->width, setFlags)); return true;
-    case 3: SetHeight(ParseIntProperty(text, *this, index, frame->height, setFlags)); return true;
-    case 4: SetZOrder(ParseIntProperty(text, *this, index, frame->priority, setFlags)); return true;
-    default: return false;
-    }
-}
+int hxWidgetCore::IgnoresMouseClicks() { return GetFrameworkWidget()->hittable ? 0 : 1; }
+
+void hxWidgetCore::SetIgnoresMouseClicks(int ignore) { GetFrameworkWidget()->hittable = ignore == 0; }
 
 void hxWidgetCore::SetWidth(int width) {
     Zestra::Widget* frame = GetFrameworkWidget();

@@ -136,6 +136,77 @@ TEST_F(PropertyText, NoticeOfASelectedWidgetCarriesBit2) {
     EXPECT_EQ(posts[0].d, "1");
 }
 
+// A class made of its table alone: a read-only entry, a quiet one, a getter and setter
+// through slots, a published type other than the text's, and a hook that sees the notice
+// already posted.
+class TableWidget : public hxWidgetEx<Zestra::Widget> {
+public:
+    static const hxPropertyDesc kTable[];
+    explicit TableWidget(const hxWidgetCreateInfo* info) : hxWidgetEx(kTable, info) {}
+    int Fixed() const { return 7; }
+    int Slot(int i) const { return slots[i]; }
+    void SetSlot(int i, int value) { slots[i] = value * 10; }
+    void Grown() { noticesAtHook = int(Notices().size()); }
+    static std::vector<std::string>& Notices() {
+        static std::vector<std::string> notices;
+        return notices;
+    }
+    int size = 0, noticesAtHook = -1;
+    int slots[2] = {};
+    float drift = 0;
+};
+
+const hxPropertyDesc TableWidget::kTable[] = {
+    hxProp::Access<&TableWidget::Fixed, nullptr>("Fixed"),
+    hxProp::Field<&TableWidget::drift>("Drift").Quiet(),
+    hxProp::Access<&TableWidget::Slot, &TableWidget::SetSlot>("Slot1").At(1),
+    hxProp::Field<&TableWidget::size, &TableWidget::Grown>("Size").Published(hxPropFloat),
+    {},
+};
+
+TEST_F(PropertyText, TableEntriesReadWriteAndNotifyAsDeclared) {
+    hxRegisterWidgetClass("Table", &hxMakeWidget<TableWidget>);
+    extraClasses.push_back("Table");
+    g_pHxManager->editorMode = true;
+    g_pHxManager->editorHook = [](hxEvent* event, int, const char*) {
+        if (event->code == hxEvPropertyChanged)
+            TableWidget::Notices().push_back(static_cast<hxPropertyChangedEvent*>(event)->property);
+        return 0;
+    };
+    auto* w = dynamic_cast<TableWidget*>(g_pHxManager->CreateWidget("Table", "t", nullptr, ""));
+    ASSERT_TRUE(w);
+    const struct {
+        const char* property;
+        const char* written;
+        const char* readBack;
+        int notices;
+    } cases[] = {
+        {"Fixed", "3", "7", 0},
+        {"Drift", "2.5", "2.500000", 0},
+        {"Slot1", "4", "40", 1},
+        {"Size", "0x10", "16", 1},
+    };
+    for (const auto& c : cases) {
+        TableWidget::Notices().clear();
+        w->SetPropertyByName(c.property, c.written, hxSetNotifyAlways);
+        std::string text;
+        w->GetPropertyTextByName(c.property, text);
+        EXPECT_EQ(text, c.readBack) << c.property;
+        EXPECT_EQ(int(TableWidget::Notices().size()), c.notices) << c.property;
+    }
+    EXPECT_EQ(w->noticesAtHook, 1);
+
+    Seen().clear();
+    g_pHxManager->editorHook = &Record;
+    hxEvent list{hxEvListProperties};
+    g_pHxManager->SendEvent(&list, hxDeliverTarget, "t");
+    auto listed = SeenWithCode(hxEvProperty);
+    ASSERT_EQ(listed.size(), 4u);
+    EXPECT_EQ(listed[0].number, hxPropInt);
+    EXPECT_EQ(listed[1].number, hxPropFloat);
+    EXPECT_EQ(listed[3].number, hxPropFloat);
+}
+
 class Position : public EngineUi {};
 
 TEST_F(Position, LayoutCoordinatesAreCentredInAWideScreen) {
