@@ -136,11 +136,11 @@ std::vector<double> TimeFrames(benchmark::State& state, Frame frame) {
 class BenchApp : public Zestra::ZestraAppBase {
 public:
     BenchApp() {
-        mRegKey = "Brightfold\\Bench";
-        mProductName = "Bench";
-        mWidth = kW;
-        mHeight = kH;
-        mColorDepth = 32;
+        mConfig.regKey = "Brightfold\\Bench";
+        mConfig.productName = "Bench";
+        mConfig.width = kW;
+        mConfig.height = kH;
+        mConfig.colorDepth = 32;
     }
     void UpdateFrame() override {}
 };

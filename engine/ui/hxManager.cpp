@@ -70,10 +70,10 @@ void hxManager::DestroyNow(Zestra::Widget* widget) {
     delete widget;
 }
 
-int hxManager::ScreenWidth() const { return application ? application->mWidth : kPlayAreaWidth; }
+int hxManager::ScreenWidth() const { return application ? application->mConfig.width : kPlayAreaWidth; }
 
 int hxManager::PlayAreaWidth() const {
-    return application && application->mDesignWidth > 0 ? application->mDesignWidth : kPlayAreaWidth;
+    return application && application->mConfig.designWidth > 0 ? application->mConfig.designWidth : kPlayAreaWidth;
 }
 
 // ---- the registry ----

@@ -23,7 +23,7 @@ hxScreen::hxScreen(const hxWidgetCreateInfo* info) : hxWidgetEx(kProperties, inf
 
 void hxScreen::FitToApplication() {
     Zestra::ZestraAppBase* app = g_pHxManager ? g_pHxManager->application : nullptr;
-    SetBoundsXYWH(0, 0, app ? app->mWidth : int(hxManager::kPlayAreaWidth), app ? app->mHeight : 768);
+    SetBoundsXYWH(0, 0, app ? app->mConfig.width : int(hxManager::kPlayAreaWidth), app ? app->mConfig.height : 768);
 }
 
 void hxScreen::GetPropertyText(int index, std::string& out) {
@@ -89,7 +89,7 @@ void hxGetScreenScale(float* x, float* y, float* scale) {
         return;
     *scale = screen->GetFloatByName("Scale");
     Zestra::ZestraAppBase* app = g_pHxManager->application;
-    int widening = app ? (app->mWidth - hxManager::kPlayAreaWidth) / 2 : 0;
+    int widening = app ? (app->mConfig.width - hxManager::kPlayAreaWidth) / 2 : 0;
     *x = screen->GetFloatByName("ScalePointX") + float(widening);
     *y = screen->GetFloatByName("ScalePointY");
     if (*scale < 0.01f)

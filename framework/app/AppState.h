@@ -1,8 +1,8 @@
 #pragma once
-// The application object's running state in named parts. The application owns them and
-// alone changes them; the game and the tests read them through its accessors. What the
-// game sets before Init (identity, logical size, requested mode) stays on the
-// application itself.
+// The application object's configuration, which the game sets before Init, and its
+// running state in named parts, which the application owns and alone changes (the game
+// and the tests read them through its accessors).
+#include "framework/widgets/WidgetManagerHooks.h"
 #include "platform/WindowMessages.h"
 
 #include <atomic>
@@ -16,8 +16,33 @@ namespace Zestra {
 enum LoopPhase : int { kLoopInput = 0, kLoopUpdateDue = 1, kLoopCatchUp = 2, kLoopStepDone = 3 };
 // Developer single stepping (F10): off, run one update next, hold.
 enum SingleStepMode : int { kSingleStepOff = 0, kSingleStepRun = 1, kSingleStepHold = 2 };
-// Cursor kinds a subclass applies in RefreshCursor.
-enum CursorKind : int { kCursorPointer = 0, kCursorNone = 11 };
+
+// Identity, logical size and the requested mode: the game's constructor sets them.
+struct AppConfig {
+    std::string companyName; // with the product name, the last folders of the application data
+    std::string productName = "Product";
+    std::string title = "ZestraApp";
+    std::string regKey; // below the user's "SOFTWARE\"; empty: no settings
+    std::string programFolder;
+    std::string productVersion;
+    int width = 640, height = 480; // the logical screen
+    int designWidth = -1;          // the width layouts were made for; -1: none
+    bool windowed = false;         // requested; the display records of a playback set it too
+    bool waitForVSync = false;
+    int colorDepth = 32;
+    bool pageFlippingAllowed = true;
+    bool isTablet = false;
+    bool allowExtendedChars = true; // edit boxes accept the characters 128 to 255
+    bool want3D = false;
+    bool test3DOnly = false;
+    int minVidMemory = 6, recVidMemory = 14; // megabytes, for the 3D capability test
+    bool matchDesktopAspect = false;
+    bool wideScreenAdaptation = false;
+    bool smoothUpdates = false;
+    int frameTime = 10; // milliseconds per fixed update
+    bool useLoadingThread = true;
+    bool enforceSingleInstance = true;
+};
 
 // The window and the display as they are (what was asked for is the game's configuration).
 struct AppScreen {

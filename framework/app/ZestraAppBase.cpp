@@ -35,10 +35,10 @@ ZestraAppBase::ZestraAppBase() {
     // The services installed for the process; without a window service, Window() opens SDL's.
     mWindowService = platform::InstalledWindowService();
     mSettings = &platform::CurrentSettingsStore();
-    mProgramFolder = platform::ExecutableFolder();
+    mConfig.programFolder = platform::ExecutableFolder();
     // This class's own query: a subclass's override cannot run before the subclass exists
     // (the game sets its version in its own constructor).
-    mProductVersion = ZestraAppBase::QueryProductVersion(platform::ExecutableFolder());
+    mConfig.productVersion = ZestraAppBase::QueryProductVersion(platform::ExecutableFolder());
     mLife.loadTime = platform::GetTickCount();
     mLoop.lastDrawTime = platform::timeGetTime();
     mLoop.nextDrawTime = mLoop.lastDrawTime;
@@ -139,24 +139,24 @@ void ZestraAppBase::Init() {
     LoadRegistrySettings();
 
     // The application-data folder: below the user's data folder, by company and product.
-    SetAppDataFolder(RemoveTrailingSlash(platform::UserDataFolder()) + "\\" + mCompanyName + "\\" + mProductName +
+    SetAppDataFolder(RemoveTrailingSlash(platform::UserDataFolder()) + "\\" + mConfig.companyName + "\\" + mConfig.productName +
                      "\\");
     mDemo.SetFileName(InAppDataFolder(mDemo.FileName()));
 
     if (!mOptions.commandLineParsed)
         ParseCommandLine();
-    if (mWideScreenAdaptation)
+    if (mConfig.wideScreenAdaptation)
         CheckWideScreen();
     if (mOptions.screenSaverMode)
-        mEnforceSingleInstance = false;
-    if (!ChangeFolderHook(mProgramFolder))
-        platform::ChangeCurrentFolder(mProgramFolder);
+        mConfig.enforceSingleInstance = false;
+    if (!ChangeFolderHook(mConfig.programFolder))
+        platform::ChangeCurrentFolder(mConfig.programFolder);
     // The older pack file is indexed, though nothing reads through the index.
     if (gPakInterface)
         gPakInterface->RegisterPakFile("main.pak");
 
-    mLife.notifyMessage = platform::RegisterWindowMessage(mProductName + "Notify");
-    if (!mInstanceLock.Acquire(mProductName))
+    mLife.notifyMessage = platform::RegisterWindowMessage(mConfig.productName + "Notify");
+    if (!mInstanceLock.Acquire(mConfig.productName))
         OnAlreadyRunning();
 
     mDemo.SetSeed(platform::GetTickCount());
@@ -174,7 +174,7 @@ void ZestraAppBase::Init() {
     if (mDemo.Recording() || mDemo.PlayingBack())
         platform::Srand(mDemo.Seed());
     ReservedHook26();
-    mWidgetManager->SetCoordTransform(IntRect{0, 0, mWidth, mHeight}, IntRect{0, 0, mWidth, mHeight});
+    mWidgetManager->SetCoordTransform(IntRect{0, 0, mConfig.width, mConfig.height}, IntRect{0, 0, mConfig.width, mConfig.height});
     CreateMainWindow();
     ReinitSoundEngine(reinterpret_cast<void*>(uintptr_t(mWindow)));
     if (mDemo.PlayingBack())
@@ -182,7 +182,7 @@ void ZestraAppBase::Init() {
     SetEffectsLevel(mAudio.effects);
     SetMusicLevel(mAudio.music);
     if (mOptions.screenSaverMode) {
-        mLife.cursorKind = kCursorNone;
+        mLife.cursorKind = kCursorGameDrawn;
         RefreshCursor();
     }
     AfterInitHook();
@@ -196,7 +196,7 @@ void ZestraAppBase::Run() {
         mLife.cursorThreadRunning = true;
         mCursorThread.Start([this] { CursorThreadLoop(); });
     }
-    if (mUseLoadingThread)
+    if (mConfig.useLoadingThread)
         LaunchLoadingThread();
     Window().Show(mWindow, platform::SW_SHOW);
     uint32_t start = platform::timeGetTime();

@@ -162,7 +162,7 @@ public:
     // WidgetManagerHooks: the widgets' cursor requests and the display's 3D setting.
     void SetCursorNumber(int number) override { mLife.cursorKind = number; }
     bool DisplayUses3D() const override { return mScreen.display3D; }
-    bool AllowsExtendedChars() const override { return mAllowExtendedChars; }
+    bool AllowsExtendedChars() const override { return mConfig.allowExtendedChars; }
 
     // DialogListener: dialog buttons reach the button listener as 2000 + id and 3000 + id.
     void OnDialogButtonPressed(int dialogId, int buttonId) override;
@@ -222,9 +222,9 @@ public:
     ImageRegistry* GetImageRegistry() override { return mImageRegistry.get(); }
     bool DisplayRuns3D() const override { return mScreen.display3D; }
     // DisplayInfo: what the 3D capability test asks.
-    std::string SettingsKey() const override { return mRegKey; }
-    int MinVideoMemory() const override { return mMinVidMemory; }
-    int RecommendedVideoMemory() const override { return mRecVidMemory; }
+    std::string SettingsKey() const override { return mConfig.regKey; }
+    int MinVideoMemory() const override { return mConfig.minVidMemory; }
+    int RecommendedVideoMemory() const override { return mConfig.recVidMemory; }
     bool PlaysDemoBack() const override { return mDemo.PlayingBack(); }
     void SyncDemoString(std::string& text) override { ReplaySyncString(text); }
     void SyncDemoBool(bool& value) override { ReplaySyncBool(value); }
@@ -304,31 +304,8 @@ public:
     void SetSpeed(double speed) { mLoop.speed = speed; }
     bool IsShuttingDown() const { return mLife.shuttingDown; }
 
-    // ---- configuration: the game sets these before Init ----
-    std::string mCompanyName;
-    std::string mProductName = "Product";
-    std::string mTitle = "ZestraApp";
-    std::string mRegKey;
-    std::string mProgramFolder;
-    std::string mProductVersion;
-    int mWidth = 640, mHeight = 480; // the logical screen
-    int mDesignWidth = -1;
-    bool mIsWindowed = false; // requested; the display records of a playback set it too
-    bool mWaitForVSync = false;
-    int mColorDepth = 32;
-    bool mPageFlippingAllowed = true;
-    bool mIsTablet = false;
-    // Edit boxes accept the characters 128 to 255.
-    bool mAllowExtendedChars = true;
-    bool mWant3D = false;
-    bool mTest3DOnly = false;
-    int mMinVidMemory = 6, mRecVidMemory = 14;
-    bool mMatchDesktopAspect = false;
-    bool mWideScreenAdaptation = false;
-    bool mSmoothUpdates = false;
-    int mFrameTime = 10;
-    bool mUseLoadingThread = true;
-    bool mEnforceSingleInstance = true;
+    // ---- configuration: the game sets it before Init ----
+    AppConfig mConfig;
 
 private:
     // The running state: the game reads it through the accessors above.

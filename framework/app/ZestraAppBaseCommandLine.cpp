@@ -119,7 +119,7 @@ void ZestraAppBase::HandleCommandLineParameter(const std::string& name, const st
     } else if (name == "-screensaver") {
         mOptions.screenSaverMode = true;
     } else if (name == "-changedir") {
-        mProgramFolder = value;
+        mConfig.programFolder = value;
     } else if (name == "-editor") {
     } else if (name == "-4:3") {
         mOptions.wide43 = true;
@@ -135,19 +135,19 @@ void ZestraAppBase::HandleCommandLineParameter(const std::string& name, const st
 }
 
 void ZestraAppBase::CheckWideScreen() {
-    if (mWidth != 1024 || mHeight != 768 || mOptions.wide43)
+    if (mConfig.width != 1024 || mConfig.height != 768 || mOptions.wide43)
         return;
     if (mOptions.wide1610) {
-        mWidth = 1280;
+        mConfig.width = 1280;
     } else if (mOptions.wide169) {
-        mWidth = 1360;
+        mConfig.width = 1360;
     } else {
         int cy = Window().ScreenHeight(), cx = Window().ScreenWidth();
         if (cy <= 0)
             return;
         float x = 768.0f / float(cy) * float(cx);
         if (std::fabs(x - 1280.0f) < 60.0f || std::fabs(x - 1360.0f) < 60.0f)
-            mWidth = 1280;
+            mConfig.width = 1280;
     }
 }
 

@@ -13,7 +13,7 @@ using namespace platform;
 
 void ZestraAppBase::ReadDemoDisplayRecord() {
     int rate = mScreen.refreshRate;
-    mDemo.ReadDisplay(mIsWindowed, rate);
+    mDemo.ReadDisplay(mConfig.windowed, rate);
     mScreen.refreshRate = rate;
 }
 
@@ -86,7 +86,7 @@ void ZestraAppBase::PlayDemoStep() {
             mLife.active = event.flag;
             ActivationChanged(mLife.active);
             UpdateFocusState();
-            if (mLife.active && !mIsWindowed)
+            if (mLife.active && !mConfig.windowed)
                 wm->InvalidateAll();
             if (mLinks.pending && !mLife.active)
                 OnLinkOpened(mLinks.address);
@@ -142,7 +142,7 @@ void ZestraAppBase::PlayDemoStep() {
             wm->OnWheel(event.value);
             break;
         case DemoEvent::Display:
-            mIsWindowed = event.flag;
+            mConfig.windowed = event.flag;
             mScreen.refreshRate = event.value;
             break;
         case DemoEvent::LoadingDone: // the stream notes it; UpdateFixed completes loading
@@ -158,10 +158,10 @@ void ZestraAppBase::SkipUnaskedDemoValues() {
         PlayDemoStep();
 }
 
-bool ZestraAppBase::ReadDemoFile(std::string& error) { return mDemo.ReadFile(mProductVersion, error); }
+bool ZestraAppBase::ReadDemoFile(std::string& error) { return mDemo.ReadFile(mConfig.productVersion, error); }
 
 void ZestraAppBase::WriteDemoFile() {
-    if (!mDemo.WriteFile(mProductVersion))
+    if (!mDemo.WriteFile(mConfig.productVersion))
         DebugPrintf("Could not write the demo file %s\r\n", mDemo.FileName().c_str());
 }
 

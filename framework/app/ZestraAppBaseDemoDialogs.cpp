@@ -129,7 +129,7 @@ void ZestraAppBase::ShowMarkerListDialog() {
         dialog->List()->AddLine(line.first, false);
         dialog->updates.push_back(line.second);
     }
-    dialog->Place(10, 10, std::max(200, std::min(mWidth - 20, 400)), std::max(60, std::min(mHeight - 160, 300)));
+    dialog->Place(10, 10, std::max(200, std::min(mConfig.width - 20, 400)), std::max(60, std::min(mConfig.height - 160, 300)));
     OpenDemoDialog(dialog);
 }
 
@@ -137,13 +137,13 @@ void ZestraAppBase::ShowJumpToTimeDialog() {
     if (mDemoDialog)
         return;
     auto* dialog = new DemoToolDialog(*this, "Jump To Time", true);
-    dialog->Place(10, 10, std::max(200, std::min(mWidth - 20, 400)), 24);
+    dialog->Place(10, 10, std::max(200, std::min(mConfig.width - 20, 400)), 24);
     // The last time typed, all selected so typing replaces it.
     std::string last;
-    if (mSettings && !mRegKey.empty()) {
+    if (mSettings && !mConfig.regKey.empty()) {
         uint32_t type = 0;
         std::string bytes;
-        if (mSettings->QueryValue("SOFTWARE\\" + mRegKey, kJumpTimeValue, type, bytes) && bytes.size() <= 1000) {
+        if (mSettings->QueryValue("SOFTWARE\\" + mConfig.regKey, kJumpTimeValue, type, bytes) && bytes.size() <= 1000) {
             last = bytes.substr(0, bytes.find('\0'));
             dialog->Edit()->SetText(last, true);
         }
@@ -153,9 +153,9 @@ void ZestraAppBase::ShowJumpToTimeDialog() {
 
 void ZestraAppBase::StoreDemoJumpTime(const std::string& text) {
     // Straight to the store: the dialog is no part of the recording a playback replays.
-    if (!mSettings || mRegKey.empty())
+    if (!mSettings || mConfig.regKey.empty())
         return;
-    std::string key = "SOFTWARE\\" + mRegKey;
+    std::string key = "SOFTWARE\\" + mConfig.regKey;
     if (mSettings->KeyExists(key) || mSettings->CreateKey(key))
         mSettings->SetValue(key, kJumpTimeValue, REG_SZ, text + std::string(1, '\0'));
 }

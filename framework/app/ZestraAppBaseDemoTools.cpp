@@ -23,7 +23,7 @@ int32_t ClampToInt32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MI
 } // namespace
 
 void ZestraAppBase::PlaybackHotKey(int character) {
-    int frameTime = mFrameTime > 0 ? mFrameTime : 1;
+    int frameTime = mConfig.frameTime > 0 ? mConfig.frameTime : 1;
     switch (character) {
     case '+':
         mLoop.speed *= 1.5;
@@ -152,7 +152,7 @@ std::vector<std::pair<std::string, int>> ZestraAppBase::UpcomingDemoMarkers() {
     for (const auto& marker : mDemo.Markers()) {
         if (marker.second <= mLoop.updateCount)
             continue;
-        int64_t b = (int64_t(mDemo.Length()) - marker.second) * mFrameTime;
+        int64_t b = (int64_t(mDemo.Length()) - marker.second) * mConfig.frameTime;
         lines.emplace_back(StrFormat("%s (%02d:%02d:%02d)", marker.first.c_str(), int(b / 3600000),
                                      int(b / 60000 % 60), int(b / 1000 - (b / 60000) * 60)),
                            marker.second);
@@ -173,7 +173,7 @@ void ZestraAppBase::JumpToRemainingTime(const std::string& text) {
             break;
         start = colon + 1;
     }
-    int frameTime = mFrameTime > 0 ? mFrameTime : 1;
+    int frameTime = mConfig.frameTime > 0 ? mConfig.frameTime : 1;
     mTools.jumpTarget = ClampToInt32(int64_t(mDemo.Length()) - (t + 1) * 1000 / frameTime);
 }
 

@@ -256,7 +256,7 @@ MemoryImage* ZestraAppBase::DrawDemoTimeOverlay() {
     if (!o.timeImage || !mTools.demoTimeDrawn || double(now - mTools.lastDemoTimeDraw) >= period) {
         mTools.lastDemoTimeDraw = now;
         mTools.demoTimeDrawn = true;
-        int64_t remaining = std::max<int64_t>(0, int64_t(mDemo.Length()) - mLoop.updateCount) * mFrameTime;
+        int64_t remaining = std::max<int64_t>(0, int64_t(mDemo.Length()) - mLoop.updateCount) * mConfig.frameTime;
         int seconds = int(remaining / 1000);
         DrawOverlayText(this, o.timeImage,
                         StrFormat("%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60));

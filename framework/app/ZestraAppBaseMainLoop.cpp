@@ -67,7 +67,7 @@ bool ZestraAppBase::LoopStep(bool* updated) {
         return true;
     }
     if (mLoop.singleStep == kSingleStepHold) {
-        platform::Sleep(uint32_t(mFrameTime));
+        platform::Sleep(uint32_t(mConfig.frameTime));
         mLoop.phase = kLoopStepDone;
         return true;
     }
@@ -123,13 +123,13 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
 
 ZestraAppBase::StepPace ZestraAppBase::ChooseStepPace() const {
     StepPace pace;
-    pace.refreshLocked = !mDemo.PlayingBack() && mSmoothUpdates && !mLoop.lastStepDrewNothing &&
+    pace.refreshLocked = !mDemo.PlayingBack() && mConfig.smoothUpdates && !mLoop.lastStepDrewNothing &&
                          !mLoop.smoothSteppingDisabled && !mScreen.actualWindowed;
     if (pace.refreshLocked) {
         pace.stepMs = 1000.0 / mScreen.refreshRate / mLoop.speed;
-        pace.updatesPerStep = 1000.0 / (double(mFrameTime) * mScreen.refreshRate);
+        pace.updatesPerStep = 1000.0 / (double(mConfig.frameTime) * mScreen.refreshRate);
     } else {
-        pace.stepMs = mFrameTime / mLoop.speed;
+        pace.stepMs = mConfig.frameTime / mLoop.speed;
         pace.updatesPerStep = 1.0;
     }
     return pace;
@@ -184,7 +184,7 @@ bool ZestraAppBase::RunDueUpdate(const StepPace& pace, uint32_t now) {
 
 // Lateness detector: three seconds in a row that ran fast switch smooth stepping off.
 void ZestraAppBase::CheckLateness(uint32_t now) {
-    if (++mLoop.updatesSinceCheck < (mFrameTime + 999) / mFrameTime)
+    if (++mLoop.updatesSinceCheck < (mConfig.frameTime + 999) / mConfig.frameTime)
         return;
     if (now - mLoop.lastCheckTime <= kFastSecondMs) {
         if (++mLoop.fastSecondCount >= kFastSecondsToDisable)
@@ -319,7 +319,7 @@ void ZestraAppBase::UpdateFixedFrame() {
 
 void ZestraAppBase::UpdateFractional(float fraction) {
     UpdateFrame();
-    if (mSmoothUpdates && !mLife.minimized)
+    if (mConfig.smoothUpdates && !mLife.minimized)
         mWidgetManager->TickWidgetsFraction(fraction);
 }
 
@@ -345,7 +345,7 @@ bool ZestraAppBase::Draw() {
             ++mLoop.framesDrawn;
             mLoop.lastStepDrewNothing = false;
             mLoop.drawTimeTotal += now - start;
-            if (mScreen.actualWindowed && mWaitForVSync && mScreen.refreshRate > 0) {
+            if (mScreen.actualWindowed && mConfig.waitForVSync && mScreen.refreshRate > 0) {
                 uint32_t period = uint32_t(1000 / mScreen.refreshRate);
                 uint32_t since = platform::timeGetTime() - mLoop.lastDrawTime;
                 if (since < period)

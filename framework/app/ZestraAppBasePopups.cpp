@@ -132,9 +132,9 @@ void ZestraAppBase::InsertDialog(Dialog* dialog) { InsertDialogWithId(dialog->id
 void ZestraAppBase::InsertDialogWithId(int id, Dialog* dialog) {
     RemoveDialogById(id);
     if (dialog->width == 0) {
-        int width = mWidth / 2;
+        int width = mConfig.width / 2;
         int height = dialog->GetPreferredHeight(width);
-        dialog->Resize((mWidth - width) / 2, mHeight / 5, width, height);
+        dialog->Resize((mConfig.width - width) / 2, mConfig.height / 5, width, height);
     }
     mDialogMap[id] = dialog;
     mDialogList.push_back(dialog);
@@ -208,11 +208,11 @@ std::string ZestraAppBase::QueryProductVersion(const std::string&) {
 
 std::string ZestraAppBase::GetDiagnosticText() {
     uint32_t seconds = (platform::GetTickCount() - mLife.loadTime) / 1000;
-    std::string text = "Product: " + mProductName + "\r\n" + "Version: " + mProductVersion + "\r\n";
+    std::string text = "Product: " + mConfig.productName + "\r\n" + "Version: " + mConfig.productVersion + "\r\n";
     text += "Time Loaded: " + StrFormat("%02d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60),
                                         int(seconds % 60));
     text += "\r\nFullscreen: ";
-    text += mIsWindowed ? "No" : "Yes";
+    text += mConfig.windowed ? "No" : "Yes";
     text += "\r\nPrimary ThreadId: " + StrFormat("%X", unsigned(mLife.primaryThreadId.load())) + "\r\n";
     return text;
 }
@@ -220,10 +220,10 @@ std::string ZestraAppBase::GetDiagnosticText() {
 // ---- single instance ----
 
 void ZestraAppBase::OnAlreadyRunning() {
-    if (!mEnforceSingleInstance)
+    if (!mConfig.enforceSingleInstance)
         return;
     if (mLife.notifyMessage != 0)
-        platform::InstanceLock::Notify(mProductName);
+        platform::InstanceLock::Notify(mConfig.productName);
     ExitProgram(0);
 }
 

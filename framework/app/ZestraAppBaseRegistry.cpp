@@ -30,13 +30,13 @@ void SplitValueName(const std::string& regKey, const std::string& name, std::str
 } // namespace
 
 bool ZestraAppBase::RegistryWrite(const std::string& name, uint32_t type, const void* data, uint32_t size) {
-    if (mRegKey.empty())
+    if (mConfig.regKey.empty())
         return false;
     if (mDemo.PlayingBack())
         return mDemo.Aborted() || mDemo.ReadRegistryWrite();
     platform::SettingsStore& store = *mSettings;
     std::string key, value;
-    SplitValueName(mRegKey, name, key, value);
+    SplitValueName(mConfig.regKey, name, key, value);
     bool ok = (store.KeyExists(key) || store.CreateKey(key)) &&
               store.SetValue(key, value, type, std::string(static_cast<const char*>(data), size));
     mDemo.RecordRegistryWrite(ok);
@@ -48,13 +48,13 @@ void ZestraAppBase::WriteSettingString(const std::string& name, const std::strin
 }
 
 bool ZestraAppBase::RegistryRead(const std::string& name, uint32_t* type, void* data, uint32_t* size) {
-    if (mRegKey.empty())
+    if (mConfig.regKey.empty())
         return false;
     if (mDemo.PlayingBack())
         return mDemo.Reading() && mDemo.ReadRegistryRead(*type, data, *size);
     platform::SettingsStore& store = *mSettings;
     std::string key, value, bytes;
-    SplitValueName(mRegKey, name, key, value);
+    SplitValueName(mConfig.regKey, name, key, value);
     uint32_t foundType = 0;
     bool ok = store.QueryValue(key, value, foundType, bytes) && bytes.size() <= *size;
     if (ok) {
@@ -67,18 +67,18 @@ bool ZestraAppBase::RegistryRead(const std::string& name, uint32_t* type, void* 
 }
 
 void ZestraAppBase::RegistryErase(const std::string& name) {
-    if (mRegKey.empty())
+    if (mConfig.regKey.empty())
         return;
     platform::SettingsStore& store = *mSettings;
     std::string key, value;
-    SplitValueName(mRegKey, name, key, value);
+    SplitValueName(mConfig.regKey, name, key, value);
     store.DeleteValue(key, value);
 }
 
 void ZestraAppBase::LoadRegistrySettings() {
     mLife.settingsLoaded = true;
-    mRegKey = GetString("RegistryKey", mRegKey);
-    if (!mRegKey.empty()) {
+    mConfig.regKey = GetString("RegistryKey", mConfig.regKey);
+    if (!mConfig.regKey.empty()) {
         // Each value counts only when it exists as a DWORD; otherwise the member keeps its value.
         auto readDword = [this](const char* name, int32_t& out) {
             uint32_t type = 0, size = 4;
@@ -104,7 +104,7 @@ void ZestraAppBase::LoadRegistrySettings() {
         if (readDword("PreferredY", v))
             mScreen.preferredY = clamp(v, -kMaxWindowPosition, kMaxWindowPosition);
         if (readDword("WaitForVSync", v))
-            mWaitForVSync = v != 0;
+            mConfig.waitForVSync = v != 0;
         readDword("InProgress", v);
     }
     // A playback must leave the store as it found it: the run it repeats is not this one.
@@ -124,7 +124,7 @@ void ZestraAppBase::SaveRegistrySettings() {
     writeDword("PreferredX", mScreen.preferredX);
     writeDword("PreferredY", mScreen.preferredY);
     writeDword("InProgress", 0);
-    writeDword("WaitForVSync", mWaitForVSync ? 1 : 0);
+    writeDword("WaitForVSync", mConfig.waitForVSync ? 1 : 0);
 }
 
 } // namespace Zestra

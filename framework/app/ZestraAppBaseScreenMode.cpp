@@ -11,14 +11,14 @@ namespace Zestra {
 
 DisplayRequest ZestraAppBase::GetDisplayRequest() const {
     DisplayRequest r;
-    r.width = mWidth;
-    r.height = mHeight;
-    r.colorDepth = mColorDepth;
-    r.matchDesktopAspect = mMatchDesktopAspect;
-    r.wideScreenAdaptation = mWideScreenAdaptation;
-    r.pageFlippingAllowed = mPageFlippingAllowed;
-    r.want3D = mWant3D;
-    r.test3DOnly = mTest3DOnly;
+    r.width = mConfig.width;
+    r.height = mConfig.height;
+    r.colorDepth = mConfig.colorDepth;
+    r.matchDesktopAspect = mConfig.matchDesktopAspect;
+    r.wideScreenAdaptation = mConfig.wideScreenAdaptation;
+    r.pageFlippingAllowed = mConfig.pageFlippingAllowed;
+    r.want3D = mConfig.want3D;
+    r.test3DOnly = mConfig.test3DOnly;
     return r;
 }
 
@@ -45,7 +45,7 @@ int ZestraAppBase::InitDisplay() {
         return result;
     const DDInterface& d = *mDisplay;
     mWidgetManager->SetCoordTransform(
-        IntRect((mWidth - d.drawWidth) / 2, (mHeight - d.drawHeight) / 2, d.drawWidth, d.drawHeight), d.destRect);
+        IntRect((mConfig.width - d.drawWidth) / 2, (mConfig.height - d.drawHeight) / 2, d.drawWidth, d.drawHeight), d.destRect);
     ReservedHook51();
     return 0;
 }
@@ -53,7 +53,7 @@ int ZestraAppBase::InitDisplay() {
 void ZestraAppBase::NoteDisplayRate() {
     if (mDisplay)
         mScreen.refreshRate = int(mDisplay->refreshRate);
-    mDemo.RecordDisplay(mIsWindowed, mScreen.refreshRate);
+    mDemo.RecordDisplay(mConfig.windowed, mScreen.refreshRate);
 }
 
 void ZestraAppBase::Redraw(const IntRect* rect) {
@@ -79,7 +79,7 @@ void ZestraAppBase::Redraw(const IntRect* rect) {
     platform::WindowService& window = Window();
     const int fullWidth = window.WorkArea().Width(),
               fullHeight = window.WorkArea().Height() - window.FrameThickness().top;
-    if (mIsWindowed && (mWidth >= fullWidth || mHeight >= fullHeight)) {
+    if (mConfig.windowed && (mConfig.width >= fullWidth || mConfig.height >= fullHeight)) {
         // The logical screen does not fit a window on this desktop.
         if (!mScreen.fullScreenFallbackUsed) {
             mScreen.autoSwitchedToFullScreen = true;
@@ -91,7 +91,7 @@ void ZestraAppBase::Redraw(const IntRect* rect) {
         return;
     }
     int result = InitDisplay();
-    if (mIsWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
+    if (mConfig.windowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
         if (mLife.active) {
             mScreen.autoSwitchedToFullScreen = true;
             ChangeScreenModeWindowed(false);
@@ -108,13 +108,13 @@ void ZestraAppBase::Redraw(const IntRect* rect) {
 void ZestraAppBase::ChangeScreenMode(bool windowed, bool want3D, bool force) {
     if (mScreen.autoSwitchedToFullScreen)
         windowed = false;
-    if (windowed == mIsWindowed && !force) {
+    if (windowed == mConfig.windowed && !force) {
         Set3DMode(want3D, true);
         return;
     }
     if (want3D != mScreen.display3D)
         mScreen.display3D = want3D;
-    mIsWindowed = windowed;
+    mConfig.windowed = windowed;
     CreateMainWindow();
     if (mLinks.pending) {
         Window().Show(mWindow, platform::SW_SHOWNOACTIVATE);
@@ -129,10 +129,10 @@ void ZestraAppBase::ChangeScreenModeWindowed(bool windowed) {
         ChangeScreenMode(windowed, mScreen.display3D, false);
 }
 
-void ZestraAppBase::ReapplyScreenMode() { ChangeScreenMode(mIsWindowed, mScreen.display3D, true); }
+void ZestraAppBase::ReapplyScreenMode() { ChangeScreenMode(mConfig.windowed, mScreen.display3D, true); }
 
 void ZestraAppBase::ToggleFullScreen() {
-    ChangeScreenModeWindowed(!mIsWindowed);
+    ChangeScreenModeWindowed(!mConfig.windowed);
     ClearKeyStates();
 }
 

@@ -52,9 +52,9 @@ void ZestraAppBase::CreateMainWindow() {
     WindowSpec spec;
     // The title is Windows-1252 text, or UTF-8 in the languages that keep their texts so
     // (a title that is not UTF-8 then stays empty).
-    spec.titleUtf8 = IsUtf8Language(GetTextLanguage()) ? Utf16ToUtf8(Utf8ToWide(mTitle)) : Cp1252ToUtf8(mTitle);
-    if (mDemo.PlayingBack() || mIsWindowed) {
-        int clientW = mWidth, clientH = mHeight;
+    spec.titleUtf8 = IsUtf8Language(GetTextLanguage()) ? Utf16ToUtf8(Utf8ToWide(mConfig.title)) : Cp1252ToUtf8(mConfig.title);
+    if (mDemo.PlayingBack() || mConfig.windowed) {
+        int clientW = mConfig.width, clientH = mConfig.height;
         ScreenRect work;
         int windowW = 0, windowH = 0;
         for (int shrink = 1;; ++shrink) {
@@ -67,8 +67,8 @@ void ZestraAppBase::CreateMainWindow() {
             // Shrinking ends at one line, so a desktop smaller than any frame cannot hang us.
             if ((windowW <= work.Width() && windowH <= work.Height()) || clientH <= 1)
                 break;
-            clientH = mHeight - shrink;
-            clientW = clientH * mWidth / mHeight;
+            clientH = mConfig.height - shrink;
+            clientW = clientH * mConfig.width / mConfig.height;
         }
         int x = 64, y = 64;
         if (mScreen.preferredX != -1) {
@@ -94,11 +94,11 @@ void ZestraAppBase::CreateMainWindow() {
                         work.top + int(0.382 * (work.Height() - windowH)));
         mScreen.actualWindowed = true;
     } else {
-        mScreen.clientWidth = mWidth;
-        mScreen.clientHeight = mHeight;
+        mScreen.clientWidth = mConfig.width;
+        mScreen.clientHeight = mConfig.height;
         spec.fullScreen = true;
-        spec.clientWidth = mWidth;
-        spec.clientHeight = mHeight;
+        spec.clientWidth = mConfig.width;
+        spec.clientHeight = mConfig.height;
         mWindow = window.Create(spec);
         mScreen.actualWindowed = false;
     }
@@ -117,7 +117,7 @@ void ZestraAppBase::CreateMainWindow() {
     // A new capability verdict drops the stored 3D choice; a playback leaves the store alone.
     if (mDisplay->tester && mDisplay->tester->newVerdict && !mDemo.PlayingBack())
         RegistryErase("Is3D");
-    if (mIsWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
+    if (mConfig.windowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
         if (mScreen.fullScreenFallbackUsed) {
             ShowFatalPopup(GetString("PLEASE_SET_COLOR_DEPTH", "Please set your desktop color depth to 16 bit."));
             ExitProgram(1);
@@ -126,7 +126,7 @@ void ZestraAppBase::CreateMainWindow() {
         ChangeScreenModeWindowed(false);
         return;
     }
-    if (!mIsWindowed && (result == DDInterface::RESULT_EXCLUSIVE_FAIL || result == DDInterface::RESULT_DISPCHANGE_FAIL)) {
+    if (!mConfig.windowed && (result == DDInterface::RESULT_EXCLUSIVE_FAIL || result == DDInterface::RESULT_DISPCHANGE_FAIL)) {
         mScreen.fullScreenFallbackUsed = true;
         ChangeScreenModeWindowed(true);
     } else if (result != DDInterface::RESULT_OK) {
@@ -156,7 +156,7 @@ void ZestraAppBase::CreateMainWindow() {
     RestoreImageSurfaces();
     HandOverScreenImage();
     mWidgetManager->InvalidateAll();
-    window.SetTimer(mWindow, kTimerId, uint32_t(mFrameTime));
+    window.SetTimer(mWindow, kTimerId, uint32_t(mConfig.frameTime));
 }
 
 void ZestraAppBase::PumpWindowMessages() {
@@ -397,7 +397,7 @@ void ZestraAppBase::DispatchWindowState(const WindowMessage& msg, bool mainWindo
     WidgetManager* wm = mWidgetManager.get();
     switch (msg.message) {
     case WM_MOVE:
-        if (mainWindow && mIsWindowed && !Window().IsMinimized(mWindow))
+        if (mainWindow && mConfig.windowed && !Window().IsMinimized(mWindow))
             Window().GetNormalPosition(mWindow, mScreen.preferredX, mScreen.preferredY);
         break;
     case WM_SIZE: {

@@ -96,7 +96,7 @@ void Widget::SetInactive(bool inactive) {
 void Widget::ShowHandCursor(bool) {
     if (!manager || !manager->application)
         return;
-    manager->application->SetCursorNumber(WidgetManagerHooks::kWidgetCursor);
+    manager->application->SetCursorNumber(kCursorGameDrawn);
     manager->application->RefreshCursor();
 }
 

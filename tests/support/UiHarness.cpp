@@ -22,13 +22,13 @@ public:
     HarnessApp(platform::WindowService* window, platform::SettingsStore* store, int width, int height) {
         SetWindowService(window);
         SetSettingsStore(store);
-        mRegKey = "Brightfold\\UiTests";
-        mProductName = "UiTests";
-        mWidth = width;
-        mHeight = height;
-        mIsWindowed = true;
-        mEnforceSingleInstance = false;
-        mUseLoadingThread = false;
+        mConfig.regKey = "Brightfold\\UiTests";
+        mConfig.productName = "UiTests";
+        mConfig.width = width;
+        mConfig.height = height;
+        mConfig.windowed = true;
+        mConfig.enforceSingleInstance = false;
+        mConfig.useLoadingThread = false;
         platform::SetCommandLineText("\"test\"");
     }
     void UpdateFrame() override {}

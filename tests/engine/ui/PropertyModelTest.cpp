@@ -139,8 +139,8 @@ TEST_F(PropertyText, NoticeOfASelectedWidgetCarriesBit2) {
 class Position : public EngineUi {};
 
 TEST_F(Position, LayoutCoordinatesAreCentredInAWideScreen) {
-    app->mWidth = 1360;
-    app->mDesignWidth = 1024;
+    app->mConfig.width = 1360;
+    app->mConfig.designWidth = 1024;
     TestWidget* w = Make("w");
     w->SetPropertyByName("Left", "0", 0);
     EXPECT_EQ(w->x, 168.0f);
@@ -171,8 +171,8 @@ TEST_F(Position, OnlyLayerZeroFollowsTheZoom) {
 }
 
 TEST_F(Position, PaintingIsClippedToTheLayer) {
-    app->mWidth = 1360;
-    app->mDesignWidth = 1024;
+    app->mConfig.width = 1360;
+    app->mConfig.designWidth = 1024;
     TestWidget* w = Make("w");
     w->SetPropertyByName("Layer", "2", 0);
     w->SetPropertyByName("Left", "100", 0); // framework x 268

@@ -56,7 +56,7 @@ TEST(CommandLine, Switches) {
     for (const Case& c : cases) {
         TestApp app;
         platform::SetCommandLineText(c.line);
-        app.mProgramFolder = "";
+        app.mConfig.programFolder = "";
         app.ParseCommandLine();
         EXPECT_TRUE(app.Options().commandLineParsed);
         EXPECT_EQ(app.Demo().PlayingBack(), c.play) << c.line;
@@ -66,7 +66,7 @@ TEST(CommandLine, Switches) {
         EXPECT_EQ(app.Options().wide169, c.w169) << c.line;
         EXPECT_EQ(app.Options().wide1610, c.w1610) << c.line;
         EXPECT_EQ(app.Demo().FileName(), c.demoFile) << c.line;
-        EXPECT_EQ(app.mProgramFolder, c.programFolder) << c.line;
+        EXPECT_EQ(app.mConfig.programFolder, c.programFolder) << c.line;
         app.Demo().SetRecording(false); // no demo file for a recording that never ran
     }
 }
@@ -110,12 +110,12 @@ TEST(CommandLine, WideScreenWidth) {
         TestApp app;
         app.Headless().screenWidth = c.screenW;
         app.Headless().screenHeight = c.screenH;
-        app.mWidth = c.logicalW;
-        app.mHeight = c.logicalH;
+        app.mConfig.width = c.logicalW;
+        app.mConfig.height = c.logicalH;
         platform::SetCommandLineText(c.line);
         app.ParseCommandLine();
         app.CheckWideScreen();
-        EXPECT_EQ(app.mWidth, c.width) << c.line << " " << c.screenW << "x" << c.screenH;
+        EXPECT_EQ(app.mConfig.width, c.width) << c.line << " " << c.screenW << "x" << c.screenH;
     }
 }
 

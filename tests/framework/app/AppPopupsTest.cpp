@@ -175,7 +175,7 @@ TEST(Links, TheTimerDecidesWhetherTheBrowserOpened) {
             TestApp::OnLinkOpenFailed(a);
         }
     } app;
-    app.mIsWindowed = true;
+    app.mConfig.windowed = true;
     app.Init();
     app.Headless().timerEnabled = false; // the test sends the timer's messages
     // The timer acts while the loop runs: the test runs inside the first update.
@@ -212,12 +212,12 @@ TEST(Links, TheTimerDecidesWhetherTheBrowserOpened) {
 
 TEST(SingleInstanceDeathTest, SecondInstanceNotifiesTheFirstAndEnds) {
     TestApp first;
-    first.mIsWindowed = true;
+    first.mConfig.windowed = true;
     first.Init();
     EXPECT_EXIT(
         {
             TestApp second;
-            second.mIsWindowed = true;
+            second.mConfig.windowed = true;
             second.Init();
         },
         testing::ExitedWithCode(0), "");
@@ -231,22 +231,22 @@ TEST(SingleInstanceDeathTest, SecondInstanceNotifiesTheFirstAndEnds) {
 
 TEST(SingleInstance, ScreenSaverModeRunsAlongside) {
     TestApp first;
-    first.mIsWindowed = true;
+    first.mConfig.windowed = true;
     first.Init();
     TestApp second;
-    second.mIsWindowed = true;
+    second.mConfig.windowed = true;
     platform::SetCommandLineText("\"g\" -screensaver");
     second.Init(); // would end the process if it enforced a single instance
     EXPECT_TRUE(second.Life().initialized);
-    EXPECT_FALSE(second.mEnforceSingleInstance);
+    EXPECT_FALSE(second.mConfig.enforceSingleInstance);
 }
 
 TEST(AppDiagnostics, TextNamesProductVersionAndThread) {
     platform::ManualClock clock(5000);
     platform::ScopedClock scope(&clock);
     TestApp app;
-    app.mProductVersion = "1.0";
-    app.mIsWindowed = true;
+    app.mConfig.productVersion = "1.0";
+    app.mConfig.windowed = true;
     clock.Advance(3723000);
     std::string text = app.GetDiagnosticText();
     EXPECT_EQ(text.rfind("Product: TestProduct\r\nVersion: 1.0\r\nTime Loaded: 01:02:03\r\nFullscreen: No\r\n"

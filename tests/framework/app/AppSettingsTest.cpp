@@ -41,7 +41,7 @@ TEST(RegistrySettings, ValuesRoundTripAndSubKeys) {
     app.RegistryErase("Number");
     EXPECT_FALSE(ReadDword(app, "Number", read));
 
-    app.mRegKey.clear(); // no key: nothing is touched
+    app.mConfig.regKey.clear(); // no key: nothing is touched
     EXPECT_FALSE(app.RegistryWrite("Number", platform::REG_DWORD, &v, 4));
     EXPECT_FALSE(ReadDword(app, "A\\B\\Deep", read));
 }
@@ -71,7 +71,7 @@ TEST(RegistrySettings, LoadTakesOnlyDwordsAndSaveWritesTheTable) {
     EXPECT_EQ(second.Audio().muteCount, 2);
     EXPECT_EQ(second.Screen().preferredX, 100);
     EXPECT_EQ(second.Screen().preferredY, -1);
-    EXPECT_TRUE(second.mWaitForVSync);
+    EXPECT_TRUE(second.mConfig.waitForVSync);
 
     app.SetMusicLevel(0.855);
     app.SetEffectsLevel(0.5);
@@ -124,7 +124,7 @@ TEST(RegistrySettings, StringTableReplacesTheKey) {
     TestApp app;
     app.SetString(u"Other\\Key", "RegistryKey");
     app.LoadRegistrySettings();
-    EXPECT_EQ(app.mRegKey, "Other\\Key");
+    EXPECT_EQ(app.mConfig.regKey, "Other\\Key");
     EXPECT_TRUE(app.Store().KeyExists("SOFTWARE\\Other\\Key"));
 }
 
@@ -132,7 +132,7 @@ TEST(RegistrySettings, InProgressIsOneWhileRunningAndZeroAfterACleanEnd) {
     platform::ManualClock clock;
     platform::ScopedClock scope(&clock);
     TestApp app;
-    app.mIsWindowed = true;
+    app.mConfig.windowed = true;
     app.Init();
     int32_t v = 0;
     ASSERT_TRUE(ReadDword(app, "InProgress", v));

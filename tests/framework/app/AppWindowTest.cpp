@@ -13,7 +13,7 @@ struct WindowFixture : testing::Test {
     ScopedClock scope{&clock};
     TestApp app;
     void SetUp() override {
-        app.mIsWindowed = true;
+        app.mConfig.windowed = true;
         app.Init();
     }
     WindowMessage Msg(uint32_t id, WPARAM w = 0, LPARAM l = 0) { return WindowMessage{app.MainWindow(), id, w, l}; }
@@ -98,7 +98,7 @@ TEST_F(WindowFixture, AltF4ClosesAndAltEnterTogglesTheScreenMode) {
     size_t windows = app.Headless().created.size();
     while (app.DispatchQueuedMessage()) { // Alt+F4, then Alt+Enter
     }
-    EXPECT_FALSE(app.mIsWindowed);
+    EXPECT_FALSE(app.mConfig.windowed);
     EXPECT_EQ(app.Headless().created.size(), windows + 1);
     EXPECT_TRUE(app.Headless().created.back().spec.fullScreen);
     EXPECT_EQ(app.Headless().destroyed.size(), 1u);
@@ -184,13 +184,13 @@ TEST(MainWindow, SizedToTheWorkAreaAndPlaced) {
         TestApp app;
         app.Headless().workArea = c.work;
         app.Headless().frame = ScreenRect{3, 26, 3, 3};
-        app.mIsWindowed = true;
+        app.mConfig.windowed = true;
         for (auto value : {std::make_pair("PreferredX", c.preferredX), std::make_pair("PreferredY", c.preferredY)}) {
             int32_t v = value.second;
             app.RegistryWrite(value.first, REG_DWORD, &v, 4);
         }
         app.LoadRegistrySettings(); // where the user left the window last time
-        app.mTitle = "Vesperin \x80";
+        app.mConfig.title = "Vesperin \x80";
         app.CreateMainWindow();
         ASSERT_EQ(app.Headless().created.size(), 1u) << c.what;
         const WindowSpec& spec = app.Headless().created[0].spec;
@@ -220,7 +220,7 @@ TEST(MainWindow, KoreanTitleAndWideBoxesReachTheSystemWhole) {
     for (const Case& c : cases) {
         Zestra::SetTextLanguage(c.language);
         TestApp app;
-        app.mTitle = c.title;
+        app.mConfig.title = c.title;
         app.CreateMainWindow();
         ASSERT_EQ(app.Headless().created.size(), 1u);
         EXPECT_EQ(app.Headless().created[0].spec.titleUtf8, c.shown) << int(c.language);
@@ -244,7 +244,7 @@ TEST(MainWindow, KoreanTitleAndWideBoxesReachTheSystemWhole) {
 TEST(MainWindow, ADesktopSmallerThanTheFrameDoesNotHang) {
     TestApp app;
     app.Headless().workArea = ScreenRect{0, 0, 20, 20};
-    app.mIsWindowed = true;
+    app.mConfig.windowed = true;
     app.CreateMainWindow();
     ASSERT_EQ(app.Headless().created.size(), 1u);
     EXPECT_EQ(app.Headless().created[0].spec.clientHeight, 1);

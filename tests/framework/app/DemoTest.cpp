@@ -53,8 +53,8 @@ class DemoApp : public TestApp {
 public:
     explicit DemoApp(const std::string& commandLine) : widget([this](const std::string& s) { Note(s); }) {
         SetCommandLineText(commandLine);
-        mIsWindowed = true;
-        mProductVersion = "1.0";
+        mConfig.windowed = true;
+        mConfig.productVersion = "1.0";
         GetWidgetManager()->AttachChild(&widget);
     }
     ~DemoApp() override { GetWidgetManager()->DetachChild(&widget); }
@@ -280,7 +280,7 @@ TEST(DemoFile, GoldenBytesOfAShortRecording) {
         app.Demo().SetRecording(true);
         app.Demo().SetFileName(dir.Path() + "golden.dmo");
         app.Demo().SetSeed(0x12345678);
-        app.mProductVersion = "1.0";
+        app.mConfig.productVersion = "1.0";
         app.Demo().SetMarkers({{"Boss", 30}});
         app.RunUpdates(40); // 40 idle updates: fillers of 15 and 15, then a delta of 10
         app.MainWindowProc(WindowMessage{0, WM_KEYDOWN, 'A', 0});
@@ -331,7 +331,7 @@ struct Reading {
 
 Reading ReadDemo(const std::string& bytes, TestApp& app, testing_support::TempDir& dir) {
     app.Demo().SetFileName(dir.Write("in.dmo", bytes));
-    app.mProductVersion = "1.0";
+    app.mConfig.productVersion = "1.0";
     Reading r;
     r.ok = app.ReadDemoFile(r.error);
     return r;
@@ -405,7 +405,7 @@ TEST(DemoFile, MutatedDemosReplayWithoutFaults) {
         // Every kind of message, then the file the recording leaves.
         TestApp app;
         app.Demo().SetRecording(true);
-        app.mProductVersion = "1.0";
+        app.mConfig.productVersion = "1.0";
         app.Demo().SetFileName(dir.Path() + "base.dmo");
         app.Demo().SetMarkers({{"Start", 1}, {"Later", 70}});
         app.CreateMainWindow(); // the display's record comes first
@@ -445,7 +445,7 @@ TEST(DemoFile, MutatedDemosReplayWithoutFaults) {
             bytes.resize(random() % bytes.size());
         TestApp app;
         app.Demo().SetFileName(dir.Write("mutated.dmo", bytes));
-        app.mProductVersion = "1.0";
+        app.mConfig.productVersion = "1.0";
         app.Demo().SetPlayingBack(true);
         std::string error;
         if (!app.ReadDemoFile(error))
@@ -479,7 +479,7 @@ void WriteRecording(const std::string& path, int length, const Zestra::DemoMarke
     recorder.Demo().SetRecording(true);
     recorder.Demo().SetFileName(path);
     recorder.Demo().SetMarkers(markers);
-    recorder.mProductVersion = "1.0";
+    recorder.mConfig.productVersion = "1.0";
     recorder.NoteDisplayRate();
     recorder.Demo().RecordMessage(Zestra::DemoMessage::LoadingDone);
     recorder.RunUpdates(length - 1);
@@ -489,7 +489,7 @@ void WriteRecording(const std::string& path, int length, const Zestra::DemoMarke
 
 // Reads a recording for playing back.
 void LoadRecording(TestApp& player, const std::string& path) {
-    player.mProductVersion = "1.0";
+    player.mConfig.productVersion = "1.0";
     player.Demo().SetFileName(path);
     player.Demo().SetPlayingBack(true);
     std::string error;
@@ -505,9 +505,9 @@ struct PlaybackKeys : testing::Test {
     PlaybackKeys() {
         SetMessageBoxService(&boxes);
         WriteRecording(dir.Path() + "keys.dmo", 3000);
-        app.mIsWindowed = true;
+        app.mConfig.windowed = true;
         SetCommandLineText("\"test\" -play -demofile=" + dir.Path() + "keys.dmo");
-        app.mProductVersion = "1.0";
+        app.mConfig.productVersion = "1.0";
         app.Init();
         app.LaunchLoadingThread();
         app.JoinLoadingThread();
@@ -625,9 +625,9 @@ TEST_F(PlaybackKeys, JumpsFastForwardThenPlayAtNormalSpeed) {
     // A 3000-update recording whose only input comes at update 2999.
     WriteRecording(dir.Path() + "long.dmo", 3000);
     TestApp player;
-    player.mEnforceSingleInstance = false; // the fixture's application runs alongside
+    player.mConfig.enforceSingleInstance = false; // the fixture's application runs alongside
     SetCommandLineText("\"test\" -play -demofile=" + dir.Path() + "long.dmo");
-    player.mProductVersion = "1.0";
+    player.mConfig.productVersion = "1.0";
     player.Init();
     EXPECT_EQ(player.Demo().Length(), 3000);
     player.LaunchLoadingThread();
@@ -704,9 +704,9 @@ struct DemoDialogs : PlaybackKeys {
     TestApp player;
     DemoDialogs() {
         WriteRecording(dir.Path() + "marked.dmo", 3000, {{"Passed", 50}, {"Bridge", 1500}, {"End", 2900}});
-        player.mEnforceSingleInstance = false; // the fixture's application runs alongside
+        player.mConfig.enforceSingleInstance = false; // the fixture's application runs alongside
         SetCommandLineText("\"test\" -play -demofile=" + dir.Path() + "marked.dmo");
-        player.mProductVersion = "1.0";
+        player.mConfig.productVersion = "1.0";
         player.Init();
         player.LaunchLoadingThread();
         player.JoinLoadingThread();
@@ -836,8 +836,8 @@ namespace {
 class CapabilityApp : public TestApp {
 public:
     CapabilityApp() {
-        mTest3DOnly = true;
-        mProductVersion = "1.0";
+        mConfig.test3DOnly = true;
+        mConfig.productVersion = "1.0";
         Store().CreateKey(kKey);
         Store().SetValue(kKey, "Is3D", REG_DWORD, Dword(1));
     }

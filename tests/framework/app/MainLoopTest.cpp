@@ -75,7 +75,7 @@ TEST_F(LoopFixture, OneSecondIdleRunsOneHundredUpdatesAndFrames) {
 }
 
 TEST_F(LoopFixture, RefreshLockedStepsAt60Hz) {
-    app.mSmoothUpdates = true;
+    app.mConfig.smoothUpdates = true;
     app.Headless().refreshRate = 60;
     ASSERT_EQ(app.InitDisplay(), 0); // a full-screen display at 60 Hz
     ASSERT_FALSE(app.Screen().actualWindowed);
@@ -162,7 +162,7 @@ TEST_F(LoopFixture, LoadingCompletedRunsOnceAfterTheLoadingThread) {
 }
 
 TEST_F(LoopFixture, ShutdownFromAnotherThreadIsCarriedOutOnTheMainThread) {
-    app.mIsWindowed = true;
+    app.mConfig.windowed = true;
     app.Init();
     std::thread other([&] { app.Shutdown(); });
     other.join();

@@ -29,10 +29,10 @@ struct TestServices : testing_support::HeadlessServices {
 class TestApp : private TestServices, public Zestra::ZestraAppBase {
 public:
     TestApp() {
-        mRegKey = "Brightfold\\Tests";
-        mProductName = "TestProduct";
-        mWidth = 1024;
-        mHeight = 768;
+        mConfig.regKey = "Brightfold\\Tests";
+        mConfig.productName = "TestProduct";
+        mConfig.width = 1024;
+        mConfig.height = 768;
         platform::SetCommandLineText("\"test\"");
     }
 

@@ -124,9 +124,9 @@ uint64_t Checksum(const std::vector<uint32_t>& frame) {
 std::vector<uint32_t> HeadlessFrame(const PixelFormat& format, int depth, bool windowed, int screenW = 1920,
                                     int screenH = 1080, void (*scene)(Zestra::DDInterface&) = DrawGoldenScene) {
     TestApp app;
-    app.mWidth = 96;
-    app.mHeight = 64;
-    app.mColorDepth = depth;
+    app.mConfig.width = 96;
+    app.mConfig.height = 64;
+    app.mConfig.colorDepth = depth;
     app.Headless().desktopFormat = format;
     app.Headless().screenWidth = screenW;
     app.Headless().screenHeight = screenH;
@@ -255,9 +255,9 @@ TEST(RealWindow, ShowsTheGoldenSceneWindowedAndFullScreenAcrossAltEnter) {
     ASSERT_TRUE(sdl->Available());
     TestApp app;
     app.SetWindowService(sdl.get());
-    app.mTitle = "Golden Scene";
-    app.mWidth = 96;
-    app.mHeight = 64;
+    app.mConfig.title = "Golden Scene";
+    app.mConfig.width = 96;
+    app.mConfig.height = 64;
     auto present = [&] {
         // Let the X server map the window, then show the frame.
         platform::WindowMessage m;
@@ -274,7 +274,7 @@ TEST(RealWindow, ShowsTheGoldenSceneWindowedAndFullScreenAcrossAltEnter) {
     app.ChangeScreenMode(true, false, true);
     present();
     Capture shot;
-    ASSERT_TRUE(CaptureWindow(app.mTitle, shot));
+    ASSERT_TRUE(CaptureWindow(app.mConfig.title, shot));
     ASSERT_EQ(shot.width, 96);
     ASSERT_EQ(shot.height, 64);
     EXPECT_EQ(Mismatches(shot, HeadlessFrame(PixelFormat::Rgb32(), 32, true), true), 0u);
@@ -286,7 +286,7 @@ TEST(RealWindow, ShowsTheGoldenSceneWindowedAndFullScreenAcrossAltEnter) {
     }
     ASSERT_FALSE(app.Screen().actualWindowed);
     present();
-    ASSERT_TRUE(CaptureWindow(app.mTitle, shot));
+    ASSERT_TRUE(CaptureWindow(app.mConfig.title, shot));
     ASSERT_EQ(shot.width, sdl->ScreenWidth());
     std::vector<uint32_t> reference = HeadlessFrame(PixelFormat::Rgb32(), 32, false, shot.width, shot.height);
     EXPECT_LT(Mismatches(shot, reference, false), size_t(shot.width) * size_t(shot.height) / 200);
@@ -298,7 +298,7 @@ TEST(RealWindow, ShowsTheGoldenSceneWindowedAndFullScreenAcrossAltEnter) {
     }
     ASSERT_TRUE(app.Screen().actualWindowed);
     present();
-    ASSERT_TRUE(CaptureWindow(app.mTitle, shot));
+    ASSERT_TRUE(CaptureWindow(app.mConfig.title, shot));
     EXPECT_EQ(Mismatches(shot, HeadlessFrame(PixelFormat::Rgb32(), 32, true), true), 0u);
 }
 

@@ -58,7 +58,7 @@ TEST_F(ThroughTheWindow, ClicksKeysCharactersAndTheWheelReachTheirWidgets) {
 TEST_F(ThroughTheWindow, AHandCursorWidgetSetsTheApplicationsCursor) {
     button.handCursor = true;
     ui.MovePointer(110, 105);
-    EXPECT_EQ(ui.App().Life().cursorKind, Zestra::WidgetManagerHooks::kWidgetCursor);
+    EXPECT_EQ(ui.App().Life().cursorKind, Zestra::kCursorGameDrawn);
 }
 
 TEST_F(ThroughTheWindow, TheDirtyWidgetsPaintIntoTheScreenImage) {

@@ -363,7 +363,7 @@ TEST(D3DTester, ReadBackJudgesEachBlend) {
 
 TEST(D3DTester, WithoutASettingsKeyNothingIsCached) {
     Rig rig;
-    rig.app.mRegKey.clear();
+    rig.app.mConfig.regKey.clear();
     EXPECT_EQ(rig.Run()->failureReason, "");
     EXPECT_TRUE(rig.Run()->newVerdict);
     EXPECT_EQ(rig.card.devicesMade, 2);

@@ -10,9 +10,9 @@
 struct DisplayApp : TestApp {
     // windowed: a window of the logical size; else the desktop's full screen.
     DisplayApp(int width, int height, const platform::PixelFormat& desktop, bool windowed = true, int depth = 32) {
-        mWidth = width;
-        mHeight = height;
-        mColorDepth = depth;
+        mConfig.width = width;
+        mConfig.height = height;
+        mConfig.colorDepth = depth;
         Headless().desktopFormat = desktop;
         ChangeScreenMode(windowed, false, true);
     }

@@ -24,8 +24,8 @@ class DisplayModes : public testing::TestWithParam<ModeCase> {};
 TEST_P(DisplayModes, FullScreenDestinationOnA1080pDesktop) {
     const ModeCase& c = GetParam();
     DisplayApp app(1024, 768, PixelFormat::Rgb32(), true);
-    app.mMatchDesktopAspect = c.matchAspect;
-    app.mWideScreenAdaptation = c.wideAdaptation;
+    app.mConfig.matchDesktopAspect = c.matchAspect;
+    app.mConfig.wideScreenAdaptation = c.wideAdaptation;
     app.ChangeScreenModeWindowed(false);
     DDInterface& d = app.Display();
     ASSERT_TRUE(d.IsInitialized());
