@@ -2,6 +2,7 @@
 
 #include "engine/video/hxVideoController.h"
 #include "framework/app/ZestraAppBase.h"
+#include "framework/MissingData.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/HitMask.h"
 #include "framework/graphics/codecs/ImageDecodeLimits.h"
@@ -193,11 +194,16 @@ std::shared_ptr<Zestra::MemoryImage> hxResourceCache::GetImage(std::string_view 
     }
     std::string cacheKey = key_;
     auto entry = std::make_unique<hxCachedImage>();
-    if (IsVideoName(cacheKey))
-        LoadVideoTexture(*entry, std::string(name), frame, key);
-    else
-        LoadPicture(*entry, std::string(name));
+    {
+        Zestra::QuietLookups quiet; // a miss is reported once, under the name asked for
+        if (IsVideoName(cacheKey))
+            LoadVideoTexture(*entry, std::string(name), frame, key);
+        else
+            LoadPicture(*entry, std::string(name));
+    }
     hxCachedImage* stored = Insert(cacheKey, std::move(entry));
+    if (!stored)
+        Zestra::ReportMissing(Zestra::MissingKind::kImage, std::string(name));
     return stored ? stored->image : nullptr;
 }
 
@@ -208,8 +214,13 @@ std::shared_ptr<Zestra::HitMask> hxResourceCache::GetHitMask(std::string_view na
         return entry->hitMask;
     std::string cacheKey = key_;
     auto entry = std::make_unique<hxCachedImage>();
-    LoadPicture(*entry, std::string(name));
+    {
+        Zestra::QuietLookups quiet;
+        LoadPicture(*entry, std::string(name));
+    }
     hxCachedImage* stored = Insert(cacheKey, std::move(entry));
+    if (!stored)
+        Zestra::ReportMissing(Zestra::MissingKind::kImage, std::string(name));
     return stored ? stored->hitMask : nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ui/hxEvent.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/app/ZestraAppBase.h"
+#include "framework/MissingData.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Folders.h"
@@ -88,7 +89,7 @@ hxWidget* hxManager::CreateWidget(const char* className, const char* name, hxWid
     if (widgets.count(std::string_view(name)))
         return nullptr;
     if (!parent)
-        parent = FindWidget(kRootName);
+        parent = FindWidgetIfAny(kRootName);
     hxWidgetCreateInfo info{name, parent, cls->first.c_str(), layoutFile ? layoutFile : ""};
     hxWidget* widget = cls->second(&info);
     if (!widget)
@@ -107,6 +108,13 @@ hxWidget* hxManager::CreateWidget(const char* className, const char* name, hxWid
 }
 
 hxWidget* hxManager::FindWidget(std::string_view name) const {
+    if (hxWidget* widget = FindWidgetIfAny(name))
+        return widget;
+    Zestra::ReportMissing(Zestra::MissingKind::kWidget, std::string(name));
+    return nullptr;
+}
+
+hxWidget* hxManager::FindWidgetIfAny(std::string_view name) const {
     auto it = widgets.find(name);
     return it == widgets.end() ? nullptr : it->second;
 }
@@ -189,7 +197,7 @@ void SetPropertyOfAll(const std::set<hxWidget*>& widgets, const char* propertyNa
 // ---- layers ----
 
 int hxManager::GetLayerWidth(int layer) {
-    hxWidget* screen = FindWidget(kRootName);
+    hxWidget* screen = FindWidgetIfAny(kRootName);
     if (!screen)
         return 0;
     char name[100];

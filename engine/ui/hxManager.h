@@ -46,7 +46,10 @@ public:
     // Null when the class is not registered or the name is taken. A null parent means
     // the widget named "Screen" (none while the root itself is made).
     hxWidget* CreateWidget(const char* className, const char* name, hxWidget* parent, const char* layoutFile);
+    // An absent widget is reported missing (framework/MissingData.h).
     hxWidget* FindWidget(std::string_view name) const;
+    // As FindWidget, for a widget that may rightly be absent: nothing is reported.
+    hxWidget* FindWidgetIfAny(std::string_view name) const;
     // The widget leaves the registry at once and is destroyed after the current update;
     // its registered children go with it. An unknown name does nothing.
     void DeleteWidget(std::string_view name);

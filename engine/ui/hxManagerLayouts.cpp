@@ -96,7 +96,7 @@ bool hxManager::LoadLayout(const std::string& file, bool loadScreenProperties) {
 
     // A widget deleted while its properties were set is in no set.
     for (auto it = created.begin(); it != created.end();)
-        it = FindWidget((*it)->GetName()) == *it ? std::next(it) : created.erase(it);
+        it = FindWidgetIfAny((*it)->GetName()) == *it ? std::next(it) : created.erase(it);
     // A file loaded already keeps its first set.
     layouts.emplace(file, std::move(created));
     RepositionAllWidgets();
@@ -114,7 +114,7 @@ bool hxManager::LoadLayoutWidget(const TiXmlElement* element, std::set<hxWidget*
         return false;
     }
     hxWidget* parent = parentName ? FindWidget(parentName) : nullptr;
-    hxWidget* widget = FindWidget(name);
+    hxWidget* widget = FindWidgetIfAny(name); // made by another layout already?
     if (!widget) {
         widget = CreateWidget(className, name, parent, file.c_str());
         if (!widget) {

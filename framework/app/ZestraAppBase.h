@@ -329,6 +329,30 @@ private:
 
 protected:
     void PumpWindowMessages();
+    // The window procedure's and the queued dispatch's steps.
+    bool AnswerAtOnce(const platform::WindowMessage& message, platform::LRESULT& answer);
+    void NoteActivation(const platform::WindowMessage& message, bool mainWindow);
+    bool TakeLiveInput(const platform::WindowMessage& message);
+    void QueueMessage(const platform::WindowMessage& message);
+    platform::LRESULT AnswerQueued(const platform::WindowMessage& message);
+    void DispatchKeyMessage(const platform::WindowMessage& message);
+    void DispatchWindowState(const platform::WindowMessage& message, bool mainWindow);
+    void OnWindowTimer();
+    void DispatchPointerMessage(const platform::WindowMessage& message);
+
+    // The timed phase's steps.
+    struct StepPace {
+        bool refreshLocked = false; // one step per display refresh
+        double stepMs = 0;          // the time one step stands for
+        double updatesPerStep = 1;
+    };
+    StepPace ChooseStepPace() const;
+    void RunFastForwardStep(const StepPace& pace);
+    bool RunDueUpdate(const StepPace& pace, uint32_t now);
+    void CheckLateness(uint32_t now);
+    void RunCatchUpStep(const StepPace& pace);
+    bool DrawOrSleep(const StepPace& pace, bool maySleep, int& slept);
+    bool YieldToLoadingThread(uint32_t stepStart, int slept, bool maySleep);
     void RunOwedUpdates(double updatesPerStep);
     void SetMouseInWindow(bool inside);
     void TrackLiveModifiers(const platform::WindowMessage& message);

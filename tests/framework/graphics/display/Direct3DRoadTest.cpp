@@ -9,7 +9,7 @@
 #include "platform/Device3D.h"
 #include "platform/SystemFonts.h"
 #include "tests/framework/graphics/fonts/FontFixtures.h"
-#include "tests/support/FontMaker.h"
+#include "tools/sampledata/FontMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,7 @@ TEST(Direct3DRoad, AntialiasedLineReachesTheScreen) {
 TEST(Direct3DRoad, TextMatchesTheSoftwareRoad) {
     DisplayApp app(96, 64, PixelFormat::Rgb32());
     FontDataFolder folder;
-    testing_support::MakeBitmapFont(folder.Path(), "fonts/LANG0", "sans");
+    sampledata::MakeBitmapFont(folder.Path(), "fonts/LANG0", "sans");
     folder.Rescan();
     Zestra::ImageFont bitmapFont(&app, "fonts\\sans.txt");
     ASSERT_TRUE(bitmapFont.GetDescription()->loaded);
