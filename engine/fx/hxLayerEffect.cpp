@@ -1,7 +1,7 @@
 #include "engine/fx/hxLayerEffect.h"
 
 #include "engine/ui/hxManager.h"
-#include "framework/app/ZestraAppBase.h"
+#include "framework/app/EngineHost.h"
 
 hxLayerEffect::hxLayerEffect(const hxPropertyDesc* table, const hxWidgetCreateInfo* info) : hxWidgetEx(table, info) {
     left = kFrameLeft;
@@ -22,8 +22,8 @@ void hxLayerEffect::PlayZoom(float& px, float& py, float& s) const {
     px = 0;
     py = 0;
     s = 1;
-    if (g_pHxManager && g_pHxManager->application) {
-        g_pHxManager->application->GetScreenTransform(&px, &py, &s);
+    if (Zestra::EngineHost* host = g_pHxManager ? g_pHxManager->Host() : nullptr) {
+        host->GetScreenTransform(&px, &py, &s);
         px -= float(g_pHxManager->CentringOffset());
     }
     if (layer != 0)
@@ -32,6 +32,6 @@ void hxLayerEffect::PlayZoom(float& px, float& py, float& s) const {
 
 float hxLayerEffect::ZoomLayerOffsetX() const {
     if (g_pHxManager && layer >= 0 && layer < hxManager::kLayerCount)
-        return g_pHxManager->layerOffsetX[layer];
+        return g_pHxManager->LayerOffsetX(layer);
     return 0;
 }

@@ -3,7 +3,6 @@
 #include "engine/cache/hxResourceCache.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
-#include "framework/app/ZestraAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Transform2D.h"

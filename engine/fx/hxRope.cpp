@@ -3,7 +3,7 @@
 #include "engine/cache/hxResourceCache.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
-#include "framework/app/ZestraAppBase.h"
+#include "framework/app/EngineHost.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Transform2D.h"
@@ -75,8 +75,9 @@ void hxRope::SetSegmentCount(const char* text, int index, int setFlags) {
 
 void hxRope::MoveNearerEnd(bool vertical, int by, int flags) {
     float mx = float(GetLayoutMouseX()), my = 0;
-    if (g_pHxManager && g_pHxManager->application && g_pHxManager->application->GetWidgetManager())
-        my = float(g_pHxManager->application->GetWidgetManager()->lastPointerY);
+    Zestra::EngineHost* host = g_pHxManager ? g_pHxManager->Host() : nullptr;
+    if (Zestra::WidgetManager* widgets = host ? host->GetWidgetManager() : nullptr)
+        my = float(widgets->lastPointerY);
     mx -= LayerOffsetX();
     my -= LayerOffsetY();
     const float tx = mx - float(targetX_), ty = my - float(targetY_);

@@ -39,7 +39,7 @@ float Weight(int mode, float t) {
     }
 }
 
-hxAnimationLink* Animations() { return g_pHxManager ? g_pHxManager->animation : nullptr; }
+hxAnimationLink* Animations() { return g_pHxManager ? g_pHxManager->Animation() : nullptr; }
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "engine/ui/hxScreen.h"
 
 #include "engine/ui/hxManager.h"
-#include "framework/app/ZestraAppBase.h"
+#include "framework/app/EngineHost.h"
 #include "framework/graphics/Graphics.h"
 
 namespace {
@@ -33,8 +33,8 @@ const hxPropertyDesc hxScreen::kProperties[] = {
 hxScreen::hxScreen(const hxWidgetCreateInfo* info) : hxWidgetEx(kProperties, info) { FitToApplication(); }
 
 void hxScreen::FitToApplication() {
-    Zestra::ZestraAppBase* app = g_pHxManager ? g_pHxManager->application : nullptr;
-    SetBoundsXYWH(0, 0, app ? app->mConfig.width : int(hxManager::kPlayAreaWidth), app ? app->mConfig.height : 768);
+    Zestra::EngineHost* host = g_pHxManager ? g_pHxManager->Host() : nullptr;
+    SetBoundsXYWH(0, 0, host ? host->LogicalWidth() : int(hxManager::kPlayAreaWidth), host ? host->LogicalHeight() : 768);
 }
 
 void hxScreen::LayerWidthChanged() {
@@ -69,8 +69,8 @@ void hxGetScreenScale(float* x, float* y, float* scale) {
     if (!screen)
         return;
     *scale = screen->GetFloatByName("Scale");
-    Zestra::ZestraAppBase* app = g_pHxManager->application;
-    int widening = app ? (app->mConfig.width - hxManager::kPlayAreaWidth) / 2 : 0;
+    Zestra::EngineHost* host = g_pHxManager->Host();
+    int widening = host ? (host->LogicalWidth() - hxManager::kPlayAreaWidth) / 2 : 0;
     *x = screen->GetFloatByName("ScalePointX") + float(widening);
     *y = screen->GetFloatByName("ScalePointY");
     if (*scale < 0.01f)

@@ -72,7 +72,7 @@ protected:
         // After hxInit, which registers the engine's own classes.
         hxRegisterWidgetClass("Screen", &hxMakeWidget<TestWidget>);
         hxRegisterWidgetClass("Probe", &hxMakeWidget<TestWidget>);
-        g_pHxManager->editorHook = &Record;
+        g_pHxManager->SetEditorHook(&Record);
         Seen().clear();
         blockCode() = 0;
     }

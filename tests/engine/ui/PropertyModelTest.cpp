@@ -60,7 +60,7 @@ TEST_F(PropertyText, LongTextsHaveNoLengthLimit) {
     TestWidget* w = Make("w");
     std::string longText(20000, 'x');
     longText += "end";
-    g_pHxManager->editorMode = true;
+    g_pHxManager->SetEditorMode(true);
     w->SetPropertyByName("Text", longText.c_str(), 0);
     std::string text;
     w->GetPropertyTextByName("Text", text);
@@ -107,7 +107,7 @@ TEST_F(PropertyText, ChangeNoticesFollowTheTypeAndTheEditor) {
         {true, "Color", "0x01020304", "0xff000000", 0, 1, "0x01020304", "0xff000000"},
     };
     for (const auto& c : cases) {
-        g_pHxManager->editorMode = c.editor;
+        g_pHxManager->SetEditorMode(c.editor);
         TestWidget* w = Make("n");
         w->SetPropertyByName(c.property, c.first, 0);
         Seen().clear();
@@ -167,12 +167,12 @@ const hxPropertyDesc TableWidget::kTable[] = {
 TEST_F(PropertyText, TableEntriesReadWriteAndNotifyAsDeclared) {
     hxRegisterWidgetClass("Table", &hxMakeWidget<TableWidget>);
     extraClasses.push_back("Table");
-    g_pHxManager->editorMode = true;
-    g_pHxManager->editorHook = [](hxEvent* event, int, const char*) {
+    g_pHxManager->SetEditorMode(true);
+    g_pHxManager->SetEditorHook([](hxEvent* event, int, const char*) {
         if (event->code == hxEvPropertyChanged)
             TableWidget::Notices().push_back(static_cast<hxPropertyChangedEvent*>(event)->property);
         return 0;
-    };
+    });
     auto* w = dynamic_cast<TableWidget*>(g_pHxManager->CreateWidget("Table", "t", nullptr, ""));
     ASSERT_TRUE(w);
     const struct {
@@ -197,7 +197,7 @@ TEST_F(PropertyText, TableEntriesReadWriteAndNotifyAsDeclared) {
     EXPECT_EQ(w->noticesAtHook, 1);
 
     Seen().clear();
-    g_pHxManager->editorHook = &Record;
+    g_pHxManager->SetEditorHook(&Record);
     hxEvent list{hxEvListProperties};
     g_pHxManager->SendEvent(&list, hxDeliverTarget, "t");
     auto listed = SeenWithCode(hxEvProperty);
@@ -257,15 +257,15 @@ TEST_F(Position, PaintingIsClippedToTheLayer) {
     EXPECT_EQ(g.clip.width, 1360);
     EXPECT_EQ(g.clip.height, 768);
 
-    g_pHxManager->layerClip[2] = Zestra::IntRect(0, 0, 200, 100);
+    g_pHxManager->SetLayerClip(2, Zestra::IntRect(0, 0, 200, 100));
     g.clip = Zestra::IntRect(-5000, -5000, 10000, 10000);
     w->PaintClipped(&g);
     EXPECT_EQ(g.clip.x, -100);
     EXPECT_EQ(g.clip.width, 200);
     g_pHxManager->ResetLayerClip(13); // no such layer: nothing changes
-    EXPECT_EQ(g_pHxManager->layerClip[2].width, 200);
+    EXPECT_EQ(g_pHxManager->LayerClip(2).width, 200);
     g_pHxManager->ResetLayerClip(2);
-    EXPECT_EQ(g_pHxManager->layerClip[2].width, 1360);
+    EXPECT_EQ(g_pHxManager->LayerClip(2).width, 1360);
 }
 
 class LayerScroll : public EngineUi {};
@@ -283,9 +283,9 @@ TEST_F(LayerScroll, WideLayersScrollInParallax) {
     } cases[] = {{1024, -1024, -512}, {5000, -1024, -512}, {-3, 0, 0}, {512, -512, -256}};
     for (const auto& c : cases) {
         g_pHxManager->SetLayerScroll(c.x);
-        EXPECT_EQ(g_pHxManager->layerOffsetX[0], c.layer0) << c.x;
-        EXPECT_EQ(g_pHxManager->layerOffsetX[1], c.layer1) << c.x;
-        EXPECT_EQ(g_pHxManager->layerOffsetX[2], 0.0f);
+        EXPECT_EQ(g_pHxManager->LayerOffsetX(0), c.layer0) << c.x;
+        EXPECT_EQ(g_pHxManager->LayerOffsetX(1), c.layer1) << c.x;
+        EXPECT_EQ(g_pHxManager->LayerOffsetX(2), 0.0f);
         EXPECT_EQ(back->x, c.layer1) << "widgets follow their layer";
     }
 }
@@ -293,7 +293,7 @@ TEST_F(LayerScroll, WideLayersScrollInParallax) {
 TEST_F(LayerScroll, EdgeCasesOfTheWidestLayer) {
     EXPECT_EQ(g_pHxManager->GetMaxLayerScroll(), 0); // no "Screen"
     g_pHxManager->SetLayerScroll(100);
-    EXPECT_EQ(g_pHxManager->layerOffsetX[0], 0.0f);
+    EXPECT_EQ(g_pHxManager->LayerOffsetX(0), 0.0f);
 
     TestWidget* screen = dynamic_cast<TestWidget*>(g_pHxManager->CreateWidget("Screen", "Screen", nullptr, ""));
     screen->SetPropertyByName("Layer1Width", "1424", 0);
@@ -305,7 +305,7 @@ TEST_F(LayerScroll, EdgeCasesOfTheWidestLayer) {
     half.code = hxEvScrollLayers;
     half.value = 0.5f;
     g_pHxManager->SendEvent(&half, hxDeliverEverything, nullptr);
-    EXPECT_EQ(g_pHxManager->layerOffsetX[1], -200.0f);
+    EXPECT_EQ(g_pHxManager->LayerOffsetX(1), -200.0f);
 }
 
 } // namespace
