@@ -233,7 +233,7 @@ void GameApp::LoadingCompleted() {
     if (g_pHxResourceCache)
         g_pHxResourceCache->SetGameClock([] { return hxGetGameTime(); },
                                          [] { return gGameApp ? gGameApp->GetState() : 0; });
-    if (!g_pHxManager->editorMode)
+    if (!g_pHxManager->EditorMode())
         SetState(STATE_INIT);
 }
 

@@ -1,6 +1,7 @@
 // Every game state on the sample data: entered, run for three seconds, saved, the game
 // quit and started again on the same player's files, the save loaded: the state's element
-// of the saved game comes back unchanged.
+// of the saved game comes back unchanged, and nothing the game looked up was missing.
+#include "framework/MissingData.h"
 #include "game/GameApp.h"
 #include "tests/support/GameDriver.h"
 
@@ -32,6 +33,7 @@ std::string SaveElementOf(int state) {
 TEST(Smoke, EveryStateEntersRunsSavesAndComesBack) {
     for (int state = STATE_INIT; state <= STATE_GAMEEND; ++state) {
         SCOPED_TRACE("state " + std::to_string(state));
+        Zestra::ClearMissingData();
         auto profile = std::make_shared<GameProfile>();
         const std::string element = SaveElementOf(state);
         std::string saved;
@@ -54,5 +56,10 @@ TEST(Smoke, EveryStateEntersRunsSavesAndComesBack) {
         again.RunFrames(10);
         ASSERT_TRUE(again.Save());
         EXPECT_EQ(again.SaveSection(element), saved);
+        // Everything the game looked up is in the sample data.
+        std::string missing;
+        for (const std::string& line : Zestra::MissingDataList())
+            missing += line + "\n";
+        EXPECT_EQ(missing, "");
     }
 }

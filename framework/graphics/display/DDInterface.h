@@ -26,6 +26,7 @@ namespace Zestra {
 class D3DInterface;
 class D3DTester;
 class DisplayInfo;
+struct DisplayRequest;
 class DDImage;
 class MemoryImage;
 
@@ -118,6 +119,13 @@ public:
     std::unique_ptr<D3DTester> tester;
 
 private:
+    // Setup's steps.
+    void NoteRequestedGeometry(const DisplayRequest& request, platform::WindowHandle window, bool windowed);
+    int MakeWindowedSurfaces(uint32_t drawCaps);
+    int MakeFullScreenSurfaces(const DisplayRequest& request, uint32_t drawCaps);
+    void NoteRefreshRate();
+    int MakeCursorAreas();
+    int TakePixelFormat();
     void DrawCursorOverlay();
     int Setup3D();
     void CopyTargetToDrawSurface();
