@@ -23,6 +23,7 @@
 #include <string_view>
 
 namespace Zestra {
+class EngineHost;
 class MemoryImage;
 class HitMask;
 class ImageFont;
@@ -57,6 +58,9 @@ struct hxResourceCacheOptions {
     uint32_t quietMs = 2000;
     // Null: the real folder watcher.
     std::unique_ptr<platform::FolderWatcher> watcher;
+    // Pictures and masks load through it; null: through the registry of the application
+    // registered with the images, if any.
+    Zestra::EngineHost* host = nullptr;
 };
 
 class hxResourceCache {
@@ -144,6 +148,7 @@ private:
     std::atomic<bool> changesPending_{false};
     std::unique_ptr<platform::FolderWatcher> watcher_;
     bool watching_ = false;
+    Zestra::EngineHost* host_;
 };
 
 // The one cache of the program, made at engine start-up.

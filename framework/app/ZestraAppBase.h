@@ -6,6 +6,7 @@
 #include "framework/app/AppState.h"
 #include "framework/Buffer.h"
 #include "framework/app/DemoStream.h"
+#include "framework/app/EngineHost.h"
 #include "framework/graphics/Color.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/graphics/display/DisplayInfo.h"
@@ -46,7 +47,11 @@ class DDInterface;
 class ResourceManager;
 class ResourceHost;
 
-class ZestraAppBase : public ButtonListener, public DialogListener, public WidgetManagerHooks, public DisplayInfo {
+class ZestraAppBase : public ButtonListener,
+                      public DialogListener,
+                      public WidgetManagerHooks,
+                      public DisplayInfo,
+                      public EngineHost {
 public:
     // Dialog buttons reach the button listener as these bases plus the dialog's id.
     enum : int { kDialogYesButtonBase = 2000, kDialogNoButtonBase = 3000 };
@@ -216,7 +221,7 @@ public:
     void RegisterMemoryImage(MemoryImage* image);
     void UnregisterMemoryImage(MemoryImage* image);
     void PurgeSharedImages();
-    void CreateImageWithMask(const std::string& path, MemoryImage*& image, std::unique_ptr<HitMask>& mask);
+    void CreateImageWithMask(const std::string& path, MemoryImage*& image, std::unique_ptr<HitMask>& mask) override;
     MemoryImage* CopyImageRegion(const IntRect& rect, Image* image);
     // DisplayInfo: what images ask of the application.
     ImageRegistry* GetImageRegistry() override { return mImageRegistry.get(); }
@@ -287,7 +292,13 @@ public:
     void SetWindowService(platform::WindowService* service);
     void SetSettingsStore(platform::SettingsStore* store) { mSettings = store; }
     platform::WindowService& Window() override;
-    WidgetManager* GetWidgetManager() { return mWidgetManager.get(); }
+    WidgetManager* GetWidgetManager() override { return mWidgetManager.get(); }
+
+    // EngineHost: what the engine layer asks.
+    int LogicalWidth() const override { return mConfig.width; }
+    int LogicalHeight() const override { return mConfig.height; }
+    int DesignWidth() const override { return mConfig.designWidth; }
+    DisplayInfo* GetDisplayInfo() override { return this; }
 
     // ---- the running state, read-only ----
     const AppScreen& Screen() const { return mScreen; }
@@ -297,7 +308,7 @@ public:
     const AppAudio& Audio() const { return mAudio; }
     const AppDemoTools& DemoTools() const { return mTools; }
     const AppLinks& Links() const { return mLinks; }
-    platform::WindowHandle MainWindow() const { return mWindow; }
+    platform::WindowHandle MainWindow() const override { return mWindow; }
     const std::list<platform::WindowMessage>& QueuedMessages() const { return mMessageQueue; }
     int UpdateCount() const { return mLoop.updateCount; }
     // The loop's speed multiplier (the playback keys change it too).

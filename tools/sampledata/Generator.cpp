@@ -16,13 +16,17 @@
 #include "tools/sampledata/TheoraClip.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -163,39 +167,101 @@ public:
     }
 
     bool Write(const std::string& root) {
-        // Pictures first: nothing below reads them, but a failed picture should stop
-        // the run before the slower parts.
-        BoxPainter painter;
-        for (const PictureJob& job : pictures_) {
-            std::unique_ptr<ImageLib::Image> image = painter.Paint(job.box);
-            std::string path = Prepare(root, job.relative);
-            bool saved = EndsWith(job.relative, ".jpg") ? ImageLib::SaveJpegImage(path, *image, 90)
-                                                         : ImageLib::SavePngImage(path, *image);
-            if (!saved)
-                return Failed(path);
-        }
-        if (!WriteLayouts(root) || !WriteAnimations(root))
-            return false;
-        for (const auto& [sound, relative] : sounds_) {
-            // A whole number of cycles: the tone loops without a seam.
-            int frames = std::max(1, int(std::lround(sound->seconds * sound->rate)));
-            double hz = 220.0 * std::pow(2.0, double(Hash(Lower(sound->path)) % 36) / 12.0);
-            double cycles = std::max(1.0, std::round(hz * frames / sound->rate));
-            std::vector<int16_t> pcm =
-                Tone(sound->rate, cycles * sound->rate / frames, 8000, double(frames) / sound->rate, sound->channels);
-            std::string bytes = EndsWith(relative, ".wav") ? MakeWav(pcm, sound->channels, sound->rate)
-                                                           : MakeOggFile(pcm, sound->channels, sound->rate);
-            if (!WriteBytes(Prepare(root, relative), bytes))
-                return false;
-        }
-        for (const auto& [clip, relative] : clips_) {
-            ClipSpec spec;
-            spec.width = clip->w;
-            spec.height = clip->h;
-            std::string bytes = MakeTheoraClip(spec, GreyRamp(clip->frames));
-            if (bytes.empty() || !WriteBytes(Prepare(root, relative), bytes))
-                return Failed(relative);
-        }
+        MakeFolders(root);
+        // Pictures, tones and clips are made by a pool of threads meanwhile (most of the
+        // time goes into compressing them); the engine's globals stay on this thread.
+        std::vector<std::function<bool(BoxPainter&)>> jobs;
+        for (const PictureJob& job : pictures_)
+            jobs.push_back([this, &job, &root](BoxPainter& painter) { return WritePicture(root, job, painter); });
+        for (const auto& [sound, relative] : sounds_)
+            jobs.push_back([this, sound = sound, &relative = relative, &root](BoxPainter&) {
+                return WriteSound(root, *sound, relative);
+            });
+        for (const auto& [clip, relative] : clips_)
+            jobs.push_back([this, clip = clip, &relative = relative, &root](BoxPainter&) {
+                ClipSpec spec;
+                spec.width = clip->w;
+                spec.height = clip->h;
+                std::string bytes = MakeTheoraClip(spec, GreyRamp(clip->frames));
+                return !bytes.empty() ? WriteBytes(Path(root, relative), bytes) : Failed(relative);
+            });
+        std::atomic<size_t> next{0};
+        std::atomic<bool> failed{false};
+        auto work = [&] {
+            std::unique_ptr<BoxPainter> painter;
+            for (size_t i; !failed && (i = next++) < jobs.size();) {
+                if (!painter)
+                    painter = std::make_unique<BoxPainter>();
+                if (!jobs[i](*painter))
+                    failed = true;
+            }
+        };
+        std::vector<std::thread> pool;
+        unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+        for (unsigned t = 0; t < threads && t < jobs.size(); ++t)
+            pool.emplace_back(work);
+        bool ok = WriteLayouts(root) && WriteAnimations(root) && WriteFonts(root) && WriteTexts(root) && WriteLoc(root);
+        for (std::thread& thread : pool)
+            thread.join();
+        std::sort(errors_.begin(), errors_.end()); // whichever thread failed first
+        return ok && !failed;
+    }
+
+private:
+    void Error(const Origin& origin, const std::string& message) { errors_.push_back(origin.Where() + ": " + message); }
+    bool Failed(const std::string& what) {
+        std::lock_guard<std::mutex> guard(errorsLock_);
+        errors_.push_back(what + ": cannot be written");
+        return false;
+    }
+
+    // Every folder a file goes to, made before the threads start.
+    void MakeFolders(const std::string& root) {
+        std::set<std::string> folders;
+        auto add = [&](const std::string& relative) {
+            size_t slash = relative.rfind('/');
+            if (slash != std::string::npos)
+                folders.insert(relative.substr(0, slash));
+        };
+        for (const PictureJob& job : pictures_)
+            add(job.relative);
+        for (const LayoutJob& job : layouts_)
+            add(job.relative);
+        for (const AnimationJob& job : animations_)
+            add(job.relative);
+        for (const auto& entry : sounds_)
+            add(entry.second);
+        for (const auto& entry : clips_)
+            add(entry.second);
+        for (const auto& entry : fonts_)
+            add(entry.second);
+        for (const auto& entry : texts_)
+            add(entry.second);
+        for (const std::string& folder : folders)
+            fs::create_directories(fs::path(root) / folder);
+    }
+
+    bool WritePicture(const std::string& root, const PictureJob& job, BoxPainter& painter) {
+        std::unique_ptr<ImageLib::Image> image = painter.Paint(job.box);
+        std::string path = Path(root, job.relative);
+        bool saved = EndsWith(job.relative, ".jpg") ? ImageLib::SaveJpegImage(path, *image, 90)
+                                                     : ImageLib::SavePngImage(path, *image);
+        return saved ? true : Failed(path);
+    }
+
+    bool WriteSound(const std::string& root, const SoundEntry& sound, const std::string& relative) {
+        // A whole number of cycles: the tone loops without a seam.
+        int frames = std::max(1, int(std::lround(sound.seconds * sound.rate)));
+        double hz = 220.0 * std::pow(2.0, double(Hash(Lower(sound.path)) % 36) / 12.0);
+        double cycles = std::max(1.0, std::round(hz * frames / sound.rate));
+        std::vector<int16_t> pcm =
+            Tone(sound.rate, cycles * sound.rate / frames, 8000, double(frames) / sound.rate, sound.channels);
+        std::string bytes = EndsWith(relative, ".wav") ? MakeWav(pcm, sound.channels, sound.rate)
+                                                       : MakeOggFile(pcm, sound.channels, sound.rate);
+        return WriteBytes(Path(root, relative), bytes);
+    }
+
+    bool WriteFonts(const std::string& root) {
         for (const auto& [font, relative] : fonts_) {
             BitmapFontSpec spec;
             spec.face = font->face;
@@ -205,23 +271,18 @@ public:
                 spec.chars += char(c);
             size_t slash = relative.rfind('/');
             std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash);
-            std::string name = Stem(relative);
-            Prepare(root, relative);
-            BitmapFontFiles made = MakeBitmapFont(root, folder, name, spec);
+            BitmapFontFiles made = MakeBitmapFont(root, folder, Stem(relative), spec);
             if (made.height <= 0)
                 return Failed(relative);
         }
-        for (const auto& [text, relative] : texts_)
-            if (!WriteBytes(Prepare(root, relative), text->content))
-                return false;
-        return WriteLoc(root);
+        return true;
     }
 
-private:
-    void Error(const Origin& origin, const std::string& message) { errors_.push_back(origin.Where() + ": " + message); }
-    bool Failed(const std::string& what) {
-        errors_.push_back(what + ": cannot be written");
-        return false;
+    bool WriteTexts(const std::string& root) {
+        for (const auto& [text, relative] : texts_)
+            if (!WriteBytes(Path(root, relative), text->content))
+                return false;
+        return true;
     }
 
     static std::string Stem(const std::string& path) {
@@ -408,11 +469,8 @@ private:
         fonts_.emplace_back(&font, relative);
     }
 
-    // The real path of a relative one, its folder made.
-    static std::string Prepare(const std::string& root, const std::string& relative) {
-        fs::path path = fs::path(root) / relative;
-        fs::create_directories(path.parent_path());
-        return path.string();
+    static std::string Path(const std::string& root, const std::string& relative) {
+        return (fs::path(root) / relative).string();
     }
 
     bool WriteBytes(const std::string& path, const std::string& bytes) {
@@ -452,7 +510,7 @@ private:
                 for (const auto& [property, value] : w.properties)
                     set(property.c_str(), value);
             }
-            if (!manager.SaveLayout(Prepare(root, job.relative)))
+            if (!manager.SaveLayout(Path(root, job.relative)))
                 return Failed(job.relative);
         }
         return true;
@@ -468,7 +526,7 @@ private:
                                      value.c_str());
             animation.workingStart = animation.totalStart = job.entry->first;
             animation.workingEnd = animation.totalEnd = job.entry->last;
-            if (!animation.SaveToFile(Prepare(root, job.relative).c_str()))
+            if (!animation.SaveToFile(Path(root, job.relative).c_str()))
                 return Failed(job.relative);
         }
         return true;
@@ -487,11 +545,12 @@ private:
             row[hxLocalization::kGroupColumn] = loc.group;
             table.InsertRow(std::move(row));
         }
-        std::string path = Prepare(root, locFile_);
+        std::string path = Path(root, locFile_);
         return table.SaveWorkbook(path) ? true : Failed(path);
     }
 
     const Manifest& m_;
+    std::mutex errorsLock_; // the pool's threads add to errors_ too
     std::vector<std::string>& errors_;
     OutputFolder folder_;
     std::map<std::string, PropertyTypes> classes_;

@@ -1,6 +1,7 @@
 #include "framework/graphics/display/D3DTester.h"
 
 #include "framework/Diagnostics.h"
+#include "framework/MissingData.h"
 #include "framework/Utilities.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/display/D3DInterface.h"
@@ -259,7 +260,11 @@ void D3DTester::ReleaseTestObjects() {
 }
 
 bool D3DTester::CardListContains(const std::string& file, const std::string& text, bool* opened) {
-    GroupFile list = OpenGroupFile(file);
+    GroupFile list;
+    {
+        QuietLookups quiet; // the card lists are optional
+        list = OpenGroupFile(file);
+    }
     if (opened)
         *opened = bool(list);
     if (!list)

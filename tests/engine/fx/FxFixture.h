@@ -90,7 +90,7 @@ protected:
         options.watcher = std::make_unique<platform::HeadlessFolderWatcher>();
         delete g_pHxResourceCache;
         g_pHxResourceCache = new hxResourceCache(std::move(options));
-        g_pHxManager->editorHook = &Record;
+        g_pHxManager->SetEditorHook(&Record);
         Notices().clear();
         platform::Srand(7);
     }

@@ -18,6 +18,20 @@ std::vector<std::string> Parse(const std::string& text, Manifest& manifest) {
     return errors;
 }
 
+// A manifest with one mistake, and what its one error says after "m.txt:<line>: ".
+struct Case {
+    const char* text;
+    const char* error;
+    int line;
+};
+
+void ExpectOneError(const std::vector<std::string>& errors, const Case& c) {
+    ASSERT_EQ(errors.size(), 1u) << c.text;
+    std::string where = "m.txt:" + std::to_string(c.line) + ": ";
+    EXPECT_EQ(errors[0].rfind(where, 0), 0u) << c.text << " -> " << errors[0];
+    EXPECT_NE(errors[0].find(c.error), std::string::npos) << c.text << " -> " << errors[0];
+}
+
 TEST(ManifestGrammar, GoodLinesGiveTheirEntries) {
     Manifest m;
     auto errors = Parse("# comment\n"
@@ -77,11 +91,6 @@ TEST(ManifestGrammar, GoodLinesGiveTheirEntries) {
 }
 
 TEST(ManifestGrammar, BadLinesAreErrorsWithTheirLine) {
-    struct Case {
-        const char* text;
-        const char* error; // expected in the message, after "m.txt:<line>: "
-        int line;
-    };
     const Case cases[] = {
         {"frobnicate x", "unknown directive", 1},
         {"widget a Bitmap", "after a layout line", 1},
@@ -116,22 +125,13 @@ TEST(ManifestGrammar, BadLinesAreErrorsWithTheirLine) {
     };
     for (const Case& c : cases) {
         Manifest m;
-        auto errors = Parse(c.text, m);
-        ASSERT_EQ(errors.size(), 1u) << c.text;
-        std::string where = "m.txt:" + std::to_string(c.line) + ": ";
-        EXPECT_EQ(errors[0].rfind(where, 0), 0u) << c.text << " -> " << errors[0];
-        EXPECT_NE(errors[0].find(c.error), std::string::npos) << c.text << " -> " << errors[0];
+        ExpectOneError(Parse(c.text, m), c);
     }
 }
 
 // Mistakes only the engine's class table or the whole set of manifests can show; the
 // folder is then left alone.
 TEST(ManifestGrammar, MistakesAcrossTheManifestsStopTheGeneratorBeforeWriting) {
-    struct Case {
-        const char* text;
-        const char* error;
-        int line;
-    };
     const Case cases[] = {
         {"layout l.xml\nwidget a Gizmo", "no widget class \"Gizmo\"", 2},
         {"layout l.xml\nwidget a Bitmap Colour=1", "class \"Bitmap\" has no property \"Colour\"", 2},
@@ -153,10 +153,7 @@ TEST(ManifestGrammar, MistakesAcrossTheManifestsStopTheGeneratorBeforeWriting) {
         ASSERT_TRUE(Parse(c.text, m).empty()) << c.text;
         std::vector<std::string> errors;
         EXPECT_FALSE(sampledata::GenerateSampleData(m, out, errors)) << c.text;
-        ASSERT_EQ(errors.size(), 1u) << c.text;
-        std::string where = "m.txt:" + std::to_string(c.line) + ": ";
-        EXPECT_EQ(errors[0].rfind(where, 0), 0u) << c.text << " -> " << errors[0];
-        EXPECT_NE(errors[0].find(c.error), std::string::npos) << c.text << " -> " << errors[0];
+        ExpectOneError(errors, c);
         EXPECT_FALSE(std::filesystem::exists(out)) << c.text;
     }
 }
