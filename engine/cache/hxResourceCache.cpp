@@ -247,7 +247,8 @@ void hxResourceCache::LoadVideoTexture(hxCachedImage& entry, const std::string& 
         int width = video->Width(), height = video->Height();
         if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > ImageLib::kMaxDecodedPixels)
             return;
-        std::shared_ptr<Zestra::MemoryImage> image(Zestra::ImageHost::CreateSurfaceImage(Zestra::ImageHost::GetApp()));
+        Zestra::DisplayInfo* owner = host_ ? host_->GetDisplayInfo() : Zestra::ImageHost::GetApp();
+        std::shared_ptr<Zestra::MemoryImage> image(Zestra::ImageHost::CreateSurfaceImage(owner));
         image->filePath = name;
         image->SetForcedMode(key != nullptr, false);
         std::vector<uint32_t> white(size_t(width) * size_t(height), 0xFFFFFFFFu);

@@ -9,6 +9,7 @@
 #include "framework/app/EngineHost.h"
 #include "framework/graphics/Color.h"
 #include "framework/widgets/ButtonListener.h"
+#include "framework/graphics/display/D3DTesterHost.h"
 #include "framework/graphics/display/DisplayInfo.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManagerHooks.h"
@@ -51,6 +52,7 @@ class ZestraAppBase : public ButtonListener,
                       public DialogListener,
                       public WidgetManagerHooks,
                       public DisplayInfo,
+                      public D3DTesterHost,
                       public EngineHost {
 public:
     // Dialog buttons reach the button listener as these bases plus the dialog's id.
@@ -226,7 +228,7 @@ public:
     // DisplayInfo: what images ask of the application.
     ImageRegistry* GetImageRegistry() override { return mImageRegistry.get(); }
     bool DisplayRuns3D() const override { return mScreen.display3D; }
-    // DisplayInfo: what the 3D capability test asks.
+    // D3DTesterHost: what the 3D capability test asks.
     std::string SettingsKey() const override { return mConfig.regKey; }
     int MinVideoMemory() const override { return mConfig.minVidMemory; }
     int RecommendedVideoMemory() const override { return mConfig.recVidMemory; }
@@ -363,6 +365,7 @@ protected:
         double updatesPerStep = 1;
     };
     StepPace ChooseStepPace() const;
+    bool RunHeldStep(bool maySleep);
     void RunFastForwardStep(const StepPace& pace);
     bool RunDueUpdate(const StepPace& pace, uint32_t now);
     void CheckLateness(uint32_t now);

@@ -108,7 +108,7 @@ void ZestraAppBase::CreateMainWindow() {
         ExitProgram(1);
     }
     if (!mDisplay) {
-        mDisplay = std::make_unique<DDInterface>(this, &mImageRegistry->Lock());
+        mDisplay = std::make_unique<DDInterface>(this, &mImageRegistry->Lock(), this);
         mCursorDisplay = mDisplay.get();
     }
     mScreen.displayCreated = true;

@@ -1,7 +1,6 @@
 #include "framework/widgets/EditWidget.h"
 
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/ImageHost.h"
 #include "framework/graphics/fonts/SysFont.h"
 #include "framework/widgets/WidgetManager.h"
 
@@ -34,7 +33,7 @@ EditWidget::~EditWidget() {
 
 Font* EditWidget::EnsureFont() {
     if (!font)
-        font = new SysFont(ImageHost::GetApp(), "Arial Unicode MS", 10, kAnsiCharset);
+        font = new SysFont(nullptr, "Arial Unicode MS", 10, kAnsiCharset);
     return font;
 }
 

@@ -4,6 +4,7 @@
 #include "framework/Utilities.h"
 #include "framework/graphics/display/D3DInterface.h"
 #include "framework/graphics/display/D3DTester.h"
+#include "framework/graphics/display/D3DTesterHost.h"
 #include "framework/graphics/display/DDImage.h"
 #include "framework/graphics/display/DisplayInfo.h"
 #include "platform/GraphicsCard.h"
@@ -53,7 +54,8 @@ std::vector<int> SaturationTable(int bits) {
 
 } // namespace
 
-DDInterface::DDInterface(DisplayInfo* application, platform::CriticalSection* lock) : app(application) {
+DDInterface::DDInterface(DisplayInfo* application, platform::CriticalSection* lock, D3DTesterHost* tester3D)
+    : app(application), testerHost(tester3D) {
     if (!lock) {
         ownLock_ = std::make_unique<platform::CriticalSection>();
         lock = ownLock_.get();
@@ -123,9 +125,9 @@ bool DDInterface::RunCapabilityTest(platform::WindowHandle) {
         ownCard = platform::CreateSystemGraphicsCard(app->Window());
         card = ownCard.get();
     }
-    tester = std::make_unique<D3DTester>(*card, app);
-    tester->minVidMemory = app->MinVideoMemory();
-    tester->recVidMemory = app->RecommendedVideoMemory();
+    tester = std::make_unique<D3DTester>(*card, testerHost);
+    tester->minVidMemory = testerHost ? testerHost->MinVideoMemory() : 0;
+    tester->recVidMemory = testerHost ? testerHost->RecommendedVideoMemory() : 0;
     tester->Evaluate();
     if (request.want3D)
         is3D = true;
@@ -138,8 +140,8 @@ int DDInterface::Setup(platform::WindowHandle hwnd, bool isWindowed) {
     ReleaseAll();
     platform::WindowService& windows = app->Window();
     device = std::make_unique<platform::DisplayDevice>(windows, hwnd, windows.DesktopFormat());
-    if (RunCapabilityTest(hwnd) && tester->newVerdict)
-        app->OnNewCapabilityVerdict();
+    if (RunCapabilityTest(hwnd) && tester->newVerdict && testerHost)
+        testerHost->OnNewCapabilityVerdict();
 
     const DisplayRequest request = app->GetDisplayRequest();
     NoteRequestedGeometry(request, hwnd, isWindowed);
@@ -318,7 +320,8 @@ int DDInterface::Setup3D() {
     d3d = std::make_unique<D3DInterface>(std::move(dev));
     d3d->onRuntimeError = [this](const std::string& text) {
         direct3DError = text;
-        app->WriteSettingString("Test3D\\RuntimeError", text);
+        if (testerHost)
+            testerHost->WriteSettingString("Test3D\\RuntimeError", text);
     };
     if (!d3d->SetupDevice()) {
         errorText = "3D init error: " + gDirect3DError;

@@ -25,6 +25,7 @@ namespace Zestra {
 
 class D3DInterface;
 class D3DTester;
+class D3DTesterHost;
 class DisplayInfo;
 struct DisplayRequest;
 class DDImage;
@@ -47,7 +48,9 @@ public:
     };
 
     // lock: the display lock the application's image passes share; null: one of its own.
-    explicit DDInterface(DisplayInfo* app, platform::CriticalSection* lock = nullptr);
+    // testerHost: what the 3D capability test and the 3D device's error record need; null: none.
+    explicit DDInterface(DisplayInfo* app, platform::CriticalSection* lock = nullptr,
+                         D3DTesterHost* testerHost = nullptr);
     ~DDInterface() override;
     DDInterface(const DDInterface&) = delete;
     DDInterface& operator=(const DDInterface&) = delete;
@@ -75,6 +78,7 @@ public:
     size_t SurfaceImageCount();
 
     DisplayInfo* app;
+    D3DTesterHost* testerHost;
     bool is3D = false;
     // Read outside the display lock by the cursor thread.
     std::atomic<bool> presenting{false};

@@ -142,7 +142,7 @@ TEST(Direct3DRoad, TextMatchesTheSoftwareRoad) {
 
 TEST(Direct3DRoad, DeviceErrorHandsTheNextFrameToTheSoftwareRoad) {
     DisplayApp app(32, 16, PixelFormat::Rgb32());
-    DDInterface display(&app);
+    DDInterface display(&app, nullptr, &app);
     display.is3D = true;
     platform::RecordingDevice3D* recording = nullptr;
     display.makeDevice3D = [&recording](int w, int h, std::string*) {
