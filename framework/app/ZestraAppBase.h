@@ -361,6 +361,7 @@ protected:
         double updatesPerStep = 1;
     };
     StepPace ChooseStepPace() const;
+    bool RunHeldStep(bool maySleep);
     void RunFastForwardStep(const StepPace& pace);
     bool RunDueUpdate(const StepPace& pace, uint32_t now);
     void CheckLateness(uint32_t now);

@@ -6,7 +6,9 @@
 #include "framework/sound/MusicPlayer.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
+#include "platform/WindowService.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zestra {
@@ -67,8 +69,7 @@ bool ZestraAppBase::LoopStep(bool* updated) {
         return true;
     }
     if (mLoop.singleStep == kSingleStepHold) {
-        platform::Sleep(uint32_t(mConfig.frameTime));
-        mLoop.phase = kLoopStepDone;
+        RunHeldStep(true);
         return true;
     }
     if (mLoop.singleStep == kSingleStepRun) {
@@ -97,12 +98,8 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
         UnmuteAudio(true);
         mAudio.mutedForFastForward = false;
     }
-    if (mLoop.paused || mLoop.speed <= 0) {
-        // The step ends here, so that the next one takes input (the key that resumes, a close).
-        mLoop.phase = kLoopStepDone;
-        ProcessDeferredDeletes();
-        return true;
-    }
+    if (mLoop.paused || mLoop.speed <= 0)
+        return RunHeldStep(maySleep);
 
     uint32_t now = platform::timeGetTime();
     int slept = 0;
@@ -118,6 +115,20 @@ bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
     if (!YieldToLoadingThread(now, slept, maySleep))
         return false;
     ProcessDeferredDeletes();
+    return true;
+}
+
+// A held loop (paused, at speed 0, a demo dialog open, F10's hold) runs no update but
+// still shows what changes (a dialog, the overlays); the step ends here, so that the next
+// one takes input (the key that resumes, a close), and until then it sleeps.
+bool ZestraAppBase::RunHeldStep(bool maySleep) {
+    mLoop.phase = kLoopStepDone;
+    Draw();
+    ProcessDeferredDeletes();
+    if (!maySleep)
+        return false;
+    ++mLoop.sleepCount;
+    Window().WaitForMessage(uint32_t(std::max(mConfig.frameTime, 1)));
     return true;
 }
 
