@@ -295,6 +295,8 @@ public:
     void SetSettingsStore(platform::SettingsStore* store) { mSettings = store; }
     platform::WindowService& Window() override;
     WidgetManager* GetWidgetManager() override { return mWidgetManager.get(); }
+    MusicPlayer* GetMusicPlayer() { return mMusicPlayer.get(); }
+    AmbiencePlayer* GetAmbiencePlayer() { return mAmbiencePlayer.get(); }
 
     // EngineHost: what the engine layer asks.
     int LogicalWidth() const override { return mConfig.width; }
@@ -336,11 +338,15 @@ private:
     // The pointer position the cursor thread saw last (client coordinates).
     std::atomic<int> mCursorX{0}, mCursorY{0};
 
-    std::map<int, Dialog*> mDialogMap;
+    // The dialogs shown, owned here until they are removed; the list keeps their order.
+    std::map<int, std::unique_ptr<Dialog>> mDialogMap;
     std::list<Dialog*> mDialogList;
     std::map<std::string, std::u16string> mStringTable;
 
 protected:
+    // Ends the main loop after the current step, without the shutdown steps (no
+    // PreShutdown): the game's quit request.
+    void EndMainLoop() { mLife.shuttingDown = true; }
     void PumpWindowMessages();
     // The window procedure's and the queued dispatch's steps.
     bool AnswerAtOnce(const platform::WindowMessage& message, platform::LRESULT& answer);
@@ -387,11 +393,12 @@ protected:
     std::unique_ptr<ResourceHost> mResourceHost;
     std::unique_ptr<ResourceManager> mResourceManager;
     std::atomic<DDInterface*> mCursorDisplay{nullptr}; // the display, for the cursor thread
-    std::list<std::pair<int, Widget*>> mDeferredDeletes;
+    // Widgets to delete at the end of a loop step at their depth (or shallower).
+    std::list<std::pair<int, std::unique_ptr<Widget>>> mDeferredDeletes;
     platform::InstanceLock mInstanceLock;
     platform::SettingsStore* mSettings = nullptr;
     void OpenDemoDialog(Dialog* dialog);
-    Dialog* mDemoDialog = nullptr; // owned by the dialog list while open
+    Dialog* mDemoDialog = nullptr; // owned by the dialog map while open
     int32_t mPausedBeforeDemoDialog = 0;
     platform::WindowService* mWindowService = nullptr;
     std::unique_ptr<platform::WindowService> mOwnedWindowService;
