@@ -84,6 +84,8 @@ public:
     bool SaveGame(const std::string& path);
     // True when a game of this version was loaded and its state entered.
     bool LoadGame(const std::string& path);
+    // Whether LoadGame would take the file; nothing is changed.
+    bool CanLoadGame(const std::string& path) const;
     TiXmlElement* SaveRoot();
     // The root's child of that name, or null.
     TiXmlElement* FindSaveSection(const char* name);
@@ -118,6 +120,9 @@ public:
 
     // The current player's options file (empty while nobody is logged in).
     std::string PlayerSettingsFile() const;
+    // The game draws its own cursor (the player's "CustomCursor" option): the system's
+    // cursor is hidden while it does, else it is the arrow.
+    void SetCustomCursor(bool on);
 
     // ---- members, in the order they are made ----
     std::unique_ptr<TMenu> mMenu;
@@ -134,6 +139,7 @@ public:
     int mState = STATE_NONE;
     TGameScreen* mCurrentScreen = nullptr;
     TSoundBank mSoundBank;
+    bool mCustomCursor = true;
 
 private:
     struct SceneSlot {

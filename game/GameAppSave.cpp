@@ -17,7 +17,25 @@ const int kSaveVersion = 30;
 // A save bigger than this is no save of the game.
 const uint32_t kMaxSaveBytes = 16u << 20;
 
+// The root of a save of this version with a state to resume in it; null for any other
+// document. A state out of the table (the quit request among them) is no state to resume.
+TiXmlElement* UsableSaveRoot(TiXmlDocument& document, int& state) {
+    TiXmlElement* root = document.FirstChildElement("GameApp");
+    int version = 0;
+    state = -1;
+    if (!root || !root->Attribute("version", &version) || version != kSaveVersion || !root->Attribute("state", &state) ||
+        state < STATE_NONE || state > STATE_GAMEEND)
+        return nullptr;
+    return root;
+}
+
 } // namespace
+
+bool GameApp::CanLoadGame(const std::string& path) const {
+    TiXmlDocument document;
+    int state = 0;
+    return !path.empty() && Zestra::LoadXmlDocument(path, document, kMaxSaveBytes) && UsableSaveRoot(document, state);
+}
 
 void GameApp::ResetSaveDocument() {
     mSaveDocument.Clear();
@@ -75,13 +93,11 @@ bool GameApp::SaveGame(const std::string& path) {
 bool GameApp::LoadGame(const std::string& path) {
     SetState(STATE_NONE);
     TiXmlElement* root = nullptr;
-    int version = 0, state = -1;
+    int state = -1;
     mSaveDocument.Clear(); // a parse adds to what a document holds
     if (!path.empty() && Zestra::LoadXmlDocument(path, mSaveDocument, kMaxSaveBytes))
-        root = mSaveDocument.FirstChildElement("GameApp");
-    // A state out of the table (the quit request among them) is no state to resume.
-    if (!root || !root->Attribute("version", &version) || version != kSaveVersion || !root->Attribute("state", &state) ||
-        state < STATE_NONE || state > STATE_GAMEEND) {
+        root = UsableSaveRoot(mSaveDocument, state);
+    if (!root) {
         ResetSaveDocument();
         return false;
     }

@@ -24,6 +24,9 @@ public:
     // Settings folder + name + ".xml" or ".ini"; empty while nobody is logged in.
     std::string GetSaveFilePath() const;
     std::string GetIniFilePath() const;
+    // The name entry: 0 first login (only when nobody is logged in), 1 a new name for a
+    // player, 2 a new player.
+    void Show(int /*mode*/) {}
     bool IsShown() const { return false; }
 
 private:

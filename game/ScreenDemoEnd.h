@@ -6,6 +6,8 @@
 #include "game/InGameMenuListener.h"
 #include "game/gameplay/HiddenObjectGame.h"
 
+#include <string>
+
 class TScreenDemoEnd : public THiddenObjectGame, public TGameScreen, public TInGameMenuListener {
 public:
     TScreenDemoEnd();
@@ -19,7 +21,8 @@ public:
     THiddenObjectGame* GetHiddenObjectGame() override { return this; }
     void OnInGameMenuExit() override;
 
-    // "DemoEnd_url" and "DemoEnd_no": back to the main menu after the fade-out.
+    // "DemoEnd_url" (opens the program folder's "DEMO_URL" first) and "DemoEnd_no": back
+    // to the main menu after the fade-out.
     void OnLinkClick(void* sender);
     void OnNoClick(void* sender);
     void OnFadeOutDone(void* sender);
@@ -29,5 +32,6 @@ public:
 private:
     bool leave_ = false;
     int selectedPicture_ = 1;
+    std::string link_;
     hxCallbackNames callbacks_;
 };

@@ -2,5 +2,6 @@
 // The player selection dialog.
 class TSelPlr {
 public:
+    void Show() {}
     bool IsShown() const { return false; }
 };
