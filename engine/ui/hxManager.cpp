@@ -54,6 +54,7 @@ hxManager::~hxManager() {
     // At exit: a widget's destructor lets its framework children go, so any order is safe.
     while (!widgets.empty()) {
         hxWidget* widget = widgets.begin()->second;
+        byName_.erase(widgets.begin()->first);
         widgets.erase(widgets.begin());
         widget->name_ = "";
         DestroyNow(widget->GetFrameworkWidget());
@@ -96,6 +97,7 @@ hxWidget* hxManager::CreateWidget(const char* className, const char* name, hxWid
     if (Zestra::WidgetContainer* container = ContainerFor(parent, application))
         container->AttachChild(widget->GetFrameworkWidget());
     auto inserted = widgets.emplace(name, widget).first;
+    byName_.emplace(inserted->first, widget);
     widget->name_ = inserted->first.c_str();
     ++generation_;
 
@@ -107,8 +109,8 @@ hxWidget* hxManager::CreateWidget(const char* className, const char* name, hxWid
 }
 
 hxWidget* hxManager::FindWidget(std::string_view name) const {
-    auto it = widgets.find(name);
-    return it == widgets.end() ? nullptr : it->second;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 void hxManager::DeleteWidget(std::string_view nameView) {
@@ -133,6 +135,7 @@ void hxManager::DeleteWidget(std::string_view nameView) {
     Zestra::Widget* frame = widget->GetFrameworkWidget();
     if (frame->parent)
         frame->parent->DetachChild(frame);
+    byName_.erase(it->first);
     widgets.erase(it);
     widget->name_ = ""; // the key it pointed at is gone
     ++generation_;
@@ -153,8 +156,10 @@ bool hxManager::RenameWidget(std::string_view oldName, std::string_view newName)
     if (it == widgets.end() || widgets.count(newName))
         return false;
     hxWidget* widget = it->second;
+    byName_.erase(it->first);
     widgets.erase(it);
     auto inserted = widgets.emplace(std::string(newName), widget).first;
+    byName_.emplace(inserted->first, widget);
     widget->name_ = inserted->first.c_str();
     ++generation_;
     hxEvent event{hxEvWidgetRenamed};
@@ -263,29 +268,44 @@ void hxManager::DeliverToWidgets(hxEvent* event, int flags, const char* target, 
         return;
     }
     // Walk in name order. A handler may delete, create or rename widgets (its own or
-    // others); the walk then finds its place again after the key it stood on.
-    if (walkKeys_.size() <= walkDepth_)
-        walkKeys_.resize(walkDepth_ + 1);
-    // By index: a nested walk may grow the vector.
-    const size_t depth = walkDepth_++;
-    auto it = widgets.begin();
-    while (it != widgets.end()) {
-        hxWidget* widget = it->second;
+    // others); the walk then finds its place again after the name it stood on.
+    WalkOrder order = CurrentWalkOrder();
+    size_t i = 0;
+    while (i < order->size()) {
+        const WalkEntry& entry = (*order)[i];
+        hxWidget* widget = entry.widget;
         bool deliver = (flags & hxDeliverAll) || ((flags & hxDeliverSelected) && widget->editorSelected) ||
-                       ((flags & hxDeliverTarget) && target && it->first == target);
+                       ((flags & hxDeliverTarget) && target && entry.name == target);
         if (!deliver) {
-            ++it;
+            ++i;
             continue;
         }
-        walkKeys_[depth].assign(it->first); // reuses the buffer
-        auto next = std::next(it);
-        unsigned before = generation_;
+        const unsigned before = generation_;
         result = widget->HandleEvent(event, flags, target);
         if (result)
             break;
-        it = generation_ == before ? next : widgets.upper_bound(walkKeys_[depth]);
+        if (generation_ == before) {
+            ++i;
+            continue;
+        }
+        const std::string name = entry.name; // the old order may go with the next line
+        order = CurrentWalkOrder();
+        i = size_t(std::upper_bound(order->begin(), order->end(), name,
+                                    [](const std::string& n, const WalkEntry& e) { return n < e.name; }) -
+                   order->begin());
     }
-    --walkDepth_;
+}
+
+hxManager::WalkOrder hxManager::CurrentWalkOrder() {
+    if (!walkOrder_ || walkOrderGeneration_ != generation_) {
+        auto order = std::make_shared<std::vector<WalkEntry>>();
+        order->reserve(widgets.size());
+        for (const auto& [name, widget] : widgets)
+            order->push_back({name, widget});
+        walkOrder_ = std::move(order);
+        walkOrderGeneration_ = generation_;
+    }
+    return walkOrder_;
 }
 
 void hxManager::HandleBuiltInEvent(int code, hxEvent* event) {
