@@ -3,15 +3,16 @@
 // each frame also moves, ages, emits and expires them. Reports the time per frame and the
 // pixels drawn per second.
 //
+// Twice: with a fresh drawing context, whose stretch is the smooth one ("smooth:1"), and
+// with one set as the widget manager sets it on the 2D road, nearest ("smooth:0").
+//
 // The twin has pixman do the same pixel work: the draws of one frame, as the sources made
-// them, composited by pixman each iteration. A stretched draw (the drawing context's
-// smooth stretch, which lays the picture over the frame untinted, as the game's does)
-// becomes a bilinear scaled OVER; a turned one (the rasteriser, nearest texel, colour
-// and alpha multiplied by the tint) becomes the picture multiplied by the tint in its box
-// (SRC through the tint as a component-alpha mask) laid OVER the frame through the
-// quad's two triangles. Before timing, both sides draw that frame on the same picture and
-// the pixels are compared.
+// them, composited by pixman each iteration (bench/PixmanParticles.h). Before timing, both sides draw
+// that frame on the same picture and the pixels are compared.
 #include "bench/RatioReporter.h"
+#ifdef HAVE_PIXMAN
+#include "bench/PixmanParticles.h"
+#endif
 #include "engine/cache/hxResourceCache.h"
 #include "engine/fx/hxParticleSource.h"
 #include "engine/ui/GameClock.h"
@@ -26,10 +27,6 @@
 
 #include <benchmark/benchmark.h>
 
-#ifdef HAVE_PIXMAN
-#include <pixman.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -43,35 +40,6 @@ namespace {
 
 constexpr int kWidth = 1024, kHeight = 768, kSize = 24, kPerSource = 500;
 constexpr uint32_t kBackground = 0xFF203040;
-
-// One draw a particle source made.
-struct Draw {
-    bool matrix;
-    Zestra::IntRect dest, source, clip; // stretched: the rectangles; both: the clip
-    Zestra::Color tint;
-    Zestra::Matrix3x3 m;
-    float x = 0, y = 0;
-};
-
-// The frame the sources paint: a memory image that also notes the draws while asked to.
-class Target : public Zestra::MemoryImage {
-public:
-    void DrawImageStretched(Image* source, const Zestra::IntRect& destRect, const Zestra::IntRect& sourceRect,
-                            const Zestra::IntRect& clip, const Zestra::Color& color, int drawMode,
-                            bool fastStretch) override {
-        if (notes)
-            notes->push_back({false, destRect, sourceRect, clip, color, {}, 0, 0});
-        MemoryImage::DrawImageStretched(source, destRect, sourceRect, clip, color, drawMode, fastStretch);
-    }
-    void DrawImageMatrix(Image* source, float x, float y, const Zestra::Matrix3x3& matrix, const Zestra::IntRect& clip,
-                         const Zestra::Color& color, int drawMode, const Zestra::IntRect& sourceRect,
-                         bool linearBlend) override {
-        if (notes)
-            notes->push_back({true, {}, sourceRect, clip, color, matrix, x, y});
-        MemoryImage::DrawImageMatrix(source, x, y, matrix, clip, color, drawMode, sourceRect, linearBlend);
-    }
-    std::vector<Draw>* notes = nullptr;
-};
 
 struct Scene {
     Scene() {
@@ -130,9 +98,13 @@ struct Scene {
         std::vector<uint32_t> pixels(size_t(kWidth) * kHeight, kBackground);
         target.SetBits(pixels.data(), kWidth, kHeight, true);
     }
-    size_t Frame() {
-        clock.AdvanceNs(16666667);
+    // fast: the drawing context as the widget manager sets it on the 2D road (the nearest
+    // stretch); else a fresh one (the smooth stretch).
+    size_t Frame(bool fast = false, bool advance = true) {
+        if (advance)
+            clock.AdvanceNs(16666667);
         Zestra::Graphics graphics(&target);
+        graphics.SetFastStretch(fast);
         size_t live = 0;
         for (auto& source : sources) {
             source->PaintContent(&graphics);
@@ -145,7 +117,7 @@ struct Scene {
     platform::ScopedClock scope{&clock};
     std::string folder;
     std::vector<uint32_t> spark;
-    Target target;
+    NotingImage target;
     std::vector<std::unique_ptr<hxParticleSource>> sources;
 };
 
@@ -156,147 +128,61 @@ Scene& TheScene() {
 
 void BM_Paint2000Particles(benchmark::State& state) {
     Scene& scene = TheScene();
+    const bool fast = state.range(0) == 0;
     size_t particles = 0;
     for (auto _ : state)
-        particles += scene.Frame();
+        particles += scene.Frame(fast);
     state.counters["particles/frame"] = double(particles) / double(state.iterations());
     state.counters["Mpix/s"] = benchmark::Counter(double(particles) * kSize * kSize / 1e6, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Paint2000Particles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paint2000Particles)->ArgName("smooth")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 #ifdef HAVE_PIXMAN
-// The draws of one frame replayed by pixman onto a frame of its own.
-class PixmanParticles {
-public:
-    PixmanParticles(const std::vector<uint32_t>& spark, std::vector<Draw> draws)
-        : draws_(std::move(draws)), frame(size_t(kWidth) * kHeight, kBackground),
-          modulatedPixels_(size_t(kWidth) * kHeight) {
-        for (uint32_t p : spark) {
-            const uint32_t a = p >> 24;
-            auto m = [a](uint32_t c) { return (c * a + 127) / 255; };
-            premultiplied_.push_back(a << 24 | m((p >> 16) & 0xFF) << 16 | m((p >> 8) & 0xFF) << 8 | m(p & 0xFF));
-        }
-        spark_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, 16, 16, premultiplied_.data(), 16 * 4);
-        dest_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, frame.data(), kWidth * 4);
-        modulated_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, modulatedPixels_.data(), kWidth * 4);
-    }
-    ~PixmanParticles() {
-        for (pixman_image_t* image : {spark_, dest_, modulated_})
-            pixman_image_unref(image);
-    }
-    void Draw() {
-        for (const ::Draw& d : draws_)
-            d.matrix ? Turned(d) : Stretched(d);
-    }
-
-private:
-    void Stretched(const ::Draw& d) {
-        const Zestra::IntRect r = d.dest.IntersectWith(d.clip).IntersectWith(Zestra::IntRect(0, 0, kWidth, kHeight));
-        if (r.width < 1 || r.height < 1)
-            return;
-        // Destination pixel centres to source positions.
-        pixman_f_transform f;
-        pixman_f_transform_init_identity(&f);
-        const double sx = double(d.source.width) / d.dest.width, sy = double(d.source.height) / d.dest.height;
-        f.m[0][0] = sx, f.m[0][2] = d.source.x - d.dest.x * sx;
-        f.m[1][1] = sy, f.m[1][2] = d.source.y - d.dest.y * sy;
-        pixman_transform_t t;
-        pixman_transform_from_pixman_f_transform(&t, &f);
-        pixman_image_set_transform(spark_, &t);
-        pixman_image_set_filter(spark_, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-        pixman_image_composite32(PIXMAN_OP_OVER, spark_, nullptr, dest_, r.x, r.y, 0, 0, r.x, r.y, r.width, r.height);
-    }
-
-    void Turned(const ::Draw& d) {
-        // The picture's corners where the matrix puts them; pixman's pixel centres lie
-        // half a pixel right of and below the rasteriser's.
-        const double hw = d.source.width * 0.5, hh = d.source.height * 0.5;
-        pixman_f_transform forward;
-        pixman_f_transform_init_identity(&forward);
-        for (int row = 0; row < 2; ++row) {
-            forward.m[row][0] = d.m.m[row][0];
-            forward.m[row][1] = d.m.m[row][1];
-            forward.m[row][2] = d.m.m[row][2] + (row ? d.y : d.x) - d.m.m[row][0] * (d.source.x + hw) -
-                                d.m.m[row][1] * (d.source.y + hh);
-        }
-        pixman_f_transform inverse;
-        if (!pixman_f_transform_invert(&inverse, &forward))
-            return;
-        pixman_transform_t t;
-        pixman_transform_from_pixman_f_transform(&t, &inverse);
-        pixman_image_set_transform(spark_, &t);
-        pixman_image_set_filter(spark_, PIXMAN_FILTER_NEAREST, nullptr, 0);
-        pixman_point_fixed_t corner[4];
-        double left = kWidth, top = kHeight, right = 0, bottom = 0;
-        for (int i = 0; i < 4; ++i) {
-            double u = d.source.x + (i & 1) * d.source.width, v = d.source.y + (i >> 1) * d.source.height;
-            double px = forward.m[0][0] * u + forward.m[0][1] * v + forward.m[0][2];
-            double py = forward.m[1][0] * u + forward.m[1][1] * v + forward.m[1][2];
-            corner[i] = {pixman_double_to_fixed(px), pixman_double_to_fixed(py)};
-            left = std::min(left, px), right = std::max(right, px), top = std::min(top, py), bottom = std::max(bottom, py);
-        }
-        pixman_triangle_t triangles[2] = {{corner[0], corner[1], corner[2]}, {corner[1], corner[3], corner[2]}};
-        if (d.tint == Zestra::Color::White) {
-            pixman_composite_triangles(PIXMAN_OP_OVER, spark_, dest_, PIXMAN_a1, 0, 0, 0, 0, 2, triangles);
-            return;
-        }
-        const int x0 = std::max(0, int(std::floor(left))), y0 = std::max(0, int(std::floor(top)));
-        const int x1 = std::min(kWidth, int(std::ceil(right)) + 1), y1 = std::min(kHeight, int(std::ceil(bottom)) + 1);
-        if (x1 <= x0 || y1 <= y0)
-            return;
-        const uint32_t c = d.tint.ToARGB(), a = c >> 24;
-        const pixman_color_t colour = {uint16_t((c >> 16 & 0xFF) * a / 255 * 257), uint16_t((c >> 8 & 0xFF) * a / 255 * 257),
-                                       uint16_t((c & 0xFF) * a / 255 * 257), uint16_t(a * 257)};
-        pixman_image_t* tint = pixman_image_create_solid_fill(&colour);
-        pixman_image_set_component_alpha(tint, 1);
-        pixman_image_composite32(PIXMAN_OP_SRC, spark_, tint, modulated_, x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
-        pixman_image_unref(tint);
-        pixman_composite_triangles(PIXMAN_OP_OVER, modulated_, dest_, PIXMAN_a1, 0, 0, 0, 0, 2, triangles);
-    }
-
-    std::vector<::Draw> draws_;
-
-public:
-    std::vector<uint32_t> frame;
-
-private:
-    std::vector<uint32_t> premultiplied_, modulatedPixels_;
-    pixman_image_t *spark_ = nullptr, *dest_ = nullptr, *modulated_ = nullptr;
-};
-
 // One frame's draws, with the picture the sources made of them on a fresh frame.
-std::vector<Draw> NoteFrame(std::vector<uint32_t>* picture = nullptr) {
+std::vector<ParticleDraw> NoteFrame(bool fast, std::vector<uint32_t>* picture = nullptr) {
     Scene& scene = TheScene();
-    std::vector<Draw> draws;
+    std::vector<ParticleDraw> draws;
     scene.ClearTarget();
     scene.target.notes = &draws;
-    scene.Frame();
+    scene.Frame(fast, false);
     scene.target.notes = nullptr;
     if (picture)
         picture->assign(scene.target.GetBits(), scene.target.GetBits() + size_t(kWidth) * kHeight);
     return draws;
 }
 
+// The frame pixman draws into, with the noted draws of one frame.
+struct PixmanFrame {
+    explicit PixmanFrame(std::vector<ParticleDraw> draws)
+        : pixels(size_t(kWidth) * kHeight, kBackground),
+          image(pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, pixels.data(), kWidth * 4)),
+          particles(TheScene().spark, 16, 16, std::move(draws), image, kWidth, kHeight) {}
+    ~PixmanFrame() { pixman_image_unref(image); }
+    std::vector<uint32_t> pixels;
+    pixman_image_t* image;
+    PixmanParticles particles;
+};
+
 void BM_Paint2000ParticlesPixman(benchmark::State& state) {
-    PixmanParticles particles(TheScene().spark, NoteFrame());
+    PixmanFrame frame(NoteFrame(state.range(0) == 0));
     for (auto _ : state) {
-        particles.Draw();
-        benchmark::DoNotOptimize(particles.frame.data());
+        frame.particles.Draw();
+        benchmark::DoNotOptimize(frame.pixels.data());
     }
 }
-BENCHMARK(BM_Paint2000ParticlesPixman)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paint2000ParticlesPixman)->ArgName("smooth")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // Of the pixels either side changed, the share further apart than kTolerance in a channel.
 constexpr int kTolerance = 8;
 constexpr double kMostApart = 0.05;
 
-bool SamePixels() {
+bool SamePixels(bool fast) {
     std::vector<uint32_t> ours;
-    PixmanParticles theirs(TheScene().spark, NoteFrame(&ours));
-    theirs.Draw();
+    PixmanFrame theirs(NoteFrame(fast, &ours));
+    theirs.particles.Draw();
     size_t drawn = 0, apart = 0;
     for (size_t i = 0; i < ours.size(); ++i) {
-        const uint32_t a = ours[i] & 0xFFFFFF, b = theirs.frame[i] & 0xFFFFFF, o = kBackground & 0xFFFFFF;
+        const uint32_t a = ours[i] & 0xFFFFFF, b = theirs.pixels[i] & 0xFFFFFF, o = kBackground & 0xFFFFFF;
         if (a == o && b == o)
             continue;
         ++drawn;
@@ -316,7 +202,7 @@ bool SamePixels() {
 
 int main(int argc, char** argv) {
 #ifdef HAVE_PIXMAN
-    RequireSame(SamePixels(), "pixman draws other pixels");
+    RequireSame(SamePixels(false) && SamePixels(true), "pixman draws other pixels");
 #endif
     InitializeInterleaved(&argc, argv);
     RatioReporter reporter("Pixman", " (goal <= 0.35)");

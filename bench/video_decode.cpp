@@ -9,12 +9,9 @@
 #include "framework/graphics/MemoryImage.h"
 #include "tests/engine/video/VideoTestSupport.h"
 
-#include <benchmark/benchmark.h>
-#include <theora/theoradec.h>
+#include "bench/TheoraLibyuv.h"
 
-#ifdef HAVE_LIBYUV
-#include <libyuv/convert_argb.h>
-#endif
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -80,57 +77,10 @@ void BM_PlayKeyed(benchmark::State& state) {
 // libtheora and libyuv: the same Ogg pages from memory, every frame decoded and its
 // picture converted into one buffer of ARGB words.
 void DecodeAndConvert(const std::function<void(const std::vector<uint32_t>&)>& each) {
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    char* buffer = ogg_sync_buffer(&sync, long(clip.size()));
-    std::memcpy(buffer, clip.data(), clip.size());
-    ogg_sync_wrote(&sync, long(clip.size()));
-    ogg_stream_state stream;
-    bool haveStream = false;
-    th_info info;
-    th_info_init(&info);
-    th_comment comment;
-    th_comment_init(&comment);
-    th_setup_info* setup = nullptr;
-    th_dec_ctx* decoder = nullptr;
-    int headers = 0;
-    static std::vector<uint32_t> argb;
-    argb.resize(size_t(kWidth) * kHeight);
-    ogg_page page;
-    while (ogg_sync_pageout(&sync, &page) > 0) {
-        if (!haveStream) {
-            ogg_stream_init(&stream, ogg_page_serialno(&page));
-            haveStream = true;
-        }
-        ogg_stream_pagein(&stream, &page);
-        ogg_packet packet;
-        while (ogg_stream_packetout(&stream, &packet) > 0) {
-            if (headers < 3) {
-                th_decode_headerin(&info, &comment, &setup, &packet);
-                if (++headers == 3)
-                    decoder = th_decode_alloc(&info, setup);
-                continue;
-            }
-            th_decode_packetin(decoder, &packet, nullptr);
-            th_ycbcr_buffer p;
-            th_decode_ycbcr_out(decoder, p);
-            const int x = int(info.pic_x), y = int(info.pic_y);
-#ifdef HAVE_LIBYUV
-            libyuv::J420ToARGB(p[0].data + y * p[0].stride + x, p[0].stride,
-                               p[1].data + y / 2 * p[1].stride + x / 2, p[1].stride,
-                               p[2].data + y / 2 * p[2].stride + x / 2, p[2].stride,
-                               reinterpret_cast<uint8_t*>(argb.data()), kWidth * 4, kWidth, kHeight);
-#endif
-            each(argb);
-        }
-    }
-    th_decode_free(decoder);
-    th_setup_free(setup);
-    th_comment_clear(&comment);
-    th_info_clear(&info);
-    if (haveStream)
-        ogg_stream_clear(&stream);
-    ogg_sync_clear(&sync);
+    static TheoraLibyuvPlayer player(clip);
+    static std::vector<uint32_t> argb(size_t(kWidth) * kHeight);
+    while (player.Next(argb.data(), kWidth))
+        each(argb);
 }
 
 void PlayLibyuv(benchmark::State& state) {
