@@ -38,7 +38,7 @@
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowService.h"
-#include "tests/support/TheoraClip.h"
+#include "tools/sampledata/TheoraClip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,7 +73,7 @@ using Zestra::IntRect;
 // ---- what both sides draw ----
 
 std::string VideoClip() {
-    testing_support::ClipSpec spec;
+    sampledata::ClipSpec spec;
     spec.width = kVideoW;
     spec.height = kVideoH;
     spec.quality = 40;
@@ -84,7 +84,7 @@ std::string VideoClip() {
                     planes[p].data[y * planes[p].stride + x] =
                         p == 0 ? uint8_t(40 + (x + y + 4 * frame) % 180) : uint8_t(100 + ((x * p + y + frame) & 63));
     };
-    return testing_support::MakeTheoraClip(spec, std::vector<testing_support::ClipColour>(kVideoFrames));
+    return sampledata::MakeTheoraClip(spec, std::vector<sampledata::ClipColour>(kVideoFrames));
 }
 
 struct Pictures {

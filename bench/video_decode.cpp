@@ -45,12 +45,12 @@ void Paint(int frame, const th_ycbcr_buffer planes) {
 }
 
 void MakeClip() {
-    testing_support::ClipSpec spec;
+    sampledata::ClipSpec spec;
     spec.width = kWidth;
     spec.height = kHeight;
     spec.quality = 40;
     spec.paint = Paint;
-    clip = testing_support::MakeTheoraClip(spec, std::vector<testing_support::ClipColour>(kFrames));
+    clip = sampledata::MakeTheoraClip(spec, std::vector<sampledata::ClipColour>(kFrames));
 }
 
 void Play(benchmark::State& state, const hxChromaKey* key) {

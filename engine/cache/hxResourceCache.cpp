@@ -1,7 +1,8 @@
 #include "engine/cache/hxResourceCache.h"
 
 #include "engine/video/hxVideoController.h"
-#include "framework/app/ZestraAppBase.h"
+#include "framework/app/EngineHost.h"
+#include "framework/MissingData.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/HitMask.h"
 #include "framework/graphics/codecs/ImageDecodeLimits.h"
@@ -35,17 +36,18 @@ bool IsVideoName(const std::string& key) {
     return key.size() > 4 && key.compare(key.size() - 4, 4, ".ogg") == 0;
 }
 
-Zestra::MemoryImage* LoadImageFile(const std::string& name) {
-    if (Zestra::ZestraAppBase* app = Zestra::gZestraApp.load())
-        return app->LoadImageFile(name, true);
-    return Zestra::ImageHost::GetRegistry(nullptr).LoadImageFile(name, true);
+Zestra::MemoryImage* LoadImageFile(Zestra::EngineHost* host, const std::string& name) {
+    if (host)
+        return host->LoadImageFile(name, true);
+    return Zestra::ImageHost::GetRegistry(Zestra::ImageHost::GetApp()).LoadImageFile(name, true);
 }
 
-void CreateImageWithMask(const std::string& name, Zestra::MemoryImage*& image, std::unique_ptr<Zestra::HitMask>& mask) {
-    if (Zestra::ZestraAppBase* app = Zestra::gZestraApp.load())
-        app->CreateImageWithMask(name, image, mask);
+void CreateImageWithMask(Zestra::EngineHost* host, const std::string& name, Zestra::MemoryImage*& image,
+                         std::unique_ptr<Zestra::HitMask>& mask) {
+    if (host)
+        host->CreateImageWithMask(name, image, mask);
     else
-        Zestra::ImageHost::GetRegistry(nullptr).CreateImageWithMask(name, image, mask);
+        Zestra::ImageHost::GetRegistry(Zestra::ImageHost::GetApp()).CreateImageWithMask(name, image, mask);
 }
 
 // Without the game's clock, entries are stamped with the time of the last update.
@@ -58,7 +60,8 @@ hxCachedImage::~hxCachedImage() = default;
 
 hxResourceCache::hxResourceCache(hxResourceCacheOptions options)
     : folder_(options.folder), limitMegabytes_(options.limitMegabytes), quietMs_(options.quietMs),
-      updateTime_(UpdateTime()), reloadStamp_(platform::GetTickCount()), watcher_(std::move(options.watcher)) {
+      updateTime_(UpdateTime()), reloadStamp_(platform::GetTickCount()), watcher_(std::move(options.watcher)),
+      host_(options.host) {
     key_.reserve(kKeyCapacity);
     if (folder_.empty())
         folder_ = platform::ToNativePath(Zestra::GetGroupBaseFolder());
@@ -136,7 +139,7 @@ void hxResourceCache::ReloadEntry(const std::string& key, hxCachedImage& entry, 
         }
         return;
     }
-    if (Zestra::MemoryImage* image = LoadImageFile(key))
+    if (Zestra::MemoryImage* image = LoadImageFile(host_, key))
         entry.image.reset(image);
 }
 
@@ -193,11 +196,16 @@ std::shared_ptr<Zestra::MemoryImage> hxResourceCache::GetImage(std::string_view 
     }
     std::string cacheKey = key_;
     auto entry = std::make_unique<hxCachedImage>();
-    if (IsVideoName(cacheKey))
-        LoadVideoTexture(*entry, std::string(name), frame, key);
-    else
-        LoadPicture(*entry, std::string(name));
+    {
+        Zestra::QuietLookups quiet; // a miss is reported once, under the name asked for
+        if (IsVideoName(cacheKey))
+            LoadVideoTexture(*entry, std::string(name), frame, key);
+        else
+            LoadPicture(*entry, std::string(name));
+    }
     hxCachedImage* stored = Insert(cacheKey, std::move(entry));
+    if (!stored)
+        Zestra::ReportMissing(Zestra::MissingKind::kImage, std::string(name));
     return stored ? stored->image : nullptr;
 }
 
@@ -208,15 +216,20 @@ std::shared_ptr<Zestra::HitMask> hxResourceCache::GetHitMask(std::string_view na
         return entry->hitMask;
     std::string cacheKey = key_;
     auto entry = std::make_unique<hxCachedImage>();
-    LoadPicture(*entry, std::string(name));
+    {
+        Zestra::QuietLookups quiet;
+        LoadPicture(*entry, std::string(name));
+    }
     hxCachedImage* stored = Insert(cacheKey, std::move(entry));
+    if (!stored)
+        Zestra::ReportMissing(Zestra::MissingKind::kImage, std::string(name));
     return stored ? stored->hitMask : nullptr;
 }
 
 void hxResourceCache::LoadPicture(hxCachedImage& entry, const std::string& name) {
     Zestra::MemoryImage* image = nullptr;
     std::unique_ptr<Zestra::HitMask> mask;
-    CreateImageWithMask(name, image, mask);
+    CreateImageWithMask(host_, name, image, mask);
     entry.image.reset(image);
     entry.hitMask = std::move(mask);
 }
@@ -234,7 +247,8 @@ void hxResourceCache::LoadVideoTexture(hxCachedImage& entry, const std::string& 
         int width = video->Width(), height = video->Height();
         if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > ImageLib::kMaxDecodedPixels)
             return;
-        std::shared_ptr<Zestra::MemoryImage> image(Zestra::ImageHost::CreateSurfaceImage(Zestra::ImageHost::GetApp()));
+        Zestra::DisplayInfo* owner = host_ ? host_->GetDisplayInfo() : Zestra::ImageHost::GetApp();
+        std::shared_ptr<Zestra::MemoryImage> image(Zestra::ImageHost::CreateSurfaceImage(owner));
         image->filePath = name;
         image->SetForcedMode(key != nullptr, false);
         std::vector<uint32_t> white(size_t(width) * size_t(height), 0xFFFFFFFFu);
@@ -246,7 +260,7 @@ void hxResourceCache::LoadVideoTexture(hxCachedImage& entry, const std::string& 
         if (frame >= 0)
             SeekVideo(entry, ClampFrame(entry, frame), key);
         entry.hitMask = Zestra::HitMask::CreateFilled(width, height);
-    } catch (...) {
+    } catch (const std::exception&) {
         entry.image.reset();
         entry.hitMask.reset();
         entry.video.reset();
@@ -281,7 +295,7 @@ void hxResourceCache::RefreshVideo(hxCachedImage& entry, int frame, const hxChro
         bool keyChanged = entry.keyed ? !key || !SameChromaKeySetup(*key, entry.key) : key != nullptr;
         if (frame != entry.videoFrame || keyChanged)
             SeekVideo(entry, frame, key);
-    } catch (...) {
+    } catch (const std::exception&) {
         // A stream that breaks while playing keeps its last good frame.
     }
 }

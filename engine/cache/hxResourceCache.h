@@ -23,6 +23,7 @@
 #include <string_view>
 
 namespace Zestra {
+class EngineHost;
 class MemoryImage;
 class HitMask;
 class ImageFont;
@@ -57,14 +58,17 @@ struct hxResourceCacheOptions {
     uint32_t quietMs = 2000;
     // Null: the real folder watcher.
     std::unique_ptr<platform::FolderWatcher> watcher;
+    // Pictures and masks load through it; null: through the registry of the application
+    // registered with the images, if any.
+    Zestra::EngineHost* host = nullptr;
 };
 
 class hxResourceCache {
 public:
     // Fonts are made by the font layer, once it is installed; null: no font.
     using FontFactory = std::function<std::shared_ptr<Zestra::ImageFont>(const std::string& descriptor)>;
-    // Opens the video file at a real path; null or a throw: not loadable. By default the
-    // file is opened as an Ogg Theora clip, afresh on every load.
+    // Opens the video file at a real path; null or a std::exception: not loadable. By
+    // default the file is opened as an Ogg Theora clip, afresh on every load.
     using VideoOpener = std::function<std::unique_ptr<hxVideoSource>(const std::string& path)>;
 
     explicit hxResourceCache(hxResourceCacheOptions options = {});
@@ -144,6 +148,7 @@ private:
     std::atomic<bool> changesPending_{false};
     std::unique_ptr<platform::FolderWatcher> watcher_;
     bool watching_ = false;
+    Zestra::EngineHost* host_;
 };
 
 // The one cache of the program, made at engine start-up.

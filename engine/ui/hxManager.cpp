@@ -3,7 +3,8 @@
 #include "engine/ui/hxAnimationLink.h"
 #include "engine/ui/hxEvent.h"
 #include "engine/ui/hxWidget.h"
-#include "framework/app/ZestraAppBase.h"
+#include "framework/app/EngineHost.h"
+#include "framework/MissingData.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Folders.h"
@@ -25,11 +26,11 @@ std::map<std::string, hxWidgetFactory>& ClassRegistry() {
     return classes;
 }
 
-// The container a widget's framework part hangs in: its parent's, else the application's.
-Zestra::WidgetContainer* ContainerFor(hxWidget* parent, Zestra::ZestraAppBase* application) {
+// The container a widget's framework part hangs in: its parent's, else the host's widget manager.
+Zestra::WidgetContainer* ContainerFor(hxWidget* parent, Zestra::EngineHost* host) {
     if (parent)
         return parent->GetFrameworkWidget();
-    return application ? application->GetWidgetManager() : nullptr;
+    return host ? host->GetWidgetManager() : nullptr;
 }
 
 } // namespace
@@ -46,16 +47,16 @@ extern "C" int hxDispatchEvent(hxEvent* event, int deliveryFlags, const char* ta
     return g_pHxManager ? g_pHxManager->SendEvent(event, deliveryFlags, target) : 0;
 }
 
-hxManager::hxManager(Zestra::ZestraAppBase* app) : application(app) { ResetAllLayerClips(); }
+hxManager::hxManager(Zestra::EngineHost* host) : host_(host) { ResetAllLayerClips(); }
 
 hxManager::~hxManager() {
-    editorHook = nullptr;
-    animation = nullptr;
+    editorHook_ = nullptr;
+    animation_ = nullptr;
     // At exit: a widget's destructor lets its framework children go, so any order is safe.
-    while (!widgets.empty()) {
-        hxWidget* widget = widgets.begin()->second;
-        byName_.erase(widgets.begin()->first);
-        widgets.erase(widgets.begin());
+    while (!widgets_.empty()) {
+        hxWidget* widget = widgets_.begin()->second;
+        byName_.erase(widgets_.begin()->first);
+        widgets_.erase(widgets_.begin());
         widget->name_ = "";
         DestroyNow(widget->GetFrameworkWidget());
     }
@@ -71,10 +72,10 @@ void hxManager::DestroyNow(Zestra::Widget* widget) {
     delete widget;
 }
 
-int hxManager::ScreenWidth() const { return application ? application->mConfig.width : kPlayAreaWidth; }
+int hxManager::ScreenWidth() const { return host_ ? host_->LogicalWidth() : kPlayAreaWidth; }
 
 int hxManager::PlayAreaWidth() const {
-    return application && application->mConfig.designWidth > 0 ? application->mConfig.designWidth : kPlayAreaWidth;
+    return host_ && host_->DesignWidth() > 0 ? host_->DesignWidth() : kPlayAreaWidth;
 }
 
 // ---- the registry ----
@@ -86,17 +87,17 @@ hxWidget* hxManager::CreateWidget(const char* className, const char* name, hxWid
     if (cls == ClassRegistry().end() || !cls->second)
         return nullptr;
     // A second widget under a taken name could be neither found nor deleted.
-    if (widgets.count(std::string_view(name)))
+    if (widgets_.count(std::string_view(name)))
         return nullptr;
     if (!parent)
-        parent = FindWidget(kRootName);
+        parent = FindWidgetIfAny(kRootName);
     hxWidgetCreateInfo info{name, parent, cls->first.c_str(), layoutFile ? layoutFile : ""};
     hxWidget* widget = cls->second(&info);
     if (!widget)
         return nullptr;
-    if (Zestra::WidgetContainer* container = ContainerFor(parent, application))
+    if (Zestra::WidgetContainer* container = ContainerFor(parent, host_))
         container->AttachChild(widget->GetFrameworkWidget());
-    auto inserted = widgets.emplace(name, widget).first;
+    auto inserted = widgets_.emplace(name, widget).first;
     byName_.emplace(inserted->first, widget);
     widget->name_ = inserted->first.c_str();
     ++generation_;
@@ -109,6 +110,13 @@ hxWidget* hxManager::CreateWidget(const char* className, const char* name, hxWid
 }
 
 hxWidget* hxManager::FindWidget(std::string_view name) const {
+    if (hxWidget* widget = FindWidgetIfAny(name))
+        return widget;
+    Zestra::ReportMissing(Zestra::MissingKind::kWidget, std::string(name));
+    return nullptr;
+}
+
+hxWidget* hxManager::FindWidgetIfAny(std::string_view name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
@@ -116,34 +124,34 @@ hxWidget* hxManager::FindWidget(std::string_view name) const {
 void hxManager::DeleteWidget(std::string_view nameView) {
     // A copy: the text may be the key that a nested handler erases.
     std::string name(nameView);
-    auto it = widgets.find(name);
-    if (it == widgets.end())
+    auto it = widgets_.find(name);
+    if (it == widgets_.end())
         return;
     hxWidget* widget = it->second;
     // Registered children go first: none may keep a pointer to a freed parent.
     for (;;) {
-        auto child = std::find_if(widgets.begin(), widgets.end(),
+        auto child = std::find_if(widgets_.begin(), widgets_.end(),
                                   [widget](const auto& entry) { return entry.second->GetParent() == widget; });
-        if (child == widgets.end())
+        if (child == widgets_.end())
             break;
         DeleteWidget(child->first);
     }
-    it = widgets.find(name);
-    if (it == widgets.end()) // a child's handler took it already
+    it = widgets_.find(name);
+    if (it == widgets_.end()) // a child's handler took it already
         return;
 
     Zestra::Widget* frame = widget->GetFrameworkWidget();
     if (frame->parent)
         frame->parent->DetachChild(frame);
     byName_.erase(it->first);
-    widgets.erase(it);
+    widgets_.erase(it);
     widget->name_ = ""; // the key it pointed at is gone
     ++generation_;
     // A layout unloaded later does not touch it again.
-    for (auto& layout : layouts)
+    for (auto& layout : layouts_)
         layout.second.erase(widget);
-    if (application)
-        application->QueueWidgetDelete(frame);
+    if (host_)
+        host_->QueueWidgetDelete(frame);
     else
         orphans_.push_back(frame);
 
@@ -152,13 +160,13 @@ void hxManager::DeleteWidget(std::string_view nameView) {
 }
 
 bool hxManager::RenameWidget(std::string_view oldName, std::string_view newName) {
-    auto it = widgets.find(oldName);
-    if (it == widgets.end() || widgets.count(newName))
+    auto it = widgets_.find(oldName);
+    if (it == widgets_.end() || widgets_.count(newName))
         return false;
     hxWidget* widget = it->second;
     byName_.erase(it->first);
-    widgets.erase(it);
-    auto inserted = widgets.emplace(std::string(newName), widget).first;
+    widgets_.erase(it);
+    auto inserted = widgets_.emplace(std::string(newName), widget).first;
     byName_.emplace(inserted->first, widget);
     widget->name_ = inserted->first.c_str();
     ++generation_;
@@ -177,12 +185,12 @@ void hxManager::ListWidgetClasses() {
 }
 
 void hxManager::RefreshAllWidgets() {
-    for (const auto& entry : widgets)
+    for (const auto& entry : widgets_)
         entry.second->Refresh();
 }
 
 void hxManager::RepositionAllWidgets() {
-    for (const auto& entry : widgets)
+    for (const auto& entry : widgets_)
         entry.second->Reposition();
 }
 
@@ -194,7 +202,7 @@ void SetPropertyOfAll(const std::set<hxWidget*>& widgets, const char* propertyNa
 // ---- layers ----
 
 int hxManager::GetLayerWidth(int layer) {
-    hxWidget* screen = FindWidget(kRootName);
+    hxWidget* screen = FindWidgetIfAny(kRootName);
     if (!screen)
         return 0;
     char name[100];
@@ -226,18 +234,23 @@ void hxManager::SetLayerScroll(float x) {
     int play = PlayAreaWidth();
     for (int i = 0; i < kLayerCount; ++i) {
         int width = GetLayerWidth(i);
-        layerOffsetX[i] = width > play ? -float(width - play) * t : 0.0f;
+        layerOffsetX_[i] = width > play ? -float(width - play) * t : 0.0f;
     }
     RepositionAllWidgets();
 }
 
+void hxManager::SetLayerOffset(int layer, float x, float y) {
+    layerOffsetX_[layer] = x;
+    layerOffsetY_[layer] = y;
+}
+
 void hxManager::ResetLayerClip(int layer) {
     if (layer >= 0 && layer < kLayerCount)
-        layerClip[layer] = kDefaultLayerClip;
+        layerClip_[layer] = kDefaultLayerClip;
 }
 
 void hxManager::ResetAllLayerClips() {
-    for (auto& clip : layerClip)
+    for (auto& clip : layerClip_)
         clip = kDefaultLayerClip;
 }
 
@@ -248,11 +261,11 @@ int hxManager::SendEvent(hxEvent* event, int deliveryFlags, const char* target) 
         return 0;
     if (event->code >= 1 && event->code <= 49)
         HandleBuiltInEvent(event->code, event); // its result does not stop the event
-    if (editorHook)
-        if (int result = editorHook(event, deliveryFlags, target))
+    if (editorHook_)
+        if (int result = editorHook_(event, deliveryFlags, target))
             return result;
-    if (animation)
-        if (int result = animation->HandleEditorEvent(event))
+    if (animation_)
+        if (int result = animation_->HandleEditorEvent(event))
             return result;
     int result = 0;
     DeliverToWidgets(event, deliveryFlags, target, result);
@@ -299,8 +312,8 @@ void hxManager::DeliverToWidgets(hxEvent* event, int flags, const char* target, 
 hxManager::WalkOrder hxManager::CurrentWalkOrder() {
     if (!walkOrder_ || walkOrderGeneration_ != generation_) {
         auto order = std::make_shared<std::vector<WalkEntry>>();
-        order->reserve(widgets.size());
-        for (const auto& [name, widget] : widgets)
+        order->reserve(widgets_.size());
+        for (const auto& [name, widget] : widgets_)
             order->push_back({name, widget});
         walkOrder_ = std::move(order);
         walkOrderGeneration_ = generation_;
@@ -357,17 +370,16 @@ bool hxManager::StartEditor(const std::string& folder) {
     auto start = reinterpret_cast<hxStartEditorFunction>(library->Symbol(HX_EDITOR_ENTRY));
     if (!start)
         return false;
-    editorLibrary = std::move(library);
-    start(application ? application->MainWindow() : 0, &hxDispatchEvent, &editorHook);
+    editorLibrary_ = std::move(library);
+    start(host_ ? host_->MainWindow() : 0, &hxDispatchEvent, &editorHook_);
     return true;
 }
 
 // ---- helpers the cache and the game use ----
 
 int GetLayoutMouseX() {
-    if (!g_pHxManager || !g_pHxManager->application || !g_pHxManager->application->GetWidgetManager())
-        return 0;
-    return g_pHxManager->application->GetWidgetManager()->lastPointerX - g_pHxManager->CentringOffset();
+    Zestra::WidgetManager* widgets = g_pHxManager && g_pHxManager->Host() ? g_pHxManager->Host()->GetWidgetManager() : nullptr;
+    return widgets ? widgets->lastPointerX - g_pHxManager->CentringOffset() : 0;
 }
 
 std::string GetProgramFolder() { return platform::ExecutableFolder(); }

@@ -6,8 +6,10 @@
 #include "framework/app/AppState.h"
 #include "framework/Buffer.h"
 #include "framework/app/DemoStream.h"
+#include "framework/app/EngineHost.h"
 #include "framework/graphics/Color.h"
 #include "framework/widgets/ButtonListener.h"
+#include "framework/graphics/display/D3DTesterHost.h"
 #include "framework/graphics/display/DisplayInfo.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetManagerHooks.h"
@@ -46,7 +48,12 @@ class DDInterface;
 class ResourceManager;
 class ResourceHost;
 
-class ZestraAppBase : public ButtonListener, public DialogListener, public WidgetManagerHooks, public DisplayInfo {
+class ZestraAppBase : public ButtonListener,
+                      public DialogListener,
+                      public WidgetManagerHooks,
+                      public DisplayInfo,
+                      public D3DTesterHost,
+                      public EngineHost {
 public:
     // Dialog buttons reach the button listener as these bases plus the dialog's id.
     enum : int { kDialogYesButtonBase = 2000, kDialogNoButtonBase = 3000 };
@@ -216,12 +223,12 @@ public:
     void RegisterMemoryImage(MemoryImage* image);
     void UnregisterMemoryImage(MemoryImage* image);
     void PurgeSharedImages();
-    void CreateImageWithMask(const std::string& path, MemoryImage*& image, std::unique_ptr<HitMask>& mask);
+    void CreateImageWithMask(const std::string& path, MemoryImage*& image, std::unique_ptr<HitMask>& mask) override;
     MemoryImage* CopyImageRegion(const IntRect& rect, Image* image);
     // DisplayInfo: what images ask of the application.
     ImageRegistry* GetImageRegistry() override { return mImageRegistry.get(); }
     bool DisplayRuns3D() const override { return mScreen.display3D; }
-    // DisplayInfo: what the 3D capability test asks.
+    // D3DTesterHost: what the 3D capability test asks.
     std::string SettingsKey() const override { return mConfig.regKey; }
     int MinVideoMemory() const override { return mConfig.minVidMemory; }
     int RecommendedVideoMemory() const override { return mConfig.recVidMemory; }
@@ -287,7 +294,15 @@ public:
     void SetWindowService(platform::WindowService* service);
     void SetSettingsStore(platform::SettingsStore* store) { mSettings = store; }
     platform::WindowService& Window() override;
-    WidgetManager* GetWidgetManager() { return mWidgetManager.get(); }
+    WidgetManager* GetWidgetManager() override { return mWidgetManager.get(); }
+    MusicPlayer* GetMusicPlayer() { return mMusicPlayer.get(); }
+    AmbiencePlayer* GetAmbiencePlayer() { return mAmbiencePlayer.get(); }
+
+    // EngineHost: what the engine layer asks.
+    int LogicalWidth() const override { return mConfig.width; }
+    int LogicalHeight() const override { return mConfig.height; }
+    int DesignWidth() const override { return mConfig.designWidth; }
+    DisplayInfo* GetDisplayInfo() override { return this; }
 
     // ---- the running state, read-only ----
     const AppScreen& Screen() const { return mScreen; }
@@ -297,7 +312,7 @@ public:
     const AppAudio& Audio() const { return mAudio; }
     const AppDemoTools& DemoTools() const { return mTools; }
     const AppLinks& Links() const { return mLinks; }
-    platform::WindowHandle MainWindow() const { return mWindow; }
+    platform::WindowHandle MainWindow() const override { return mWindow; }
     const std::list<platform::WindowMessage>& QueuedMessages() const { return mMessageQueue; }
     int UpdateCount() const { return mLoop.updateCount; }
     // The loop's speed multiplier (the playback keys change it too).
@@ -323,12 +338,41 @@ private:
     // The pointer position the cursor thread saw last (client coordinates).
     std::atomic<int> mCursorX{0}, mCursorY{0};
 
-    std::map<int, Dialog*> mDialogMap;
+    // The dialogs shown, owned here until they are removed; the list keeps their order.
+    std::map<int, std::unique_ptr<Dialog>> mDialogMap;
     std::list<Dialog*> mDialogList;
     std::map<std::string, std::u16string> mStringTable;
 
 protected:
+    // Ends the main loop after the current step, without the shutdown steps (no
+    // PreShutdown): the game's quit request.
+    void EndMainLoop() { mLife.shuttingDown = true; }
     void PumpWindowMessages();
+    // The window procedure's and the queued dispatch's steps.
+    bool AnswerAtOnce(const platform::WindowMessage& message, platform::LRESULT& answer);
+    void NoteActivation(const platform::WindowMessage& message, bool mainWindow);
+    bool TakeLiveInput(const platform::WindowMessage& message);
+    void QueueMessage(const platform::WindowMessage& message);
+    platform::LRESULT AnswerQueued(const platform::WindowMessage& message);
+    void DispatchKeyMessage(const platform::WindowMessage& message);
+    void DispatchWindowState(const platform::WindowMessage& message, bool mainWindow);
+    void OnWindowTimer();
+    void DispatchPointerMessage(const platform::WindowMessage& message);
+
+    // The timed phase's steps.
+    struct StepPace {
+        bool refreshLocked = false; // one step per display refresh
+        double stepMs = 0;          // the time one step stands for
+        double updatesPerStep = 1;
+    };
+    StepPace ChooseStepPace() const;
+    bool RunHeldStep(bool maySleep);
+    void RunFastForwardStep(const StepPace& pace);
+    bool RunDueUpdate(const StepPace& pace, uint32_t now);
+    void CheckLateness(uint32_t now);
+    void RunCatchUpStep(const StepPace& pace);
+    bool DrawOrSleep(const StepPace& pace, bool maySleep, int& slept);
+    bool YieldToLoadingThread(uint32_t stepStart, int slept, bool maySleep);
     void RunOwedUpdates(double updatesPerStep);
     void SetMouseInWindow(bool inside);
     void TrackLiveModifiers(const platform::WindowMessage& message);
@@ -349,11 +393,12 @@ protected:
     std::unique_ptr<ResourceHost> mResourceHost;
     std::unique_ptr<ResourceManager> mResourceManager;
     std::atomic<DDInterface*> mCursorDisplay{nullptr}; // the display, for the cursor thread
-    std::list<std::pair<int, Widget*>> mDeferredDeletes;
+    // Widgets to delete at the end of a loop step at their depth (or shallower).
+    std::list<std::pair<int, std::unique_ptr<Widget>>> mDeferredDeletes;
     platform::InstanceLock mInstanceLock;
     platform::SettingsStore* mSettings = nullptr;
     void OpenDemoDialog(Dialog* dialog);
-    Dialog* mDemoDialog = nullptr; // owned by the dialog list while open
+    Dialog* mDemoDialog = nullptr; // owned by the dialog map while open
     int32_t mPausedBeforeDemoDialog = 0;
     platform::WindowService* mWindowService = nullptr;
     std::unique_ptr<platform::WindowService> mOwnedWindowService;

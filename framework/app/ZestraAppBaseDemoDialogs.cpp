@@ -95,13 +95,6 @@ public:
         app_.EndDemoDialog();
     }
     void OnEditSubmitted(int, const std::string& text) override { Accept(text); }
-    bool FilterEditKey(int, int key) override {
-        if (key == VK_ESCAPE) {
-            app_.EndDemoDialog();
-            return false;
-        }
-        return true;
-    }
 
     std::vector<int> updates; // the list's lines' marker updates
 
@@ -185,7 +178,10 @@ bool ZestraAppBase::RouteToDemoDialog(const WindowMessage& msg) {
     wm.WindowToAppCoords(x, y);
     switch (msg.message) {
     case WM_KEYDOWN:
-        wm.OnKeyPressed(int(msg.wParam));
+        if (msg.wParam == VK_ESCAPE)
+            EndDemoDialog(); // either dialog, whatever has the focus
+        else
+            wm.OnKeyPressed(int(msg.wParam));
         break;
     case WM_KEYUP:
         wm.OnKeyReleased(int(msg.wParam));
@@ -208,8 +204,9 @@ bool ZestraAppBase::RouteToDemoDialog(const WindowMessage& msg) {
         wm.OnPointerUp(x, y, 1);
         break;
     case WM_CLOSE:
+        // The window closes (Alt+F4, a quit signal): the dialog goes, and so does the program.
         EndDemoDialog();
-        break;
+        return false;
     default:
         return false; // the rest (timers, activation) goes its usual way
     }

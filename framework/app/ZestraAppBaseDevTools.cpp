@@ -211,14 +211,16 @@ void ZestraAppBase::ShowVideoStats() {
 
 namespace {
 
-// An overlay image of 50 x (font height + 4), filled black with the text in white.
+// An overlay image of (font height + 4) pixels high, filled black with the text in white;
+// 50 pixels wide, or wider when the text needs it (two pixels either side).
 MemoryImage* DrawOverlayText(ZestraAppBase* app, std::unique_ptr<MemoryImage>& image, const std::string& text) {
     Overlays& o = TheOverlays();
     if (!o.font)
         o.font = std::make_unique<SysFont>(app, "Tahoma", 8, 0);
-    if (!image) {
+    const int width = std::max(50, o.font->StringWidth(text) + 4);
+    if (!image || image->width != width) {
         image = std::make_unique<MemoryImage>(app);
-        image->Create(50, o.font->GetHeight() + 4);
+        image->Create(width, o.font->GetHeight() + 4);
     }
     Graphics g(image.get());
     g.SetColor(Color(0, 0, 0, 255));

@@ -6,7 +6,9 @@
 #include "framework/sound/MusicPlayer.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
+#include "platform/WindowService.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zestra {
@@ -67,8 +69,7 @@ bool ZestraAppBase::LoopStep(bool* updated) {
         return true;
     }
     if (mLoop.singleStep == kSingleStepHold) {
-        platform::Sleep(uint32_t(mConfig.frameTime));
-        mLoop.phase = kLoopStepDone;
+        RunHeldStep(true);
         return true;
     }
     if (mLoop.singleStep == kSingleStepRun) {
@@ -88,136 +89,169 @@ bool ZestraAppBase::LoopStep(bool* updated) {
 bool ZestraAppBase::ProcessTimedStep(bool maySleep) {
     if (mLife.shutdownRequestedFromOtherThread)
         Shutdown();
-
-    bool refreshLocked = !mDemo.PlayingBack() && mConfig.smoothUpdates && !mLoop.lastStepDrewNothing && !mLoop.smoothSteppingDisabled &&
-                         !mScreen.actualWindowed;
-    double stepMs, updatesPerStep;
-    if (refreshLocked) {
-        stepMs = 1000.0 / mScreen.refreshRate / mLoop.speed;
-        updatesPerStep = 1000.0 / (double(mConfig.frameTime) * mScreen.refreshRate);
-    } else {
-        stepMs = mConfig.frameTime / mLoop.speed;
-        updatesPerStep = 1.0;
-    }
-
-    // Demo fast-forward: as many updates as the machine can run, a picture once a second.
+    const StepPace pace = ChooseStepPace();
     if (mDemo.PlayingBack() && (mLoop.updateCount < mTools.jumpTarget || mTools.fastForward)) {
-        if (!mAudio.mutedForFastForward && !mTools.singleStepRequested) {
-            MuteAudio(true);
-            mAudio.mutedForFastForward = true;
-        }
-        int before = mLoop.updateCount;
-        // Each step ends here, so that the next one replays the messages now due.
-        mLoop.phase = kLoopStepDone;
-        mLoop.timeAccumulator = 0;
-        mLoop.lastAccumulatorTime = platform::timeGetTime();
-        if (UpdateFixed())
-            RunOwedUpdates(updatesPerStep);
-        if (mLoop.updateCount == before)
-            return true;
-        uint32_t tick = platform::GetTickCount();
-        if (tick - mTools.lastFastForwardDraw >= kFastForwardDrawMs || mTools.singleStepRequested) {
-            mTools.singleStepRequested = false;
-            mTools.lastFastForwardDraw = tick;
-            Draw();
-        }
+        RunFastForwardStep(pace);
         return true;
     }
     if (mAudio.mutedForFastForward && mLoop.updateCount >= mTools.jumpTarget && !mTools.fastForward) {
         UnmuteAudio(true);
         mAudio.mutedForFastForward = false;
     }
-
-    if (mLoop.paused || mLoop.speed <= 0) {
-        // The step ends here, so that the next one takes input (the key that resumes, a close).
-        mLoop.phase = kLoopStepDone;
-        ProcessDeferredDeletes();
-        return true;
-    }
+    if (mLoop.paused || mLoop.speed <= 0)
+        return RunHeldStep(maySleep);
 
     uint32_t now = platform::timeGetTime();
     int slept = 0;
-    if (!refreshLocked)
+    if (!pace.refreshLocked)
         UpdateTimeAccumulator();
-
     bool drawOrSleep = false;
-    if (mLoop.phase == kLoopUpdateDue) {
-        ++mLoop.updatesSinceDraw;
-        if (mLoop.updatesSinceDraw >= int(std::ceil(mLoop.speed * 10)) && mLife.loadingCompleted) {
-            drawOrSleep = true;
-        } else {
-            bool due;
-            if (!refreshLocked)
-                due = mLoop.timeAccumulator >= stepMs;
-            else if (mLoop.updatedSinceDraw)
-                due = mLoop.timeAccumulator >= int(stepMs * 0.75);
-            else
-                due = true;
-            if (!due) {
-                drawOrSleep = true;
-            } else {
-                if (!mDemo.PlayingBack() && mLoop.speed == 1.0) {
-                    // Lateness detector: three seconds in a row that ran fast switch smooth stepping off.
-                    if (++mLoop.updatesSinceCheck >= (mConfig.frameTime + 999) / mConfig.frameTime) {
-                        if (now - mLoop.lastCheckTime <= kFastSecondMs) {
-                            if (++mLoop.fastSecondCount >= kFastSecondsToDisable)
-                                mLoop.smoothSteppingDisabled = true;
-                        } else {
-                            mLoop.fastSecondCount = 0;
-                        }
-                        mLoop.lastCheckTime = now;
-                        mLoop.updatesSinceCheck = 0;
-                    }
-                }
-                if (UpdateFixed())
-                    mLoop.phase = kLoopCatchUp;
-                else if (mDemo.PlayingBack())
-                    mLoop.phase = kLoopStepDone; // held back by the demo: replay (and take input) first
-                mLoop.updatedSinceDraw = true;
-            }
-        }
-    } else if (mLoop.phase == kLoopCatchUp) {
-        mLoop.phase = kLoopStepDone;
-        RunOwedUpdates(updatesPerStep);
-        if (refreshLocked) {
-            mLoop.timeAccumulator -= stepMs + 0.2;
-            if (mLoop.timeAccumulator < 0)
-                mLoop.timeAccumulator = 0;
-        } else {
-            mLoop.timeAccumulator -= stepMs;
-        }
-    }
-
-    if (drawOrSleep) {
-        mLoop.phase = kLoopStepDone;
-        mLoop.updatesSinceDraw = 0;
-        if (mLoop.updatedSinceDraw) {
-            Draw();
-        } else {
-            int sleep = int(stepMs - mLoop.timeAccumulator);
-            if (sleep > 0) {
-                if (!maySleep)
-                    return false;
-                ++mLoop.sleepCount;
-                platform::Sleep(uint32_t(sleep));
-                slept = sleep;
-            }
-        }
-    }
-
-    // While the loading thread works, the main thread leaves it twice its own working time.
-    if (mLife.raisedForLoading) {
-        int worked = int(int32_t(platform::timeGetTime() - now));
-        int v = (worked - slept) * 2 - slept;
-        if (v > kMaxLoadingYieldMs)
-            v = kMaxLoadingYieldMs;
-        if (v >= 0) {
-            if (!maySleep)
-                return false;
-            platform::Sleep(uint32_t(v));
-        }
-    }
+    if (mLoop.phase == kLoopUpdateDue)
+        drawOrSleep = !RunDueUpdate(pace, now);
+    else if (mLoop.phase == kLoopCatchUp)
+        RunCatchUpStep(pace);
+    if (drawOrSleep && !DrawOrSleep(pace, maySleep, slept))
+        return false;
+    if (!YieldToLoadingThread(now, slept, maySleep))
+        return false;
     ProcessDeferredDeletes();
+    return true;
+}
+
+// A held loop (paused, at speed 0, a demo dialog open, F10's hold) runs no update but
+// still shows what changes (a dialog, the overlays); the step ends here, so that the next
+// one takes input (the key that resumes, a close), and until then it sleeps.
+bool ZestraAppBase::RunHeldStep(bool maySleep) {
+    mLoop.phase = kLoopStepDone;
+    Draw();
+    ProcessDeferredDeletes();
+    if (!maySleep)
+        return false;
+    ++mLoop.sleepCount;
+    Window().WaitForMessage(uint32_t(std::max(mConfig.frameTime, 1)));
+    return true;
+}
+
+ZestraAppBase::StepPace ZestraAppBase::ChooseStepPace() const {
+    StepPace pace;
+    pace.refreshLocked = !mDemo.PlayingBack() && mConfig.smoothUpdates && !mLoop.lastStepDrewNothing &&
+                         !mLoop.smoothSteppingDisabled && !mScreen.actualWindowed;
+    if (pace.refreshLocked) {
+        pace.stepMs = 1000.0 / mScreen.refreshRate / mLoop.speed;
+        pace.updatesPerStep = 1000.0 / (double(mConfig.frameTime) * mScreen.refreshRate);
+    } else {
+        pace.stepMs = mConfig.frameTime / mLoop.speed;
+        pace.updatesPerStep = 1.0;
+    }
+    return pace;
+}
+
+// Demo fast-forward: as many updates as the machine can run, a picture once a second.
+void ZestraAppBase::RunFastForwardStep(const StepPace& pace) {
+    if (!mAudio.mutedForFastForward && !mTools.singleStepRequested) {
+        MuteAudio(true);
+        mAudio.mutedForFastForward = true;
+    }
+    int before = mLoop.updateCount;
+    // Each step ends here, so that the next one replays the messages now due.
+    mLoop.phase = kLoopStepDone;
+    mLoop.timeAccumulator = 0;
+    mLoop.lastAccumulatorTime = platform::timeGetTime();
+    if (UpdateFixed())
+        RunOwedUpdates(pace.updatesPerStep);
+    if (mLoop.updateCount == before)
+        return;
+    uint32_t tick = platform::GetTickCount();
+    if (tick - mTools.lastFastForwardDraw >= kFastForwardDrawMs || mTools.singleStepRequested) {
+        mTools.singleStepRequested = false;
+        mTools.lastFastForwardDraw = tick;
+        Draw();
+    }
+}
+
+// The step's first update when one is due; false when the step is to draw or sleep instead.
+bool ZestraAppBase::RunDueUpdate(const StepPace& pace, uint32_t now) {
+    ++mLoop.updatesSinceDraw;
+    if (mLoop.updatesSinceDraw >= int(std::ceil(mLoop.speed * 10)) && mLife.loadingCompleted)
+        return false; // a draw is owed
+    bool due;
+    if (!pace.refreshLocked)
+        due = mLoop.timeAccumulator >= pace.stepMs;
+    else if (mLoop.updatedSinceDraw)
+        due = mLoop.timeAccumulator >= int(pace.stepMs * 0.75);
+    else
+        due = true;
+    if (!due)
+        return false;
+    if (!mDemo.PlayingBack() && mLoop.speed == 1.0)
+        CheckLateness(now);
+    if (UpdateFixed())
+        mLoop.phase = kLoopCatchUp;
+    else if (mDemo.PlayingBack())
+        mLoop.phase = kLoopStepDone; // held back by the demo: replay (and take input) first
+    mLoop.updatedSinceDraw = true;
+    return true;
+}
+
+// Lateness detector: three seconds in a row that ran fast switch smooth stepping off.
+void ZestraAppBase::CheckLateness(uint32_t now) {
+    if (++mLoop.updatesSinceCheck < (mConfig.frameTime + 999) / mConfig.frameTime)
+        return;
+    if (now - mLoop.lastCheckTime <= kFastSecondMs) {
+        if (++mLoop.fastSecondCount >= kFastSecondsToDisable)
+            mLoop.smoothSteppingDisabled = true;
+    } else {
+        mLoop.fastSecondCount = 0;
+    }
+    mLoop.lastCheckTime = now;
+    mLoop.updatesSinceCheck = 0;
+}
+
+void ZestraAppBase::RunCatchUpStep(const StepPace& pace) {
+    mLoop.phase = kLoopStepDone;
+    RunOwedUpdates(pace.updatesPerStep);
+    if (pace.refreshLocked) {
+        mLoop.timeAccumulator -= pace.stepMs + 0.2;
+        if (mLoop.timeAccumulator < 0)
+            mLoop.timeAccumulator = 0;
+    } else {
+        mLoop.timeAccumulator -= pace.stepMs;
+    }
+}
+
+// Draws what was updated, or sleeps until the next update is due; false when it would
+// sleep but may not.
+bool ZestraAppBase::DrawOrSleep(const StepPace& pace, bool maySleep, int& slept) {
+    mLoop.phase = kLoopStepDone;
+    mLoop.updatesSinceDraw = 0;
+    if (mLoop.updatedSinceDraw) {
+        Draw();
+        return true;
+    }
+    int sleep = int(pace.stepMs - mLoop.timeAccumulator);
+    if (sleep > 0) {
+        if (!maySleep)
+            return false;
+        ++mLoop.sleepCount;
+        platform::Sleep(uint32_t(sleep));
+        slept = sleep;
+    }
+    return true;
+}
+
+// While the loading thread works, the main thread leaves it twice its own working time.
+bool ZestraAppBase::YieldToLoadingThread(uint32_t stepStart, int slept, bool maySleep) {
+    if (!mLife.raisedForLoading)
+        return true;
+    int worked = int(int32_t(platform::timeGetTime() - stepStart));
+    int v = (worked - slept) * 2 - slept;
+    if (v > kMaxLoadingYieldMs)
+        v = kMaxLoadingYieldMs;
+    if (v >= 0) {
+        if (!maySleep)
+            return false;
+        platform::Sleep(uint32_t(v));
+    }
     return true;
 }
 
@@ -355,15 +389,15 @@ bool ZestraAppBase::Draw() {
 
 void ZestraAppBase::QueueWidgetDelete(Widget* object) {
     if (object)
-        mDeferredDeletes.emplace_back(mLoop.depth, object);
+        mDeferredDeletes.emplace_back(mLoop.depth, std::unique_ptr<Widget>(object));
 }
 
 void ZestraAppBase::ProcessDeferredDeletes() {
     for (auto it = mDeferredDeletes.begin(); it != mDeferredDeletes.end();) {
         if (it->first >= mLoop.depth) {
-            Widget* object = it->second;
+            std::unique_ptr<Widget> object = std::move(it->second);
             it = mDeferredDeletes.erase(it); // unlinked first: its destructor may queue more
-            delete object;
+            object.reset();
         } else {
             ++it;
         }

@@ -31,7 +31,7 @@ int ZestraAppBase::InitDisplay() {
     ReservedHook50();
     PurgeImageBits();
     if (!mDisplay) {
-        mDisplay = std::make_unique<DDInterface>(this, &mImageRegistry->Lock());
+        mDisplay = std::make_unique<DDInterface>(this, &mImageRegistry->Lock(), this);
         mCursorDisplay = mDisplay.get();
     }
     // The old screen image goes with the set-up.

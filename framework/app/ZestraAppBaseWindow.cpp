@@ -108,7 +108,7 @@ void ZestraAppBase::CreateMainWindow() {
         ExitProgram(1);
     }
     if (!mDisplay) {
-        mDisplay = std::make_unique<DDInterface>(this, &mImageRegistry->Lock());
+        mDisplay = std::make_unique<DDInterface>(this, &mImageRegistry->Lock(), this);
         mCursorDisplay = mDisplay.get();
     }
     mScreen.displayCreated = true;
@@ -169,81 +169,105 @@ void ZestraAppBase::PumpWindowMessages() {
 }
 
 LRESULT ZestraAppBase::MainWindowProc(const WindowMessage& msg) {
-    WindowService& window = Window();
     if (mOptions.screenSaverMode) {
         LRESULT answer = 0;
         if (ScreenSaverMessageFilter(msg, answer))
             return answer;
     }
+    LRESULT answer = 0;
+    if (AnswerAtOnce(msg, answer))
+        return answer;
     bool mainWindow = msg.hwnd == mWindow && mWindow != 0;
-    switch (msg.message) {
-    case WM_DESTROY:
-        DebugPrintf("DESTROYED HWND: %d\r\n", int(msg.hwnd));
-        return window.DefWindowProc(msg);
-    case WM_ENABLE:
-        mLife.windowDisabled = msg.wParam == 0;
-        return window.DefWindowProc(msg);
-    case WM_QUERYOPEN:
-        if (!CanRestoreWindow())
-            return 0;
-        return window.DefWindowProc(msg);
-    case WM_NCLBUTTONDOWN: {
-        LRESULT r = window.DefWindowProc(msg);
-        ResetFrameTiming();
-        return r;
-    }
-    case WM_PAINT:
-        if (mLife.initialized && !mLife.windowHidden) {
-            if (mLife.loopRunning)
-                Redraw(nullptr);
-            return 0;
-        }
-        return window.DefWindowProc(msg);
-    case WM_ENDSESSION:
-        Shutdown();
-        return window.DefWindowProc(msg);
-    case WM_SYSCHAR:
-        if (HandleSysChar(int(msg.wParam)))
-            return 0;
-        return window.DefWindowProc(msg);
-    case WM_SETCURSOR:
-        if (!mLife.windowHidden)
-            RefreshCursor();
-        return 1;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SYSCOMMAND: {
-        uint32_t command = uint32_t(msg.wParam & 0xFFF0);
-        if (command == SC_MONITORPOWER)
-            return mLife.loadingCompleted ? window.DefWindowProc(msg) : 0;
-        if (command == SC_SCREENSAVE)
-            return (mLife.loadingCompleted && mScreen.actualWindowed) ? window.DefWindowProc(msg) : 0;
-        return window.DefWindowProc(msg);
-    }
-    default:
-        break;
-    }
     if (mLife.notifyMessage != 0 && msg.message == mLife.notifyMessage && mainWindow) {
         OnNotifyMessage(msg.wParam, msg.lParam);
         return 0;
     }
     if (!IsQueued(msg.message))
-        return window.DefWindowProc(msg);
+        return Window().DefWindowProc(msg);
 
     TrackLiveModifiers(msg);
-    if (msg.message == WM_ACTIVATEAPP) {
-        if (!mDemo.PlayingBack() && mainWindow)
-            mLife.active = msg.wParam != 0;
-        // The device follows the real focus, also while a demo plays.
-        if (mainWindow)
-            OnSoundActivationChanged(msg.wParam != 0);
-        if (!mDemo.PlayingBack()) // a playback replays the recorded activation
-            ActivationChanged(msg.wParam != 0);
-        DebugPrintf("WM_ACTIVATEAPP = %d %d\n", int(msg.lParam), int(msg.wParam));
-    }
+    if (msg.message == WM_ACTIVATEAPP)
+        NoteActivation(msg, mainWindow);
     if (mLife.systemSurfaceShown)
-        return window.DefWindowProc(msg);
+        return Window().DefWindowProc(msg);
+    if (TakeLiveInput(msg))
+        return 0;
+    QueueMessage(msg);
+    return AnswerQueued(msg);
+}
 
+// The messages handled when they arrive, never queued; false for the rest.
+bool ZestraAppBase::AnswerAtOnce(const WindowMessage& msg, LRESULT& answer) {
+    WindowService& window = Window();
+    switch (msg.message) {
+    case WM_DESTROY:
+        DebugPrintf("DESTROYED HWND: %d\r\n", int(msg.hwnd));
+        answer = window.DefWindowProc(msg);
+        return true;
+    case WM_ENABLE:
+        mLife.windowDisabled = msg.wParam == 0;
+        answer = window.DefWindowProc(msg);
+        return true;
+    case WM_QUERYOPEN:
+        answer = CanRestoreWindow() ? window.DefWindowProc(msg) : 0;
+        return true;
+    case WM_NCLBUTTONDOWN:
+        answer = window.DefWindowProc(msg);
+        ResetFrameTiming();
+        return true;
+    case WM_PAINT:
+        if (mLife.initialized && !mLife.windowHidden) {
+            if (mLife.loopRunning)
+                Redraw(nullptr);
+            answer = 0;
+        } else {
+            answer = window.DefWindowProc(msg);
+        }
+        return true;
+    case WM_ENDSESSION:
+        Shutdown();
+        answer = window.DefWindowProc(msg);
+        return true;
+    case WM_SYSCHAR:
+        answer = HandleSysChar(int(msg.wParam)) ? 0 : window.DefWindowProc(msg);
+        return true;
+    case WM_SETCURSOR:
+        if (!mLife.windowHidden)
+            RefreshCursor();
+        answer = 1;
+        return true;
+    case WM_ERASEBKGND:
+        answer = 1;
+        return true;
+    case WM_SYSCOMMAND: {
+        uint32_t command = uint32_t(msg.wParam & 0xFFF0);
+        if (command == SC_MONITORPOWER)
+            answer = mLife.loadingCompleted ? window.DefWindowProc(msg) : 0;
+        else if (command == SC_SCREENSAVE)
+            answer = (mLife.loadingCompleted && mScreen.actualWindowed) ? window.DefWindowProc(msg) : 0;
+        else
+            answer = window.DefWindowProc(msg);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void ZestraAppBase::NoteActivation(const WindowMessage& msg, bool mainWindow) {
+    if (!mDemo.PlayingBack() && mainWindow)
+        mLife.active = msg.wParam != 0;
+    // The device follows the real focus, also while a demo plays.
+    if (mainWindow)
+        OnSoundActivationChanged(msg.wParam != 0);
+    if (!mDemo.PlayingBack()) // a playback replays the recorded activation
+        ActivationChanged(msg.wParam != 0);
+    DebugPrintf("WM_ACTIVATEAPP = %d %d\n", int(msg.lParam), int(msg.wParam));
+}
+
+// Live keys the game's key hook takes, and in a playback the demo dialogs, hot keys and
+// developer keys; true when the message goes no further.
+bool ZestraAppBase::TakeLiveInput(const WindowMessage& msg) {
     uint32_t m = msg.message;
     // During a playback the keys reach the game from the demo, not from the keyboard.
     if (!mDemo.PlayingBack() && (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || m == WM_SYSKEYUP)) {
@@ -255,45 +279,52 @@ LRESULT ZestraAppBase::MainWindowProc(const WindowMessage& msg) {
         if (down && KeyDown(int(msg.wParam), mLife.ctrlHeld, mLife.altHeld)) {
             // Never queued, but the hook acted on it: a playback must show it the key too.
             RecordQueuedMessage(msg);
-            return 0;
+            return true;
         }
     }
+    if (!mDemo.PlayingBack())
+        return false;
     // An open demo dialog takes the live input, as its own window would.
-    if (mDemo.PlayingBack() && RouteToDemoDialog(msg))
-        return 0;
-    if (mDemo.PlayingBack() && m == WM_CHAR)
+    if (RouteToDemoDialog(msg))
+        return true;
+    if (m == WM_CHAR)
         PlaybackHotKey(int(msg.wParam & 0xFF));
     // With Alt held a letter arrives as a system key.
-    if (mDemo.PlayingBack() && (m == WM_KEYDOWN || (m == WM_SYSKEYDOWN && msg.wParam == 'R')))
+    if (m == WM_KEYDOWN || (m == WM_SYSKEYDOWN && msg.wParam == 'R'))
         DeveloperKeyDown(int(msg.wParam));
+    return false;
+}
 
-    bool drop = false;
+// Queued unless a close is waiting, or the same kind of timer or colour news is.
+void ZestraAppBase::QueueMessage(const WindowMessage& msg) {
+    uint32_t m = msg.message;
     if (!mMessageQueue.empty()) {
         uint32_t newest = mMessageQueue.back().message;
         if (newest == WM_CLOSE || (m == WM_TIMER && newest == WM_TIMER))
-            drop = true;
+            return;
         if (m == WM_SYSCOLORCHANGE || m == WM_DISPLAYCHANGE) {
             for (const WindowMessage& q : mMessageQueue)
                 if (q.message == WM_SYSCOLORCHANGE || q.message == WM_DISPLAYCHANGE)
-                    drop = true;
+                    return;
         }
     }
-    if (!drop)
-        mMessageQueue.push_back(msg);
+    mMessageQueue.push_back(msg);
+}
 
-    switch (m) {
+LRESULT ZestraAppBase::AnswerQueued(const WindowMessage& msg) {
+    switch (msg.message) {
     case WM_SIZE:
         mLife.minimizedBySize = msg.wParam == SIZE_MINIMIZED;
-        return window.DefWindowProc(msg);
+        return Window().DefWindowProc(msg);
     case WM_SYSKEYDOWN:
         if (msg.wParam == VK_F4)
-            return window.DefWindowProc(msg);
+            return Window().DefWindowProc(msg);
         return 0;
     case WM_CLOSE:
         CloseRequested();
         return 0;
     default:
-        return window.DefWindowProc(msg);
+        return Window().DefWindowProc(msg);
     }
 }
 
@@ -303,122 +334,159 @@ bool ZestraAppBase::DispatchQueuedMessage() {
     WindowMessage msg = mMessageQueue.front();
     mMessageQueue.pop_front();
     bool mainWindow = msg.hwnd == mWindow && mWindow != 0;
-    uint32_t m = msg.message;
-    WidgetManager* wm = mWidgetManager.get();
 
     RecordQueuedMessage(msg);
+    // A playback feeds the widgets from the demo; the live messages only count here.
     if (!mDemo.PlayingBack()) {
-        switch (m) {
+        switch (msg.message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            mLoop.lastInputTime = mLoop.lastTimerTick;
-            if (m == WM_SYSKEYDOWN && msg.wParam == VK_RETURN) {
-                if (!mScreen.autoSwitchedToFullScreen && !mScreen.fullScreenFallbackUsed)
-                    ToggleFullScreen();
-            } else {
-                wm->OnKeyPressed(int(msg.wParam));
-            }
-            break;
         case WM_KEYUP:
         case WM_SYSKEYUP:
-            mLoop.lastInputTime = mLoop.lastTimerTick;
-            wm->OnKeyReleased(int(msg.wParam));
-            break;
         case WM_CHAR:
-            mLoop.lastInputTime = mLoop.lastTimerTick;
-            wm->OnCharTyped(char(msg.wParam & 0xFF));
+            DispatchKeyMessage(msg);
             break;
         case WM_MOVE:
-            if (mainWindow && mConfig.windowed && !Window().IsMinimized(mWindow))
-                Window().GetNormalPosition(mWindow, mScreen.preferredX, mScreen.preferredY);
-            break;
         case WM_SIZE:
-            if (mainWindow && !mLife.shuttingDown) {
-                bool minimized = msg.wParam == SIZE_MINIMIZED;
-                if (minimized != mLife.minimized) {
-                    mLife.minimized = minimized;
-                    if (minimized) {
-                        MuteAudio(true);
-                    } else {
-                        UnmuteAudio(true);
-                        wm->InvalidateAll();
-                    }
-                }
-                UpdateFocusState();
-                if (msg.wParam == SIZE_MAXIMIZED)
-                    ChangeScreenModeWindowed(false);
-            }
-            break;
         case WM_SYSCOLORCHANGE:
         case WM_DISPLAYCHANGE:
-            wm->OnSystemColorsChangedTree();
-            wm->InvalidateAll();
-            break;
         case WM_ACTIVATEAPP:
-            if (mainWindow && !mLife.windowHidden && !mLife.shuttingDown) {
-                UpdateFocusState();
-                if (mLife.active && !mScreen.actualWindowed)
-                    wm->InvalidateAll();
-                if (mLinks.pending && !mLife.active)
-                    OnLinkOpened(mLinks.address);
-            }
+            DispatchWindowState(msg, mainWindow);
             break;
-        case WM_TIMER: {
-            if (mLife.windowHidden || !mLife.loopRunning)
-                break;
-            uint32_t t = GetTickCount();
-            if (t - mLoop.lastTimerTick > 500)
-                mLoop.timerResumeTime = t;
-            mLoop.lastTimerTick = t;
-            if (mLinks.pending && t - mLoop.timerResumeTime > 5000) {
-                uint32_t since = t - mLinks.openTime;
-                if (since > 8000 && !mLife.active)
-                    OnLinkOpened(mLinks.address);
-                else if (since > 12000 && mLife.active)
-                    OnLinkOpenFailed(mLinks.address);
-            }
-            bool inside = mWindow && Window().IsPointerInside(mWindow);
-            if (inside != mLife.mouseInWindow) {
-                mDemo.RecordMessage(inside ? DemoMessage::MouseEntered : DemoMessage::MouseLeft);
-                SetMouseInWindow(inside);
-            }
+        case WM_TIMER:
+            OnWindowTimer();
             break;
-        }
         case WM_MOUSEWHEEL:
-            wm->lastInputUpdate = wm->updateCount;
-            if (wm->focus)
-                wm->focus->OnWheel(int(int8_t(HighSigned(int64_t(msg.wParam)) / WHEEL_DELTA)));
-            break;
         default:
-            if (IsMouseMessage(m) && !mLife.windowHidden) {
-                int x = LowSigned(msg.lParam), y = HighSigned(msg.lParam);
-                wm->WindowToAppCoords(x, y);
-                mLoop.lastInputTime = mLoop.lastTimerTick;
-                wm->OnPointerMoved(x, y);
-                if (!mLife.mouseInWindow) {
-                    mDemo.RecordMessage(DemoMessage::MouseEntered);
-                    SetMouseInWindow(true);
-                }
-                WindowMessageHook(m);
-                bool pressed;
-                int button = PointerButtonOfMessage(m, pressed);
-                if (button != kNoPointerButton && pressed) {
-                    Window().SetCapture(mWindow);
-                    wm->OnPointerDown(x, y, button);
-                } else if (button != kNoPointerButton) {
-                    if ((wm->heldButtons & ~PointerButtonBit(button)) == 0)
-                        Window().ReleaseCapture();
-                    wm->OnPointerUp(x, y, button);
-                }
-            }
+            DispatchPointerMessage(msg);
             break;
         }
     }
-    if (m == WM_CLOSE && mainWindow) {
+    if (msg.message == WM_CLOSE && mainWindow) {
         mDemo.Abort();
         Shutdown();
     }
     return !mMessageQueue.empty();
+}
+
+void ZestraAppBase::DispatchKeyMessage(const WindowMessage& msg) {
+    WidgetManager* wm = mWidgetManager.get();
+    mLoop.lastInputTime = mLoop.lastTimerTick;
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_RETURN) {
+            if (!mScreen.autoSwitchedToFullScreen && !mScreen.fullScreenFallbackUsed)
+                ToggleFullScreen();
+        } else {
+            wm->OnKeyPressed(int(msg.wParam));
+        }
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        wm->OnKeyReleased(int(msg.wParam));
+        break;
+    default: // WM_CHAR
+        wm->OnCharTyped(char(msg.wParam & 0xFF));
+        break;
+    }
+}
+
+// The main window moved, was sized or (de)activated, or the desktop's colours changed.
+void ZestraAppBase::DispatchWindowState(const WindowMessage& msg, bool mainWindow) {
+    WidgetManager* wm = mWidgetManager.get();
+    switch (msg.message) {
+    case WM_MOVE:
+        if (mainWindow && mConfig.windowed && !Window().IsMinimized(mWindow))
+            Window().GetNormalPosition(mWindow, mScreen.preferredX, mScreen.preferredY);
+        break;
+    case WM_SIZE: {
+        if (!mainWindow || mLife.shuttingDown)
+            break;
+        bool minimized = msg.wParam == SIZE_MINIMIZED;
+        if (minimized != mLife.minimized) {
+            mLife.minimized = minimized;
+            if (minimized) {
+                MuteAudio(true);
+            } else {
+                UnmuteAudio(true);
+                wm->InvalidateAll();
+            }
+        }
+        UpdateFocusState();
+        if (msg.wParam == SIZE_MAXIMIZED)
+            ChangeScreenModeWindowed(false);
+        break;
+    }
+    case WM_ACTIVATEAPP:
+        if (!mainWindow || mLife.windowHidden || mLife.shuttingDown)
+            break;
+        UpdateFocusState();
+        if (mLife.active && !mScreen.actualWindowed)
+            wm->InvalidateAll();
+        if (mLinks.pending && !mLife.active)
+            OnLinkOpened(mLinks.address);
+        break;
+    default: // WM_SYSCOLORCHANGE, WM_DISPLAYCHANGE
+        wm->OnSystemColorsChangedTree();
+        wm->InvalidateAll();
+        break;
+    }
+}
+
+// The window's timer: resumption after a stall, links that were opened or failed, and
+// the pointer entering or leaving the window.
+void ZestraAppBase::OnWindowTimer() {
+    if (mLife.windowHidden || !mLife.loopRunning)
+        return;
+    uint32_t t = GetTickCount();
+    if (t - mLoop.lastTimerTick > 500)
+        mLoop.timerResumeTime = t;
+    mLoop.lastTimerTick = t;
+    if (mLinks.pending && t - mLoop.timerResumeTime > 5000) {
+        uint32_t since = t - mLinks.openTime;
+        if (since > 8000 && !mLife.active)
+            OnLinkOpened(mLinks.address);
+        else if (since > 12000 && mLife.active)
+            OnLinkOpenFailed(mLinks.address);
+    }
+    bool inside = mWindow && Window().IsPointerInside(mWindow);
+    if (inside != mLife.mouseInWindow) {
+        mDemo.RecordMessage(inside ? DemoMessage::MouseEntered : DemoMessage::MouseLeft);
+        SetMouseInWindow(inside);
+    }
+}
+
+void ZestraAppBase::DispatchPointerMessage(const WindowMessage& msg) {
+    WidgetManager* wm = mWidgetManager.get();
+    uint32_t m = msg.message;
+    if (m == WM_MOUSEWHEEL) {
+        wm->lastInputUpdate = wm->updateCount;
+        if (wm->focus)
+            wm->focus->OnWheel(int(int8_t(HighSigned(int64_t(msg.wParam)) / WHEEL_DELTA)));
+        return;
+    }
+    if (!IsMouseMessage(m) || mLife.windowHidden)
+        return;
+    int x = LowSigned(msg.lParam), y = HighSigned(msg.lParam);
+    wm->WindowToAppCoords(x, y);
+    mLoop.lastInputTime = mLoop.lastTimerTick;
+    wm->OnPointerMoved(x, y);
+    if (!mLife.mouseInWindow) {
+        mDemo.RecordMessage(DemoMessage::MouseEntered);
+        SetMouseInWindow(true);
+    }
+    WindowMessageHook(m);
+    bool pressed;
+    int button = PointerButtonOfMessage(m, pressed);
+    if (button != kNoPointerButton && pressed) {
+        Window().SetCapture(mWindow);
+        wm->OnPointerDown(x, y, button);
+    } else if (button != kNoPointerButton) {
+        if ((wm->heldButtons & ~PointerButtonBit(button)) == 0)
+            Window().ReleaseCapture();
+        wm->OnPointerUp(x, y, button);
+    }
 }
 
 void ZestraAppBase::TrackLiveModifiers(const WindowMessage& msg) {

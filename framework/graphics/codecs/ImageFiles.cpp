@@ -1,5 +1,6 @@
 // Finding an image file among the formats, joining it with its "_" alpha image, and
 // the loaders that open files.
+#include "framework/MissingData.h"
 #include "framework/graphics/codecs/GroupFileSource.h"
 #include "framework/graphics/codecs/ImageLib.h"
 
@@ -56,7 +57,9 @@ std::unique_ptr<Image> LoadJ2kImage(const std::string& fileName) {
     return DecodeJ2k(file);
 }
 
-std::unique_ptr<Image> LoadImageByName(const std::string& name, bool withAlpha) {
+namespace {
+
+std::unique_ptr<Image> FindImageByName(const std::string& name, bool withAlpha) {
     size_t dot = name.rfind('.');
     size_t separator = name.find_last_of("\\/");
     std::string extension, base = name;
@@ -78,9 +81,9 @@ std::unique_ptr<Image> LoadImageByName(const std::string& name, bool withAlpha) 
 
     std::string folder = separator == std::string::npos ? std::string() : name.substr(0, separator + 1);
     std::string file = separator == std::string::npos ? name : name.substr(separator + 1);
-    std::unique_ptr<Image> alpha = LoadImageByName(folder + "_" + file, false);
+    std::unique_ptr<Image> alpha = FindImageByName(folder + "_" + file, false);
     if (!alpha)
-        alpha = LoadImageByName(name + "_", false);
+        alpha = FindImageByName(name + "_", false);
     if (!alpha)
         return color;
 
@@ -98,6 +101,21 @@ std::unique_ptr<Image> LoadImageByName(const std::string& name, bool withAlpha) 
     for (size_t i = 0, n = alpha->PixelCount(); i < n; ++i)
         p[i] = (p[i] & 0xFFu) << 24 | rgb;
     return alpha;
+}
+
+} // namespace
+
+std::unique_ptr<Image> LoadImageByName(const std::string& name, bool withAlpha) {
+    std::unique_ptr<Image> found;
+    {
+        // The formats and the alpha image are tried in turn: only a name none of them
+        // answers is missing.
+        Zestra::QuietLookups quiet;
+        found = FindImageByName(name, withAlpha);
+    }
+    if (!found)
+        Zestra::ReportMissing(Zestra::MissingKind::kFile, name);
+    return found;
 }
 
 } // namespace ImageLib

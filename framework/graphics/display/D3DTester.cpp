@@ -1,10 +1,11 @@
 #include "framework/graphics/display/D3DTester.h"
 
 #include "framework/Diagnostics.h"
+#include "framework/MissingData.h"
 #include "framework/Utilities.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/display/D3DInterface.h"
-#include "framework/graphics/display/DisplayInfo.h"
+#include "framework/graphics/display/D3DTesterHost.h"
 #include "platform/GraphicsCard.h"
 #include "platform/SettingsStore.h"
 
@@ -101,13 +102,13 @@ int D3DTestImage::CountStripeErrors() const {
 
 // ---- the tester ----
 
-D3DTester::D3DTester(platform::GraphicsCard& card, DisplayInfo* app) : card_(card), app_(app) {}
+D3DTester::D3DTester(platform::GraphicsCard& card, D3DTesterHost* host) : card_(card), host_(host) {}
 
 D3DTester::~D3DTester() { ReleaseTestObjects(); }
 
 void D3DTester::Evaluate() {
     // A playback takes the recorded verdict and tests nothing.
-    if (!(app_ && app_->PlaysDemoBack())) {
+    if (!(host_ && host_->PlaysDemoBack())) {
         save = false;
         if (PrepareTestDevice()) {
             RunBlendTests();
@@ -121,10 +122,10 @@ void D3DTester::Evaluate() {
             StoreVerdict();
         ReleaseTestObjects();
     }
-    if (app_) {
-        app_->SyncDemoString(failureReason);
-        app_->SyncDemoString(warning);
-        app_->SyncDemoBool(newVerdict);
+    if (host_) {
+        host_->SyncDemoString(failureReason);
+        host_->SyncDemoString(warning);
+        host_->SyncDemoBool(newVerdict);
     }
 }
 
@@ -196,7 +197,7 @@ bool D3DTester::PrepareTestDevice() {
 
 bool D3DTester::OpenKey() {
     key_.clear();
-    const std::string appKey = app_ ? app_->SettingsKey() : std::string();
+    const std::string appKey = host_ ? host_->SettingsKey() : std::string();
     if (appKey.empty())
         return false;
     const std::string key = "SOFTWARE\\" + RemoveTrailingSlash(appKey) + "\\Test3D";
@@ -259,7 +260,11 @@ void D3DTester::ReleaseTestObjects() {
 }
 
 bool D3DTester::CardListContains(const std::string& file, const std::string& text, bool* opened) {
-    GroupFile list = OpenGroupFile(file);
+    GroupFile list;
+    {
+        QuietLookups quiet; // the card lists are optional
+        list = OpenGroupFile(file);
+    }
     if (opened)
         *opened = bool(list);
     if (!list)

@@ -20,7 +20,7 @@ class Texture3D;
 
 namespace Zestra {
 
-class DisplayInfo;
+class D3DTesterHost;
 
 // Whether the device under test offers A8R8G8B8 textures; the test uploads read it.
 extern bool gTestTexturesA8R8G8B8;
@@ -49,8 +49,8 @@ public:
         explicit TestException(const std::string& message) : std::runtime_error(message) {}
     };
 
-    // app: the registry key, memory figures and demo stream; null for none.
-    D3DTester(platform::GraphicsCard& card, DisplayInfo* app);
+    // host: the settings key and the demo stream; null for none.
+    D3DTester(platform::GraphicsCard& card, D3DTesterHost* host);
     virtual ~D3DTester();
     D3DTester(const D3DTester&) = delete;
     D3DTester& operator=(const D3DTester&) = delete;
@@ -91,7 +91,7 @@ private:
     bool QueryValue(const char* name, uint32_t& type, std::string& data) const;
 
     platform::GraphicsCard& card_;
-    DisplayInfo* app_;
+    D3DTesterHost* host_;
     std::unique_ptr<platform::Device3D> device_;
     std::unique_ptr<platform::Texture3D> texture1_, texture2_;
     std::string key_; // empty while not open

@@ -4,6 +4,7 @@
 #include "framework/Utilities.h"
 #include "framework/graphics/display/D3DInterface.h"
 #include "framework/graphics/display/D3DTester.h"
+#include "framework/graphics/display/D3DTesterHost.h"
 #include "framework/graphics/display/DDImage.h"
 #include "framework/graphics/display/DisplayInfo.h"
 #include "platform/GraphicsCard.h"
@@ -53,7 +54,8 @@ std::vector<int> SaturationTable(int bits) {
 
 } // namespace
 
-DDInterface::DDInterface(DisplayInfo* application, platform::CriticalSection* lock) : app(application) {
+DDInterface::DDInterface(DisplayInfo* application, platform::CriticalSection* lock, D3DTesterHost* tester3D)
+    : app(application), testerHost(tester3D) {
     if (!lock) {
         ownLock_ = std::make_unique<platform::CriticalSection>();
         lock = ownLock_.get();
@@ -123,9 +125,9 @@ bool DDInterface::RunCapabilityTest(platform::WindowHandle) {
         ownCard = platform::CreateSystemGraphicsCard(app->Window());
         card = ownCard.get();
     }
-    tester = std::make_unique<D3DTester>(*card, app);
-    tester->minVidMemory = app->MinVideoMemory();
-    tester->recVidMemory = app->RecommendedVideoMemory();
+    tester = std::make_unique<D3DTester>(*card, testerHost);
+    tester->minVidMemory = testerHost ? testerHost->MinVideoMemory() : 0;
+    tester->recVidMemory = testerHost ? testerHost->RecommendedVideoMemory() : 0;
     tester->Evaluate();
     // The 3D road was made for a card that rasterises in hardware; where only the
     // processor would draw it, the 2D road is exact and faster.
@@ -140,10 +142,33 @@ int DDInterface::Setup(platform::WindowHandle hwnd, bool isWindowed) {
     ReleaseAll();
     platform::WindowService& windows = app->Window();
     device = std::make_unique<platform::DisplayDevice>(windows, hwnd, windows.DesktopFormat());
-    if (RunCapabilityTest(hwnd) && tester->newVerdict)
-        app->OnNewCapabilityVerdict();
+    if (RunCapabilityTest(hwnd) && tester->newVerdict && testerHost)
+        testerHost->OnNewCapabilityVerdict();
 
     const DisplayRequest request = app->GetDisplayRequest();
+    NoteRequestedGeometry(request, hwnd, isWindowed);
+    const uint32_t drawCaps = is3D ? platform::kSurfaceOffscreen | platform::kSurfaceVideoMemory |
+                                         platform::kSurface3DDevice
+                                   : platform::kSurfaceOffscreen | platform::kSurfaceSystemMemory;
+    int result = windowed ? MakeWindowedSurfaces(drawCaps) : MakeFullScreenSurfaces(request, drawCaps);
+    if (result != RESULT_OK)
+        return result;
+    DebugPrintf("Draw buffer is       %4lu x %4lu [%2d:%2d]\n", (unsigned long)drawWidth, (unsigned long)drawHeight,
+                drawAspectX, drawAspectY);
+    if (is3D && (result = Setup3D()) != RESULT_OK)
+        return result;
+    NoteRefreshRate();
+    if ((result = MakeCursorAreas()) != RESULT_OK || (result = TakePixelFormat()) != RESULT_OK)
+        return result;
+    RecreateScreenImage(videoMemoryDraw);
+    initialized = true;
+    return RESULT_OK;
+}
+
+// The draw size the application asks for and the desktop's, each with its aspect ratio.
+void DDInterface::NoteRequestedGeometry(const DisplayRequest& request, platform::WindowHandle hwnd,
+                                        bool isWindowed) {
+    platform::WindowService& windows = app->Window();
     window = hwnd;
     windowed = isWindowed;
     drawWidth = request.width;
@@ -160,89 +185,88 @@ int DDInterface::Setup(platform::WindowHandle hwnd, bool isWindowed) {
     fullScreen = false;
     DebugPrintf("Application requests %4lu x %4lu [%2d:%2d]\n", (unsigned long)drawWidth, (unsigned long)drawHeight,
                 drawAspectX, drawAspectY);
+}
 
-    const uint32_t drawCaps = is3D ? platform::kSurfaceOffscreen | platform::kSurfaceVideoMemory |
-                                         platform::kSurface3DDevice
-                                   : platform::kSurfaceOffscreen | platform::kSurfaceSystemMemory;
-    int32_t r;
-    if (windowed) {
-        windows.GetClientSize(hwnd, modeWidth, modeHeight);
-        destRect = IntRect(0, 0, modeWidth, modeHeight);
-        DebugPrintf("Window is            %4lu x %4lu [%2d:%2d]\n", (unsigned long)modeWidth,
-                    (unsigned long)modeHeight, drawAspectX, drawAspectY);
-        device->SetCooperativeLevel(false);
-        r = MakeSurface({platform::kSurfacePrimary | (is3D ? platform::kSurface3DDevice : 0u), 0, 0, 0}, primary);
-        if (r == platform::DDERR_INVALIDPIXELFORMAT)
-            return RESULT_INVALID_COLORDEPTH;
-        if (CheckResult(r, "CreateSurface Windowed Primary"))
-            return RESULT_SURFACE_FAIL;
-        if (CheckResult(MakeSurface({drawCaps, drawWidth, drawHeight, 0}, drawSurface),
-                        "CreateSurface Windowed DrawSurface"))
-            return RESULT_SURFACE_FAIL;
-    } else {
-        DebugPrintf("Desktop is           %4lu x %4lu [%2d:%2d]\n", (unsigned long)desktopWidth,
-                    (unsigned long)desktopHeight, desktopAspectX, desktopAspectY);
-        fullScreen = true;
-        modeWidth = desktopWidth, modeHeight = desktopHeight;
-        modeAspectX = desktopAspectX, modeAspectY = desktopAspectY;
-        if (request.matchDesktopAspect) {
-            drawAspectX = desktopAspectX, drawAspectY = desktopAspectY;
-            if (!request.wideScreenAdaptation && desktopAspectY)
-                drawWidth = desktopAspectX * drawHeight / desktopAspectY;
-            destRect = IntRect(0, 0, desktopWidth, desktopHeight);
-        } else {
-            int w = drawHeight ? drawWidth * desktopHeight / drawHeight : desktopWidth;
-            destRect = IntRect((desktopWidth - w) / 2, 0, w, desktopHeight);
-            if (w > desktopWidth && drawWidth > 0) {
-                // A desktop narrower than the picture (5:4 under 4:3): bars above and below
-                // instead of a rectangle that leaves the screen.
-                int h = drawHeight * desktopWidth / drawWidth;
-                destRect = IntRect(0, (desktopHeight - h) / 2, desktopWidth, h);
-            }
-        }
-        DebugPrintf("Display is           %4lu x %4lu [%2d:%2d]\n", (unsigned long)desktopWidth,
-                    (unsigned long)desktopHeight, modeAspectX, modeAspectY);
-        device->SetCooperativeLevel(true);
-        if (CheckResult(device->SetDisplayMode(desktopWidth, desktopHeight, requestedBitsPerPixel),
-                        "SetDisplayMode FullScreen"))
-            return RESULT_DISPCHANGE_FAIL;
-        if (CheckResult(MakeSurface({platform::kSurfacePrimary | platform::kSurfaceFlip |
-                                         (is3D ? platform::kSurface3DDevice : 0u),
-                                     0, 0, 1},
-                                    primary),
-                        "CreateSurface FullScreen Primary"))
-            return RESULT_SURFACE_FAIL;
-        secondary = primary->BackBuffer();
-        if (!secondary) {
-            CheckResult(platform::DDERR_GENERIC, "GetAttachedSurface");
-            return RESULT_SURFACE_FAIL;
-        }
-        ZeroSurface(secondary.get());
-        if (CheckResult(MakeSurface({drawCaps, drawWidth, drawHeight, 0}, drawSurface),
-                        "CreateSurface FullScreen DrawSurface"))
-            return RESULT_SURFACE_FAIL;
-    }
-    DebugPrintf("Draw buffer is       %4lu x %4lu [%2d:%2d]\n", (unsigned long)drawWidth, (unsigned long)drawHeight,
+// Windowed: the window's primary and a draw surface of the logical size, copied into the
+// client area.
+int DDInterface::MakeWindowedSurfaces(uint32_t drawCaps) {
+    app->Window().GetClientSize(window, modeWidth, modeHeight);
+    destRect = IntRect(0, 0, modeWidth, modeHeight);
+    DebugPrintf("Window is            %4lu x %4lu [%2d:%2d]\n", (unsigned long)modeWidth, (unsigned long)modeHeight,
                 drawAspectX, drawAspectY);
-    if (is3D) {
-        int r3 = Setup3D();
-        if (r3 != RESULT_OK)
-            return r3;
-    }
+    device->SetCooperativeLevel(false);
+    int32_t r = MakeSurface({platform::kSurfacePrimary | (is3D ? platform::kSurface3DDevice : 0u), 0, 0, 0}, primary);
+    if (r == platform::DDERR_INVALIDPIXELFORMAT)
+        return RESULT_INVALID_COLORDEPTH;
+    if (CheckResult(r, "CreateSurface Windowed Primary"))
+        return RESULT_SURFACE_FAIL;
+    if (CheckResult(MakeSurface({drawCaps, drawWidth, drawHeight, 0}, drawSurface), "CreateSurface Windowed DrawSurface"))
+        return RESULT_SURFACE_FAIL;
+    return RESULT_OK;
+}
 
+// Full screen at the desktop's resolution: the destination rectangle (the whole screen
+// when the draw size follows the desktop's aspect, else bars), a flipping primary with
+// its back buffer, and the draw surface.
+int DDInterface::MakeFullScreenSurfaces(const DisplayRequest& request, uint32_t drawCaps) {
+    DebugPrintf("Desktop is           %4lu x %4lu [%2d:%2d]\n", (unsigned long)desktopWidth,
+                (unsigned long)desktopHeight, desktopAspectX, desktopAspectY);
+    fullScreen = true;
+    modeWidth = desktopWidth, modeHeight = desktopHeight;
+    modeAspectX = desktopAspectX, modeAspectY = desktopAspectY;
+    if (request.matchDesktopAspect) {
+        drawAspectX = desktopAspectX, drawAspectY = desktopAspectY;
+        if (!request.wideScreenAdaptation && desktopAspectY)
+            drawWidth = desktopAspectX * drawHeight / desktopAspectY;
+        destRect = IntRect(0, 0, desktopWidth, desktopHeight);
+    } else {
+        int w = drawHeight ? drawWidth * desktopHeight / drawHeight : desktopWidth;
+        destRect = IntRect((desktopWidth - w) / 2, 0, w, desktopHeight);
+        if (w > desktopWidth && drawWidth > 0) {
+            // A desktop narrower than the picture (5:4 under 4:3): bars above and below
+            // instead of a rectangle that leaves the screen.
+            int h = drawHeight * desktopWidth / drawWidth;
+            destRect = IntRect(0, (desktopHeight - h) / 2, desktopWidth, h);
+        }
+    }
+    DebugPrintf("Display is           %4lu x %4lu [%2d:%2d]\n", (unsigned long)desktopWidth,
+                (unsigned long)desktopHeight, modeAspectX, modeAspectY);
+    device->SetCooperativeLevel(true);
+    if (CheckResult(device->SetDisplayMode(desktopWidth, desktopHeight, requestedBitsPerPixel),
+                    "SetDisplayMode FullScreen"))
+        return RESULT_DISPCHANGE_FAIL;
+    if (CheckResult(MakeSurface({platform::kSurfacePrimary | platform::kSurfaceFlip |
+                                     (is3D ? platform::kSurface3DDevice : 0u),
+                                 0, 0, 1},
+                                primary),
+                    "CreateSurface FullScreen Primary"))
+        return RESULT_SURFACE_FAIL;
+    secondary = primary->BackBuffer();
+    if (!secondary) {
+        CheckResult(platform::DDERR_GENERIC, "GetAttachedSurface");
+        return RESULT_SURFACE_FAIL;
+    }
+    ZeroSurface(secondary.get());
+    if (CheckResult(MakeSurface({drawCaps, drawWidth, drawHeight, 0}, drawSurface),
+                    "CreateSurface FullScreen DrawSurface"))
+        return RESULT_SURFACE_FAIL;
+    return RESULT_OK;
+}
+
+// The monitor's rate, held to 60 to 100 Hz.
+void DDInterface::NoteRefreshRate() {
     int frequency = device->MonitorFrequency();
     rateClamped = frequency < 60 || frequency > 100;
     refreshRate = unsigned(frequency < 60 ? 60 : frequency > 100 ? 100 : frequency);
     refreshPeriod = int(1000 / refreshRate);
+}
 
-    if (CheckResult(MakeSurface({platform::kSurfaceOffscreen | platform::kSurfaceSystemMemory, cursorAreaWidth,
-                                 cursorAreaHeight, 0},
-                                oldCursorArea),
-                    "CreateSurface OldCursorArea") ||
-        CheckResult(MakeSurface({platform::kSurfaceOffscreen | platform::kSurfaceSystemMemory, cursorAreaWidth,
-                                 cursorAreaHeight, 0},
-                                newCursorArea),
-                    "CreateSurface NewCursorArea"))
+// The two areas under the cursor, before and after it moves.
+int DDInterface::MakeCursorAreas() {
+    const platform::SurfaceDesc area{platform::kSurfaceOffscreen | platform::kSurfaceSystemMemory, cursorAreaWidth,
+                                     cursorAreaHeight, 0};
+    if (CheckResult(MakeSurface(area, oldCursorArea), "CreateSurface OldCursorArea") ||
+        CheckResult(MakeSurface(area, newCursorArea), "CreateSurface NewCursorArea"))
         return RESULT_SURFACE_FAIL;
     oldCursorImage = std::make_unique<DDImage>(this);
     oldCursorImage->AttachSurface(oldCursorArea);
@@ -250,7 +274,11 @@ int DDInterface::Setup(platform::WindowHandle hwnd, bool isWindowed) {
     newCursorImage = std::make_unique<DDImage>(this);
     newCursorImage->AttachSurface(newCursorArea);
     newCursorImage->SetForcedMode(false, false);
+    return RESULT_OK;
+}
 
+// The primary's pixel format: masks, shifts, bit counts and saturation tables.
+int DDInterface::TakePixelFormat() {
     const platform::PixelFormat& f = primary->Format();
     if (f.bitsPerPixel != 16 && f.bitsPerPixel != 32)
         return RESULT_INVALID_COLORDEPTH;
@@ -263,10 +291,6 @@ int DDInterface::Setup(platform::WindowHandle hwnd, bool isWindowed) {
     redSaturation = SaturationTable(redBits);
     greenSaturation = SaturationTable(greenBits);
     blueSaturation = SaturationTable(blueBits);
-
-    RecreateScreenImage(videoMemoryDraw);
-
-    initialized = true;
     return RESULT_OK;
 }
 
@@ -298,7 +322,8 @@ int DDInterface::Setup3D() {
     d3d = std::make_unique<D3DInterface>(std::move(dev));
     d3d->onRuntimeError = [this](const std::string& text) {
         direct3DError = text;
-        app->WriteSettingString("Test3D\\RuntimeError", text);
+        if (testerHost)
+            testerHost->WriteSettingString("Test3D\\RuntimeError", text);
     };
     if (!d3d->SetupDevice()) {
         errorText = "3D init error: " + gDirect3DError;

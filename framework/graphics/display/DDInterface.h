@@ -25,7 +25,9 @@ namespace Zestra {
 
 class D3DInterface;
 class D3DTester;
+class D3DTesterHost;
 class DisplayInfo;
+struct DisplayRequest;
 class DDImage;
 class MemoryImage;
 
@@ -46,7 +48,9 @@ public:
     };
 
     // lock: the display lock the application's image passes share; null: one of its own.
-    explicit DDInterface(DisplayInfo* app, platform::CriticalSection* lock = nullptr);
+    // testerHost: what the 3D capability test and the 3D device's error record need; null: none.
+    explicit DDInterface(DisplayInfo* app, platform::CriticalSection* lock = nullptr,
+                         D3DTesterHost* testerHost = nullptr);
     ~DDInterface() override;
     DDInterface(const DDInterface&) = delete;
     DDInterface& operator=(const DDInterface&) = delete;
@@ -74,6 +78,7 @@ public:
     size_t SurfaceImageCount();
 
     DisplayInfo* app;
+    D3DTesterHost* testerHost;
     bool is3D = false;
     // Read outside the display lock by the cursor thread.
     std::atomic<bool> presenting{false};
@@ -118,6 +123,13 @@ public:
     std::unique_ptr<D3DTester> tester;
 
 private:
+    // Setup's steps.
+    void NoteRequestedGeometry(const DisplayRequest& request, platform::WindowHandle window, bool windowed);
+    int MakeWindowedSurfaces(uint32_t drawCaps);
+    int MakeFullScreenSurfaces(const DisplayRequest& request, uint32_t drawCaps);
+    void NoteRefreshRate();
+    int MakeCursorAreas();
+    int TakePixelFormat();
     void DrawCursorOverlay();
     int Setup3D();
     void CopyTargetToDrawSurface();

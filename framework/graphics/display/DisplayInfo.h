@@ -1,8 +1,10 @@
 #pragma once
 // What graphics asks of the owner of the display (the application object), so that it
-// never reaches up into it: the registry of live images, the display device and whether
-// it runs in 3D, the shared images (fonts take their pages from there) and the fatal popup (a
-// broken font description). The owner registers itself with ImageHost while it lives.
+// never reaches up into it: the registry of live images and the shared images (fonts
+// take their pages from there), the display device with the window it shows in and
+// whether it runs in 3D, and the popups (the popup mode, the fatal popup of a broken font
+// description). The owner registers itself with ImageHost while it lives. The 3D
+// capability test has a host of its own (D3DTesterHost.h).
 #include <string>
 
 namespace platform {
@@ -42,23 +44,6 @@ public:
     virtual SharedImageHandle& AcquireSharedImage(SharedImageHandle& handle, const std::string& path,
                                                   const std::string& variant, bool* created) = 0;
     virtual void ShowFatalPopup(const std::string& text) = 0;
-    // A string value under the application's settings key ("Test3D\RuntimeError").
-    virtual void WriteSettingString(const std::string& name, const std::string& value) {
-        (void)name;
-        (void)value;
-    }
-
-    // For the 3D capability test. The settings key below "SOFTWARE\"; empty: none.
-    virtual std::string SettingsKey() const { return std::string(); }
-    // Video memory in megabytes the 3D road needs and would like.
-    virtual int MinVideoMemory() const { return 0; }
-    virtual int RecommendedVideoMemory() const { return 0; }
-    virtual bool PlaysDemoBack() const { return false; }
-    // Recording a demo notes the value; playing one back replaces it by the noted one.
-    virtual void SyncDemoString(std::string& text) { (void)text; }
-    virtual void SyncDemoBool(bool& value) { (void)value; }
-    // The test reached a verdict no earlier run had cached.
-    virtual void OnNewCapabilityVerdict() {}
 };
 
 } // namespace Zestra

@@ -133,7 +133,8 @@ void SysFont::DrawThroughMemory(Graphics* graphics, int x, int top, const std::s
         }
         out[i] = pixel | uint32_t(alpha & 0xFF) << 24;
     }
-    MemoryImage image(app);
+    const auto* target = dynamic_cast<const MemoryImage*>(graphics->image);
+    MemoryImage image(app ? app : target ? target->app : nullptr);
     image.SetBits(out.data(), w, h, true);
     graphics->DrawImage(&image, x, top);
 }

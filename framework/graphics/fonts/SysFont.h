@@ -23,7 +23,8 @@ class DDImage;
 class SysFont : public Font {
 public:
     SysFont();
-    // Sized for the screen's resolution, not bold, italic or underlined.
+    // Sized for the screen's resolution, not bold, italic or underlined. app: the owner of
+    // the images the text is drawn through; null: the owner of the image drawn into.
     SysFont(DisplayInfo* app, const std::string& face, int pointSize, int charset);
     SysFont(const SysFont& other);
     SysFont& operator=(const SysFont&) = delete;

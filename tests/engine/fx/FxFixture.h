@@ -22,12 +22,15 @@
 #include "platform/Random.h"
 #include "tests/framework/app/TestApp.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WidgetText.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+using testing_support::WidgetText;
 
 class FxTestApp : public TestApp {
 public:
@@ -90,7 +93,7 @@ protected:
         options.watcher = std::make_unique<platform::HeadlessFolderWatcher>();
         delete g_pHxResourceCache;
         g_pHxResourceCache = new hxResourceCache(std::move(options));
-        g_pHxManager->editorHook = &Record;
+        g_pHxManager->SetEditorHook(&Record);
         Notices().clear();
         platform::Srand(7);
     }
@@ -122,11 +125,6 @@ protected:
         return target.draws;
     }
     static void Set(hxWidget* w, const char* property, const char* value) { w->SetPropertyByName(property, value, 0); }
-    static std::string Get(hxWidget* w, const char* property) {
-        std::string out;
-        w->GetPropertyTextByName(property, out);
-        return out;
-    }
 
     // "widget.property old->new" of every change notice.
     static std::vector<std::string>& Notices() {

@@ -9,10 +9,15 @@
 #include "framework/widgets/EditWidget.h"
 #include "framework/widgets/ListWidget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "tests/framework/app/ScreenCheck.h"
 #include "tests/framework/app/TestApp.h"
+#include "tests/support/XCapture.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -785,12 +790,16 @@ TEST_F(DemoDialogs, MarkerListJumpsToTheDoubleClickedMarker) {
     EXPECT_EQ(player.UpdateCount(), 1500);
     EXPECT_FALSE(Held()); // and on from there
 
-    // Closing it chooses nothing.
+    // Its Close button and Escape choose nothing.
     TypeText("l");
     ASSERT_NE(player.DemoDialog(), nullptr);
-    Send(WM_CLOSE);
+    ClickOn(*player.DemoDialog()->yesButton);
+    EXPECT_EQ(player.DemoDialog(), nullptr);
+    TypeText("l");
+    Send(WM_KEYDOWN, VK_ESCAPE);
     EXPECT_EQ(player.DemoDialog(), nullptr);
     EXPECT_EQ(player.DemoTools().jumpTarget, 1500);
+    EXPECT_FALSE(player.IsShuttingDown());
 }
 
 TEST_F(DemoDialogs, JumpBoxTakesARemainingTimeAndRemembersIt) {
@@ -828,6 +837,160 @@ TEST_F(DemoDialogs, JumpBoxTakesARemainingTimeAndRemembersIt) {
     TypeText("j10");
     ClickOn(*player.DemoDialog()->yesButton);
     EXPECT_EQ(player.DemoTools().jumpTarget, 3000 - 1100);
+}
+
+// Every way a playback holds: no update runs, the loop sleeps between messages instead of
+// spinning, and the screen shows what changes (the dialog, and its going).
+TEST_F(DemoDialogs, AHeldPlaybackSleepsAndShowsItsDialogs) {
+    Backdrop backdrop(1024, 768);
+    player.GetWidgetManager()->AttachChild(&backdrop);
+    auto screen = [&] {
+        for (int i = 0; i < 10; ++i)
+            player.LoopStep(nullptr);
+        return player.Headless().GetPresenter(player.MainWindow())->frame;
+    };
+    auto pressShifted = [&](uint32_t key) {
+        Send(WM_KEYDOWN, VK_SHIFT);
+        Send(WM_KEYDOWN, key);
+        Send(WM_KEYUP, VK_SHIFT);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> hold, release;
+        bool dialog;
+    } cases[] = {
+        {"marker list", [&] { TypeText("l"); }, [&] { Send(WM_KEYDOWN, VK_ESCAPE); }, true},
+        {"jump box", [&] { TypeText("j"); }, [&] { Send(WM_KEYDOWN, VK_ESCAPE); }, true},
+        {"pause", [&] { TypeText("p"); }, [&] { TypeText("p"); }, false},
+        {"speed 0", [&] { player.SetSpeed(0); }, [&] { player.SetSpeed(1); }, false},
+        {"F10 hold", [&] { Send(WM_KEYDOWN, VK_F10); }, [&] { pressShifted(VK_F10); }, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(CountOffBackdrop(screen(), 1024, 768, 0, 0, 0, 0).Gone()) << c.name;
+        c.hold();
+        for (int i = 0; i < 5; ++i) // F10 runs its one update first
+            player.LoopStep(nullptr);
+        int at = player.UpdateCount();
+        uint32_t start = timeGetTime();
+        for (int i = 0; i < 100; ++i)
+            player.LoopStep(nullptr);
+        EXPECT_EQ(player.UpdateCount(), at) << c.name;
+        // A timer message wakes every other step: about 10 ms slept per two steps.
+        EXPECT_GE(timeGetTime() - start, 400u) << c.name;
+        if (c.dialog) {
+            Zestra::Dialog* d = player.DemoDialog();
+            ASSERT_NE(d, nullptr) << c.name;
+            EXPECT_TRUE(CountOffBackdrop(screen(), 1024, 768, int(d->x), int(d->y), d->width, d->height).Shown())
+                << c.name;
+        }
+        c.release();
+        EXPECT_EQ(player.DemoDialog(), nullptr) << c.name;
+        EXPECT_TRUE(CountOffBackdrop(screen(), 1024, 768, 0, 0, 0, 0).Gone()) << c.name;
+        EXPECT_GT(player.UpdateCount(), at) << c.name;
+    }
+    player.GetWidgetManager()->DetachChild(&backdrop);
+}
+
+// A close (what Alt+F4 and a quit signal become) ends the program at once in every state
+// of the loop, not at the end of the demo.
+TEST_F(DemoDialogs, AQuitEndsThePlaybackPromptlyInEveryLoopState) {
+    struct Case {
+        const char* name;
+        std::function<void(TestApp&)> enter;
+    } states[] = {
+        {"playing", [](TestApp&) {}},
+        {"marker list", [](TestApp& a) { a.PlaybackHotKey('l'); }},
+        {"jump box", [](TestApp& a) { a.PlaybackHotKey('j'); }},
+        {"pause", [](TestApp& a) { a.PlaybackHotKey('p'); }},
+        {"speed 0", [](TestApp& a) { a.SetSpeed(0); }},
+        {"F10 hold", [](TestApp& a) { a.DeveloperKeyDown(VK_F10); }},
+        {"fast-forward", [](TestApp& a) { a.PlaybackHotKey('m'); }},
+    };
+    for (const Case& state : states) {
+        for (bool altF4 : {false, true}) {
+            TestApp quitter;
+            SetCommandLineText("\"test\" -play -demofile=" + dir.Path() + "marked.dmo");
+            quitter.mConfig.enforceSingleInstance = false;
+            quitter.mConfig.productVersion = "1.0";
+            quitter.Init();
+            quitter.LaunchLoadingThread();
+            quitter.JoinLoadingThread();
+            while (quitter.UpdateCount() < 100)
+                quitter.LoopStep(nullptr);
+            ASSERT_TRUE(quitter.Demo().PlayingBack());
+            state.enter(quitter);
+            if (altF4) {
+                quitter.Headless().Inject(WM_SYSKEYDOWN, VK_MENU, LPARAM(1) << 29);
+                quitter.Headless().Inject(WM_SYSKEYDOWN, VK_F4, LPARAM(1) << 29);
+            } else {
+                quitter.Headless().Inject(WM_CLOSE);
+            }
+            // The main loop's steps, bounded: the demo's end lies 2900 updates ahead.
+            for (int i = 0; i < 2000 && !quitter.IsShuttingDown(); ++i)
+                quitter.LoopStep(nullptr);
+            EXPECT_TRUE(quitter.IsShuttingDown()) << state.name;
+            EXPECT_LT(quitter.UpdateCount(), 200) << state.name << (altF4 ? " Alt+F4" : " close");
+        }
+    }
+}
+
+// The dialogs on the screen the player sees: a real window under an X server, on the 2D
+// road and the 3D road, taken with xwd (the demo_dialogs_xvfb test).
+TEST(PlaybackOnScreen, DialogsShowOnBothRoadsAndEscapeTakesThemAway) {
+    if (!std::getenv("VESPERIN_X_CAPTURE"))
+        GTEST_SKIP() << "runs under xvfb-run (the demo_dialogs_xvfb test)";
+    testing_support::TempDir dir;
+    WriteRecording(dir.Path() + "shown.dmo", 3000, {{"Bridge", 1500}});
+    for (bool threeD : {false, true}) {
+        std::unique_ptr<WindowService> sdl = CreateSdlWindowService();
+        ASSERT_TRUE(sdl->Available());
+        TestApp player;
+        player.SetWindowService(sdl.get());
+        SetCommandLineText("\"test\" -play -demofile=" + dir.Path() + "shown.dmo");
+        player.mConfig.productVersion = "1.0";
+        player.mConfig.title = threeD ? "Dialogs 3D" : "Dialogs 2D";
+        player.mConfig.width = 480;
+        player.mConfig.height = 360;
+        player.mConfig.enforceSingleInstance = false;
+        player.Init();
+        player.LaunchLoadingThread();
+        player.JoinLoadingThread();
+        sdl->Show(player.MainWindow(), SW_SHOW); // as Run shows it
+        if (threeD)
+            player.Set3DMode(true, true);
+        ASSERT_EQ(player.Screen().display3D, threeD);
+        Backdrop backdrop(480, 360);
+        player.GetWidgetManager()->AttachChild(&backdrop);
+        // Let the X server map the window while the loop runs, then look (a busy server
+        // may take a few seconds before the window can be read).
+        auto shot = [&] {
+            testing_support::Capture picture;
+            for (int attempt = 0; attempt < 20 && picture.pixels.empty(); ++attempt) {
+                uint32_t start = timeGetTime();
+                while (timeGetTime() - start < 300)
+                    player.LoopStep(nullptr);
+                testing_support::CaptureWindow(player.mConfig.title, picture);
+            }
+            EXPECT_EQ(picture.width, 480);
+            EXPECT_EQ(picture.height, 360);
+            return picture;
+        };
+        for (char key : {'l', 'j'}) {
+            player.MainWindowProc(WindowMessage{player.MainWindow(), WM_CHAR, WPARAM(key), 0});
+            Zestra::Dialog* d = player.DemoDialog();
+            ASSERT_NE(d, nullptr) << key;
+            testing_support::Capture open = shot();
+            EXPECT_TRUE(CountOffBackdrop(open.pixels, open.width, open.height, int(d->x), int(d->y), d->width,
+                                         d->height).Shown())
+                << key << (threeD ? " 3D" : " 2D");
+            player.MainWindowProc(WindowMessage{player.MainWindow(), WM_KEYDOWN, VK_ESCAPE, 0});
+            EXPECT_EQ(player.DemoDialog(), nullptr);
+            testing_support::Capture closed = shot();
+            EXPECT_TRUE(CountOffBackdrop(closed.pixels, closed.width, closed.height, 0, 0, 0, 0).Gone())
+                << key << (threeD ? " 3D" : " 2D");
+        }
+        player.GetWidgetManager()->DetachChild(&backdrop);
+    }
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -151,13 +152,14 @@ TEST_F(DevToolsTest, OverlaysDrawTheirTextOverTheScreenImage) {
     app.GetWidgetManager()->lastPointerX = 12;
     app.GetWidgetManager()->lastPointerY = 34;
     SysFont font(&app, "Tahoma", 8, 0);
-    // What an overlay shows: black, the text in white at x 2 on the baseline.
+    // What an overlay shows: black, the text in white at x 2 on the baseline, 50 pixels
+    // wide or as wide as the text needs.
     auto expected = [&](const std::string& text) {
         auto image = std::make_unique<MemoryImage>(&app);
-        image->Create(50, font.GetHeight() + 4);
+        image->Create(std::max(50, font.StringWidth(text) + 4), font.GetHeight() + 4);
         Graphics g(image.get());
         g.SetColor(Color(0, 0, 0, 255));
-        g.FillRect(0, 0, 50, image->height);
+        g.FillRect(0, 0, image->width, image->height);
         g.SetColor(Color(255, 255, 255, 255));
         g.SetFont(&font);
         g.DrawString(text, 2, font.GetAscent());
@@ -198,4 +200,9 @@ TEST_F(DevToolsTest, OverlaysDrawTheirTextOverTheScreenImage) {
     app.DeveloperKeyDown(platform::VK_F3);
     EXPECT_EQ(0, app.DemoTools().overlayKind);
     EXPECT_TRUE(app.DemoTools().overlayOn);
+
+    // The remaining demo time, wider than 50 pixels in this font, keeps its last digit.
+    MemoryImage* time = app.DrawDemoTimeOverlay();
+    EXPECT_GE(time->width, font.StringWidth("00:00:00") + 4);
+    EXPECT_TRUE(same(time, expected("00:00:00").get()));
 }

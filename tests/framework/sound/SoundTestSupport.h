@@ -3,7 +3,7 @@
 // hand-stepped clocks, and a program folder of sound files.
 #include "framework/sound/SoundEngine.h"
 #include "platform/SoundDevice.h"
-#include "tests/support/SoundFixtures.h"
+#include "tools/sampledata/SoundMaker.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +15,12 @@
 
 namespace sound_test {
 
-using testing_support::DecodeOgg;
-using testing_support::EncodeOgg;
-using testing_support::MakeOggFile;
-using testing_support::MakeWav;
-using testing_support::PcmBytes;
-using testing_support::Tone;
+using sampledata::DecodeOgg;
+using sampledata::EncodeOgg;
+using sampledata::MakeOggFile;
+using sampledata::MakeWav;
+using sampledata::PcmBytes;
+using sampledata::Tone;
 
 // Noise through the encoder, stereo channels unlike, so that a cut or a slip at a loop seam
 // shows as a mismatch; pcm is what a decoder makes of it.

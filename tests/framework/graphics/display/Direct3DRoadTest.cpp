@@ -9,7 +9,7 @@
 #include "platform/Device3D.h"
 #include "platform/SystemFonts.h"
 #include "tests/framework/graphics/fonts/FontFixtures.h"
-#include "tests/support/FontMaker.h"
+#include "tools/sampledata/FontMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,7 @@ TEST(Direct3DRoad, AntialiasedLineReachesTheScreen) {
 TEST(Direct3DRoad, TextMatchesTheSoftwareRoad) {
     DisplayApp app(96, 64, PixelFormat::Rgb32());
     FontDataFolder folder;
-    testing_support::MakeBitmapFont(folder.Path(), "fonts/LANG0", "sans");
+    sampledata::MakeBitmapFont(folder.Path(), "fonts/LANG0", "sans");
     folder.Rescan();
     Zestra::ImageFont bitmapFont(&app, "fonts\\sans.txt");
     ASSERT_TRUE(bitmapFont.GetDescription()->loaded);
@@ -142,7 +142,7 @@ TEST(Direct3DRoad, TextMatchesTheSoftwareRoad) {
 
 TEST(Direct3DRoad, DeviceErrorHandsTheNextFrameToTheSoftwareRoad) {
     DisplayApp app(32, 16, PixelFormat::Rgb32());
-    DDInterface display(&app);
+    DDInterface display(&app, nullptr, &app);
     display.is3D = true;
     platform::RecordingDevice3D* recording = nullptr;
     display.makeDevice3D = [&recording](int w, int h, std::string*) {

@@ -7,7 +7,7 @@
 #include "framework/graphics/fonts/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"
 #include "tests/framework/graphics/fonts/FontFixtures.h"
-#include "tests/support/FontMaker.h"
+#include "tools/sampledata/FontMaker.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -72,8 +72,8 @@ protected:
 };
 
 TEST_F(ImageFontTest, GeneratedFontDrawsWhatItMeasures) {
-    testing_support::BitmapFontSpec spec;
-    auto files = testing_support::MakeBitmapFont(folder.Path(), "fonts/LANG0", "sans", spec);
+    sampledata::BitmapFontSpec spec;
+    auto files = sampledata::MakeBitmapFont(folder.Path(), "fonts/LANG0", "sans", spec);
     folder.Rescan();
     ImageFont font(&app, "fonts\\sans.txt");
     ASSERT_TRUE(font.GetDescription()->loaded) << (app.popups.empty() ? "" : app.popups[0]);
@@ -106,9 +106,9 @@ TEST_F(ImageFontTest, GeneratedFontDrawsWhatItMeasures) {
 }
 
 TEST_F(ImageFontTest, GlyphStripFontDraws) {
-    testing_support::BitmapFontSpec spec;
+    sampledata::BitmapFontSpec spec;
     spec.chars = "AB";
-    auto files = testing_support::MakeBitmapFont(folder.Path(), "strips", "ab", spec);
+    auto files = sampledata::MakeBitmapFont(folder.Path(), "strips", "ab", spec);
     folder.Rescan();
     std::unique_ptr<ImageLib::Image> png = ImageLib::LoadImageByName(files.image, false);
     ASSERT_TRUE(png);

@@ -1,4 +1,4 @@
-#include "tests/support/SoundFixtures.h"
+#include "tools/sampledata/SoundMaker.h"
 
 #include "framework/files/ByteOrder.h"
 #include "framework/files/SoundHeader.h"
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace testing_support {
+namespace sampledata {
 
 using Zestra::AppendLe16;
 using Zestra::AppendLe32;
@@ -140,4 +140,4 @@ std::vector<int16_t> DecodeOgg(const std::string& ogg) {
     return out;
 }
 
-} // namespace testing_support
+} // namespace sampledata

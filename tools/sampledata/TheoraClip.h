@@ -1,6 +1,6 @@
 #pragma once
-// Ogg Theora clips made with libtheora's encoder for the video tests and benchmark:
-// every frame one flat Y'CbCr colour (or painted by the caller), so a decoded pixel
+// Ogg Theora clips made with libtheora's encoder for the sample data, the video tests and
+// the benchmark: every frame one flat Y'CbCr colour (or painted by the caller), so a decoded pixel
 // tells which frame it came from.
 #include <ogg/ogg.h>
 #include <theora/theoraenc.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace sampledata {
 
 struct ClipColour {
     uint8_t y = 128, cb = 128, cr = 128;
@@ -118,4 +118,4 @@ inline std::vector<ClipColour> GreyRamp(int count) {
     return frames;
 }
 
-} // namespace testing_support
+} // namespace sampledata

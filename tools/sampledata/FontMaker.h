@@ -1,11 +1,11 @@
 #pragma once
-// Bitmap fonts for tests (and placeholder data): renders a free system font into a glyph
+// Bitmap fonts for the sample data and the tests: renders a free system font into a glyph
 // strip image (white glyphs, coverage in alpha), a widths file and a descriptor that
 // maps the same strip.
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace sampledata {
 
 struct BitmapFontSpec {
     std::string face = "DejaVu Sans";
@@ -34,4 +34,4 @@ BitmapFontFiles MakeBitmapFont(const std::string& folder, const std::string& sub
 // A character as the descriptor writes it in a quoted list.
 std::string QuoteDescriptorChar(char c);
 
-} // namespace testing_support
+} // namespace sampledata

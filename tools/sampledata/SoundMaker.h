@@ -1,5 +1,5 @@
 #pragma once
-// Sound files made by the tests: tones, wave files, Ogg Vorbis streams through
+// Sound files for the sample data and the tests: tones, wave files, Ogg Vorbis streams through
 // libvorbisenc, and the game's ".ogg" form (the 44-byte header of the decoded PCM,
 // then the Ogg stream).
 #include <cstdint>
@@ -10,7 +10,7 @@ namespace Zestra {
 struct SoundHeader;
 }
 
-namespace testing_support {
+namespace sampledata {
 
 // Interleaved 16-bit PCM of a sine, every channel alike.
 std::vector<int16_t> Tone(int rate, double hz, double peak, double seconds, int channels);
@@ -32,4 +32,4 @@ std::string MakeOggFile(const std::vector<int16_t>& pcm, int channels, int rate)
 // The PCM of a plain Ogg Vorbis stream, decoded whole.
 std::vector<int16_t> DecodeOgg(const std::string& ogg);
 
-} // namespace testing_support
+} // namespace sampledata

@@ -1,4 +1,4 @@
-#include "tests/support/FontMaker.h"
+#include "tools/sampledata/FontMaker.h"
 
 #include "framework/graphics/codecs/ImageLib.h"
 #include "platform/SystemFonts.h"
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace testing_support {
+namespace sampledata {
 
 std::string QuoteDescriptorChar(char c) {
     if (c == '\'')
@@ -99,4 +99,4 @@ BitmapFontFiles MakeBitmapFont(const std::string& folder, const std::string& sub
     return out;
 }
 
-} // namespace testing_support
+} // namespace sampledata
