@@ -35,8 +35,7 @@ bool ParseLayout(const std::string& file, TiXmlDocument& doc) {
         Zestra::DebugPrintf("LoadLayout(%s): elements nest deeper than %d\n", file.c_str(), Zestra::kMaxXmlNesting);
         return false;
     }
-    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (doc.Error()) {
+    if (!Zestra::ParseXmlText(std::move(text), doc, true)) {
         Zestra::DebugPrintf("LoadLayout(%s): %s at line %d\n", file.c_str(), doc.ErrorDesc(), doc.ErrorRow());
         return false;
     }

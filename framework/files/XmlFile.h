@@ -17,9 +17,12 @@ constexpr int kMaxXmlNesting = 256;
 bool ReadDataFile(const std::string& path, std::string& data, uint32_t maxBytes);
 // False when elements nest deeper than limit (comments, CDATA and quoted values aside).
 bool XmlNestingWithin(const std::string& text, int limit);
+// Every XML text goes to TinyXML through here: false when it nests deeper than
+// kMaxXmlNesting (refused unparsed) or is not well-formed. utf8 reads the text as UTF-8
+// whatever its declaration says.
+bool ParseXmlText(std::string text, TiXmlDocument& doc, bool utf8);
 
-// False when the file is missing, larger than maxBytes, nested too deep or not
-// well-formed. utf8 reads the text as UTF-8 whatever its declaration says.
+// ParseXmlText of the file; false as well when it is missing or larger than maxBytes.
 bool LoadXmlDocument(const std::string& path, TiXmlDocument& doc, uint32_t maxBytes, bool utf8 = false);
 // Printed with tab indents; a file below the group base folder is made known to the
 // group file system, so that the next read sees the new size.
