@@ -144,7 +144,7 @@ bool FontData::LoadFromGlyphStrip(Image* image, const std::string& widthsPath) {
     size_t i = 0;
     int spaceWidth = 0, ascent = 0;
     if (ScanInt(text, i, spaceWidth)) {
-        layer->glyphs[' '].advance = spaceWidth;
+        layer->glyphs[int(' ')].advance = spaceWidth;
         if (ScanInt(text, i, ascent))
             layer->ascent = ascent;
     }
