@@ -3,6 +3,7 @@
 #include "engine/cache/ResourceCache.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
+#include "framework/Saturate.h"
 #include "framework/ZestraAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
@@ -140,12 +141,12 @@ void hxParticleSource::SetPropertyText(int index, const char* text, int flags) {
     switch (index) {
     // The frame stays where it is: the editor's drags move the emitter instead.
     case kTop: {
-        int moved = sourceY_ + int(std::strtod(t, nullptr));
+        int moved = Zestra::AddSaturated(sourceY_, int(PropertyFloat(t)));
         sourceY_ = PostIntPropertyChange(kSourceY, *this, moved, sourceY_, flags);
         break;
     }
     case kLeft: {
-        int moved = sourceX_ + int(std::strtod(t, nullptr)) + 168;
+        int moved = Zestra::AddSaturated(sourceX_, int(PropertyFloat(t)) + 168);
         sourceX_ = PostIntPropertyChange(kSourceX, *this, moved, sourceX_, flags);
         break;
     }
@@ -211,15 +212,15 @@ void hxParticleSource::SetPropertyText(int index, const char* text, int flags) {
         break;
     case kSourceInsideR: parseInt(sourceInsideR_); break;
     case kGravityAngle: parseFloat(gravityAngle_); break;
-    case kOffsetTop: offsetTop_ = float(std::atof(t)); break;
-    case kOffsetLeft: offsetLeft_ = float(std::atof(t)); break;
+    case kOffsetTop: offsetTop_ = PropertyFloat(t); break;
+    case kOffsetLeft: offsetLeft_ = PropertyFloat(t); break;
     case kRandomStart:
-        randomStart_ = float(std::atof(t));
+        randomStart_ = PropertyFloat(t);
         startDelay_ = randomStart_ * Uniform();
         break;
-    case kOpaque: opaque_ = std::clamp(float(std::atof(t)), 0.0f, 1.0f); break;
+    case kOpaque: opaque_ = std::clamp(PropertyFloat(t), 0.0f, 1.0f); break;
     case kContinious: continious_ = std::atoi(t) != 0; break;
-    case kAnimScale: animScale_ = float(std::atof(t)); break;
+    case kAnimScale: animScale_ = PropertyFloat(t); break;
     case kAnimColor: animColor_ = ParseColorProperty(t, *this, index, flags, animColor_); break;
     case kFillScreen: fillScreen_ = std::atoi(t) != 0; break;
     default: break;

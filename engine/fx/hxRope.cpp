@@ -93,8 +93,8 @@ void hxRope::SetPropertyText(int index, const char* text, int flags) {
     auto parseInt = [&](int& field) { field = ParseIntProperty(t, *this, index, field, flags); };
     switch (index) {
     // The frame stays; the editor's drags move the end nearer the pointer.
-    case kTop: MoveNearerEnd(true, int(std::strtod(t, nullptr)), flags); break;
-    case kLeft: MoveNearerEnd(false, int(std::strtod(t, nullptr)) + 168, flags); break;
+    case kTop: MoveNearerEnd(true, int(PropertyFloat(t)), flags); break;
+    case kLeft: MoveNearerEnd(false, int(PropertyFloat(t)) + 168, flags); break;
     case kWidth:
     case kHeight: break;
     case kZOrder: parseInt(zOrder_); break;
@@ -129,9 +129,9 @@ void hxRope::SetPropertyText(int index, const char* text, int flags) {
         break;
     case kSourceAttachedToWidget: sourceAttached_ = PostStringPropertyChange(t, *this, index, sourceAttached_, flags); break;
     case kTargetAttachedToWidget: targetAttached_ = PostStringPropertyChange(t, *this, index, targetAttached_, flags); break;
-    case kOffsetTop: offsetTop_ = int(std::atof(t)); break;
-    case kOffsetLeft: offsetLeft_ = int(std::atof(t)); break;
-    case kAnimScale: animScale_ = float(std::atof(t)); break;
+    case kOffsetTop: offsetTop_ = int(PropertyFloat(t)); break;
+    case kOffsetLeft: offsetLeft_ = int(PropertyFloat(t)); break;
+    case kAnimScale: animScale_ = PropertyFloat(t); break;
     case kAnimColor: animColor_ = ParseColorProperty(t, *this, index, flags, animColor_); break;
     default: break;
     }
@@ -190,7 +190,7 @@ void hxRope::SetRawData(int index, const std::string& text) {
     if (index < 1 || size_t(index - 1) / 2 >= points_.size())
         return;
     Point& p = points_[size_t(index - 1) / 2];
-    const float v = float(std::atof(text.c_str()));
+    const float v = PropertyFloat(text.c_str());
     if (index % 2)
         p.x = p.previousX = v;
     else

@@ -278,7 +278,7 @@ std::string hxLocalization::FindLayoutImage(const std::string& folder, const std
     data.resize(size_t(std::max(0, Zestra::ReadGroupFile(file, &data[0], int(size)))));
     TiXmlDocument doc;
     const TiXmlElement* layout =
-        Zestra::ParseXmlText(std::move(data), doc, false) ? doc.FirstChildElement("WidgetLayout") : nullptr;
+        Zestra::ParseXmlText(std::move(data), doc, Zestra::XmlEncoding::Declared) ? doc.FirstChildElement("WidgetLayout") : nullptr;
     if (!layout)
         return std::string();
     for (const TiXmlElement* widget = layout->FirstChildElement("Widget"); widget;
@@ -306,7 +306,7 @@ void hxLocalization::ScanLayoutTexts(const std::string& path) {
     TiXmlDocument doc;
     // Animations and other XML files have no widget layout.
     const TiXmlElement* layout =
-        Zestra::ParseXmlText(std::move(data), doc, false) ? doc.FirstChildElement("WidgetLayout") : nullptr;
+        Zestra::ParseXmlText(std::move(data), doc, Zestra::XmlEncoding::Declared) ? doc.FirstChildElement("WidgetLayout") : nullptr;
     if (!layout)
         return;
     // The group a text label of this layout looks its text up in.

@@ -41,7 +41,7 @@ float Weight(int mode, float t) {
 
 hxAnimationLink* Animations() { return g_pHxManager ? g_pHxManager->animation : nullptr; }
 
-float AtofProperty(const char* text) { return float(std::atof(text ? text : "")); }
+float AtofProperty(const char* text) { return PropertyFloat(text); }
 
 } // namespace
 

@@ -35,7 +35,7 @@ bool ParseLayout(const std::string& file, TiXmlDocument& doc) {
         Zestra::DebugPrintf("LoadLayout(%s): elements nest deeper than %d\n", file.c_str(), Zestra::kMaxXmlNesting);
         return false;
     }
-    if (!Zestra::ParseXmlText(std::move(text), doc, true)) {
+    if (!Zestra::ParseXmlText(std::move(text), doc, Zestra::XmlEncoding::Utf8)) {
         Zestra::DebugPrintf("LoadLayout(%s): %s at line %d\n", file.c_str(), doc.ErrorDesc(), doc.ErrorRow());
         return false;
     }

@@ -145,7 +145,7 @@ void hxTextLabel::SetPropertyText(int index, const char* value, int setFlags) {
         break;
     case kMouseOverColor: mouseOverColor = colour(mouseOverColor); break;
     case kVJustification: vJustification = integer(vJustification); break;
-    case kAnimScale: animScale = float(std::atof(value)); break;
+    case kAnimScale: animScale = PropertyFloat(value); break;
     case kAnimColor: animColor = colour(animColor); break;
     default: break;
     }

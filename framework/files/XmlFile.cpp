@@ -89,19 +89,22 @@ bool XmlNestingWithin(const std::string& text, int limit) {
     return true;
 }
 
-bool ParseXmlText(std::string text, TiXmlDocument& doc, bool utf8) {
+bool ParseXmlText(std::string text, TiXmlDocument& doc, XmlEncoding encoding) {
     if (!XmlNestingWithin(text, kMaxXmlNesting))
         return false;
     text.append(kParsePadding, '\0');
-    doc.Parse(text.c_str(), nullptr, utf8 ? TIXML_ENCODING_UTF8 : TIXML_DEFAULT_ENCODING);
+    doc.Parse(text.c_str(), nullptr,
+              encoding == XmlEncoding::Utf8    ? TIXML_ENCODING_UTF8
+              : encoding == XmlEncoding::Bytes ? TIXML_ENCODING_LEGACY
+                                               : TIXML_DEFAULT_ENCODING);
     return !doc.Error();
 }
 
-bool LoadXmlDocument(const std::string& path, TiXmlDocument& doc, uint32_t maxBytes, bool utf8) {
+bool LoadXmlDocument(const std::string& path, TiXmlDocument& doc, uint32_t maxBytes, XmlEncoding encoding) {
     std::string data;
     if (!ReadDataFile(path, data, maxBytes))
         return false;
-    return ParseXmlText(std::move(data), doc, utf8);
+    return ParseXmlText(std::move(data), doc, encoding);
 }
 
 bool SaveXmlDocument(const TiXmlDocument& doc, const std::string& path) {

@@ -62,9 +62,10 @@ TEST(XmlFile, TextEndingInsideACharacterIsParsedWithinItsBuffer) {
     // A UTF-8 lead byte as the last byte: the parser steps over the following bytes.
     for (const char* tail : {"\xC3", "\xE2\x82", "\xF0\x9F\x98"}) {
         TiXmlDocument doc;
-        EXPECT_FALSE(Zestra::ParseXmlText(std::string("<?xml version=\"1.0\"?><a>x") + tail, doc, true));
+        EXPECT_FALSE(
+            Zestra::ParseXmlText(std::string("<?xml version=\"1.0\"?><a>x") + tail, doc, Zestra::XmlEncoding::Utf8));
     }
     TiXmlDocument doc;
-    ASSERT_TRUE(Zestra::ParseXmlText("<a v=\"\xC3\xA9\"/>", doc, true));
+    ASSERT_TRUE(Zestra::ParseXmlText("<a v=\"\xC3\xA9\"/>", doc, Zestra::XmlEncoding::Utf8));
     EXPECT_STREQ(doc.FirstChildElement("a")->Attribute("v"), "\xC3\xA9");
 }
