@@ -115,6 +115,10 @@ bool hxManager::LoadLayoutWidget(const TiXmlElement* element, std::set<hxWidget*
     hxWidget* parent = parentName ? FindWidget(parentName) : nullptr;
     hxWidget* widget = FindWidget(name);
     if (!widget) {
+        if (Depth(parent ? parent : FindWidget(kRootClass)) >= kMaxWidgetDepth) {
+            ReportBadElement(file, element, "nests deeper than the widgets may");
+            return false;
+        }
         widget = CreateWidget(className, name, parent, file.c_str());
         if (!widget) {
             ReportBadElement(file, element, "names a class that is not registered");
@@ -192,8 +196,7 @@ void hxManager::DeleteLayoutWidgets(std::map<std::string, std::set<hxWidget*>>::
     for (hxWidget* widget : layout->second)
         names.emplace_back(widget->GetName());
     std::string key = layout->first;
-    for (const std::string& name : names)
-        DeleteWidget(name);
+    DeleteWidgets(names);
     layouts.erase(key);
 }
 
@@ -209,8 +212,7 @@ void hxManager::ClearLayouts() {
     for (const auto& entry : widgets)
         if (std::strcmp(entry.second->GetClassName(), kRootClass) != 0)
             doomed.push_back(entry.first);
-    for (const std::string& name : doomed)
-        DeleteWidget(name); // a name gone with its parent does nothing
+    DeleteWidgets(doomed);
     ResetAllLayerClips();
     if (!editorMode && g_layoutsCleared)
         g_layoutsCleared();
