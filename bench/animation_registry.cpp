@@ -19,18 +19,9 @@ class BenchWidget : public hxWidgetEx<Zestra::Widget> {
 public:
     static const hxPropertyDesc kTable[];
     explicit BenchWidget(const hxWidgetCreateInfo* info) : hxWidgetEx(kTable, info) {}
-    void GetPropertyText(int index, std::string& out) override {
-        out = FormatFloatProperty(index == 0 ? left : top, false);
-    }
-    void SetPropertyText(int index, const char* text, int flags) override {
-        if (index == 0)
-            SetLeft(ParseFloatProperty(text, *this, index, left, flags));
-        else if (index == 1)
-            SetTop(ParseFloatProperty(text, *this, index, top, flags));
-    }
 };
 
-const hxPropertyDesc BenchWidget::kTable[] = {{"Left", hxPropFloat}, {"Top", hxPropFloat}, {nullptr, 0}};
+const hxPropertyDesc BenchWidget::kTable[] = {hxProp::Left, hxProp::Top, {}};
 
 struct Scene {
     Scene() {

@@ -7,9 +7,9 @@
 // Each benchmark iteration is one frame; median and 95th-percentile frame times, frames
 // per second and a checksum of the frame are reported per run.
 #include "bench/RatioReporter.h"
-#include "framework/ZestraAppBase.h"
-#include "framework/graphics/DDImage.h"
-#include "framework/graphics/DDInterface.h"
+#include "framework/app/ZestraAppBase.h"
+#include "framework/graphics/display/DDImage.h"
+#include "framework/graphics/display/DDInterface.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Matrix3x3.h"
 #include "platform/Device3D.h"
@@ -136,11 +136,11 @@ std::vector<double> TimeFrames(benchmark::State& state, Frame frame) {
 class BenchApp : public Zestra::ZestraAppBase {
 public:
     BenchApp() {
-        mRegKey = "Brightfold\\Bench";
-        mProductName = "Bench";
-        mWidth = kW;
-        mHeight = kH;
-        mColorDepth = 32;
+        mConfig.regKey = "Brightfold\\Bench";
+        mConfig.productName = "Bench";
+        mConfig.width = kW;
+        mConfig.height = kH;
+        mConfig.colorDepth = 32;
     }
     void UpdateFrame() override {}
 };

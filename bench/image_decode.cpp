@@ -2,7 +2,7 @@
 // directly (the "Direct" twins), both from the same bytes in memory and both into the
 // same new picture of 32-bit words, blue, green, red, alpha in memory. Prints the ratio
 // ours / direct of the medians for each format.
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>

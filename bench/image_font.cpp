@@ -2,13 +2,13 @@
 // memory image, against pixman compositing the same glyph rectangles (solid colour through the
 // glyph strip's alpha, OVER) at the same places. Prints the ratio.
 #include "framework/files/GroupFileSystem.h"
-#include "framework/graphics/FontData.h"
+#include "framework/graphics/fonts/FontData.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/ImageFont.h"
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/fonts/ImageFont.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
 #include "bench/RatioReporter.h"
-#include "tests/support/FontMaker.h"
+#include "tools/sampledata/FontMaker.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -28,10 +28,10 @@ constexpr uint32_t kBackground = 0xFF203040;
 struct Scene {
     Scene() {
         folder = std::filesystem::temp_directory_path() / ("bench_image_font_" + std::to_string(getpid()));
-        testing_support::BitmapFontSpec spec;
+        sampledata::BitmapFontSpec spec;
         spec.pixelHeight = 21; // 16 points at 96 pixels per inch
         spec.pointSize = 16;
-        auto files = testing_support::MakeBitmapFont(folder.string(), "fonts", "body", spec);
+        auto files = sampledata::MakeBitmapFont(folder.string(), "fonts", "body", spec);
         Zestra::InitGroupFileSystem(folder.string());
         // A glyph-strip font: it needs no application to load its image.
         std::unique_ptr<ImageLib::Image> png = ImageLib::LoadImageByName(files.image, false);

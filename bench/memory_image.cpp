@@ -1,9 +1,9 @@
 // The memory image's derived data and the hit mask on a 1024 x 768 picture, each
 // against a plain reference written the obvious way. Prints the ratios.
 #include "framework/graphics/HitMask.h"
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
-#include "framework/graphics/NativeDisplay.h"
+#include "framework/graphics/display/NativeDisplay.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>

@@ -1,12 +1,12 @@
 // Particle sources painting 2,000 live particles per frame into a 1024 x 768 frame:
 // half drawn stretched and half rotated, half of each additive, 24 x 24 pixels each.
 // Reports the time per frame and the pixels drawn per second.
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "engine/fx/hxParticleSource.h"
 #include "engine/ui/GameClock.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
 #include "platform/Clock.h"
 #include "platform/FolderWatcher.h"

@@ -1,9 +1,9 @@
 // The image cache's look-up as widgets use it while painting: 10,000 requests per frame
 // over 500 cached names, against a plain ordered map from name to image doing the same
 // look-ups. Prints the ratio.
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "framework/files/GroupFileSystem.h"
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
 #include "platform/FolderWatcher.h"
 #include "bench/RatioReporter.h"

@@ -2,7 +2,7 @@
 // converting every frame to ARGB, plain and keyed) against libtheora decoding the same
 // clip alone from memory (the "Libtheora" twins). Prints the ratio ours / libtheora.
 #include "bench/RatioReporter.h"
-#include "engine/video/VideoController.h"
+#include "engine/video/hxVideoController.h"
 #include "framework/graphics/MemoryImage.h"
 #include "tests/engine/video/VideoTestSupport.h"
 
@@ -39,12 +39,12 @@ void Paint(int frame, const th_ycbcr_buffer planes) {
 }
 
 void MakeClip() {
-    testing_support::ClipSpec spec;
+    sampledata::ClipSpec spec;
     spec.width = kWidth;
     spec.height = kHeight;
     spec.quality = 40;
     spec.paint = Paint;
-    clip = testing_support::MakeTheoraClip(spec, std::vector<testing_support::ClipColour>(kFrames));
+    clip = sampledata::MakeTheoraClip(spec, std::vector<sampledata::ClipColour>(kFrames));
 }
 
 void Play(benchmark::State& state, const hxChromaKey* key) {

@@ -18,27 +18,11 @@ class BenchWidget : public hxWidgetEx<Zestra::Widget> {
 public:
     static const hxPropertyDesc kTable[];
     explicit BenchWidget(const hxWidgetCreateInfo* info) : hxWidgetEx(kTable, info) {}
-    void GetPropertyText(int index, std::string& out) override {
-        if (index == 0)
-            out = FormatFloatProperty(left, false);
-        else if (index == 1)
-            out = FormatFloatProperty(top, false);
-        else if (index == 2)
-            out = FormatIntProperty(count);
-    }
-    void SetPropertyText(int index, const char* text, int flags) override {
-        if (index == 0)
-            SetLeft(ParseFloatProperty(text, *this, index, left, flags));
-        else if (index == 1)
-            SetTop(ParseFloatProperty(text, *this, index, top, flags));
-        else if (index == 2)
-            count = ParseIntProperty(text, *this, index, count, flags);
-    }
     int count = 0;
 };
 
 const hxPropertyDesc BenchWidget::kTable[] = {
-    {"Left", hxPropFloat}, {"Top", hxPropFloat}, {"Layer", hxPropInt}, {"Count", hxPropInt}, {nullptr, 0}};
+    hxProp::Left, hxProp::Top, hxProp::Layer, hxProp::Field<&BenchWidget::count>("Count"), {}};
 
 struct Scene {
     Scene() {

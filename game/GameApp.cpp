@@ -8,17 +8,17 @@ GameApp* gGameApp = nullptr;
 GameApp::GameApp(bool editorMode) {
     gGameApp = this;
     if (editorMode)
-        mIsWindowed = true;
-    mProductName = "Game";
-    mProductVersion = "1.0";
-    mTitle = "Vesperin 3";
-    mRegKey = "Brightfold\\ZestraAppFramework\\Vesperin3_QV";
-    mWidth = 1024;
-    mHeight = 768;
-    mDesignWidth = 1024;
-    mMatchDesktopAspect = true;
-    mWideScreenAdaptation = true;
-    mSmoothUpdates = true;
+        mConfig.windowed = true;
+    mConfig.productName = "Game";
+    mConfig.productVersion = "1.0";
+    mConfig.title = "Vesperin 3";
+    mConfig.regKey = "Brightfold\\ZestraAppFramework\\Vesperin3_QV";
+    mConfig.width = 1024;
+    mConfig.height = 768;
+    mConfig.designWidth = 1024;
+    mConfig.matchDesktopAspect = true;
+    mConfig.wideScreenAdaptation = true;
+    mConfig.smoothUpdates = true;
 }
 
 void GameApp::UpdateFrame() {
@@ -36,13 +36,13 @@ std::string GameApp::PlayerSettingsFile() const { return std::string(); }
 void GameApp::InitGame(bool editorMode, int startNumber) {
     mEditorMode = editorMode;
     if (editorMode) {
-        mIsWindowed = true;
+        mConfig.windowed = true;
     } else {
         std::string ini = PlayerSettingsFile();
-        mIsWindowed = !ini.empty() && platform::GetPrivateProfileInt("Game", "Windowed", 0, ini) != 0;
+        mConfig.windowed = !ini.empty() && platform::GetPrivateProfileInt("Game", "Windowed", 0, ini) != 0;
     }
     mStartNumber = startNumber;
-    mWant3D = true;
+    mConfig.want3D = true;
     Init();
-    mWaitForVSync = true;
+    mConfig.waitForVSync = true;
 }

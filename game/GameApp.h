@@ -1,7 +1,7 @@
 #pragma once
 // The game's application object: the framework's application with the game's settings
 // and hooks.
-#include "framework/ZestraAppBase.h"
+#include "framework/app/ZestraAppBase.h"
 
 #include <string>
 

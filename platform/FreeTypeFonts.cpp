@@ -11,16 +11,36 @@
 
 namespace platform {
 
+namespace {
+
+// fontconfig's configuration is one for the process: services on several threads take
+// turns with it, and the last one to go frees it. Never destroyed, as a service may
+// outlive the other statics.
+struct Fontconfig {
+    std::mutex lock; // guards users and every fontconfig call
+    int users = 0;
+};
+Fontconfig& TheFontconfig() {
+    static Fontconfig* fontconfig = new Fontconfig;
+    return *fontconfig;
+}
+
+} // namespace
+
 // One FreeType library for all faces; FreeType wants face creation and use serialised.
 struct FreeTypeFontService::State {
     std::mutex lock;
     FT_Library library = nullptr;
-    bool fontconfigReady = false;
+    bool fontconfigReady = false; // counted among fontconfig's users
     ~State() {
         if (library)
             FT_Done_FreeType(library);
-        if (fontconfigReady)
-            FcFini(); // frees the configuration; the next match loads it again
+        if (fontconfigReady) {
+            Fontconfig& fc = TheFontconfig();
+            std::lock_guard<std::mutex> guard(fc.lock);
+            if (--fc.users == 0)
+                FcFini(); // frees the configuration; the next match loads it again
+        }
     }
 };
 
@@ -135,9 +155,13 @@ std::unique_ptr<FontFace> FreeTypeFontService::CreateFace(const FontRequest& req
     std::string file, family;
     int index = 0;
     {
+        Fontconfig& fc = TheFontconfig();
         std::lock_guard<std::mutex> guard(state_->lock);
-        if (!state_->fontconfigReady)
-            state_->fontconfigReady = FcInit() == FcTrue;
+        std::lock_guard<std::mutex> fcGuard(fc.lock);
+        if (!state_->fontconfigReady && FcInit() == FcTrue) {
+            state_->fontconfigReady = true;
+            ++fc.users;
+        }
         if (state_->fontconfigReady) {
             FcPattern* pattern = FcPatternCreate();
             std::string face = Cp1252ToUtf8(request.face);

@@ -1,3 +1,4 @@
+#include "platform/Clock.h"
 #include "platform/QuitSignals.h"
 #include "platform/SdlInputTranslator.h"
 #include "platform/SdlPresenter.h"
@@ -218,6 +219,13 @@ protected:
         // A quit signal waits for a window to close, however early it came.
         if (newest_ && TakeQuitSignal())
             out.push_back(WindowMessage{newest_, WM_CLOSE, 0, 0});
+    }
+
+    void WaitForInput(uint32_t ms) override {
+        if (ok_)
+            SDL_WaitEventTimeout(nullptr, int(ms));
+        else
+            Sleep(ms);
     }
 
 private:

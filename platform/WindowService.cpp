@@ -32,6 +32,21 @@ bool WindowService::PeekMessage(WindowMessage& message) {
     return false;
 }
 
+void WindowService::WaitForMessage(uint32_t maxMs) {
+    if (!posted_.empty() || !input_.empty())
+        return;
+    uint32_t wait = maxMs;
+    if (timerWindow_ && timerPeriod_ && TimersRun()) {
+        uint32_t since = timeGetTime() - timerLast_;
+        uint32_t left = since >= timerPeriod_ ? 0 : timerPeriod_ - since;
+        wait = left < wait ? left : wait;
+    }
+    if (wait > 0)
+        WaitForInput(wait);
+}
+
+void WindowService::WaitForInput(uint32_t ms) { Sleep(ms); }
+
 LRESULT WindowService::DefWindowProc(const WindowMessage& message) {
     if (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4)
         PostMessage(WindowMessage{message.hwnd, WM_CLOSE, 0, 0});
@@ -78,6 +93,11 @@ void HeadlessWindowService::CollectInput(std::deque<WindowMessage>& out) {
             NotePointer(LowSigned(m.lParam), HighSigned(m.lParam));
         out.push_back(m);
     }
+}
+
+void HeadlessWindowService::WaitForInput(uint32_t ms) {
+    if (script_.empty())
+        Sleep(ms);
 }
 
 WindowHandle HeadlessWindowService::Create(const WindowSpec& spec) {

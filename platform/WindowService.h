@@ -71,6 +71,9 @@ public:
     // then the input that arrived, then a due timer message.
     bool PeekMessage(WindowMessage& message);
     void PostMessage(const WindowMessage& message) { posted_.push_back(message); }
+    // Waits until a message is there to take (posted, arrived input, or the timer due) or
+    // at most maxMs have passed; the loop's sleep while nothing is due.
+    void WaitForMessage(uint32_t maxMs);
     // What Windows does with a message nobody handled: Alt+F4 asks the window to close.
     virtual LRESULT DefWindowProc(const WindowMessage& message);
     // One timer per window: WM_TIMER with the id as wParam every period milliseconds.
@@ -84,6 +87,8 @@ public:
 protected:
     // Appends the input that arrived since the last call.
     virtual void CollectInput(std::deque<WindowMessage>& out) = 0;
+    // Sleeps until input arrives or ms have passed.
+    virtual void WaitForInput(uint32_t ms);
     virtual bool TimersRun() const { return true; }
     void NotePointer(int x, int y) {
         pointerX_ = x;
@@ -167,6 +172,8 @@ public:
 
 protected:
     void CollectInput(std::deque<WindowMessage>& out) override;
+    // Returns at once when scripted input waits; otherwise sleeps on the current clock.
+    void WaitForInput(uint32_t ms) override;
     bool TimersRun() const override { return timerEnabled; }
 
 private:

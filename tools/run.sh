@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
-# Builds the release program and starts it; arguments go to the program.
+# Builds the release program and starts it; arguments go to the program. The game runs
+# on the sample data made from data/manifests (made anew when missing or older than the
+# manifests or the generator), unless the arguments name a folder with "-changedir=".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESPERIN_TESTS=OFF >/dev/null
-cmake --build build/release --target vesperin3
-exec build/release/vesperin3 "$@"
+for arg in "$@"; do
+  if [[ "$arg" == -changedir=* ]]; then
+    cmake --build build/release --target vesperin3
+    exec build/release/vesperin3 "$@"
+  fi
+done
+# The build remakes the folder when its stamp is older than a manifest; a folder removed
+# by hand has to lose its stamp too.
+[ -d build/release/sample-data ] || rm -f build/release/sample-data.stamp
+cmake --build build/release --target vesperin3 sample_data
+exec build/release/vesperin3 "-changedir=$PWD/build/release/sample-data" "$@"

@@ -288,7 +288,7 @@ void AnimationContainer::PostRanges() const {
 }
 
 void AnimationContainer::CollectMotionPath(const char* widgetName, std::vector<MotionPathPoint>& points) {
-    hxWidget* widget = g_pHxManager && widgetName ? g_pHxManager->FindWidget(widgetName) : nullptr;
+    hxWidget* widget = g_pHxManager && widgetName ? g_pHxManager->FindWidgetIfAny(widgetName) : nullptr;
     if (!widget)
         return;
     bool particles = std::strcmp(widget->GetClassName(), "Particle Source") == 0;

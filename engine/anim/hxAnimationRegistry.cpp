@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationEvents.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/MissingData.h"
 #include "framework/graphics/Graphics.h"
 #include "platform/DebugOutput.h"
 
@@ -56,8 +57,15 @@ AnimationContainer* hxAnimationRegistry::GetAnimation(const std::string& path) {
         return found->second.container.get();
     auto container = std::make_unique<AnimationContainer>();
     container->name = path.c_str(); // the ranges the load posts carry the name
-    if (!container->LoadFromFile(path.c_str()))
+    bool loaded;
+    {
+        Zestra::QuietLookups quiet; // reported as the animation it is
+        loaded = container->LoadFromFile(path.c_str());
+    }
+    if (!loaded) {
+        Zestra::ReportMissing(Zestra::MissingKind::kAnimation, path);
         return nullptr;
+    }
     return Register(path, std::move(container))->second.container.get();
 }
 

@@ -1,7 +1,7 @@
 #include "engine/fx/hxLayerEffect.h"
 
 #include "engine/ui/hxManager.h"
-#include "framework/ZestraAppBase.h"
+#include "framework/app/EngineHost.h"
 
 hxLayerEffect::hxLayerEffect(const hxPropertyDesc* table, const hxWidgetCreateInfo* info) : hxWidgetEx(table, info) {
     left = kFrameLeft;
@@ -18,22 +18,12 @@ void hxLayerEffect::GetScreenTransform(float& x, float& y, float& scale) const {
 
 void hxLayerEffect::GetScreenTransform(float* x, float* y, float* scale) { GetScreenTransform(*x, *y, *scale); }
 
-bool hxLayerEffect::PinnedFrameText(int index, std::string& out) {
-    switch (index) {
-    case 0: out = FormatFloatProperty(0.0f, false); return true;
-    case 1: out = FormatFloatProperty(kFrameLeft, false); return true;
-    case 2: out = FormatIntProperty(kFrameWidth); return true;
-    case 3: out = FormatIntProperty(kFrameHeight); return true;
-    default: return false;
-    }
-}
-
 void hxLayerEffect::PlayZoom(float& px, float& py, float& s) const {
     px = 0;
     py = 0;
     s = 1;
-    if (g_pHxManager && g_pHxManager->application) {
-        g_pHxManager->application->GetScreenTransform(&px, &py, &s);
+    if (Zestra::EngineHost* host = g_pHxManager ? g_pHxManager->Host() : nullptr) {
+        host->GetScreenTransform(&px, &py, &s);
         px -= float(g_pHxManager->CentringOffset());
     }
     if (layer != 0)
@@ -42,6 +32,6 @@ void hxLayerEffect::PlayZoom(float& px, float& py, float& s) const {
 
 float hxLayerEffect::ZoomLayerOffsetX() const {
     if (g_pHxManager && layer >= 0 && layer < hxManager::kLayerCount)
-        return g_pHxManager->layerOffsetX[layer];
+        return g_pHxManager->LayerOffsetX(layer);
     return 0;
 }

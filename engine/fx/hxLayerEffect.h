@@ -1,8 +1,8 @@
 #pragma once
 // What the effect widgets share: a frame pinned over the whole layer (x -168, y 0,
 // 10000 x 768) that never takes pointer hits, properties 0-3 ("Top", "Left", "Width",
-// "Height") that read back the pinned frame, and the application's zoom they apply to
-// layer coordinates themselves.
+// "Height") that read back the pinned frame (a class moves what it draws when "Top" or
+// "Left" is written), and the application's zoom they apply to layer coordinates themselves.
 #include "engine/ui/hxWidgetEx.h"
 
 #include <string>
@@ -21,11 +21,21 @@ public:
     void RunClickCallback(int, int, int, int) override {}
     void RunMouseUpCallback(int, int, int, int) override {}
 
+    float PinnedTop() const { return 0.0f; }
+    float PinnedLeft() const { return kFrameLeft; }
+    int PinnedWidth() const { return kFrameWidth; }
+    int PinnedHeight() const { return kFrameHeight; }
+
 protected:
-    // The text of "Top", "Left", "Width" or "Height"; false for any other index.
-    static bool PinnedFrameText(int index, std::string& out);
     // The application's zoom S about (px, py), px less the centring; S is 1 off layer 0.
     void PlayZoom(float& px, float& py, float& s) const;
     // The x offset of the widget's layer, 0 above the last layer.
     float ZoomLayerOffsetX() const;
 };
+
+namespace hxProp {
+inline constexpr hxPropertyDesc PinnedWidth = Access<&hxLayerEffect::PinnedWidth, nullptr>("Width");
+inline constexpr hxPropertyDesc PinnedHeight = Access<&hxLayerEffect::PinnedHeight, nullptr>("Height");
+// An effect follows its layer's offsets at once.
+inline constexpr hxPropertyDesc EffectLayer = Field<&hxWidgetCore::layer, &hxWidgetCore::Reposition>("Layer");
+} // namespace hxProp

@@ -1,10 +1,9 @@
 #include "engine/fx/hxParticleSource.h"
 
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
 #include "framework/Saturate.h"
-#include "framework/ZestraAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Transform2D.h"
@@ -24,55 +23,59 @@ int Channel(int stop, int anim) { return stop * anim / 255; }
 
 } // namespace
 
+// The offsets, the random start, the opacity, the scale and the two switches at the end
+// are written without notices.
 const hxPropertyDesc hxParticleSource::kTable[] = {
-    {"Top", hxPropFloat},
-    {"Left", hxPropFloat},
-    {"Width", hxPropInt},
-    {"Height", hxPropInt},
-    {"zOrder", hxPropInt},
-    {"Image", hxPropString},
-    {"AdditiveBlending", hxPropInt},
-    {"TileAnimFramesCount", hxPropInt},
-    {"TileAnimFrameIndex", hxPropFloat},
-    {"TileAnimFramesList", hxPropString},
-    {"GenerateTileFrames", hxPropInt},
-    {"Color000", hxPropColor},
-    {"Color033", hxPropColor},
-    {"Color066", hxPropColor},
-    {"Color100", hxPropColor},
-    {"velocity_min", hxPropFloat},
-    {"velocity_max", hxPropFloat},
-    {"angle_min", hxPropInt},
-    {"angle_max", hxPropInt},
-    {"size_min", hxPropInt},
-    {"size_middle", hxPropInt},
-    {"size_max", hxPropInt},
-    {"accel_min", hxPropFloat},
-    {"accel_max", hxPropFloat},
-    {"gravity", hxPropFloat},
-    {"t_min", hxPropFloat},
-    {"t_max", hxPropFloat},
-    {"angular_min", hxPropFloat},
-    {"angular_max", hxPropFloat},
-    {"SourceX", hxPropInt},
-    {"SourceY", hxPropInt},
-    {"SourceR", hxPropInt},
-    {"ParticleCount", hxPropInt},
-    {"ParticleBirthSpeed", hxPropFloat},
-    {"Linked", hxPropInt},
-    {"Visible", hxPropInt},
-    {"Layer", hxPropInt},
-    {"SourceInsideR", hxPropInt},
-    {"gravity_angle", hxPropFloat},
-    {"OffsetTop", hxPropFloat},
-    {"OffsetLeft", hxPropFloat},
-    {"RandomStart", hxPropInt},
-    {"Opaque", hxPropFloat},
-    {"Continious", hxPropInt},
-    {"AnimScale", hxPropFloat},
-    {"AnimColor", hxPropColor},
-    {"FillScreen", hxPropInt},
-    {nullptr, 0},
+    hxProp::Access<&hxParticleSource::PinnedTop, &hxParticleSource::MoveSourceY>("Top"),
+    hxProp::Access<&hxParticleSource::PinnedLeft, &hxParticleSource::MoveSourceX>("Left"),
+    hxProp::PinnedWidth,
+    hxProp::PinnedHeight,
+    hxProp::Field<&hxParticleSource::zOrder_>("zOrder"),
+    hxProp::Field<&hxParticleSource::image_, &hxParticleSource::SizesFromImage>("Image"),
+    hxProp::Field<&hxParticleSource::additive_>("AdditiveBlending"),
+    hxProp::Field<&hxParticleSource::tileFramesCount_, &hxParticleSource::SizesFromImage>("TileAnimFramesCount"),
+    hxProp::Field<&hxParticleSource::tileFrameIndex_>("TileAnimFrameIndex").Fixed5(),
+    hxProp::Field<&hxParticleSource::tileFramesList_, &hxParticleSource::ParseFrameList>("TileAnimFramesList"),
+    hxProp::Field<&hxParticleSource::generateTileFrames_>("GenerateTileFrames"),
+    hxProp::Field<&hxParticleSource::colors_>("Color000").At(0),
+    hxProp::Field<&hxParticleSource::colors_>("Color033").At(1),
+    hxProp::Field<&hxParticleSource::colors_>("Color066").At(2),
+    hxProp::Field<&hxParticleSource::colors_>("Color100").At(3),
+    hxProp::Field<&hxParticleSource::velocityMin_>("velocity_min"),
+    hxProp::Field<&hxParticleSource::velocityMax_>("velocity_max"),
+    hxProp::Access<&hxParticleSource::AngleDegrees, &hxParticleSource::SetAngleDegrees>("angle_min").At(0),
+    hxProp::Access<&hxParticleSource::AngleDegrees, &hxParticleSource::SetAngleDegrees>("angle_max").At(1),
+    hxProp::Field<&hxParticleSource::sizeMin_>("size_min"),
+    hxProp::Field<&hxParticleSource::sizeMiddle_>("size_middle"),
+    hxProp::Field<&hxParticleSource::sizeMax_>("size_max"),
+    hxProp::Field<&hxParticleSource::accelMin_>("accel_min"),
+    hxProp::Field<&hxParticleSource::accelMax_>("accel_max"),
+    hxProp::Field<&hxParticleSource::gravity_>("gravity"),
+    hxProp::Field<&hxParticleSource::tMin_>("t_min"),
+    hxProp::Field<&hxParticleSource::tMax_>("t_max"),
+    hxProp::Field<&hxParticleSource::angularMin_>("angular_min"),
+    hxProp::Field<&hxParticleSource::angularMax_>("angular_max"),
+    hxProp::Field<&hxParticleSource::sourceX_>("SourceX"),
+    hxProp::Field<&hxParticleSource::sourceY_>("SourceY"),
+    hxProp::Field<&hxParticleSource::sourceR_>("SourceR"),
+    hxProp::Field<&hxParticleSource::particleCount_>("ParticleCount"),
+    hxProp::Field<&hxParticleSource::birthSpeed_>("ParticleBirthSpeed"),
+    hxProp::Field<&hxParticleSource::linked_>("Linked"),
+    hxProp::Visible,
+    hxProp::EffectLayer,
+    hxProp::Field<&hxParticleSource::sourceInsideR_>("SourceInsideR"),
+    hxProp::Field<&hxParticleSource::gravityAngle_>("gravity_angle"),
+    hxProp::Field<&hxParticleSource::offsetTop_>("OffsetTop").Quiet(),
+    hxProp::Field<&hxParticleSource::offsetLeft_>("OffsetLeft").Quiet(),
+    hxProp::Field<&hxParticleSource::randomStart_, &hxParticleSource::NewStartDelay>("RandomStart")
+        .Quiet()
+        .Published(hxPropInt),
+    hxProp::Access<&hxParticleSource::opaque_, &hxParticleSource::SetOpaque>("Opaque").Quiet(),
+    hxProp::Field<&hxParticleSource::continious_>("Continious").Quiet(),
+    hxProp::Field<&hxParticleSource::animScale_>("AnimScale").Quiet(),
+    hxProp::Field<&hxParticleSource::animColor_>("AnimColor"),
+    hxProp::Field<&hxParticleSource::fillScreen_>("FillScreen").Quiet(),
+    {},
 };
 
 hxParticleSource::hxParticleSource(const hxWidgetCreateInfo* info) : hxLayerEffect(kTable, info) {
@@ -83,149 +86,25 @@ hxParticleSource::hxParticleSource(const hxWidgetCreateInfo* info) : hxLayerEffe
 
 hxParticleSource::~hxParticleSource() = default;
 
-void hxParticleSource::GetPropertyText(int index, std::string& out) {
-    if (PinnedFrameText(index, out))
-        return;
-    switch (index) {
-    case kZOrder: out = FormatIntProperty(zOrder_); break;
-    case kImage: out = image_; break;
-    case kAdditiveBlending: out = FormatIntProperty(additive_); break;
-    case kTileAnimFramesCount: out = FormatIntProperty(tileFramesCount_); break;
-    case kTileAnimFrameIndex: out = FormatFloatProperty(tileFrameIndex_, true); break;
-    case kTileAnimFramesList: out = tileFramesList_; break;
-    case kGenerateTileFrames: out = FormatIntProperty(generateTileFrames_); break;
-    case kColor000:
-    case kColor033:
-    case kColor066:
-    case kColor100: out = FormatColorProperty(colors_[index - kColor000]); break;
-    case kVelocityMin: out = FormatFloatProperty(velocityMin_, false); break;
-    case kVelocityMax: out = FormatFloatProperty(velocityMax_, false); break;
-    case kAngleMin: out = FormatIntProperty(int(angleMin_ * 57.295776f)); break;
-    case kAngleMax: out = FormatIntProperty(int(angleMax_ * 57.295776f)); break;
-    case kSizeMin: out = FormatIntProperty(sizeMin_); break;
-    case kSizeMiddle: out = FormatIntProperty(sizeMiddle_); break;
-    case kSizeMax: out = FormatIntProperty(sizeMax_); break;
-    case kAccelMin: out = FormatFloatProperty(accelMin_, false); break;
-    case kAccelMax: out = FormatFloatProperty(accelMax_, false); break;
-    case kGravity: out = FormatFloatProperty(gravity_, false); break;
-    case kTMin: out = FormatFloatProperty(tMin_, false); break;
-    case kTMax: out = FormatFloatProperty(tMax_, false); break;
-    case kAngularMin: out = FormatFloatProperty(angularMin_, false); break;
-    case kAngularMax: out = FormatFloatProperty(angularMax_, false); break;
-    case kSourceX: out = FormatIntProperty(sourceX_); break;
-    case kSourceY: out = FormatIntProperty(sourceY_); break;
-    case kSourceR: out = FormatIntProperty(sourceR_); break;
-    case kParticleCount: out = FormatIntProperty(particleCount_); break;
-    case kParticleBirthSpeed: out = FormatFloatProperty(birthSpeed_, false); break;
-    case kLinked: out = FormatIntProperty(linked_); break;
-    case kVisible: out = FormatIntProperty(visible ? 1 : 0); break;
-    case kLayer: out = FormatIntProperty(layer); break;
-    case kSourceInsideR: out = FormatIntProperty(sourceInsideR_); break;
-    case kGravityAngle: out = FormatFloatProperty(gravityAngle_, false); break;
-    case kOffsetTop: out = FormatFloatProperty(offsetTop_, false); break;
-    case kOffsetLeft: out = FormatFloatProperty(offsetLeft_, false); break;
-    case kRandomStart: out = FormatFloatProperty(randomStart_, false); break;
-    case kOpaque: out = FormatFloatProperty(opaque_, false); break;
-    case kContinious: out = FormatIntProperty(continious_ ? 1 : 0); break;
-    case kAnimScale: out = FormatFloatProperty(animScale_, false); break;
-    case kAnimColor: out = FormatColorProperty(animColor_); break;
-    case kFillScreen: out = FormatIntProperty(fillScreen_ ? 1 : 0); break;
-    default: break;
-    }
+void hxParticleSource::MoveSourceY(const char* text, int, int setFlags) {
+    int moved = Zestra::AddSaturated(sourceY_, int(PropertyFloat(text)));
+    sourceY_ = PostIntPropertyChange(FindPropertyIndex("SourceY"), *this, moved, sourceY_, setFlags);
 }
 
-void hxParticleSource::SetPropertyText(int index, const char* text, int flags) {
-    const char* t = text ? text : "";
-    auto parseFloat = [&](float& field) { field = ParseFloatProperty(t, *this, index, field, flags); };
-    auto parseInt = [&](int& field) { field = ParseIntProperty(t, *this, index, field, flags); };
-    switch (index) {
-    // The frame stays where it is: the editor's drags move the emitter instead.
-    case kTop: {
-        int moved = Zestra::AddSaturated(sourceY_, int(PropertyFloat(t)));
-        sourceY_ = PostIntPropertyChange(kSourceY, *this, moved, sourceY_, flags);
-        break;
-    }
-    case kLeft: {
-        int moved = Zestra::AddSaturated(sourceX_, int(PropertyFloat(t)) + 168);
-        sourceX_ = PostIntPropertyChange(kSourceX, *this, moved, sourceX_, flags);
-        break;
-    }
-    case kWidth:
-    case kHeight: break;
-    case kZOrder: parseInt(zOrder_); break;
-    case kImage:
-        image_ = PostStringPropertyChange(t, *this, index, image_, flags);
-        SizesFromImage(flags);
-        break;
-    case kAdditiveBlending: parseInt(additive_); break;
-    case kTileAnimFramesCount:
-        parseInt(tileFramesCount_);
-        SizesFromImage(flags);
-        break;
-    case kTileAnimFrameIndex: parseFloat(tileFrameIndex_); break;
-    case kTileAnimFramesList:
-        tileFramesList_ = PostStringPropertyChange(t, *this, index, tileFramesList_, flags);
-        ParseFrameList(tileFramesList_.c_str());
-        break;
-    case kGenerateTileFrames: parseInt(generateTileFrames_); break;
-    case kColor000:
-    case kColor033:
-    case kColor066:
-    case kColor100: {
-        hxColor& c = colors_[index - kColor000];
-        c = ParseColorProperty(t, *this, index, flags, c);
-        break;
-    }
-    case kVelocityMin: parseFloat(velocityMin_); break;
-    case kVelocityMax: parseFloat(velocityMax_); break;
-    case kAngleMin:
-    case kAngleMax: {
-        float& radians = index == kAngleMin ? angleMin_ : angleMax_;
-        int degrees = ParseIntProperty(t, *this, index, int(radians * 57.295776f), flags);
-        radians = float(degrees) * 0.017453292f;
-        break;
-    }
-    case kSizeMin: parseInt(sizeMin_); break;
-    case kSizeMiddle: parseInt(sizeMiddle_); break;
-    case kSizeMax: parseInt(sizeMax_); break;
-    case kAccelMin: parseFloat(accelMin_); break;
-    case kAccelMax: parseFloat(accelMax_); break;
-    case kGravity: parseFloat(gravity_); break;
-    case kTMin: parseFloat(tMin_); break;
-    case kTMax: parseFloat(tMax_); break;
-    case kAngularMin: parseFloat(angularMin_); break;
-    case kAngularMax: parseFloat(angularMax_); break;
-    case kSourceX: parseInt(sourceX_); break;
-    case kSourceY: parseInt(sourceY_); break;
-    case kSourceR: parseInt(sourceR_); break;
-    case kParticleCount: parseInt(particleCount_); break;
-    case kParticleBirthSpeed: parseFloat(birthSpeed_); break;
-    case kLinked: parseInt(linked_); break;
-    case kVisible: {
-        int shown = ParseIntProperty(t, *this, index, visible ? 1 : 0, flags);
-        visible = shown != 0;
-        break;
-    }
-    case kLayer:
-        parseInt(layer);
-        Reposition();
-        break;
-    case kSourceInsideR: parseInt(sourceInsideR_); break;
-    case kGravityAngle: parseFloat(gravityAngle_); break;
-    case kOffsetTop: offsetTop_ = PropertyFloat(t); break;
-    case kOffsetLeft: offsetLeft_ = PropertyFloat(t); break;
-    case kRandomStart:
-        randomStart_ = PropertyFloat(t);
-        startDelay_ = randomStart_ * Uniform();
-        break;
-    case kOpaque: opaque_ = std::clamp(PropertyFloat(t), 0.0f, 1.0f); break;
-    case kContinious: continious_ = std::atoi(t) != 0; break;
-    case kAnimScale: animScale_ = PropertyFloat(t); break;
-    case kAnimColor: animColor_ = ParseColorProperty(t, *this, index, flags, animColor_); break;
-    case kFillScreen: fillScreen_ = std::atoi(t) != 0; break;
-    default: break;
-    }
+void hxParticleSource::MoveSourceX(const char* text, int, int setFlags) {
+    int moved = Zestra::AddSaturated(sourceX_, int(PropertyFloat(text)) - int(kFrameLeft));
+    sourceX_ = PostIntPropertyChange(FindPropertyIndex("SourceX"), *this, moved, sourceX_, setFlags);
 }
+
+int hxParticleSource::AngleDegrees(int which) const { return int((which ? angleMax_ : angleMin_) * 57.295776f); }
+
+void hxParticleSource::SetAngleDegrees(int which, int degrees) {
+    (which ? angleMax_ : angleMin_) = float(degrees) * 0.017453292f;
+}
+
+void hxParticleSource::NewStartDelay() { startDelay_ = randomStart_ * Uniform(); }
+
+void hxParticleSource::SetOpaque(float opaque) { opaque_ = std::clamp(opaque, 0.0f, 1.0f); }
 
 void hxParticleSource::SizesFromImage(int flags) {
     if (!(flags & hxSetDependents) || !g_pHxResourceCache)
@@ -237,21 +116,21 @@ void hxParticleSource::SizesFromImage(int flags) {
     const int n = tileFramesCount_;
     // Notified with the undivided width, as the editor expects.
     if (n > 0) {
-        PostIntPropertyChange(kSizeMin, *this, w, sizeMin_, flags);
-        PostIntPropertyChange(kSizeMax, *this, w, sizeMax_, flags);
+        PostIntPropertyChange(FindPropertyIndex("size_min"), *this, w, sizeMin_, flags);
+        PostIntPropertyChange(FindPropertyIndex("size_max"), *this, w, sizeMax_, flags);
         sizeMin_ = w / n;
         sizeMax_ = w;
     } else {
-        PostIntPropertyChange(kSizeMin, *this, w, sizeMin_, flags);
-        PostIntPropertyChange(kSizeMax, *this, w, sizeMax_, flags);
+        PostIntPropertyChange(FindPropertyIndex("size_min"), *this, w, sizeMin_, flags);
+        PostIntPropertyChange(FindPropertyIndex("size_max"), *this, w, sizeMax_, flags);
         sizeMin_ = w;
         sizeMax_ = w / std::max(-n, 1);
     }
 }
 
-void hxParticleSource::ParseFrameList(const char* text) {
+void hxParticleSource::ParseFrameList() {
     frameList_.clear();
-    const char* p = text;
+    const char* p = tileFramesList_.c_str();
     while (*p) {
         char* end = nullptr;
         long first = std::strtol(p, &end, 10);

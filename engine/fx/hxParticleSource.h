@@ -14,14 +14,6 @@ class Image;
 
 class hxParticleSource : public hxLayerEffect {
 public:
-    enum Property {
-        kTop, kLeft, kWidth, kHeight, kZOrder, kImage, kAdditiveBlending, kTileAnimFramesCount,
-        kTileAnimFrameIndex, kTileAnimFramesList, kGenerateTileFrames, kColor000, kColor033, kColor066, kColor100,
-        kVelocityMin, kVelocityMax, kAngleMin, kAngleMax, kSizeMin, kSizeMiddle, kSizeMax, kAccelMin, kAccelMax,
-        kGravity, kTMin, kTMax, kAngularMin, kAngularMax, kSourceX, kSourceY, kSourceR, kParticleCount,
-        kParticleBirthSpeed, kLinked, kVisible, kLayer, kSourceInsideR, kGravityAngle, kOffsetTop, kOffsetLeft,
-        kRandomStart, kOpaque, kContinious, kAnimScale, kAnimColor, kFillScreen, kPropertyCount
-    };
     static const hxPropertyDesc kTable[];
 
     struct Particle {
@@ -34,8 +26,6 @@ public:
     explicit hxParticleSource(const hxWidgetCreateInfo* info);
     ~hxParticleSource() override;
 
-    void GetPropertyText(int index, std::string& out) override;
-    void SetPropertyText(int index, const char* text, int setFlags) override;
     void PaintContent(Zestra::Graphics* graphics) override;
 
     const std::vector<Particle>& Particles() const { return particles_; }
@@ -46,7 +36,15 @@ private:
     void Emit(float t);
     void Draw(Zestra::Graphics& graphics, Zestra::Image* image);
     void SizesFromImage(int setFlags);
-    void ParseFrameList(const char* text);
+    void ParseFrameList();
+    // "Top" and "Left" move the emitter by the text's amount; the frame stays.
+    void MoveSourceY(const char* text, int index, int setFlags);
+    void MoveSourceX(const char* text, int index, int setFlags);
+    // "angle_min" (which 0) and "angle_max" (1) in whole degrees.
+    int AngleDegrees(int which) const;
+    void SetAngleDegrees(int which, int degrees);
+    void NewStartDelay();
+    void SetOpaque(float opaque);
 
     std::string image_;
     int zOrder_ = 1;

@@ -1,9 +1,9 @@
 #include "engine/fx/hxRope.h"
 
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
-#include "framework/ZestraAppBase.h"
+#include "framework/app/EngineHost.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Transform2D.h"
@@ -21,33 +21,34 @@ constexpr float kPi = 3.14159265f;
 
 } // namespace
 
+// The offsets (whole pixels written as floats) and the scale are written without notices.
 const hxPropertyDesc hxRope::kTable[] = {
-    {"Top", hxPropFloat},
-    {"Left", hxPropFloat},
-    {"Width", hxPropInt},
-    {"Height", hxPropInt},
-    {"zOrder", hxPropInt},
-    {"Image", hxPropString},
-    {"AdditiveBlending", hxPropInt},
-    {"Color", hxPropColor},
-    {"SourceX", hxPropInt},
-    {"SourceY", hxPropInt},
-    {"TargetX", hxPropInt},
-    {"TargetY", hxPropInt},
-    {"SegmentCount", hxPropInt},
-    {"WorldG", hxPropFloat},
-    {"FrictionK", hxPropFloat},
-    {"StopD", hxPropFloat},
-    {"Mass", hxPropFloat},
-    {"Visible", hxPropInt},
-    {"Layer", hxPropInt},
-    {"SourceAttachedToWidget", hxPropString},
-    {"TargetAttachedToWidget", hxPropString},
-    {"OffsetTop", hxPropFloat},
-    {"OffsetLeft", hxPropFloat},
-    {"AnimScale", hxPropFloat},
-    {"AnimColor", hxPropColor},
-    {nullptr, 0},
+    hxProp::Access<&hxRope::PinnedTop, &hxRope::DragTop>("Top"),
+    hxProp::Access<&hxRope::PinnedLeft, &hxRope::DragLeft>("Left"),
+    hxProp::PinnedWidth,
+    hxProp::PinnedHeight,
+    hxProp::Field<&hxRope::zOrder_>("zOrder"),
+    hxProp::Field<&hxRope::image_, &hxRope::SegmentLengthFromImage>("Image"),
+    hxProp::Field<&hxRope::additive_>("AdditiveBlending"),
+    hxProp::Field<&hxRope::color_>("Color"),
+    hxProp::Field<&hxRope::sourceX_>("SourceX"),
+    hxProp::Field<&hxRope::sourceY_>("SourceY"),
+    hxProp::Field<&hxRope::targetX_>("TargetX"),
+    hxProp::Field<&hxRope::targetY_>("TargetY"),
+    hxProp::Access<&hxRope::segmentCount_, &hxRope::SetSegmentCount>("SegmentCount"),
+    hxProp::Field<&hxRope::worldG_>("WorldG"),
+    hxProp::Field<&hxRope::frictionK_>("FrictionK"),
+    hxProp::Field<&hxRope::stopD_>("StopD"),
+    hxProp::Field<&hxRope::mass_, &hxRope::RebuildPoints>("Mass"),
+    hxProp::Visible,
+    hxProp::EffectLayer,
+    hxProp::Field<&hxRope::sourceAttached_>("SourceAttachedToWidget"),
+    hxProp::Field<&hxRope::targetAttached_>("TargetAttachedToWidget"),
+    hxProp::Field<&hxRope::offsetTop_>("OffsetTop").FloatText().Quiet(),
+    hxProp::Field<&hxRope::offsetLeft_>("OffsetLeft").FloatText().Quiet(),
+    hxProp::Field<&hxRope::animScale_>("AnimScale").Quiet(),
+    hxProp::Field<&hxRope::animColor_>("AnimColor"),
+    {},
 };
 
 hxRope::hxRope(const hxWidgetCreateInfo* info) : hxLayerEffect(kTable, info) {
@@ -58,95 +59,31 @@ hxRope::hxRope(const hxWidgetCreateInfo* info) : hxLayerEffect(kTable, info) {
 
 hxRope::~hxRope() = default;
 
-void hxRope::GetPropertyText(int index, std::string& out) {
-    if (PinnedFrameText(index, out))
-        return;
-    switch (index) {
-    case kZOrder: out = FormatIntProperty(zOrder_); break;
-    case kImage: out = image_; break;
-    case kAdditiveBlending: out = FormatIntProperty(additive_); break;
-    case kColor: out = FormatColorProperty(color_); break;
-    case kSourceX: out = FormatIntProperty(sourceX_); break;
-    case kSourceY: out = FormatIntProperty(sourceY_); break;
-    case kTargetX: out = FormatIntProperty(targetX_); break;
-    case kTargetY: out = FormatIntProperty(targetY_); break;
-    case kSegmentCount: out = FormatIntProperty(segmentCount_); break;
-    case kWorldG: out = FormatFloatProperty(worldG_, false); break;
-    case kFrictionK: out = FormatFloatProperty(frictionK_, false); break;
-    case kStopD: out = FormatFloatProperty(stopD_, false); break;
-    case kMass: out = FormatFloatProperty(mass_, false); break;
-    case kVisible: out = FormatIntProperty(visible ? 1 : 0); break;
-    case kLayer: out = FormatIntProperty(layer); break;
-    case kSourceAttachedToWidget: out = sourceAttached_; break;
-    case kTargetAttachedToWidget: out = targetAttached_; break;
-    case kOffsetTop: out = FormatFloatProperty(float(offsetTop_), false); break;
-    case kOffsetLeft: out = FormatFloatProperty(float(offsetLeft_), false); break;
-    case kAnimScale: out = FormatFloatProperty(animScale_, false); break;
-    case kAnimColor: out = FormatColorProperty(animColor_); break;
-    default: break;
-    }
+void hxRope::DragTop(const char* text, int, int setFlags) {
+    MoveNearerEnd(true, int(PropertyFloat(text)), setFlags);
 }
 
-void hxRope::SetPropertyText(int index, const char* text, int flags) {
-    const char* t = text ? text : "";
-    auto parseFloat = [&](float& field) { field = ParseFloatProperty(t, *this, index, field, flags); };
-    auto parseInt = [&](int& field) { field = ParseIntProperty(t, *this, index, field, flags); };
-    switch (index) {
-    // The frame stays; the editor's drags move the end nearer the pointer.
-    case kTop: MoveNearerEnd(true, int(PropertyFloat(t)), flags); break;
-    case kLeft: MoveNearerEnd(false, int(PropertyFloat(t)) + 168, flags); break;
-    case kWidth:
-    case kHeight: break;
-    case kZOrder: parseInt(zOrder_); break;
-    case kImage:
-        image_ = PostStringPropertyChange(t, *this, index, image_, flags);
-        SegmentLengthFromImage();
-        break;
-    case kAdditiveBlending: parseInt(additive_); break;
-    case kColor: color_ = ParseColorProperty(t, *this, index, flags, color_); break;
-    case kSourceX: parseInt(sourceX_); break;
-    case kSourceY: parseInt(sourceY_); break;
-    case kTargetX: parseInt(targetX_); break;
-    case kTargetY: parseInt(targetY_); break;
-    case kSegmentCount: {
-        // Every segment count divides: fewer than one segment is taken as one.
-        int count = std::max(int(std::strtol(t, nullptr, 0)), 1);
-        segmentCount_ = PostIntPropertyChange(index, *this, count, segmentCount_, flags);
-        RebuildPoints();
-        break;
-    }
-    case kWorldG: parseFloat(worldG_); break;
-    case kFrictionK: parseFloat(frictionK_); break;
-    case kStopD: parseFloat(stopD_); break;
-    case kMass:
-        parseFloat(mass_);
-        RebuildPoints();
-        break;
-    case kVisible: visible = ParseIntProperty(t, *this, index, visible ? 1 : 0, flags) != 0; break;
-    case kLayer:
-        parseInt(layer);
-        Reposition();
-        break;
-    case kSourceAttachedToWidget: sourceAttached_ = PostStringPropertyChange(t, *this, index, sourceAttached_, flags); break;
-    case kTargetAttachedToWidget: targetAttached_ = PostStringPropertyChange(t, *this, index, targetAttached_, flags); break;
-    case kOffsetTop: offsetTop_ = int(PropertyFloat(t)); break;
-    case kOffsetLeft: offsetLeft_ = int(PropertyFloat(t)); break;
-    case kAnimScale: animScale_ = PropertyFloat(t); break;
-    case kAnimColor: animColor_ = ParseColorProperty(t, *this, index, flags, animColor_); break;
-    default: break;
-    }
+void hxRope::DragLeft(const char* text, int, int setFlags) {
+    MoveNearerEnd(false, int(PropertyFloat(text)) - int(kFrameLeft), setFlags);
+}
+
+void hxRope::SetSegmentCount(const char* text, int index, int setFlags) {
+    int count = std::max(int(std::strtol(text, nullptr, 0)), 1);
+    segmentCount_ = PostIntPropertyChange(index, *this, count, segmentCount_, setFlags);
+    RebuildPoints();
 }
 
 void hxRope::MoveNearerEnd(bool vertical, int by, int flags) {
     float mx = float(GetLayoutMouseX()), my = 0;
-    if (g_pHxManager && g_pHxManager->application && g_pHxManager->application->GetWidgetManager())
-        my = float(g_pHxManager->application->GetWidgetManager()->lastPointerY);
+    Zestra::EngineHost* host = g_pHxManager ? g_pHxManager->Host() : nullptr;
+    if (Zestra::WidgetManager* widgets = host ? host->GetWidgetManager() : nullptr)
+        my = float(widgets->lastPointerY);
     mx -= LayerOffsetX();
     my -= LayerOffsetY();
     const float tx = mx - float(targetX_), ty = my - float(targetY_);
     const float sx = mx - float(sourceX_), sy = my - float(sourceY_);
     const bool moveSource = tx * tx + ty * ty > sx * sx + sy * sy;
-    int index = moveSource ? (vertical ? kSourceY : kSourceX) : (vertical ? kTargetY : kTargetX);
+    int index = FindPropertyIndex(moveSource ? (vertical ? "SourceY" : "SourceX") : (vertical ? "TargetY" : "TargetX"));
     int& field = moveSource ? (vertical ? sourceY_ : sourceX_) : (vertical ? targetY_ : targetX_);
     field = PostIntPropertyChange(index, *this, field + by, field, flags);
 }

@@ -14,11 +14,6 @@ class Image;
 
 class hxRope : public hxLayerEffect {
 public:
-    enum Property {
-        kTop, kLeft, kWidth, kHeight, kZOrder, kImage, kAdditiveBlending, kColor, kSourceX, kSourceY, kTargetX,
-        kTargetY, kSegmentCount, kWorldG, kFrictionK, kStopD, kMass, kVisible, kLayer, kSourceAttachedToWidget,
-        kTargetAttachedToWidget, kOffsetTop, kOffsetLeft, kAnimScale, kAnimColor, kPropertyCount
-    };
     static const hxPropertyDesc kTable[];
 
     struct Point {
@@ -31,8 +26,6 @@ public:
     explicit hxRope(const hxWidgetCreateInfo* info);
     ~hxRope() override;
 
-    void GetPropertyText(int index, std::string& out) override;
-    void SetPropertyText(int index, const char* text, int setFlags) override;
     int RawDataCount() override;
     std::string GetRawData(int index) override;
     void SetRawData(int index, const std::string& text) override;
@@ -48,6 +41,11 @@ private:
     void SegmentLengthFromImage();
     void Step();
     void MoveNearerEnd(bool vertical, int by, int flags);
+    // "Top" and "Left" move the end nearer the pointer (the editor's drags); the frame stays.
+    void DragTop(const char* text, int index, int setFlags);
+    void DragLeft(const char* text, int index, int setFlags);
+    // Every segment count divides: fewer than one segment is taken as one.
+    void SetSegmentCount(const char* text, int index, int setFlags);
     void FollowAttachment(const std::string& widgetName, int& x, int& y);
     void Draw(Zestra::Graphics& graphics, Zestra::Image* image);
 

@@ -3,6 +3,7 @@
 #include "engine/loc/hxLocalization.h"
 
 #include "engine/loc/LocTextEncoding.h"
+#include "framework/MissingData.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/files/XmlFile.h"
 #include "platform/Files.h"
@@ -268,7 +269,11 @@ std::string hxLocalization::FindLayoutImage(const std::string& folder, const std
             return image;
     }
 
-    Zestra::GroupFile file = Zestra::OpenGroupFile(folder + "\\layout.xml");
+    Zestra::GroupFile file;
+    {
+        Zestra::QuietLookups quiet; // most folders have no layout
+        file = Zestra::OpenGroupFile(folder + "\\layout.xml");
+    }
     if (!file)
         return std::string();
     uint32_t size = Zestra::GetGroupFileSize(file);

@@ -1,6 +1,6 @@
 #include "engine/ui/hxBitmapWidget.h"
 
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "engine/ui/hxAnimationLink.h"
 #include "engine/ui/hxEvent.h"
 #include "engine/ui/hxManager.h"
@@ -10,7 +10,7 @@
 #include "framework/Utilities.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/HitMask.h"
-#include "framework/graphics/ImageFont.h"
+#include "framework/graphics/fonts/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Transform2D.h"
 
@@ -39,64 +39,58 @@ float Weight(int mode, float t) {
     }
 }
 
-hxAnimationLink* Animations() { return g_pHxManager ? g_pHxManager->animation : nullptr; }
-
-float AtofProperty(const char* text) { return PropertyFloat(text); }
+hxAnimationLink* Animations() { return g_pHxManager ? g_pHxManager->Animation() : nullptr; }
 
 } // namespace
 
+// The offsets, pointer, turn centre and animation scale are written without notices; the
+// corner displacements are published as strings but read as floats.
 const hxPropertyDesc hxBitmapWidget::kProperties[] = {
-    {"Top", hxPropFloat},
-    {"Left", hxPropFloat},
-    {"Width", hxPropInt},
-    {"Height", hxPropInt},
-    {"zOrder", hxPropInt},
-    {"Color", hxPropColor},
-    {"Image", hxPropString},
-    {"HoverImage", hxPropString},
-    {"MaskImage", hxPropString},
-    {"OnClickCallback", hxPropString},
-    {"IgnoreMouseClicks", hxPropInt},
-    {"AdditiveBlending", hxPropInt},
-    {"Visible", hxPropInt},
-    {"OnMouseEnterCallback", hxPropString},
-    {"OnMouseLeaveCallback", hxPropString},
-    {"Rotate", hxPropFloat},
-    {"Scale", hxPropFloat},
-    {"TileAnimFramesCount", hxPropInt},
-    {"TileAnimFrameIndex", hxPropFloat},
-    {"TileAnimFramesList", hxPropString},
-    {"HoverAnimation", hxPropString},
-    {"HoverAnimationStartFrame", hxPropInt},
-    {"HoverAnimationEndFrame", hxPropInt},
-    {"GenerateTileFrames", hxPropInt},
-    {"LangDependent", hxPropInt},
-    {"Layer", hxPropInt},
-    {"OnMouseDragCallback", hxPropString},
-    {"OnMouseMoveCallback", hxPropString},
-    {"OnMouseUpCallback", hxPropString},
-    {"OffsetTop", hxPropFloat},
-    {"OffsetLeft", hxPropFloat},
-    {"PointerX", hxPropFloat},
-    {"PointerY", hxPropFloat},
-    {"AnimScale", hxPropFloat},
-    {"AnimColor", hxPropColor},
-    {"NoClipping", hxPropInt},
-    // The corner displacements travel as strings but are read as floats.
-    {"Distortion1x", hxPropString},
-    {"Distortion1y", hxPropString},
-    {"Distortion2x", hxPropString},
-    {"Distortion2y", hxPropString},
-    {"Distortion3x", hxPropString},
-    {"Distortion3y", hxPropString},
-    {"Distortion4x", hxPropString},
-    {"Distortion4y", hxPropString},
-    {"ChromaKeyColor", hxPropColor},
-    {"ChromaKeyThreshold", hxPropFloat},
-    {"ChromaKeyAlphaAdjust", hxPropFloat},
-    {"RotateX", hxPropFloat},
-    {"RotateY", hxPropFloat},
-    {nullptr, 0},
+    hxProp::Top, hxProp::Left, hxProp::Width, hxProp::Height, hxProp::ZOrder, hxProp::Color,
+    hxProp::Field<&hxBitmapWidget::image, &hxBitmapWidget::UpdateSizeFromImage>("Image"),
+    hxProp::Field<&hxBitmapWidget::hoverImage>("HoverImage"),
+    hxProp::Field<&hxBitmapWidget::maskImage>("MaskImage"),
+    hxProp::Field<&hxBitmapWidget::onClick>("OnClickCallback"),
+    hxProp::IgnoreMouseClicks,
+    hxProp::Field<&hxBitmapWidget::additive>("AdditiveBlending"),
+    hxProp::Visible,
+    hxProp::Field<&hxBitmapWidget::onEnter>("OnMouseEnterCallback"),
+    hxProp::Field<&hxBitmapWidget::onLeave>("OnMouseLeaveCallback"),
+    hxProp::Field<&hxBitmapWidget::rotate>("Rotate").Fixed5(),
+    hxProp::Field<&hxBitmapWidget::scale>("Scale").Fixed5(),
+    hxProp::Field<&hxBitmapWidget::framesCount, &hxBitmapWidget::UpdateSizeFromImage>("TileAnimFramesCount"),
+    hxProp::Field<&hxBitmapWidget::frameIndex>("TileAnimFrameIndex").Fixed5(),
+    hxProp::Field<&hxBitmapWidget::framesListText, &hxBitmapWidget::ParseFrameList>("TileAnimFramesList"),
+    hxProp::Field<&hxBitmapWidget::hoverAnimation, &hxBitmapWidget::ReleaseHoverAnimation>("HoverAnimation"),
+    hxProp::Field<&hxBitmapWidget::hoverStart>("HoverAnimationStartFrame"),
+    hxProp::Field<&hxBitmapWidget::hoverEnd>("HoverAnimationEndFrame"),
+    hxProp::Field<&hxBitmapWidget::generateTileFrames>("GenerateTileFrames"),
+    hxProp::Field<&hxBitmapWidget::langDependent>("LangDependent"),
+    hxProp::Layer,
+    hxProp::Field<&hxBitmapWidget::onDrag>("OnMouseDragCallback"),
+    hxProp::Field<&hxBitmapWidget::onMove>("OnMouseMoveCallback"),
+    hxProp::Field<&hxBitmapWidget::onUp>("OnMouseUpCallback"),
+    hxProp::Field<&hxBitmapWidget::offsetY>("OffsetTop").Quiet(),
+    hxProp::Field<&hxBitmapWidget::offsetX>("OffsetLeft").Quiet(),
+    hxProp::Field<&hxBitmapWidget::pointerX>("PointerX").Quiet(),
+    hxProp::Field<&hxBitmapWidget::pointerY>("PointerY").Quiet(),
+    hxProp::Field<&hxBitmapWidget::animScale>("AnimScale").Quiet(),
+    hxProp::Field<&hxBitmapWidget::animColor>("AnimColor"),
+    hxProp::Field<&hxBitmapWidget::noClipping>("NoClipping"),
+    hxProp::Field<&hxBitmapWidget::distortion>("Distortion1x").At(0).Published(hxPropString),
+    hxProp::Field<&hxBitmapWidget::distortion>("Distortion1y").At(1).Published(hxPropString),
+    hxProp::Field<&hxBitmapWidget::distortion>("Distortion2x").At(2).Published(hxPropString),
+    hxProp::Field<&hxBitmapWidget::distortion>("Distortion2y").At(3).Published(hxPropString),
+    hxProp::Field<&hxBitmapWidget::distortion>("Distortion3x").At(4).Published(hxPropString),
+    hxProp::Field<&hxBitmapWidget::distortion>("Distortion3y").At(5).Published(hxPropString),
+    hxProp::Field<&hxBitmapWidget::distortion>("Distortion4x").At(6).Published(hxPropString),
+    hxProp::Field<&hxBitmapWidget::distortion>("Distortion4y").At(7).Published(hxPropString),
+    hxProp::Field<&hxBitmapWidget::chromaKey>("ChromaKeyColor"),
+    hxProp::Field<&hxBitmapWidget::chromaThreshold>("ChromaKeyThreshold"),
+    hxProp::Field<&hxBitmapWidget::chromaAlphaAdjust>("ChromaKeyAlphaAdjust"),
+    hxProp::Field<&hxBitmapWidget::rotateX>("RotateX").Quiet(),
+    hxProp::Field<&hxBitmapWidget::rotateY>("RotateY").Quiet(),
+    {},
 };
 
 hxBitmapWidget::hxBitmapWidget(const hxWidgetCreateInfo* info) : hxWidgetEx(kProperties, info) {
@@ -107,121 +101,10 @@ hxBitmapWidget::hxBitmapWidget(const hxWidgetCreateInfo* info) : hxWidgetEx(kPro
 
 // ---- properties ----
 
-void hxBitmapWidget::GetPropertyText(int index, std::string& out) {
-    if (GetPlacementText(index, out))
-        return;
-    if (index >= kDistortion1x && index <= kDistortion4y) {
-        out = FormatFloatProperty(distortion[index - kDistortion1x], false);
-        return;
-    }
-    switch (index) {
-    case kColor: out = FormatColorProperty(color); break;
-    case kImage: out = image; break;
-    case kHoverImage: out = hoverImage; break;
-    case kMaskImage: out = maskImage; break;
-    case kOnClick: out = onClick; break;
-    case kIgnoreMouseClicks: out = FormatIntProperty(hittable ? 0 : 1); break;
-    case kAdditive: out = FormatIntProperty(additive); break;
-    case kVisible: out = FormatIntProperty(visible ? 1 : 0); break;
-    case kOnEnter: out = onEnter; break;
-    case kOnLeave: out = onLeave; break;
-    case kRotate: out = FormatFloatProperty(rotate, true); break;
-    case kScale: out = FormatFloatProperty(scale, true); break;
-    case kFramesCount: out = FormatIntProperty(framesCount); break;
-    case kFrameIndex: out = FormatFloatProperty(frameIndex, true); break;
-    case kFramesList: out = framesListText; break;
-    case kHoverAnimation: out = hoverAnimation; break;
-    case kHoverStart: out = FormatIntProperty(hoverStart); break;
-    case kHoverEnd: out = FormatIntProperty(hoverEnd); break;
-    case kGenerateTileFrames: out = FormatIntProperty(generateTileFrames); break;
-    case kLangDependent: out = FormatIntProperty(langDependent); break;
-    case kLayer: out = FormatIntProperty(layer); break;
-    case kOnDrag: out = onDrag; break;
-    case kOnMove: out = onMove; break;
-    case kOnUp: out = onUp; break;
-    case kOffsetTop: out = FormatFloatProperty(offsetY, false); break;
-    case kOffsetLeft: out = FormatFloatProperty(offsetX, false); break;
-    case kPointerX: out = FormatFloatProperty(pointerX, false); break;
-    case kPointerY: out = FormatFloatProperty(pointerY, false); break;
-    case kAnimScale: out = FormatFloatProperty(animScale, false); break;
-    case kAnimColor: out = FormatColorProperty(animColor); break;
-    case kNoClipping: out = FormatIntProperty(noClipping); break;
-    case kChromaKeyColor: out = FormatColorProperty(chromaKey); break;
-    case kChromaKeyThreshold: out = FormatFloatProperty(chromaThreshold, false); break;
-    case kChromaKeyAlphaAdjust: out = FormatFloatProperty(chromaAlphaAdjust, false); break;
-    case kRotateX: out = FormatFloatProperty(rotateX, false); break;
-    case kRotateY: out = FormatFloatProperty(rotateY, false); break;
-    default: break;
-    }
-}
-
-void hxBitmapWidget::SetPropertyText(int index, const char* text, int setFlags) {
-    if (!text)
-        text = "";
-    if (SetPlacementText(index, text, setFlags))
-        return;
-    auto str = [&](std::string& value) { value = PostStringPropertyChange(text, *this, index, value, setFlags); };
-    auto integer = [&](int value) { return ParseIntProperty(text, *this, index, value, setFlags); };
-    auto real = [&](float value) { return ParseFloatProperty(text, *this, index, value, setFlags); };
-    if (index >= kDistortion1x && index <= kDistortion4y) {
-        float& d = distortion[index - kDistortion1x];
-        d = real(d);
-        return;
-    }
-    switch (index) {
-    case kColor: color = ParseColorProperty(text, *this, index, setFlags, color); break;
-    case kImage:
-        str(image);
-        UpdateSizeFromImage(setFlags);
-        break;
-    case kHoverImage: str(hoverImage); break;
-    case kMaskImage: str(maskImage); break;
-    case kOnClick: str(onClick); break;
-    case kIgnoreMouseClicks: hittable = integer(hittable ? 0 : 1) == 0; break;
-    case kAdditive: additive = integer(additive) != 0; break;
-    case kVisible: visible = integer(visible ? 1 : 0) != 0; break;
-    case kOnEnter: str(onEnter); break;
-    case kOnLeave: str(onLeave); break;
-    case kRotate: rotate = real(rotate); break;
-    case kScale: scale = real(scale); break;
-    case kFramesCount:
-        framesCount = integer(framesCount);
-        UpdateSizeFromImage(setFlags);
-        break;
-    case kFrameIndex: frameIndex = real(frameIndex); break;
-    case kFramesList:
-        str(framesListText);
-        ParseFrameList();
-        break;
-    case kHoverAnimation: {
-        str(hoverAnimation);
-        hxAnimationLink* animations = Animations();
-        if ((setFlags & hxSetDependents) && animations)
-            animations->ReleaseByPath(hoverAnimation.c_str());
-        break;
-    }
-    case kHoverStart: hoverStart = integer(hoverStart); break;
-    case kHoverEnd: hoverEnd = integer(hoverEnd); break;
-    case kGenerateTileFrames: generateTileFrames = integer(generateTileFrames); break;
-    case kLangDependent: langDependent = integer(langDependent) != 0; break;
-    case kLayer: layer = integer(layer); break;
-    case kOnDrag: str(onDrag); break;
-    case kOnMove: str(onMove); break;
-    case kOnUp: str(onUp); break;
-    case kOffsetTop: offsetY = AtofProperty(text); break;
-    case kOffsetLeft: offsetX = AtofProperty(text); break;
-    case kPointerX: pointerX = AtofProperty(text); break;
-    case kPointerY: pointerY = AtofProperty(text); break;
-    case kAnimScale: animScale = AtofProperty(text); break;
-    case kAnimColor: animColor = ParseColorProperty(text, *this, index, setFlags, animColor); break;
-    case kNoClipping: noClipping = integer(noClipping) != 0; break;
-    case kChromaKeyColor: chromaKey = ParseColorProperty(text, *this, index, setFlags, chromaKey); break;
-    case kChromaKeyThreshold: chromaThreshold = real(chromaThreshold); break;
-    case kChromaKeyAlphaAdjust: chromaAlphaAdjust = real(chromaAlphaAdjust); break;
-    case kRotateX: rotateX = AtofProperty(text); break;
-    case kRotateY: rotateY = AtofProperty(text); break;
-    default: break;
-    }
+void hxBitmapWidget::ReleaseHoverAnimation(int setFlags) {
+    hxAnimationLink* animations = Animations();
+    if ((setFlags & hxSetDependents) && animations)
+        animations->ReleaseByPath(hoverAnimation.c_str());
 }
 
 void hxBitmapWidget::ParseFrameList() {
@@ -313,8 +196,8 @@ void hxBitmapWidget::UpdateSizeFromImage(int setFlags) {
     int oldWidth = width, oldHeight = height;
     SetWidth(w);
     SetHeight(h);
-    PostIntPropertyChange(kWidth, *this, w, oldWidth, setFlags);
-    PostIntPropertyChange(kHeight, *this, h, oldHeight, setFlags);
+    PostIntPropertyChange(FindPropertyIndex("Width"), *this, w, oldWidth, setFlags);
+    PostIntPropertyChange(FindPropertyIndex("Height"), *this, h, oldHeight, setFlags);
 }
 
 void hxBitmapWidget::Refresh() {

@@ -16,20 +16,10 @@ class Transform2D;
 
 class hxBitmapWidget : public hxWidgetEx<Zestra::Widget> {
 public:
-    enum : int {
-        kTop, kLeft, kWidth, kHeight, kZOrder, kColor, kImage, kHoverImage, kMaskImage, kOnClick,
-        kIgnoreMouseClicks, kAdditive, kVisible, kOnEnter, kOnLeave, kRotate, kScale, kFramesCount,
-        kFrameIndex, kFramesList, kHoverAnimation, kHoverStart, kHoverEnd, kGenerateTileFrames,
-        kLangDependent, kLayer, kOnDrag, kOnMove, kOnUp, kOffsetTop, kOffsetLeft, kPointerX, kPointerY,
-        kAnimScale, kAnimColor, kNoClipping, kDistortion1x, kDistortion4y = kDistortion1x + 7,
-        kChromaKeyColor, kChromaKeyThreshold, kChromaKeyAlphaAdjust, kRotateX, kRotateY, kCount
-    };
     static const hxPropertyDesc kProperties[];
 
     explicit hxBitmapWidget(const hxWidgetCreateInfo* info);
 
-    void GetPropertyText(int index, std::string& out) override;
-    void SetPropertyText(int index, const char* text, int setFlags) override;
     int HandleEvent(hxEvent* event, int deliveryFlags, const char* target) override;
     void Refresh() override;
     bool IsOpaqueAt(int x, int y) const override;
@@ -64,8 +54,8 @@ public:
     std::string image, hoverImage, maskImage;
     std::string onClick, onEnter, onLeave, onDrag, onMove, onUp;
     std::string framesListText, hoverAnimation;
-    int additive = 0, framesCount = 1, hoverStart = 0, hoverEnd = 0, generateTileFrames = 0;
-    int langDependent = 0, noClipping = 0;
+    bool additive = false, langDependent = false, noClipping = false;
+    int framesCount = 1, hoverStart = 0, hoverEnd = 0, generateTileFrames = 0;
     float rotate = 0, scale = 1, frameIndex = 0;
     float pointerX = 0, pointerY = 0, animScale = 1, rotateX = 0, rotateY = 0;
     float distortion[8] = {};
@@ -74,6 +64,8 @@ public:
 
 private:
     void ParseFrameList();
+    // A new hover animation lets the old one go when dependents are re-read.
+    void ReleaseHoverAnimation(int setFlags);
     void UpdateSizeFromImage(int setFlags);
     std::shared_ptr<Zestra::MemoryImage> FetchImage(bool hoverPicture) const;
     void DrawQuad(Zestra::Graphics* graphics, Zestra::MemoryImage* picture, const float corners[4][2], int sx,

@@ -1,15 +1,21 @@
 #include "engine/ui/hxCheckBox.h"
 
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 
+// "IsChecked" sets the flag alone: the listener hears nothing.
 const hxPropertyDesc hxCheckBox::kProperties[] = {
-    {"Top", hxPropFloat},          {"Left", hxPropFloat},          {"Width", hxPropInt},
-    {"Height", hxPropInt},         {"zOrder", hxPropInt},          {"OnClickCallback", hxPropString},
-    {"Visible", hxPropInt},        {"CheckedImage", hxPropString}, {"UnCheckedImage", hxPropString},
-    {"IsChecked", hxPropInt},      {"Layer", hxPropInt},           {"Color", hxPropColor},
-    {"ID", hxPropInt},             {nullptr, 0},
+    hxProp::Top, hxProp::Left, hxProp::Width, hxProp::Height, hxProp::ZOrder,
+    hxProp::Field<&hxCheckBox::onClick>("OnClickCallback"),
+    hxProp::Visible,
+    hxProp::Field<&hxCheckBox::checkedImageName>("CheckedImage"),
+    hxProp::Field<&hxCheckBox::uncheckedImageName>("UnCheckedImage"),
+    hxProp::Field<&hxCheckBox::checked>("IsChecked"),
+    hxProp::Layer,
+    hxProp::Color,
+    hxProp::Field<&hxCheckBox::id>("ID"),
+    {},
 };
 
 hxCheckBox::hxCheckBox(const hxWidgetCreateInfo* info) : hxWidgetEx(kProperties, info, nullptr) {
@@ -19,43 +25,6 @@ hxCheckBox::hxCheckBox(const hxWidgetCreateInfo* info) : hxWidgetEx(kProperties,
     priority = 1;
     layer = 0;
     left = top = 0;
-}
-
-void hxCheckBox::GetPropertyText(int index, std::string& out) {
-    if (GetPlacementText(index, out))
-        return;
-    switch (index) {
-    case kOnClick: out = onClick; break;
-    case kVisible: out = FormatIntProperty(visible); break;
-    case kCheckedImage: out = checkedImageName; break;
-    case kUnCheckedImage: out = uncheckedImageName; break;
-    case kIsChecked: out = FormatIntProperty(checked); break;
-    case kLayer: out = FormatIntProperty(layer); break;
-    case kColor: out = FormatColorProperty(color); break;
-    case kId: out = FormatIntProperty(id); break;
-    default: break;
-    }
-}
-
-void hxCheckBox::SetPropertyText(int index, const char* text, int setFlags) {
-    if (!text)
-        text = "";
-    if (SetPlacementText(index, text, setFlags))
-        return;
-    auto integer = [&](int old) { return ParseIntProperty(text, *this, index, old, setFlags); };
-    auto str = [&](std::string& value) { value = PostStringPropertyChange(text, *this, index, value, setFlags); };
-    switch (index) {
-    case kOnClick: str(onClick); break;
-    case kVisible: visible = integer(visible) != 0; break;
-    case kCheckedImage: str(checkedImageName); break;
-    case kUnCheckedImage: str(uncheckedImageName); break;
-    // The flag alone: no notice, no repaint.
-    case kIsChecked: checked = integer(checked) != 0; break;
-    case kLayer: layer = integer(layer); break;
-    case kColor: color = ParseColorProperty(text, *this, index, setFlags, color); break;
-    case kId: id = integer(id); break;
-    default: break;
-    }
 }
 
 void hxCheckBox::Paint(Zestra::Graphics& graphics) {

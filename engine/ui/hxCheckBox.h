@@ -14,16 +14,10 @@ class MemoryImage;
 
 class hxCheckBox : public hxWidgetEx<Zestra::Checkbox>, public Zestra::CheckboxListener {
 public:
-    enum : int {
-        kTop, kLeft, kWidth, kHeight, kZOrder, kOnClick, kVisible, kCheckedImage, kUnCheckedImage, kIsChecked,
-        kLayer, kColor, kId, kCount
-    };
     static const hxPropertyDesc kProperties[];
 
     explicit hxCheckBox(const hxWidgetCreateInfo* info);
 
-    void GetPropertyText(int index, std::string& out) override;
-    void SetPropertyText(int index, const char* text, int setFlags) override;
     // Replaces the engine painting: the tinted framework check box alone.
     void Paint(Zestra::Graphics& graphics) override;
 

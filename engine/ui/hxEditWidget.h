@@ -9,16 +9,10 @@
 
 class hxEditWidget : public hxWidgetEx<Zestra::EditWidget>, public Zestra::EditListener {
 public:
-    enum : int {
-        kTop, kLeft, kWidth, kHeight, kZOrder, kColor, kFontName, kOnClick, kText, kFontScale, kStrikeOut,
-        kVisible, kBackColor, kOutlineColor, kMiddle, kLayer, kCount
-    };
     static const hxPropertyDesc kProperties[];
 
     explicit hxEditWidget(const hxWidgetCreateInfo* info);
 
-    void GetPropertyText(int index, std::string& out) override;
-    void SetPropertyText(int index, const char* text, int setFlags) override;
 
     std::string fontName, onClick;
     float fontScale = 1.0f;
@@ -26,4 +20,9 @@ public:
 
 private:
     void ApplyFont();
+    // The text colour; the selection is the text colour with the text inverted on it.
+    hxColor TextColor();
+    void SetTextColor(hxColor color);
+    hxColor SlotColor(int slot);
+    void SetSlotColor(int slot, hxColor color);
 };

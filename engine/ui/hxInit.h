@@ -4,7 +4,7 @@
 #include <memory>
 
 namespace Zestra {
-class ZestraAppBase;
+class EngineHost;
 }
 class hxAnimationLink;
 
@@ -15,7 +15,7 @@ void hxSetAnimationRegistryMaker(hxAnimationRegistryMaker maker);
 hxAnimationLink* hxGetAnimationRegistry();
 
 // Once, after the game window exists and before the main loop.
-void hxInit(Zestra::ZestraAppBase* application, bool editorMode);
+void hxInit(Zestra::EngineHost* host, bool editorMode);
 // After the main loop, before the application goes: destroys the widgets still
 // registered, the manager, the animation registry and the cache (joining its watcher).
 void hxShutdown();

@@ -1,9 +1,9 @@
 #include "engine/ui/hxListWidget.h"
 
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "engine/ui/hxRegisterCallback.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/ImageFont.h"
+#include "framework/graphics/fonts/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"
 
 namespace {
@@ -17,31 +17,25 @@ Zestra::ImageFont* FontNamed(const std::string& name) {
 } // namespace
 
 const hxPropertyDesc hxListWidget::kProperties[] = {
-    {"Top", hxPropFloat},
-    {"Left", hxPropFloat},
-    {"Width", hxPropInt},
-    {"Height", hxPropInt},
-    {"zOrder", hxPropInt},
-    {"Color", hxPropColor},
-    {"ItemImage", hxPropString},
-    {"HoverImage", hxPropString},
-    {"SelectImage", hxPropString},
-    {"OnClickCallback", hxPropString},
-    {"IgnoreMouseClicks", hxPropInt},
-    {"Visible", hxPropInt},
-    {"OnMouseEnterCallback", hxPropString},
-    {"OnMouseLeaveCallback", hxPropString},
-    {"FontName", hxPropString},
-    {"Interval", hxPropInt},
-    {"Centered", hxPropInt},
-    {"Layer", hxPropInt},
-    {"Color_BKG", hxPropColor},
-    {"Color_OUTLINE", hxPropColor},
-    {"Color_TEXT", hxPropColor},
-    {"Color_HILITE", hxPropColor},
-    {"Color_SELECT", hxPropColor},
-    {"Color_SELECT_TEXT", hxPropColor},
-    {nullptr, 0},
+    hxProp::Top, hxProp::Left, hxProp::Width, hxProp::Height, hxProp::ZOrder, hxProp::Color,
+    hxProp::Field<&hxListWidget::itemImage>("ItemImage"),
+    hxProp::Field<&hxListWidget::hoverImage>("HoverImage"),
+    hxProp::Field<&hxListWidget::selectImage>("SelectImage"),
+    hxProp::Field<&hxListWidget::onClick>("OnClickCallback"),
+    hxProp::IgnoreMouseClicks, hxProp::Visible,
+    hxProp::Field<&hxListWidget::onEnter>("OnMouseEnterCallback"),
+    hxProp::Field<&hxListWidget::onLeave>("OnMouseLeaveCallback"),
+    hxProp::Field<&hxListWidget::fontName, &hxListWidget::ApplyFont>("FontName"),
+    hxProp::Field<&hxListWidget::interval, &hxListWidget::ApplyInterval>("Interval"),
+    hxProp::Field<&hxListWidget::centered, &hxListWidget::ApplyCentering>("Centered"),
+    hxProp::Layer,
+    hxProp::Access<&hxListWidget::SlotColor, &hxListWidget::SetSlotColor>("Color_BKG").At(0),
+    hxProp::Access<&hxListWidget::SlotColor, &hxListWidget::SetSlotColor>("Color_OUTLINE").At(1),
+    hxProp::Access<&hxListWidget::LineTextColor, &hxListWidget::SetLineTextColor>("Color_TEXT"),
+    hxProp::Access<&hxListWidget::SlotColor, &hxListWidget::SetSlotColor>("Color_HILITE").At(3),
+    hxProp::Access<&hxListWidget::SlotColor, &hxListWidget::SetSlotColor>("Color_SELECT").At(4),
+    hxProp::Access<&hxListWidget::SlotColor, &hxListWidget::SetSlotColor>("Color_SELECT_TEXT").At(5),
+    {},
 };
 
 hxListWidget::hxListWidget(const hxWidgetCreateInfo* info) : hxWidgetEx(kProperties, info) {
@@ -58,74 +52,22 @@ hxListWidget::hxListWidget(const hxWidgetCreateInfo* info) : hxWidgetEx(kPropert
     SetBoundsXYWH(0, 0, 100, 100);
 }
 
-void hxListWidget::GetPropertyText(int index, std::string& out) {
-    if (GetPlacementText(index, out))
-        return;
-    if (index >= kColorBkg && index <= kColorSelectText) {
-        int slot = index - kColorBkg;
-        out = FormatColorProperty(FromColor(ColorAt(slot)));
-        // Reading the line colour gives it to every line, as the editor has always seen it.
-        if (slot == 2)
-            ResetLineColors();
-        return;
-    }
-    switch (index) {
-    case kColor: out = FormatColorProperty(color); break;
-    case kItemImage: out = itemImage; break;
-    case kHoverImage: out = hoverImage; break;
-    case kSelectImage: out = selectImage; break;
-    case kOnClick: out = onClick; break;
-    case kIgnoreMouseClicks: out = FormatIntProperty(hittable ? 0 : 1); break;
-    case kVisible: out = FormatIntProperty(visible); break;
-    case kOnEnter: out = onEnter; break;
-    case kOnLeave: out = onLeave; break;
-    case kFontName: out = fontName; break;
-    case kInterval: out = FormatIntProperty(interval); break;
-    case kCentered: out = FormatIntProperty(centered); break;
-    case kLayer: out = FormatIntProperty(layer); break;
-    default: break;
-    }
+void hxListWidget::ApplyFont() { font = FontNamed(fontName); }
+
+hxColor hxListWidget::SlotColor(int slot) { return FromColor(ColorAt(slot)); }
+
+hxColor hxListWidget::LineTextColor() {
+    hxColor color = SlotColor(2);
+    // As the editor has always seen it.
+    ResetLineColors();
+    return color;
 }
 
-void hxListWidget::SetPropertyText(int index, const char* value, int setFlags) {
-    if (!value)
-        value = "";
-    if (SetPlacementText(index, value, setFlags))
-        return;
-    auto integer = [&](int old) { return ParseIntProperty(value, *this, index, old, setFlags); };
-    auto str = [&](std::string& s) { s = PostStringPropertyChange(value, *this, index, s, setFlags); };
-    if (index >= kColorBkg && index <= kColorSelectText) {
-        int slot = index - kColorBkg;
-        hxColor c = ParseColorProperty(value, *this, index, setFlags, FromColor(ColorAt(slot)));
-        SetColorAt(slot, Zestra::Color(c.r, c.g, c.b, c.a));
-        return;
-    }
-    switch (index) {
-    case kColor: color = ParseColorProperty(value, *this, index, setFlags, color); break;
-    case kItemImage: str(itemImage); break;
-    case kHoverImage: str(hoverImage); break;
-    case kSelectImage: str(selectImage); break;
-    case kOnClick: str(onClick); break;
-    case kIgnoreMouseClicks: hittable = integer(hittable ? 0 : 1) == 0; break;
-    case kVisible: visible = integer(visible) != 0; break;
-    case kOnEnter: str(onEnter); break;
-    case kOnLeave: str(onLeave); break;
-    case kFontName:
-        str(fontName);
-        font = FontNamed(fontName);
-        break;
-    case kInterval:
-        interval = integer(interval);
-        lineHeight = interval;
-        break;
-    case kCentered:
-        centered = integer(centered) != 0;
-        justification = centered ? 1 : 0;
-        break;
-    case kLayer: layer = integer(layer); break;
-    default: break;
-    }
+void hxListWidget::SetLineTextColor(const char* text, int index, int setFlags) {
+    SetSlotColor(2, ParseColorProperty(text, *this, index, setFlags, SlotColor(2)));
 }
+
+void hxListWidget::SetSlotColor(int slot, hxColor c) { SetColorAt(slot, Zestra::Color(c.r, c.g, c.b, c.a)); }
 
 void hxListWidget::PaintContent(Zestra::Graphics* graphics) {
     if (!graphics || !g_pHxResourceCache)

@@ -9,21 +9,26 @@
 
 class hxListWidget : public hxWidgetEx<Zestra::ListWidget> {
 public:
-    enum : int {
-        kTop, kLeft, kWidth, kHeight, kZOrder, kColor, kItemImage, kHoverImage, kSelectImage, kOnClick,
-        kIgnoreMouseClicks, kVisible, kOnEnter, kOnLeave, kFontName, kInterval, kCentered, kLayer, kColorBkg,
-        kColorSelectText = kColorBkg + 5, kCount
-    };
     static const hxPropertyDesc kProperties[];
 
     explicit hxListWidget(const hxWidgetCreateInfo* info);
 
-    void GetPropertyText(int index, std::string& out) override;
-    void SetPropertyText(int index, const char* text, int setFlags) override;
     void PaintContent(Zestra::Graphics* graphics) override;
     void RunClickCallback(int x, int y, int button, int clicks) override;
 
     std::string itemImage, hoverImage, selectImage, fontName, onClick, onEnter, onLeave;
     int interval = 20;
     bool centered = false;
+
+private:
+    void ApplyFont();
+    void ApplyInterval() { lineHeight = interval; }
+    void ApplyCentering() { justification = centered ? 1 : 0; }
+    // The six colours of the framework list: background, outline, text, highlight,
+    // selection, selected text.
+    hxColor SlotColor(int slot);
+    void SetSlotColor(int slot, hxColor color);
+    // Slot 2; reading it also gives it to every line.
+    hxColor LineTextColor();
+    void SetLineTextColor(const char* text, int index, int setFlags);
 };

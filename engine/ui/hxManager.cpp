@@ -3,7 +3,8 @@
 #include "engine/ui/hxAnimationLink.h"
 #include "engine/ui/hxEvent.h"
 #include "engine/ui/hxWidget.h"
-#include "framework/ZestraAppBase.h"
+#include "framework/app/EngineHost.h"
+#include "framework/MissingData.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Folders.h"
@@ -27,11 +28,11 @@ std::map<std::string, hxWidgetFactory>& ClassRegistry() {
     return classes;
 }
 
-// The container a widget's framework part hangs in: its parent's, else the application's.
-Zestra::WidgetContainer* ContainerFor(hxWidget* parent, Zestra::ZestraAppBase* application) {
+// The container a widget's framework part hangs in: its parent's, else the host's widget manager.
+Zestra::WidgetContainer* ContainerFor(hxWidget* parent, Zestra::EngineHost* host) {
     if (parent)
         return parent->GetFrameworkWidget();
-    return application ? application->GetWidgetManager() : nullptr;
+    return host ? host->GetWidgetManager() : nullptr;
 }
 
 } // namespace
@@ -48,15 +49,15 @@ extern "C" int hxDispatchEvent(hxEvent* event, int deliveryFlags, const char* ta
     return g_pHxManager ? g_pHxManager->SendEvent(event, deliveryFlags, target) : 0;
 }
 
-hxManager::hxManager(Zestra::ZestraAppBase* app) : application(app) { ResetAllLayerClips(); }
+hxManager::hxManager(Zestra::EngineHost* host) : host_(host) { ResetAllLayerClips(); }
 
 hxManager::~hxManager() {
-    editorHook = nullptr;
-    animation = nullptr;
+    editorHook_ = nullptr;
+    animation_ = nullptr;
     // At exit: a widget's destructor lets its framework children go, so any order is safe.
-    while (!widgets.empty()) {
-        hxWidget* widget = widgets.begin()->second;
-        widgets.erase(widgets.begin());
+    while (!widgets_.empty()) {
+        hxWidget* widget = widgets_.begin()->second;
+        widgets_.erase(widgets_.begin());
         widget->name_ = "";
         DestroyNow(widget->GetFrameworkWidget());
     }
@@ -72,10 +73,10 @@ void hxManager::DestroyNow(Zestra::Widget* widget) {
     delete widget;
 }
 
-int hxManager::ScreenWidth() const { return application ? application->mWidth : kPlayAreaWidth; }
+int hxManager::ScreenWidth() const { return host_ ? host_->LogicalWidth() : kPlayAreaWidth; }
 
 int hxManager::PlayAreaWidth() const {
-    return application && application->mDesignWidth > 0 ? application->mDesignWidth : kPlayAreaWidth;
+    return host_ && host_->DesignWidth() > 0 ? host_->DesignWidth() : kPlayAreaWidth;
 }
 
 // ---- the registry ----
@@ -87,19 +88,19 @@ hxWidget* hxManager::CreateWidget(const char* className, const char* name, hxWid
     if (cls == ClassRegistry().end() || !cls->second)
         return nullptr;
     // A second widget under a taken name could be neither found nor deleted.
-    if (widgets.count(std::string_view(name)))
+    if (widgets_.count(std::string_view(name)))
         return nullptr;
     if (!parent)
-        parent = FindWidget(kRootName);
+        parent = FindWidgetIfAny(kRootName);
     if (parent && Depth(parent) >= kMaxWidgetDepth)
         return nullptr;
     hxWidgetCreateInfo info{name, parent, cls->first.c_str(), layoutFile ? layoutFile : ""};
     hxWidget* widget = cls->second(&info);
     if (!widget)
         return nullptr;
-    if (Zestra::WidgetContainer* container = ContainerFor(parent, application))
+    if (Zestra::WidgetContainer* container = ContainerFor(parent, host_))
         container->AttachChild(widget->GetFrameworkWidget());
-    auto inserted = widgets.emplace(name, widget).first;
+    auto inserted = widgets_.emplace(name, widget).first;
     widget->name_ = inserted->first.c_str();
     ++generation_;
 
@@ -118,8 +119,15 @@ int hxManager::Depth(hxWidget* widget) {
 }
 
 hxWidget* hxManager::FindWidget(std::string_view name) const {
-    auto it = widgets.find(name);
-    return it == widgets.end() ? nullptr : it->second;
+    if (hxWidget* widget = FindWidgetIfAny(name))
+        return widget;
+    Zestra::ReportMissing(Zestra::MissingKind::kWidget, std::string(name));
+    return nullptr;
+}
+
+hxWidget* hxManager::FindWidgetIfAny(std::string_view name) const {
+    auto it = widgets_.find(name);
+    return it == widgets_.end() ? nullptr : it->second;
 }
 
 void hxManager::DeleteWidget(std::string_view name) { DeleteWidgets({std::string(name)}); }
@@ -128,7 +136,7 @@ std::vector<hxWidget*> hxManager::DeletionOrder(const std::vector<std::string>& 
     // Registered children by parent, each list in the order the children stand in their
     // parent's framework list: the last is deleted first, so it leaves that list from its end.
     std::unordered_map<const hxWidget*, std::vector<hxWidget*>> children;
-    for (const auto& entry : widgets)
+    for (const auto& entry : widgets_)
         if (hxWidget* parent = entry.second->GetParent())
             children[parent].push_back(entry.second);
     std::unordered_map<const Zestra::Widget*, size_t> places;
@@ -154,7 +162,7 @@ std::vector<hxWidget*> hxManager::DeletionOrder(const std::vector<std::string>& 
 
     std::vector<hxWidget*> roots;
     for (const std::string& name : names)
-        if (hxWidget* w = FindWidget(name))
+        if (hxWidget* w = FindWidgetIfAny(name))
             roots.push_back(w);
     lastFirst(roots);
     // Depth first, each widget after all of its descendants; an explicit stack, since a
@@ -194,8 +202,8 @@ void hxManager::DeleteWidgets(const std::vector<std::string>& names) {
             doomed.emplace_back(w->GetName());
         pending.clear();
         for (size_t i = 0; i < doomed.size(); ++i) {
-            auto it = widgets.find(doomed[i]);
-            if (it == widgets.end()) // a handler took it already
+            auto it = widgets_.find(doomed[i]);
+            if (it == widgets_.end()) // a handler took it already
                 continue;
             unsigned expected = generation_ + 1;
             RemoveWidget(it);
@@ -214,14 +222,14 @@ void hxManager::RemoveWidget(std::map<std::string, hxWidget*, std::less<>>::iter
     Zestra::Widget* frame = widget->GetFrameworkWidget();
     if (frame->parent)
         frame->parent->DetachChild(frame);
-    widgets.erase(it);
+    widgets_.erase(it);
     widget->name_ = ""; // the key it pointed at is gone
     ++generation_;
     // A layout unloaded later does not touch it again.
-    for (auto& layout : layouts)
+    for (auto& layout : layouts_)
         layout.second.erase(widget);
-    if (application)
-        application->QueueWidgetDelete(frame);
+    if (host_)
+        host_->QueueWidgetDelete(frame);
     else
         orphans_.push_back(frame);
 
@@ -230,12 +238,12 @@ void hxManager::RemoveWidget(std::map<std::string, hxWidget*, std::less<>>::iter
 }
 
 bool hxManager::RenameWidget(std::string_view oldName, std::string_view newName) {
-    auto it = widgets.find(oldName);
-    if (it == widgets.end() || widgets.count(newName))
+    auto it = widgets_.find(oldName);
+    if (it == widgets_.end() || widgets_.count(newName))
         return false;
     hxWidget* widget = it->second;
-    widgets.erase(it);
-    auto inserted = widgets.emplace(std::string(newName), widget).first;
+    widgets_.erase(it);
+    auto inserted = widgets_.emplace(std::string(newName), widget).first;
     widget->name_ = inserted->first.c_str();
     ++generation_;
     hxEvent event{hxEvWidgetRenamed};
@@ -253,12 +261,12 @@ void hxManager::ListWidgetClasses() {
 }
 
 void hxManager::RefreshAllWidgets() {
-    for (const auto& entry : widgets)
+    for (const auto& entry : widgets_)
         entry.second->Refresh();
 }
 
 void hxManager::RepositionAllWidgets() {
-    for (const auto& entry : widgets)
+    for (const auto& entry : widgets_)
         entry.second->Reposition();
 }
 
@@ -270,7 +278,7 @@ void SetPropertyOfAll(const std::set<hxWidget*>& widgets, const char* propertyNa
 // ---- layers ----
 
 int hxManager::GetLayerWidth(int layer) {
-    hxWidget* screen = FindWidget(kRootName);
+    hxWidget* screen = FindWidgetIfAny(kRootName);
     if (!screen)
         return 0;
     char name[100];
@@ -302,18 +310,23 @@ void hxManager::SetLayerScroll(float x) {
     int play = PlayAreaWidth();
     for (int i = 0; i < kLayerCount; ++i) {
         int width = GetLayerWidth(i);
-        layerOffsetX[i] = width > play ? -float(width - play) * t : 0.0f;
+        layerOffsetX_[i] = width > play ? -float(width - play) * t : 0.0f;
     }
     RepositionAllWidgets();
 }
 
+void hxManager::SetLayerOffset(int layer, float x, float y) {
+    layerOffsetX_[layer] = x;
+    layerOffsetY_[layer] = y;
+}
+
 void hxManager::ResetLayerClip(int layer) {
     if (layer >= 0 && layer < kLayerCount)
-        layerClip[layer] = kDefaultLayerClip;
+        layerClip_[layer] = kDefaultLayerClip;
 }
 
 void hxManager::ResetAllLayerClips() {
-    for (auto& clip : layerClip)
+    for (auto& clip : layerClip_)
         clip = kDefaultLayerClip;
 }
 
@@ -324,11 +337,11 @@ int hxManager::SendEvent(hxEvent* event, int deliveryFlags, const char* target) 
         return 0;
     if (event->code >= 1 && event->code <= 49)
         HandleBuiltInEvent(event->code, event); // its result does not stop the event
-    if (editorHook)
-        if (int result = editorHook(event, deliveryFlags, target))
+    if (editorHook_)
+        if (int result = editorHook_(event, deliveryFlags, target))
             return result;
-    if (animation)
-        if (int result = animation->HandleEditorEvent(event))
+    if (animation_)
+        if (int result = animation_->HandleEditorEvent(event))
             return result;
     int result = 0;
     DeliverToWidgets(event, deliveryFlags, target, result);
@@ -378,8 +391,8 @@ void hxManager::DeliverToWidgets(hxEvent* event, int flags, const char* target, 
         walkKeys_.resize(walkDepth_ + 1);
     // By index: a nested walk may grow the vector.
     const size_t depth = walkDepth_++;
-    auto it = widgets.begin();
-    while (it != widgets.end()) {
+    auto it = widgets_.begin();
+    while (it != widgets_.end()) {
         hxWidget* widget = it->second;
         bool deliver = (flags & hxDeliverAll) || ((flags & hxDeliverSelected) && widget->editorSelected) ||
                        ((flags & hxDeliverTarget) && target && it->first == target);
@@ -393,7 +406,7 @@ void hxManager::DeliverToWidgets(hxEvent* event, int flags, const char* target, 
         result = widget->HandleEvent(event, flags, target);
         if (result)
             break;
-        it = generation_ == before ? next : widgets.upper_bound(walkKeys_[depth]);
+        it = generation_ == before ? next : widgets_.upper_bound(walkKeys_[depth]);
     }
     --walkDepth_;
 }
@@ -447,17 +460,16 @@ bool hxManager::StartEditor(const std::string& folder) {
     auto start = reinterpret_cast<hxStartEditorFunction>(library->Symbol(HX_EDITOR_ENTRY));
     if (!start)
         return false;
-    editorLibrary = std::move(library);
-    start(application ? application->MainWindow() : 0, &hxDispatchEvent, &editorHook);
+    editorLibrary_ = std::move(library);
+    start(host_ ? host_->MainWindow() : 0, &hxDispatchEvent, &editorHook_);
     return true;
 }
 
 // ---- helpers the cache and the game use ----
 
 int GetLayoutMouseX() {
-    if (!g_pHxManager || !g_pHxManager->application || !g_pHxManager->application->GetWidgetManager())
-        return 0;
-    return g_pHxManager->application->GetWidgetManager()->lastPointerX - g_pHxManager->CentringOffset();
+    Zestra::WidgetManager* widgets = g_pHxManager && g_pHxManager->Host() ? g_pHxManager->Host()->GetWidgetManager() : nullptr;
+    return widgets ? widgets->lastPointerX - g_pHxManager->CentringOffset() : 0;
 }
 
 std::string GetProgramFolder() { return platform::ExecutableFolder(); }

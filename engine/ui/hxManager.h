@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace Zestra {
-class ZestraAppBase;
+class EngineHost;
 class Widget;
 }
 namespace platform {
@@ -40,7 +40,8 @@ public:
     // deletion walk the tree, and a file must not decide how deep.
     enum : int { kMaxWidgetDepth = 64 };
 
-    explicit hxManager(Zestra::ZestraAppBase* application);
+    // Without a host (benchmarks, some tests) widgets hang nowhere and the screen is 1024 wide.
+    explicit hxManager(Zestra::EngineHost* host);
     // Unhooks the editor and destroys the widgets still registered (at exit).
     ~hxManager();
     hxManager(const hxManager&) = delete;
@@ -50,7 +51,10 @@ public:
     // kMaxWidgetDepth deep already. A null parent means the widget named "Screen" (none
     // while the root itself is made).
     hxWidget* CreateWidget(const char* className, const char* name, hxWidget* parent, const char* layoutFile);
+    // An absent widget is reported missing (framework/MissingData.h).
     hxWidget* FindWidget(std::string_view name) const;
+    // As FindWidget, for a widget that may rightly be absent: nothing is reported.
+    hxWidget* FindWidgetIfAny(std::string_view name) const;
     // 1 for a widget without parent; counted no further than kMaxWidgetDepth + 1.
     static int Depth(hxWidget* widget);
     // The widget leaves the registry at once and is destroyed after the current update;
@@ -63,7 +67,7 @@ public:
     void ListWidgetClasses();
     void RefreshAllWidgets();
     void RepositionAllWidgets();
-    const std::map<std::string, hxWidget*, std::less<>>& Widgets() const { return widgets; }
+    const std::map<std::string, hxWidget*, std::less<>>& Widgets() const { return widgets_; }
 
     // Layers: widths from the "Layer%dWidth" properties of "Screen".
     int GetLayerWidth(int layer);
@@ -115,24 +119,30 @@ public:
     // Loads the editor library from a folder (with its trailing '/') and starts it.
     // Without the library or its entry the hook stays null and the game runs on.
     bool StartEditor(const std::string& folder);
-    void SetAnimationLink(hxAnimationLink* link) { animation = link; }
+    // The editor's hook sees every event first; null for none.
+    hxEventHandler EditorHook() const { return editorHook_; }
+    void SetEditorHook(hxEventHandler hook) { editorHook_ = hook; }
+    bool EditorMode() const { return editorMode_; }
+    void SetEditorMode(bool on) { editorMode_ = on; }
+    // Not owned; null for none.
+    hxAnimationLink* Animation() const { return animation_; }
+    void SetAnimationLink(hxAnimationLink* link) { animation_ = link; }
+    Zestra::EngineHost* Host() const { return host_; }
+
+    // Layer 0..12: how far its widgets are moved by the scrolling, and its clip.
+    float LayerOffsetX(int layer) const { return layerOffsetX_[layer]; }
+    float LayerOffsetY(int layer) const { return layerOffsetY_[layer]; }
+    void SetLayerOffset(int layer, float x, float y);
+    const Zestra::IntRect& LayerClip(int layer) const { return layerClip_[layer]; }
+    void SetLayerClip(int layer, const Zestra::IntRect& clip) { layerClip_[layer] = clip; }
+    // Every loaded layout by file name, with the widgets it created.
+    const std::map<std::string, std::set<hxWidget*>>& Layouts() const { return layouts_; }
+    int NextTrailNumber() const { return nextTrailNumber_; }
 
     int ScreenWidth() const;
     int PlayAreaWidth() const;
     // (screen width - play-area width) / 2: how far layouts are moved to be centred.
     int CentringOffset() const { return (ScreenWidth() - PlayAreaWidth()) / 2; }
-
-    int nextTrailNumber = 1;
-    std::unique_ptr<platform::SharedLibrary> editorLibrary;
-    hxEventHandler editorHook = nullptr;
-    std::map<std::string, hxWidget*, std::less<>> widgets;
-    bool editorMode = false;
-    std::map<std::string, std::set<hxWidget*>> layouts;
-    float layerOffsetX[kLayerCount] = {};
-    float layerOffsetY[kLayerCount] = {};
-    Zestra::IntRect layerClip[kLayerCount];
-    Zestra::ZestraAppBase* application;
-    hxAnimationLink* animation = nullptr; // not owned
 
 private:
     static const char* WidgetName(hxWidget* widget);
@@ -144,6 +154,17 @@ private:
     void DeliverToWidgets(hxEvent* event, int deliveryFlags, const char* target, int& result);
     void DestroyNow(Zestra::Widget* widget);
 
+    Zestra::EngineHost* host_;
+    int nextTrailNumber_ = 1;
+    std::unique_ptr<platform::SharedLibrary> editorLibrary_;
+    hxEventHandler editorHook_ = nullptr;
+    std::map<std::string, hxWidget*, std::less<>> widgets_;
+    bool editorMode_ = false;
+    std::map<std::string, std::set<hxWidget*>> layouts_;
+    float layerOffsetX_[kLayerCount] = {};
+    float layerOffsetY_[kLayerCount] = {};
+    Zestra::IntRect layerClip_[kLayerCount];
+    hxAnimationLink* animation_ = nullptr;
     // Bumped by every change of the registry, so a walk knows to find its place again.
     unsigned generation_ = 0;
     // The key of the widget each nested walk is delivering to (buffers kept for reuse).

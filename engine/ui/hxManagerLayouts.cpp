@@ -95,9 +95,9 @@ bool hxManager::LoadLayout(const std::string& file, bool loadScreenProperties) {
 
     // A widget deleted while its properties were set is in no set.
     for (auto it = created.begin(); it != created.end();)
-        it = FindWidget((*it)->GetName()) == *it ? std::next(it) : created.erase(it);
+        it = FindWidgetIfAny((*it)->GetName()) == *it ? std::next(it) : created.erase(it);
     // A file loaded already keeps its first set.
-    layouts.emplace(file, std::move(created));
+    layouts_.emplace(file, std::move(created));
     RepositionAllWidgets();
     Zestra::DebugPrintf("LoadLayout(%s) took %s s\n", file.c_str(), FloatToString(hxGetGameTime() - started).c_str());
     return true;
@@ -113,9 +113,9 @@ bool hxManager::LoadLayoutWidget(const TiXmlElement* element, std::set<hxWidget*
         return false;
     }
     hxWidget* parent = parentName ? FindWidget(parentName) : nullptr;
-    hxWidget* widget = FindWidget(name);
+    hxWidget* widget = FindWidgetIfAny(name); // made by another layout already?
     if (!widget) {
-        if (Depth(parent ? parent : FindWidget(kRootClass)) >= kMaxWidgetDepth) {
+        if (Depth(parent ? parent : FindWidgetIfAny(kRootClass)) >= kMaxWidgetDepth) {
             ReportBadElement(file, element, "nests deeper than the widgets may");
             return false;
         }
@@ -178,9 +178,9 @@ bool hxManager::SaveLayout(const std::string& file) {
             element->LinkEndChild(raw);
         }
     };
-    for (const auto& entry : widgets) {
+    for (const auto& entry : widgets_) {
         chain.clear();
-        for (hxWidget* w = entry.second; w && !written.count(w) && chain.size() <= widgets.size(); w = w->GetParent())
+        for (hxWidget* w = entry.second; w && !written.count(w) && chain.size() <= widgets_.size(); w = w->GetParent())
             chain.push_back(w);
         for (auto it = chain.rbegin(); it != chain.rend(); ++it)
             if (written.insert(*it).second)
@@ -197,35 +197,35 @@ void hxManager::DeleteLayoutWidgets(std::map<std::string, std::set<hxWidget*>>::
         names.emplace_back(widget->GetName());
     std::string key = layout->first;
     DeleteWidgets(names);
-    layouts.erase(key);
+    layouts_.erase(key);
 }
 
 void hxManager::UnloadLayout(const std::string& file) {
-    auto it = layouts.find(file);
-    if (it != layouts.end())
+    auto it = layouts_.find(file);
+    if (it != layouts_.end())
         DeleteLayoutWidgets(it);
 }
 
 void hxManager::ClearLayouts() {
     SetLayerScroll(0);
     std::vector<std::string> doomed;
-    for (const auto& entry : widgets)
+    for (const auto& entry : widgets_)
         if (std::strcmp(entry.second->GetClassName(), kRootClass) != 0)
             doomed.push_back(entry.first);
     DeleteWidgets(doomed);
     ResetAllLayerClips();
-    if (!editorMode && g_layoutsCleared)
+    if (!editorMode_ && g_layoutsCleared)
         g_layoutsCleared();
-    layouts.clear();
+    layouts_.clear();
 }
 
 std::set<hxWidget*>* hxManager::GetLayoutWidgets(const std::string& layoutFile) {
-    auto it = layouts.find(layoutFile);
-    return it == layouts.end() ? nullptr : &it->second;
+    auto it = layouts_.find(layoutFile);
+    return it == layouts_.end() ? nullptr : &it->second;
 }
 
 std::string hxManager::FindLayoutOfWidget(std::string_view name) const {
-    for (const auto& layout : layouts)
+    for (const auto& layout : layouts_)
         for (hxWidget* widget : layout.second)
             if (name == widget->GetName())
                 return layout.first;
@@ -235,7 +235,7 @@ std::string hxManager::FindLayoutOfWidget(std::string_view name) const {
 // ---- particle trails ----
 
 int hxManager::SpawnParticleTrail() {
-    int n = nextTrailNumber;
+    int n = nextTrailNumber_;
     Zestra::DebugPrintf("fileName = %s %d\n", kTrailTemplate, n);
     TiXmlDocument doc;
     if (!ParseLayout(kTrailTemplate, doc))
@@ -282,8 +282,8 @@ int hxManager::SpawnParticleTrail() {
             widget->SetPropertyByName(p->Value(), value, 0);
         }
     }
-    layouts.emplace(key, std::move(trail));
-    nextTrailNumber = n + 1;
+    layouts_.emplace(key, std::move(trail));
+    nextTrailNumber_ = n + 1;
     return n;
 }
 
@@ -294,10 +294,10 @@ void hxManager::DeleteParticleTrail(int n) {
 
 void hxManager::DeleteAllParticleTrails() {
     for (;;) {
-        auto it = layouts.begin();
-        while (it != layouts.end() && it->first.find("PARTICLE_") == std::string::npos)
+        auto it = layouts_.begin();
+        while (it != layouts_.end() && it->first.find("PARTICLE_") == std::string::npos)
             ++it;
-        if (it == layouts.end())
+        if (it == layouts_.end())
             return;
         DeleteLayoutWidgets(it);
     }

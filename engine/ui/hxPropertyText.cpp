@@ -13,7 +13,7 @@
 
 namespace {
 
-bool EditorActive() { return g_pHxManager && g_pHxManager->editorMode; }
+bool EditorActive() { return g_pHxManager && g_pHxManager->EditorMode(); }
 
 void PostChange(hxWidget& widget, int index, int type, const char* oldText, const char* newText, int setFlags) {
     if (!g_pHxManager)

@@ -1,5 +1,7 @@
 #include "engine/ui/hxRegisterCallback.h"
 
+#include "framework/MissingData.h"
+
 #include <memory>
 #include <vector>
 
@@ -50,8 +52,10 @@ void hxRegisterCallback::Run(const std::string& name, void* sender) {
         return;
     Table& table = GetTable();
     auto it = table.map.find(name);
-    if (it == table.map.end())
+    if (it == table.map.end()) {
+        Zestra::ReportMissing(Zestra::MissingKind::kCallback, name);
         return;
+    }
     ++table.running;
     it->second->Invoke(sender);
     if (--table.running == 0)

@@ -1,7 +1,7 @@
 #include "engine/ui/hxScreen.h"
 
 #include "engine/ui/hxManager.h"
-#include "framework/ZestraAppBase.h"
+#include "framework/app/EngineHost.h"
 #include "framework/graphics/Graphics.h"
 
 namespace {
@@ -10,55 +10,36 @@ Zestra::Color ToColor(const hxColor& c) { return Zestra::Color(c.r, c.g, c.b, c.
 
 } // namespace
 
+// The layer widths are whole numbers but published as floats.
 const hxPropertyDesc hxScreen::kProperties[] = {
-    {"Color", hxPropColor},        {"OverlayColor", hxPropColor}, {"Layer0Width", hxPropFloat},
-    {"Layer1Width", hxPropFloat},  {"Layer2Width", hxPropFloat},  {"Layer3Width", hxPropFloat},
-    {"Layer4Width", hxPropFloat},  {"Layer5Width", hxPropFloat},  {"Layer6Width", hxPropFloat},
-    {"Layer7Width", hxPropFloat},  {"Layer8Width", hxPropFloat},  {"Layer9Width", hxPropFloat},
-    {"ScalePointX", hxPropFloat},  {"ScalePointY", hxPropFloat},  {"Scale", hxPropFloat},
-    {nullptr, 0},
+    hxProp::Field<&hxScreen::background>("Color"),
+    hxProp::Field<&hxScreen::overlay>("OverlayColor"),
+    hxProp::Field<&hxScreen::layerWidths, &hxScreen::LayerWidthChanged>("Layer0Width").At(0).Published(hxPropFloat),
+    hxProp::Field<&hxScreen::layerWidths, &hxScreen::LayerWidthChanged>("Layer1Width").At(1).Published(hxPropFloat),
+    hxProp::Field<&hxScreen::layerWidths, &hxScreen::LayerWidthChanged>("Layer2Width").At(2).Published(hxPropFloat),
+    hxProp::Field<&hxScreen::layerWidths, &hxScreen::LayerWidthChanged>("Layer3Width").At(3).Published(hxPropFloat),
+    hxProp::Field<&hxScreen::layerWidths, &hxScreen::LayerWidthChanged>("Layer4Width").At(4).Published(hxPropFloat),
+    hxProp::Field<&hxScreen::layerWidths, &hxScreen::LayerWidthChanged>("Layer5Width").At(5).Published(hxPropFloat),
+    hxProp::Field<&hxScreen::layerWidths, &hxScreen::LayerWidthChanged>("Layer6Width").At(6).Published(hxPropFloat),
+    hxProp::Field<&hxScreen::layerWidths, &hxScreen::LayerWidthChanged>("Layer7Width").At(7).Published(hxPropFloat),
+    hxProp::Field<&hxScreen::layerWidths, &hxScreen::LayerWidthChanged>("Layer8Width").At(8).Published(hxPropFloat),
+    hxProp::Field<&hxScreen::layerWidths, &hxScreen::LayerWidthChanged>("Layer9Width").At(9).Published(hxPropFloat),
+    hxProp::Field<&hxScreen::scalePointX>("ScalePointX"),
+    hxProp::Field<&hxScreen::scalePointY>("ScalePointY"),
+    hxProp::Field<&hxScreen::scale>("Scale"),
+    {},
 };
 
 hxScreen::hxScreen(const hxWidgetCreateInfo* info) : hxWidgetEx(kProperties, info) { FitToApplication(); }
 
 void hxScreen::FitToApplication() {
-    Zestra::ZestraAppBase* app = g_pHxManager ? g_pHxManager->application : nullptr;
-    SetBoundsXYWH(0, 0, app ? app->mWidth : int(hxManager::kPlayAreaWidth), app ? app->mHeight : 768);
+    Zestra::EngineHost* host = g_pHxManager ? g_pHxManager->Host() : nullptr;
+    SetBoundsXYWH(0, 0, host ? host->LogicalWidth() : int(hxManager::kPlayAreaWidth), host ? host->LogicalHeight() : 768);
 }
 
-void hxScreen::GetPropertyText(int index, std::string& out) {
-    if (index == kColor)
-        out = FormatColorProperty(background);
-    else if (index == kOverlayColor)
-        out = FormatColorProperty(overlay);
-    else if (index >= kLayer0Width && index < kScalePointX)
-        out = FormatIntProperty(layerWidths[index - kLayer0Width]);
-    else if (index == kScalePointX)
-        out = FormatFloatProperty(scalePointX, false);
-    else if (index == kScalePointY)
-        out = FormatFloatProperty(scalePointY, false);
-    else if (index == kScale)
-        out = FormatFloatProperty(scale, false);
-}
-
-void hxScreen::SetPropertyText(int index, const char* text, int setFlags) {
-    if (index == kColor) {
-        background = ParseColorProperty(text, *this, index, setFlags, background);
-    } else if (index == kOverlayColor) {
-        overlay = ParseColorProperty(text, *this, index, setFlags, overlay);
-    } else if (index >= kLayer0Width && index < kScalePointX) {
-        int& width = layerWidths[index - kLayer0Width];
-        width = ParseIntProperty(text, *this, index, width, setFlags);
-        // Every widget follows the new scrolling range.
-        if (g_pHxManager)
-            g_pHxManager->RepositionAllWidgets();
-    } else if (index == kScalePointX) {
-        scalePointX = ParseFloatProperty(text, *this, index, scalePointX, setFlags);
-    } else if (index == kScalePointY) {
-        scalePointY = ParseFloatProperty(text, *this, index, scalePointY, setFlags);
-    } else if (index == kScale) {
-        scale = ParseFloatProperty(text, *this, index, scale, setFlags);
-    }
+void hxScreen::LayerWidthChanged() {
+    if (g_pHxManager)
+        g_pHxManager->RepositionAllWidgets();
 }
 
 void hxScreen::Tick() {
@@ -84,12 +65,12 @@ void hxScreen::PaintSecondPass(Zestra::Graphics* graphics) {
 void hxGetScreenScale(float* x, float* y, float* scale) {
     *x = *y = 0;
     *scale = 1.0f;
-    hxWidget* screen = g_pHxManager ? g_pHxManager->FindWidget("Screen") : nullptr;
+    hxWidget* screen = g_pHxManager ? g_pHxManager->FindWidgetIfAny("Screen") : nullptr;
     if (!screen)
         return;
     *scale = screen->GetFloatByName("Scale");
-    Zestra::ZestraAppBase* app = g_pHxManager->application;
-    int widening = app ? (app->mWidth - hxManager::kPlayAreaWidth) / 2 : 0;
+    Zestra::EngineHost* host = g_pHxManager->Host();
+    int widening = host ? (host->LogicalWidth() - hxManager::kPlayAreaWidth) / 2 : 0;
     *x = screen->GetFloatByName("ScalePointX") + float(widening);
     *y = screen->GetFloatByName("ScalePointY");
     if (*scale < 0.01f)

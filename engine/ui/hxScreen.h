@@ -6,13 +6,10 @@
 
 class hxScreen : public hxWidgetEx<Zestra::Widget> {
 public:
-    enum : int { kColor, kOverlayColor, kLayer0Width, kScalePointX = kLayer0Width + 10, kScalePointY, kScale, kCount };
     static const hxPropertyDesc kProperties[];
 
     explicit hxScreen(const hxWidgetCreateInfo* info);
 
-    void GetPropertyText(int index, std::string& out) override;
-    void SetPropertyText(int index, const char* text, int setFlags) override;
     float LayerOffsetX() override { return 0.0f; }
     float LayerOffsetY() override { return 0.0f; }
     // The screen stays at the origin whatever it is told.
@@ -33,6 +30,8 @@ public:
 
 private:
     void FitToApplication();
+    // Every widget follows the new scrolling range.
+    void LayerWidthChanged();
 };
 
 // The zoom of the scene layer as the game applies it: the scale point and scale of the

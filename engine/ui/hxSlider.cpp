@@ -1,13 +1,13 @@
 #include "engine/ui/hxSlider.h"
 
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "framework/graphics/MemoryImage.h"
 
 const hxPropertyDesc hxSlider::kProperties[] = {
-    {"Top", hxPropFloat},        {"Left", hxPropFloat},           {"Width", hxPropInt},
-    {"Height", hxPropInt},       {"zOrder", hxPropInt},           {"OnClickCallback", hxPropString},
-    {"Visible", hxPropInt},      {"TrackImage", hxPropString},    {"ThumbImage", hxPropString},
-    {"Layer", hxPropInt},        {nullptr, 0},
+    hxProp::Top, hxProp::Left, hxProp::Width, hxProp::Height, hxProp::ZOrder,
+    hxProp::Field<&hxSlider::onClick>("OnClickCallback"), hxProp::Visible,
+    hxProp::Field<&hxSlider::trackImageName>("TrackImage"), hxProp::Field<&hxSlider::thumbImageName>("ThumbImage"),
+    hxProp::Layer, {},
 };
 
 hxSlider::hxSlider(const hxWidgetCreateInfo* info) : hxWidgetEx(kProperties, info, nullptr) {
@@ -16,36 +16,6 @@ hxSlider::hxSlider(const hxWidgetCreateInfo* info) : hxWidgetEx(kProperties, inf
     priority = 1;
     layer = 0;
     left = top = 0;
-}
-
-void hxSlider::GetPropertyText(int index, std::string& out) {
-    if (GetPlacementText(index, out))
-        return;
-    switch (index) {
-    case kOnClick: out = onClick; break;
-    case kVisible: out = FormatIntProperty(visible); break;
-    case kTrackImage: out = trackImageName; break;
-    case kThumbImage: out = thumbImageName; break;
-    case kLayer: out = FormatIntProperty(layer); break;
-    default: break;
-    }
-}
-
-void hxSlider::SetPropertyText(int index, const char* text, int setFlags) {
-    if (!text)
-        text = "";
-    if (SetPlacementText(index, text, setFlags))
-        return;
-    auto integer = [&](int old) { return ParseIntProperty(text, *this, index, old, setFlags); };
-    auto str = [&](std::string& value) { value = PostStringPropertyChange(text, *this, index, value, setFlags); };
-    switch (index) {
-    case kOnClick: str(onClick); break;
-    case kVisible: visible = integer(visible) != 0; break;
-    case kTrackImage: str(trackImageName); break;
-    case kThumbImage: str(thumbImageName); break;
-    case kLayer: layer = integer(layer); break;
-    default: break;
-    }
 }
 
 void hxSlider::PaintContent(Zestra::Graphics*) {

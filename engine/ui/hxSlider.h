@@ -14,13 +14,10 @@ class MemoryImage;
 
 class hxSlider : public hxWidgetEx<Zestra::Slider>, public Zestra::SliderListener {
 public:
-    enum : int { kTop, kLeft, kWidth, kHeight, kZOrder, kOnClick, kVisible, kTrackImage, kThumbImage, kLayer, kCount };
     static const hxPropertyDesc kProperties[];
 
     explicit hxSlider(const hxWidgetCreateInfo* info);
 
-    void GetPropertyText(int index, std::string& out) override;
-    void SetPropertyText(int index, const char* text, int setFlags) override;
     void PaintContent(Zestra::Graphics* graphics) override;
 
     std::string trackImageName, thumbImageName, onClick;

@@ -1,11 +1,11 @@
 #include "engine/ui/hxTextLabel.h"
 
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxRegisterCallback.h"
 #include "framework/TextLanguage.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/ImageFont.h"
+#include "framework/graphics/fonts/ImageFont.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,16 +38,30 @@ size_t Utf8Length(unsigned char lead) {
 
 } // namespace
 
+// The offsets are read as whole pixels, as the layouts have always written them.
 const hxPropertyDesc hxTextLabel::kProperties[] = {
-    {"Top", hxPropFloat},        {"Left", hxPropFloat},           {"Width", hxPropInt},
-    {"Height", hxPropInt},       {"zOrder", hxPropInt},           {"Color", hxPropColor},
-    {"FontName", hxPropString},  {"OnClickCallback", hxPropString}, {"IgnoreMouseClicks", hxPropInt},
-    {"Text", hxPropString},      {"FontScale", hxPropFloat},      {"Justification", hxPropInt},
-    {"StrikeOut", hxPropInt},    {"Visible", hxPropInt},          {"Teletype", hxPropFloat},
-    {"ScaleOnMouseOver", hxPropInt}, {"Wrapping", hxPropInt},     {"Layer", hxPropInt},
-    {"OffsetTop", hxPropFloat},  {"OffsetLeft", hxPropFloat},     {"Border", hxPropInt},
-    {"FitBox", hxPropInt},       {"MouseOverColor", hxPropColor}, {"VJustification", hxPropInt},
-    {"AnimScale", hxPropFloat},  {"AnimColor", hxPropColor},      {nullptr, 0},
+    hxProp::Top, hxProp::Left, hxProp::Width, hxProp::Height, hxProp::ZOrder, hxProp::Color,
+    hxProp::Field<&hxTextLabel::fontName>("FontName"),
+    hxProp::Field<&hxTextLabel::onClick>("OnClickCallback"),
+    hxProp::IgnoreMouseClicks,
+    hxProp::Access<&hxTextLabel::text, &hxTextLabel::SetTextProperty>("Text"),
+    hxProp::Field<&hxTextLabel::fontScale, &hxTextLabel::RefitText>("FontScale").Fixed5(),
+    hxProp::Field<&hxTextLabel::justification>("Justification"),
+    hxProp::Field<&hxTextLabel::strikeOut>("StrikeOut"),
+    hxProp::Visible,
+    hxProp::Field<&hxTextLabel::teletype>("Teletype").Fixed5(),
+    hxProp::Field<&hxTextLabel::scaleOnMouseOver>("ScaleOnMouseOver"),
+    hxProp::Field<&hxTextLabel::wrapping>("Wrapping"),
+    hxProp::Layer,
+    hxProp::Field<&hxTextLabel::offsetY>("OffsetTop").Whole(),
+    hxProp::Field<&hxTextLabel::offsetX>("OffsetLeft").Whole(),
+    hxProp::Field<&hxTextLabel::border>("Border"),
+    hxProp::Field<&hxTextLabel::fitBox, &hxTextLabel::RefitText>("FitBox"),
+    hxProp::Field<&hxTextLabel::mouseOverColor>("MouseOverColor"),
+    hxProp::Field<&hxTextLabel::vJustification>("VJustification"),
+    hxProp::Field<&hxTextLabel::animScale>("AnimScale").Quiet(),
+    hxProp::Field<&hxTextLabel::animColor>("AnimColor"),
+    {},
 };
 
 hxTextLabel::hxTextLabel(const hxWidgetCreateInfo* info) : hxWidgetEx(kProperties, info) {
@@ -71,84 +85,10 @@ hxTextLabel::hxTextLabel(const hxWidgetCreateInfo* info) : hxWidgetEx(kPropertie
     }
 }
 
-void hxTextLabel::GetPropertyText(int index, std::string& out) {
-    if (GetPlacementText(index, out))
-        return;
-    switch (index) {
-    case kColor: out = FormatColorProperty(color); break;
-    case kFontName: out = fontName; break;
-    case kOnClick: out = onClick; break;
-    case kIgnoreMouseClicks: out = FormatIntProperty(hittable ? 0 : 1); break;
-    case kText: out = text; break;
-    case kFontScale: out = FormatFloatProperty(fontScale, true); break;
-    case kJustification: out = FormatIntProperty(justification); break;
-    case kStrikeOut: out = FormatIntProperty(strikeOut); break;
-    case kVisible: out = FormatIntProperty(visible); break;
-    case kTeletype: out = FormatFloatProperty(teletype, true); break;
-    case kScaleOnMouseOver: out = FormatIntProperty(scaleOnMouseOver); break;
-    case kWrapping: out = FormatIntProperty(wrapping); break;
-    case kLayer: out = FormatIntProperty(layer); break;
-    case kOffsetTop: out = FormatFloatProperty(offsetY, false); break;
-    case kOffsetLeft: out = FormatFloatProperty(offsetX, false); break;
-    case kBorder: out = FormatIntProperty(border); break;
-    case kFitBox: out = FormatIntProperty(fitBox); break;
-    case kMouseOverColor: out = FormatColorProperty(mouseOverColor); break;
-    case kVJustification: out = FormatIntProperty(vJustification); break;
-    case kAnimScale: out = FormatFloatProperty(animScale, false); break;
-    case kAnimColor: out = FormatColorProperty(animColor); break;
-    default: break;
-    }
-}
-
-void hxTextLabel::SetPropertyText(int index, const char* value, int setFlags) {
-    if (!value)
-        value = "";
-    if (SetPlacementText(index, value, setFlags))
-        return;
-    auto integer = [&](int old) { return ParseIntProperty(value, *this, index, old, setFlags); };
-    auto flag = [&](bool old) { return integer(old ? 1 : 0) != 0; };
-    auto real = [&](float old) { return ParseFloatProperty(value, *this, index, old, setFlags); };
-    auto colour = [&](const hxColor& old) { return ParseColorProperty(value, *this, index, setFlags, old); };
-    switch (index) {
-    case kColor: color = colour(color); break;
-    case kFontName: fontName = PostStringPropertyChange(value, *this, index, fontName, setFlags); break;
-    case kOnClick: onClick = PostStringPropertyChange(value, *this, index, onClick, setFlags); break;
-    case kIgnoreMouseClicks: hittable = integer(hittable ? 0 : 1) == 0; break;
-    case kText: {
-        // Game code and layouts give the original; the editor gives what is shown.
-        std::string shown = setFlags == 0 ? std::string(Loc.Lookup(value, locGroup)) : std::string(value);
-        text = PostStringPropertyChange(shown.c_str(), *this, index, text, setFlags);
-        if (fitBox)
-            FitTextToBox();
-        break;
-    }
-    case kFontScale:
-        fontScale = real(fontScale);
-        if (fitBox)
-            FitTextToBox();
-        break;
-    case kJustification: justification = integer(justification); break;
-    case kStrikeOut: strikeOut = flag(strikeOut); break;
-    case kVisible: visible = flag(visible); break;
-    case kTeletype: teletype = real(teletype); break;
-    case kScaleOnMouseOver: scaleOnMouseOver = flag(scaleOnMouseOver); break;
-    case kWrapping: wrapping = flag(wrapping); break;
-    case kLayer: layer = integer(layer); break;
-    // Whole pixels, as the layouts have always written them.
-    case kOffsetTop: offsetY = float(integer(int(offsetY))); break;
-    case kOffsetLeft: offsetX = float(integer(int(offsetX))); break;
-    case kBorder: border = flag(border); break;
-    case kFitBox:
-        fitBox = flag(fitBox);
-        if (fitBox)
-            FitTextToBox();
-        break;
-    case kMouseOverColor: mouseOverColor = colour(mouseOverColor); break;
-    case kVJustification: vJustification = integer(vJustification); break;
-    case kAnimScale: animScale = PropertyFloat(value); break;
-    case kAnimColor: animColor = colour(animColor); break;
-    default: break;
-    }
+void hxTextLabel::SetTextProperty(const char* value, int index, int setFlags) {
+    std::string shown = setFlags == 0 ? std::string(Loc.Lookup(value, locGroup)) : std::string(value);
+    text = PostStringPropertyChange(shown.c_str(), *this, index, text, setFlags);
+    RefitText();
 }
 
 void hxTextLabel::FitTextToBox() {

@@ -14,18 +14,10 @@ class ImageFont;
 
 class hxTextLabel : public hxWidgetEx<Zestra::Widget> {
 public:
-    enum : int {
-        kTop, kLeft, kWidth, kHeight, kZOrder, kColor, kFontName, kOnClick, kIgnoreMouseClicks, kText,
-        kFontScale, kJustification, kStrikeOut, kVisible, kTeletype, kScaleOnMouseOver, kWrapping, kLayer,
-        kOffsetTop, kOffsetLeft, kBorder, kFitBox, kMouseOverColor, kVJustification, kAnimScale, kAnimColor,
-        kCount
-    };
     static const hxPropertyDesc kProperties[];
 
     explicit hxTextLabel(const hxWidgetCreateInfo* info);
 
-    void GetPropertyText(int index, std::string& out) override;
-    void SetPropertyText(int index, const char* text, int setFlags) override;
     void TickFraction(float fraction) override;
     void PaintContent(Zestra::Graphics* graphics) override;
     void RunClickCallback(int x, int y, int button, int clicks) override;
@@ -53,6 +45,13 @@ public:
     int StrikeOutLength = 0;
 
 private:
+    // Game code and layouts give the original text, looked up in the label's group; the
+    // editor gives what is shown.
+    void SetTextProperty(const char* value, int index, int setFlags);
+    void RefitText() {
+        if (fitBox)
+            FitTextToBox();
+    }
     // Lays out (and draws, when graphics is set) one line starting at byte start of the
     // text, with n characters to show; returns the height it takes.
     int LineLayout(Zestra::Graphics* graphics, Zestra::ImageFont* font, const std::string& line, int baseline,

@@ -1,7 +1,8 @@
 #pragma once
 // The engine-layer face of a widget: named, typed properties read and written as text,
 // and the operations through which the registry, layouts, animations and the editor
-// reach any widget alike. hxWidgetEx<T> supplies everything but the property texts.
+// reach any widget alike. hxWidgetEx<T> supplies all of it, the property texts through
+// the class's property table (hxPropertyTable.h).
 #include <string>
 
 namespace Zestra {
@@ -25,12 +26,6 @@ enum : int {
     hxSetSelected = 4,     // added by the notifier for a widget selected in the editor
     hxSetDependents = 8,   // re-read what depends on the property
     hxSetHoldKey = 16,     // animation playback: the key holds its value
-};
-
-// One entry of a class's property table; a table ends with a null name.
-struct hxPropertyDesc {
-    const char* name;
-    int type;
 };
 
 struct hxWidgetCreateInfo {

@@ -4,7 +4,7 @@
 #include "engine/ui/hxEvent.h"
 #include "engine/ui/hxManager.h"
 #include "framework/Utilities.h"
-#include "framework/ZestraAppBase.h"
+#include "framework/app/EngineHost.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -32,10 +32,26 @@ hxWidgetCore::hxWidgetCore(const hxPropertyDesc* table, const hxWidgetCreateInfo
             ++propertyCount;
 }
 
-bool hxWidgetCore::EditorActive() { return g_pHxManager && g_pHxManager->editorMode; }
+bool hxWidgetCore::EditorActive() { return g_pHxManager && g_pHxManager->EditorMode(); }
 
 const char* hxWidgetCore::PropertyName(int index) {
     return index >= 0 && index < propertyCount ? propertyTable[index].name : "";
+}
+
+void hxWidgetCore::GetPropertyText(int index, std::string& out) {
+    if (index < 0 || index >= propertyCount)
+        return;
+    const hxPropertyDesc& property = propertyTable[index];
+    if (property.get)
+        property.get(*this, property, out);
+}
+
+void hxWidgetCore::SetPropertyText(int index, const char* text, int setFlags) {
+    if (index < 0 || index >= propertyCount)
+        return;
+    const hxPropertyDesc& property = propertyTable[index];
+    if (property.set)
+        property.set(*this, property, index, text ? text : "", setFlags);
 }
 
 int hxWidgetCore::FindPropertyIndex(const char* name) const {
@@ -90,11 +106,11 @@ int hxWidgetCore::GetWidth() { return GetFrameworkWidget()->width; }
 int hxWidgetCore::GetHeight() { return GetFrameworkWidget()->height; }
 
 float hxWidgetCore::LayerOffsetX() {
-    return g_pHxManager ? g_pHxManager->layerOffsetX[hxManager::ClampLayer(GetIntByName("Layer"))] : 0.0f;
+    return g_pHxManager ? g_pHxManager->LayerOffsetX(hxManager::ClampLayer(GetIntByName("Layer"))) : 0.0f;
 }
 
 float hxWidgetCore::LayerOffsetY() {
-    return g_pHxManager ? g_pHxManager->layerOffsetY[hxManager::ClampLayer(GetIntByName("Layer"))] : 0.0f;
+    return g_pHxManager ? g_pHxManager->LayerOffsetY(hxManager::ClampLayer(GetIntByName("Layer"))) : 0.0f;
 }
 
 void hxWidgetCore::SetLeft(float value) {
@@ -115,8 +131,8 @@ void hxWidgetCore::Reposition() {
 void hxWidgetCore::GetScreenTransform(float* outX, float* outY, float* outScale) {
     Zestra::Widget* frame = GetFrameworkWidget();
     float cx = 0, cy = 0, scale = 1.0f;
-    if (g_pHxManager && g_pHxManager->application)
-        g_pHxManager->application->GetScreenTransform(&cx, &cy, &scale);
+    if (Zestra::EngineHost* host = g_pHxManager ? g_pHxManager->Host() : nullptr)
+        host->GetScreenTransform(&cx, &cy, &scale);
     float x = frame->x + frame->offsetX;
     float y = frame->y + frame->offsetY;
     if (layer != 0) {
@@ -137,7 +153,7 @@ void hxWidgetCore::PaintClipped(Zestra::Graphics* graphics) {
     float x, y, s;
     GetScreenTransform(&x, &y, &s);
     int c = g_pHxManager->CentringOffset();
-    const Zestra::IntRect& r = g_pHxManager->layerClip[hxManager::ClampLayer(layer)];
+    const Zestra::IntRect& r = g_pHxManager->LayerClip(hxManager::ClampLayer(layer));
     graphics->IntersectClip(r.x - int(x - float(c)), r.y - int(y), int(float(r.width) * s), int(float(r.height) * s));
 }
 
@@ -151,29 +167,11 @@ void hxWidgetCore::SetZOrder(int priority) {
         owner->AttachChild(frame);
 }
 
-bool hxWidgetCore::GetPlacementText(int index, std::string& out) {
-    Zestra::Widget* frame = GetFrameworkWidget();
-    switch (index) {
-    case 0: out = FormatFloatProperty(top, false); return true;
-    case 1: out = FormatFloatProperty(left, false); return true;
-    case 2: out = FormatIntProperty(frame->width); return true;
-    case 3: out = FormatIntProperty(frame->height); return true;
-    case 4: out = FormatIntProperty(frame->priority); return true;
-    default: return false;
-    }
-}
+int hxWidgetCore::GetZOrder() { return GetFrameworkWidget()->priority; }
 
-bool hxWidgetCore::SetPlacementText(int index, const char* text, int setFlags) {
-    Zestra::Widget* frame = GetFrameworkWidget();
-    switch (index) {
-    case 0: SetTop(ParseFloatProperty(text, *this, index, top, setFlags)); return true;
-    case 1: SetLeft(ParseFloatProperty(text, *this, index, left, setFlags)); return true;
-    case 2: SetWidth(ParseIntProperty(text, *this, index, frame->width, setFlags)); return true;
-    case 3: SetHeight(ParseIntProperty(text, *this, index, frame->height, setFlags)); return true;
-    case 4: SetZOrder(ParseIntProperty(text, *this, index, frame->priority, setFlags)); return true;
-    default: return false;
-    }
-}
+int hxWidgetCore::IgnoresMouseClicks() { return GetFrameworkWidget()->hittable ? 0 : 1; }
+
+void hxWidgetCore::SetIgnoresMouseClicks(int ignore) { GetFrameworkWidget()->hittable = ignore == 0; }
 
 void hxWidgetCore::SetWidth(int width) {
     Zestra::Widget* frame = GetFrameworkWidget();
@@ -327,10 +325,10 @@ void hxWidgetCore::PaintWidgetOverlay(Zestra::Graphics& graphics) {
         graphics.SetColor(Zestra::Color(255, 0, 255, 255));
         graphics.DrawRect(0, 0, frame->width - 1, frame->height - 1);
     }
-    if (g_pHxManager && g_pHxManager->animation) {
+    if (hxAnimationLink* animation = g_pHxManager ? g_pHxManager->Animation() : nullptr) {
         graphics.PushState();
         graphics.Translate(-frame->x, -frame->y);
-        g_pHxManager->animation->PaintMotionPath(*this, graphics);
+        animation->PaintMotionPath(*this, graphics);
         graphics.PopState();
     }
 }
@@ -357,8 +355,7 @@ void hxWidgetCore::PostEditorPointer(int code, int x, int y, int button, int cli
     event.y = int(frame->y + float(y));
     event.button = button;
     event.clickCount = clicks;
-    Zestra::WidgetManager* manager =
-        g_pHxManager->application ? g_pHxManager->application->GetWidgetManager() : nullptr;
+    Zestra::WidgetManager* manager = g_pHxManager->Host() ? g_pHxManager->Host()->GetWidgetManager() : nullptr;
     event.ctrl = manager && manager->IsKeyDown(kControlKey) ? 1 : 0;
     event.layoutX = int(left + float(x) + 0.5f);
     event.layoutY = int(top + float(y) + 0.5f);

@@ -1,7 +1,9 @@
 #pragma once
-// What every engine widget shares whatever framework widget it is: the property table,
-// numeric access through the text form, the layer position and clip, the editor's
-// selection, dragging and events. hxWidgetEx<T> joins it to the framework class T.
+// What every engine widget shares whatever framework widget it is: the property table
+// with every property's text read and written here, numeric access through the text
+// form, the layer position and clip, the editor's selection, dragging and events.
+// hxWidgetEx<T> joins it to the framework class T.
+#include "engine/ui/hxPropertyTable.h"
 #include "engine/ui/hxPropertyText.h"
 #include "engine/ui/hxWidget.h"
 
@@ -18,6 +20,9 @@ public:
     // ---- hxWidget ----
     int PropertyCount() override { return propertyCount; }
     const char* PropertyName(int index) override;
+    // Through the table; an entry without a setter ignores writes.
+    void GetPropertyText(int index, std::string& out) override;
+    void SetPropertyText(int index, const char* text, int setFlags) override;
     void GetPropertyTextByName(const char* name, std::string& out) override;
     void SetPropertyByName(const char* name, const char* text, int setFlags) override;
     int GetIntByName(const char* name) override;
@@ -68,10 +73,10 @@ public:
     // The framework priority; out of the parent and in again, so that it is sorted anew
     // (in front of the siblings of equal priority).
     void SetZOrder(int priority);
-    // Properties 0-4 of the placed classes: "Top", "Left", "Width", "Height", "zOrder".
-    // False for any other index.
-    bool GetPlacementText(int index, std::string& out);
-    bool SetPlacementText(int index, const char* text, int setFlags);
+    int GetZOrder();
+    // "IgnoreMouseClicks": 1 while the framework widget takes no pointer hits.
+    int IgnoresMouseClicks();
+    void SetIgnoresMouseClicks(int ignore);
     // The first entry of that name, -1 when absent.
     int FindPropertyIndex(const char* name) const;
     static bool EditorActive();
@@ -105,3 +110,17 @@ private:
     void PostWidgetInfo();
     void PostEditorPointer(int code, int x, int y, int button, int clicks);
 };
+
+// Entries most classes share. Properties 0-4 of the placed classes: "Top", "Left",
+// "Width", "Height", "zOrder".
+namespace hxProp {
+inline constexpr hxPropertyDesc Top = Field<&hxWidgetCore::top, &hxWidgetCore::Reposition>("Top");
+inline constexpr hxPropertyDesc Left = Field<&hxWidgetCore::left, &hxWidgetCore::Reposition>("Left");
+inline constexpr hxPropertyDesc Width = Access<&hxWidgetCore::GetWidth, &hxWidgetCore::SetWidth>("Width");
+inline constexpr hxPropertyDesc Height = Access<&hxWidgetCore::GetHeight, &hxWidgetCore::SetHeight>("Height");
+inline constexpr hxPropertyDesc ZOrder = Access<&hxWidgetCore::GetZOrder, &hxWidgetCore::SetZOrder>("zOrder");
+inline constexpr hxPropertyDesc Color = Field<&hxWidgetCore::color>("Color");
+inline constexpr hxPropertyDesc Layer = Field<&hxWidgetCore::layer>("Layer");
+inline constexpr hxPropertyDesc IgnoreMouseClicks =
+    Access<&hxWidgetCore::IgnoresMouseClicks, &hxWidgetCore::SetIgnoresMouseClicks>("IgnoreMouseClicks");
+} // namespace hxProp

@@ -61,3 +61,7 @@ public:
         const_cast<hxWidgetEx*>(this)->hxWidgetCore::GetScreenTransform(&x, &y, &scale);
     }
 };
+
+namespace hxProp {
+inline constexpr hxPropertyDesc Visible = Field<&Zestra::Widget::visible>("Visible");
+} // namespace hxProp

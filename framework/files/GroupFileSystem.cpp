@@ -1,5 +1,6 @@
 #include "framework/files/GroupFileSystem.h"
 
+#include "framework/MissingData.h"
 #include "framework/Utilities.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/FileTime.h"
@@ -291,8 +292,12 @@ GroupFile OpenGroupFile(const std::string& name) {
     State& s = TheState();
     std::lock_guard<std::mutex> guard(s.lock);
     int index = FindLocked(s, name);
-    if (index < 0)
+    if (index < 0) {
+        // A real path (a player's file) is the caller's own business, not the data's.
+        if (!name.empty() && name[0] != '/' && name.find(":\\") == std::string::npos)
+            ReportMissing(MissingKind::kFile, name);
         return nullptr;
+    }
     FileTableEntry& e = s.entries[size_t(index)];
     if (e.file) {
         ++e.openCount;

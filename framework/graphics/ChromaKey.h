@@ -20,3 +20,9 @@ struct hxChromaKey {
 
 // Fills the derived fields from the set-up fields.
 void SetChromaKey(hxChromaKey* key);
+
+// Two keys are the same key when their set-up is equal.
+inline bool SameChromaKeySetup(const hxChromaKey& a, const hxChromaKey& b) {
+    return a.keyRed == b.keyRed && a.keyGreen == b.keyGreen && a.keyBlue == b.keyBlue && a.keyAlpha == b.keyAlpha &&
+           a.threshold == b.threshold && a.alphaAdjust == b.alphaAdjust;
+}

@@ -1,7 +1,7 @@
 #include "framework/graphics/Graphics.h"
 
-#include "framework/graphics/DDImage.h"
-#include "framework/graphics/Font.h"
+#include "framework/graphics/display/DDImage.h"
+#include "framework/graphics/fonts/Font.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/Matrix3x3.h"
 #include "framework/graphics/Transform2D.h"

@@ -1,5 +1,5 @@
 // Text through the drawing context: colour-coded strings and word wrapping.
-#include "framework/graphics/Font.h"
+#include "framework/graphics/fonts/Font.h"
 #include "framework/graphics/Graphics.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "framework/graphics/HitMask.h"
 
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/codecs/ImageLib.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

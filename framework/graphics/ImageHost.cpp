@@ -5,13 +5,13 @@
 // process-wide registry.
 #include "framework/graphics/ImageHost.h"
 
-#include "framework/graphics/D3DInterface.h"
-#include "framework/graphics/DDImage.h"
-#include "framework/graphics/DDInterface.h"
-#include "framework/graphics/DisplayInfo.h"
+#include "framework/graphics/display/D3DInterface.h"
+#include "framework/graphics/display/DDImage.h"
+#include "framework/graphics/display/DDInterface.h"
+#include "framework/graphics/display/DisplayInfo.h"
 #include "framework/graphics/ImageRegistry.h"
 #include "framework/graphics/MemoryImage.h"
-#include "framework/graphics/NativeDisplay.h"
+#include "framework/graphics/display/NativeDisplay.h"
 
 #include <atomic>
 

@@ -4,7 +4,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/HitMask.h"
 #include "framework/graphics/ImageHost.h"
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/SharedImage.h"
 #include "platform/Thread.h"

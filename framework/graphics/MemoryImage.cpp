@@ -2,7 +2,7 @@
 
 #include "framework/graphics/ImageHost.h"
 #include "framework/graphics/ImageRegistry.h"
-#include "framework/graphics/NativeDisplay.h"
+#include "framework/graphics/display/NativeDisplay.h"
 #include "framework/Utilities.h"
 
 #include <algorithm>

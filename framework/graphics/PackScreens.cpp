@@ -2,7 +2,7 @@
 
 #include "framework/Utilities.h"
 #include "framework/files/GroupTools.h"
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "platform/Files.h"
 #include "platform/QuitSignals.h"
 

@@ -2,11 +2,11 @@
 
 #include "framework/Saturate.h"
 #include "framework/XmlReader.h"
-#include "framework/graphics/DDImage.h"
-#include "framework/graphics/Font.h"
-#include "framework/graphics/FontData.h"
-#include "framework/graphics/ImageFont.h"
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/display/DDImage.h"
+#include "framework/graphics/fonts/Font.h"
+#include "framework/graphics/fonts/FontData.h"
+#include "framework/graphics/fonts/ImageFont.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
 
 #include <algorithm>

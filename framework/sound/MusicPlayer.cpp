@@ -66,10 +66,14 @@ void TrackPlayer::StartTrack(uint16_t index, bool asNext) {
         QueueOggSegment(id, track.data.data(), track.data.size());
         QueueLoopEnd(id);
         inst->gain = 0.0f;
-        if (!track.restart && track.length > 0)
+        if (!track.restart && track.length > 0) {
             StartSoundAt(id, SOUND_LOOPING, now - std::floor(now / track.length) * track.length);
-        else
+        } else {
+            // Its gain comes with the next Update, so its voice with the pump's next pass:
+            // the track's own start is no lateness that would cut its beginning.
+            inst->firstPassIsStart = true;
             StartSound(id, SOUND_LOOPING);
+        }
     }
     if (asNext) {
         nextId_ = id;

@@ -1,5 +1,6 @@
 #include "framework/sound/SampleCache.h"
 
+#include "framework/MissingData.h"
 #include "framework/files/ByteOrder.h"
 #include "framework/sound/OggMemoryReader.h"
 #include "framework/sound/SoundEngine.h"
@@ -84,9 +85,18 @@ void SampleCache::Load(const std::string& name) {
     Evict();
     std::string stem = Stem(name);
     std::vector<uint8_t> data;
-    if (!ReadSoundFile(stem + ".wav", data)) {
-        std::vector<uint8_t> file;
-        if (!ReadSoundFile(stem + ".ogg", file))
+    bool wav = false, ogg = false;
+    std::vector<uint8_t> file;
+    {
+        // Either form will do: only a sound in neither is missing.
+        QuietLookups quiet;
+        wav = ReadSoundFile(stem + ".wav", data);
+        ogg = !wav && ReadSoundFile(stem + ".ogg", file);
+    }
+    if (!wav && !ogg)
+        ReportMissing(MissingKind::kFile, name);
+    if (!wav) {
+        if (!ogg)
             return;
         SoundHeader header;
         size_t oggOffset = 0;

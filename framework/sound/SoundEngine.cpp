@@ -61,6 +61,9 @@ void DestroyInstance(std::map<int, std::unique_ptr<SoundInstance>>::iterator it)
     e.instances.erase(it);  // segments close their decoders
 }
 
+// An engine update that counts as no pass.
+void UpdateEngine();
+
 void ClearTables() {
     SoundEngineState& e = Engine();
     e.groups.clear();
@@ -320,9 +323,10 @@ static void Start(int id, uint32_t extraFlags, bool at, double seconds) {
         }
         inst->positioned = false;
         inst->startTime = GetSoundClock(inst->clockClass) - (at ? seconds : 0.0);
+        inst->startPass = e.passes;
         inst->flags |= extraFlags | SOUND_PLAYING;
     }
-    UpdateSoundEngine();
+    UpdateEngine();
 }
 
 void StartSound(int id, uint32_t extraFlags) { Start(id, extraFlags, false, 0); }
@@ -334,7 +338,6 @@ void StopSound(SoundInstance* inst) {
     platform::AutoLock lock(Engine().lock);
     inst->flags &= ~uint32_t(SOUND_PLAYING);
     inst->positioned = false;
-    inst->streamWrittenTime = 0;
     inst->streamPosition = 0;
     inst->stopRequest = true;
 }
@@ -501,6 +504,8 @@ void UpdateVoiceGroup(int g) {
         }
         if (!given && group.lastAssignment + 0.05 > now)
             break;
+        if (inst->firstPassIsStart && !inst->positioned && e.passes <= inst->startPass + 1)
+            inst->startTime = GetSoundClock(inst->clockClass);
         int v = freeVoices[next++];
         ReleaseVoice(v);
         SoundVoice& voice = GetSoundVoice(v);
@@ -527,7 +532,9 @@ void UpdateVoiceGroup(int g) {
     CommitListenerSettings();
 }
 
-void UpdateSoundEngine() {
+namespace {
+
+void UpdateEngine() {
     SoundEngineState& e = Engine();
     platform::AutoLock lock(e.lock);
     e.lastUpdate = GetSoundRealTime();
@@ -546,6 +553,15 @@ void UpdateSoundEngine() {
         if (e.cache && CreateSoundDevice(e.window))
             ApplyListenerSettings();
     }
+}
+
+} // namespace
+
+void UpdateSoundEngine() {
+    SoundEngineState& e = Engine();
+    platform::AutoLock lock(e.lock);
+    ++e.passes;
+    UpdateEngine();
 }
 
 void ReleaseAllVoices() {

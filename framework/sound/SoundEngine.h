@@ -56,8 +56,9 @@ struct SoundInstance {
     std::atomic<float> velocity[3];
     double duration = 0;           // seconds; 0 for streams
     double startTime = 0;          // clock value at which it started
-    double streamWrittenTime = 0;  // stream time up to which the ring is filled
     int64_t streamPosition = 0;    // frame of the segment queue the next ring write starts at
+    uint32_t streamCursor = 0;     // the ring's play cursor when the stream last looked at it
+    double streamLookTime = 0;     // the real-time clock then
     int samplesPerSecond = 0;
     int bytesPerFrame = 0;
     std::string path;
@@ -68,6 +69,11 @@ struct SoundInstance {
     std::atomic<bool> stopRequest{false};
     std::atomic<uint8_t> gainIndex{0};   // into the two class gain tables
     bool positioned = false;
+    // Set by a caller that starts the instance silent and gives it its gain just after (a
+    // player's track): a first voice that comes no later than the engine's first pass
+    // after the start plays from the beginning, as if that pass were the start.
+    std::atomic<bool> firstPassIsStart{false};
+    uint64_t startPass = 0;  // the engine's pass count at the start
 };
 
 // Set-up and shutdown. The window handle is only remembered.
@@ -87,6 +93,8 @@ void StopSound(SoundInstance* instance);
 SoundInstance* FindSound(int id);
 // Channel count of "sounds\" + name when that sample is in the sample cache, else 0.
 int GetSampleChannels(const char* name);
+// One pass of the engine (the audio pump's, every 0.1 s); the passes are counted. A
+// start's own update is no pass.
 void UpdateSoundEngine();
 void ReleaseAllVoices();
 int AddVoiceGroup(int category, float distanceLimit, int voiceCount);

@@ -36,6 +36,7 @@ struct SoundEngineState {
     float listener[3] = {0, 0, 0};
     std::atomic<uint32_t> flags{0};
     std::atomic<double> lastUpdate{0};
+    uint64_t passes = 0;  // UpdateSoundEngine calls; a start's own update does not count
     std::atomic<bool> active{true};
     std::atomic<bool> resetPending{false};
     std::atomic<double> activationTime{0};

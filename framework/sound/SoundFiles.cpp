@@ -1,5 +1,6 @@
 #include "framework/sound/SoundFiles.h"
 
+#include "framework/MissingData.h"
 #include "framework/files/GroupFileSystem.h"
 
 namespace Zestra {
@@ -12,7 +13,10 @@ constexpr uint32_t kMaxSoundFileBytes = 512u << 20;
 } // namespace
 
 bool FindSoundFileHeader(const std::string& path, SoundHeader& header) {
-    return GetGroupFileSoundHeader(path, header);
+    if (GetGroupFileSoundHeader(path, header))
+        return true;
+    ReportMissing(MissingKind::kFile, path);
+    return false;
 }
 
 bool SoundFileExists(const std::string& path) { return FindFileIndex(path) >= 0; }

@@ -44,11 +44,26 @@ public:
         size_[0] = p1 ? n1 : 0;
         size_[1] = p2 ? n2 : 0;
     }
-    void Write(const uint8_t* data, size_t bytes) { Put(data, 0, bytes); }
-    void Fill(uint8_t value, size_t bytes) { Put(nullptr, value, bytes); }
+    void Fill(uint8_t value, size_t bytes) {
+        EachRun(bytes, [value](uint8_t* at, size_t n) { std::memset(at, value, n); });
+    }
+    // Decodes straight into the region, so a fill needs no buffer of its own; what the
+    // reader (none: null) cannot deliver is `silence`.
+    void Decode(OggMemoryReader* reader, uint8_t silence, size_t bytes) {
+        EachRun(bytes, [&reader, silence](uint8_t* at, size_t n) {
+            size_t got = reader ? ReadOggPcm(*reader, at, n) : 0;
+            if (got < n) {
+                std::memset(at + got, silence, n - got);
+                reader = nullptr;
+            }
+        });
+    }
 
 private:
-    void Put(const uint8_t* data, uint8_t value, size_t bytes) {
+    // Hands the next `bytes` of the region to `write` in runs, advancing the ring's write
+    // position past each.
+    template <typename Write>
+    void EachRun(size_t bytes, Write&& write) {
         while (bytes > 0 && index_ < 2) {
             size_t room = size_[index_] - used_;
             if (room == 0) {
@@ -57,12 +72,7 @@ private:
                 continue;
             }
             size_t n = std::min(room, bytes);
-            if (data) {
-                std::memcpy(piece_[index_] + used_, data, n);
-                data += n;
-            } else {
-                std::memset(piece_[index_] + used_, value, n);
-            }
+            write(piece_[index_] + used_, n);
             used_ += n;
             bytes -= n;
             voice_.writePosition = int((uint32_t(voice_.writePosition) + n) % kStreamRingBytes);
@@ -89,7 +99,6 @@ struct Renderer {
     // goes on from where it is, and the stream's place in the queue follows it (shift).
     bool adopt = false;
     int64_t shift = 0;
-    std::vector<uint8_t> temp;
 
     enum Result { Filled, LoopFinished, QueueEnded };
 
@@ -103,12 +112,10 @@ struct Renderer {
     void WriteClip(StreamSegment& clip, int64_t from, int64_t count) {
         if (count <= 0)
             return;
-        size_t bytes = size_t(count) * size_t(bytesPerFrame);
-        temp.assign(bytes, SilenceByte());
         OggMemoryReader* reader = clip.reader.get();
-        if (reader && (TellOggFrame(*reader) == from || SeekOggFrame(*reader, from)))
-            ReadOggPcm(*reader, temp.data(), bytes);
-        writer.Write(temp.data(), bytes);
+        if (reader && TellOggFrame(*reader) != from && !SeekOggFrame(*reader, from))
+            reader = nullptr;
+        writer.Decode(reader, SilenceByte(), size_t(count) * size_t(bytesPerFrame));
     }
 
     // The first clip a rewound ring reaches keeps its decoder's place when that lies
@@ -262,18 +269,30 @@ void FeedStream(SoundInstance* inst, bool restart) {
     if (!voice.buffer || rate <= 0 || bpf <= 0)
         return;
     double ringDuration = double(kStreamRingBytes) / (double(bpf) * rate);
-    double elapsed = GetSoundClock(inst->clockClass) - inst->startTime;
+    // The stream follows what the device really plays, not the clock: a device whose clock
+    // runs slower or faster than ours neither skips nor repeats. It rewinds to the clock's
+    // place only on a start or a regained voice, or when the device ran past what was
+    // written (an underrun). A look more than half a ring after the last one counts as an
+    // underrun: the ring is held half full, and the cursor may have gone round.
+    double now = GetSoundRealTime();
+    uint32_t play = voice.buffer->GetCurrentPosition() % kStreamRingBytes;
+    uint32_t write = uint32_t(voice.writePosition) % kStreamRingBytes;
+    uint32_t played = (play + kStreamRingBytes - inst->streamCursor) % kStreamRingBytes;
+    uint32_t written = (write + kStreamRingBytes - inst->streamCursor) % kStreamRingBytes;
+    bool rewound = restart || played > written || now - inst->streamLookTime > ringDuration / 2;
+    inst->streamLookTime = now;
     double fill;
-    bool rewound = restart || elapsed > inst->streamWrittenTime;
     if (rewound) {
+        double elapsed = GetSoundClock(inst->clockClass) - inst->startTime;
         voice.buffer->SetCurrentPosition(0);
         voice.writePosition = 0;
-        inst->streamWrittenTime = elapsed;
+        inst->streamCursor = 0;
         inst->streamPosition = Frames(elapsed, rate);
+        inst->positioned = true;
         fill = 0.4 * ringDuration;
     } else {
-        uint32_t play = voice.buffer->GetCurrentPosition();
-        uint32_t ahead = (uint32_t(voice.writePosition) + kStreamRingBytes - play % kStreamRingBytes) % kStreamRingBytes;
+        inst->streamCursor = play;
+        uint32_t ahead = (write + kStreamRingBytes - play) % kStreamRingBytes;
         if (ahead >= kStreamRingBytes / 2)
             return;
         fill = double(kStreamRingBytes / 2 - ahead) / (double(bpf) * rate);
@@ -294,11 +313,10 @@ void FeedStream(SoundInstance* inst, bool restart) {
     // The locked region less one frame.
     int64_t count = frames - 1;
     RingWriter writer(voice, p1, n1, p2, n2);
-    Renderer renderer{inst, writer, rate, bpf, ringDuration, inst->streamPosition, count, rewound, 0, {}};
+    Renderer renderer{inst, writer, rate, bpf, ringDuration, inst->streamPosition, count, rewound, 0};
     size_t unused = 0;
     renderer.Walk(0, 0, 0, unused);
     voice.buffer->Unlock();
-    inst->streamWrittenTime += double(count) / rate;
     inst->streamPosition += renderer.shift + count;
 }
 

@@ -1,8 +1,7 @@
 #include "framework/widgets/ButtonWidget.h"
 
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/ImageHost.h"
-#include "framework/graphics/SysFont.h"
+#include "framework/graphics/fonts/SysFont.h"
 #include "framework/widgets/WidgetManager.h"
 
 namespace Zestra {
@@ -43,7 +42,7 @@ ButtonWidget::~ButtonWidget() { delete font; }
 
 Font* ButtonWidget::LabelFont(int pointSize, int charset) {
     if (!font && !label.empty())
-        font = new SysFont(ImageHost::GetApp(), "Arial Unicode MS", pointSize, charset);
+        font = new SysFont(nullptr, "Arial Unicode MS", pointSize, charset);
     return font;
 }
 

@@ -1,10 +1,9 @@
 #include "framework/widgets/Dialog.h"
 
-#include "framework/graphics/Font.h"
+#include "framework/graphics/fonts/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "framework/graphics/ImageHost.h"
-#include "framework/graphics/SysFont.h"
+#include "framework/graphics/fonts/SysFont.h"
 #include "framework/widgets/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 
@@ -74,9 +73,9 @@ void Dialog::SetLinesFont(const Font& font) {
 
 void Dialog::EnsureFonts() {
     if (!headerFont)
-        headerFont = new SysFont(ImageHost::GetApp(), "Arial Unicode MS", 14, kAnsiCharset);
+        headerFont = new SysFont(nullptr, "Arial Unicode MS", 14, kAnsiCharset);
     if (!linesFont)
-        linesFont = new SysFont(ImageHost::GetApp(), "Arial Unicode MS", 12, kAnsiCharset);
+        linesFont = new SysFont(nullptr, "Arial Unicode MS", 12, kAnsiCharset);
 }
 
 int Dialog::GetPreferredHeight(int w) {

@@ -1,8 +1,7 @@
 #include "framework/widgets/EditWidget.h"
 
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/ImageHost.h"
-#include "framework/graphics/SysFont.h"
+#include "framework/graphics/fonts/SysFont.h"
 #include "framework/widgets/WidgetManager.h"
 
 #include <algorithm>
@@ -34,7 +33,7 @@ EditWidget::~EditWidget() {
 
 Font* EditWidget::EnsureFont() {
     if (!font)
-        font = new SysFont(ImageHost::GetApp(), "Arial Unicode MS", 10, kAnsiCharset);
+        font = new SysFont(nullptr, "Arial Unicode MS", 10, kAnsiCharset);
     return font;
 }
 
@@ -122,31 +121,66 @@ void EditWidget::ProcessKey(int key, char ch) {
     if (key == kShiftKey || key == kCtrlKey)
         return;
     ClampPositions();
-    const bool shift = IsShiftDown(), ctrl = IsCtrlDown();
-    bool clearSelection = !shift;
-    bool changed = false;
-    if (shift && anchor == -1)
-        anchor = cursor;
-    const std::string oldText = text;
-    const int oldCursor = cursor, oldAnchor = anchor;
-    const bool selection = HasSelection();
-    const int lo = std::min(cursor, anchor), hi = std::max(cursor, anchor);
-    auto removeSelection = [&] {
-        text.erase(size_t(lo), size_t(hi - lo));
-        cursor = lo;
-        anchor = -1;
-        changed = true;
-    };
-    auto usable = [&](char c) { return EnsureFont()->CharWidth(c) != 0 && listener->FilterEditChar(id, c); };
+    KeyEdit edit = BeginKeyEdit();
+    if (!ClipboardKey(ch, edit)) {
+        switch (key) {
+        case kBackspace:
+        case kDelete:
+            DeleteKey(key == kDelete, edit);
+            break;
+        case kEnter:
+            listener->OnEditSubmitted(id, text);
+            break;
+        case kEnd:
+        case kHome:
+        case kLeft:
+        case kRight:
+            MoveKey(key, edit);
+            break;
+        default:
+            TypeCharacter(ch, edit);
+            break;
+        }
+    }
+    TrimToLimits();
+    FinishKeyEdit(edit);
+}
 
+EditWidget::KeyEdit EditWidget::BeginKeyEdit() {
+    KeyEdit edit;
+    edit.shift = IsShiftDown();
+    edit.ctrl = IsCtrlDown();
+    edit.clearSelection = !edit.shift;
+    if (edit.shift && anchor == -1)
+        anchor = cursor;
+    edit.oldText = text;
+    edit.oldCursor = cursor;
+    edit.oldAnchor = anchor;
+    edit.selection = HasSelection();
+    edit.lo = std::min(cursor, anchor);
+    edit.hi = std::max(cursor, anchor);
+    return edit;
+}
+
+void EditWidget::RemoveSelection(KeyEdit& edit) {
+    text.erase(size_t(edit.lo), size_t(edit.hi - edit.lo));
+    cursor = edit.lo;
+    anchor = -1;
+    edit.changed = true;
+}
+
+bool EditWidget::Usable(char c) { return EnsureFont()->CharWidth(c) != 0 && listener->FilterEditChar(id, c); }
+
+bool EditWidget::ClipboardKey(char ch, KeyEdit& edit) {
     if (ch == kCopy || ch == kCut) {
-        if (selection) {
+        if (edit.selection) {
             if (manager && manager->application)
-                manager->application->PutClipboardText(DisplayText().substr(size_t(lo), size_t(hi - lo)));
+                manager->application->PutClipboardText(
+                    DisplayText().substr(size_t(edit.lo), size_t(edit.hi - edit.lo)));
             if (ch == kCopy)
-                clearSelection = false;
+                edit.clearSelection = false;
             else
-                removeSelection();
+                RemoveSelection(edit);
         }
     } else if (ch == kPaste) {
         std::string clip = manager && manager->application ? manager->application->TakeClipboardText() : std::string();
@@ -154,140 +188,142 @@ void EditWidget::ProcessKey(int key, char ch) {
         for (char c : clip) {
             if (c == '\r' || c == '\n')
                 break;
-            if (usable(c))
+            if (Usable(c))
                 insert += c;
         }
-        if (selection)
-            removeSelection();
+        if (edit.selection)
+            RemoveSelection(edit);
         text.insert(size_t(cursor), insert);
         cursor += int(insert.size());
-        changed = true;
+        edit.changed = true;
     } else if (ch == kUndo) {
         lastEditPosition = -1;
         std::swap(text, undoText);
         std::swap(cursor, undoCursor);
         std::swap(anchor, undoAnchor);
-        clearSelection = false;
+        edit.clearSelection = false;
     } else {
-        switch (key) {
-        case kBackspace:
-            if (text.empty())
-                break;
-            if (selection) {
-                removeSelection();
-            } else {
-                if (cursor > 0)
-                    text.erase(size_t(cursor - 1), 1);
-                cursor -= 1;
-                anchor = -1;
-                changed = oldCursor != lastEditPosition + 1;
-                lastEditPosition = oldCursor - 2;
-            }
-            break;
-        case kDelete:
-            if (text.empty())
-                break;
-            if (selection) {
-                removeSelection();
-            } else {
-                if (cursor < Length())
-                    text.erase(size_t(cursor), 1);
-                changed = cursor != lastEditPosition;
-                lastEditPosition = cursor;
-            }
-            break;
-        case kEnter:
-            listener->OnEditSubmitted(id, text);
-            break;
-        case kEnd:
-            cursor = Length();
-            break;
-        case kHome:
-            cursor = 0;
-            break;
-        case kLeft:
-            if (ctrl) {
-                while (cursor > 0 && !IsWordChar(text[size_t(cursor - 1)]))
-                    --cursor;
-                while (cursor > 0 && IsWordChar(text[size_t(cursor - 1)]))
-                    --cursor;
-            } else if (shift || !selection) {
-                cursor -= 1;
-            } else {
-                cursor = lo;
-            }
-            break;
-        case kRight:
-            if (ctrl) {
-                while (cursor + 1 < Length() && IsWordChar(text[size_t(cursor + 1)]))
-                    ++cursor;
-                while (cursor + 1 < Length() && !IsWordChar(text[size_t(cursor + 1)]))
-                    ++cursor;
-            }
-            if (shift || anchor == -1)
-                cursor += 1;
-            else
-                cursor = hi;
-            break;
-        default: {
-            // A typed character.
-            const unsigned char u = static_cast<unsigned char>(ch);
-            const unsigned top = manager && manager->application && !manager->application->AllowsExtendedChars() ? 127 : 255;
-            if (u >= 32 && u <= top && usable(ch)) {
-                if (!selection) {
-                    changed = cursor != lastEditPosition + 1;
-                    lastEditPosition = cursor;
-                    text.insert(size_t(cursor), 1, ch);
-                } else {
-                    text.replace(size_t(lo), size_t(hi - lo), 1, ch);
-                    cursor = lo;
-                    changed = true;
-                }
-                cursor += 1;
-                anchor = -1;
-                ScrollToCursor(false);
-            } else {
-                clearSelection = false;
-            }
-            break;
-        }
-        }
+        return false;
     }
+    return true;
+}
 
+void EditWidget::DeleteKey(bool forward, KeyEdit& edit) {
+    if (text.empty())
+        return;
+    if (edit.selection) {
+        RemoveSelection(edit);
+    } else if (forward) {
+        if (cursor < Length())
+            text.erase(size_t(cursor), 1);
+        edit.changed = cursor != lastEditPosition;
+        lastEditPosition = cursor;
+    } else {
+        if (cursor > 0)
+            text.erase(size_t(cursor - 1), 1);
+        cursor -= 1;
+        anchor = -1;
+        edit.changed = edit.oldCursor != lastEditPosition + 1;
+        lastEditPosition = edit.oldCursor - 2;
+    }
+}
+
+void EditWidget::MoveKey(int key, const KeyEdit& edit) {
+    switch (key) {
+    case kEnd:
+        cursor = Length();
+        break;
+    case kHome:
+        cursor = 0;
+        break;
+    case kLeft:
+        if (edit.ctrl) {
+            while (cursor > 0 && !IsWordChar(text[size_t(cursor - 1)]))
+                --cursor;
+            while (cursor > 0 && IsWordChar(text[size_t(cursor - 1)]))
+                --cursor;
+        } else if (edit.shift || !edit.selection) {
+            cursor -= 1;
+        } else {
+            cursor = edit.lo;
+        }
+        break;
+    case kRight:
+        if (edit.ctrl) {
+            while (cursor + 1 < Length() && IsWordChar(text[size_t(cursor + 1)]))
+                ++cursor;
+            while (cursor + 1 < Length() && !IsWordChar(text[size_t(cursor + 1)]))
+                ++cursor;
+        }
+        if (edit.shift || anchor == -1)
+            cursor += 1;
+        else
+            cursor = edit.hi;
+        break;
+    default:
+        break;
+    }
+}
+
+void EditWidget::TypeCharacter(char ch, KeyEdit& edit) {
+    const unsigned char u = static_cast<unsigned char>(ch);
+    const unsigned top = manager && manager->application && !manager->application->AllowsExtendedChars() ? 127 : 255;
+    if (u < 32 || u > top || !Usable(ch)) {
+        edit.clearSelection = false;
+        return;
+    }
+    if (!edit.selection) {
+        edit.changed = cursor != lastEditPosition + 1;
+        lastEditPosition = cursor;
+        text.insert(size_t(cursor), 1, ch);
+    } else {
+        text.replace(size_t(edit.lo), size_t(edit.hi - edit.lo), 1, ch);
+        cursor = edit.lo;
+        edit.changed = true;
+    }
+    cursor += 1;
+    anchor = -1;
+    ScrollToCursor(false);
+}
+
+void EditWidget::TrimToLimits() {
     if (maxCharacters != -1 && Length() > maxCharacters)
         text.resize(size_t(std::max(maxCharacters, 0)));
     if (widthFonts.empty()) {
         if (maxWidth > 0)
             while (!text.empty() && EnsureFont()->StringWidth(text) > maxWidth)
                 text.pop_back();
-    } else {
-        for (WidthFont& w : widthFonts) {
-            int limit = w.limit > 0 ? w.limit : maxWidth;
-            if (limit > 0 && w.font)
-                while (!text.empty() && w.font->StringWidth(text) > limit)
-                    text.pop_back();
-        }
+        return;
     }
+    for (WidthFont& w : widthFonts) {
+        int limit = w.limit > 0 ? w.limit : maxWidth;
+        if (limit > 0 && w.font)
+            while (!text.empty() && w.font->StringWidth(text) > limit)
+                text.pop_back();
+    }
+}
 
+void EditWidget::FinishKeyEdit(const KeyEdit& edit) {
     cursor = std::max(0, std::min(cursor, Length()));
     if (anchor > Length())
         anchor = Length(); // the text got shorter under the selection
-    if (cursor != oldCursor) {
+    if (cursor != edit.oldCursor) {
         blinkCounter = 0;
         caretShown = true;
     }
     ScrollToCursor(true);
-    if (clearSelection || anchor == cursor)
+    if (edit.clearSelection || anchor == cursor)
         anchor = -1;
 
+    // The listener may refuse the result; an accepted change can be undone.
     if (!listener->FilterEditText(id, text)) {
-        text = oldText;
-        cursor = oldCursor;
-        anchor = oldAnchor;
-    } else if (changed) {
-        undoText = oldText;
-        undoCursor = oldCursor;
-        undoAnchor = oldAnchor;
+        text = edit.oldText;
+        cursor = edit.oldCursor;
+        anchor = edit.oldAnchor;
+    } else if (edit.changed) {
+        undoText = edit.oldText;
+        undoCursor = edit.oldCursor;
+        undoAnchor = edit.oldAnchor;
     }
     ClampPositions();
     Invalidate();

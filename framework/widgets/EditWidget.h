@@ -91,6 +91,29 @@ protected:
     void ClampPositions();
 
 private:
+    // One key's edit: the modifiers and selection it found and what it changed.
+    struct KeyEdit {
+        bool shift = false, ctrl = false;
+        bool selection = false;
+        int lo = 0, hi = 0; // the selection's ends
+        std::string oldText;
+        int oldCursor = 0, oldAnchor = -1;
+        bool clearSelection = true;
+        bool changed = false; // a new undo step
+    };
+    KeyEdit BeginKeyEdit();
+    // Copy, cut, paste and undo; false for any other character.
+    bool ClipboardKey(char ch, KeyEdit& edit);
+    void DeleteKey(bool forward, KeyEdit& edit);
+    void MoveKey(int key, const KeyEdit& edit);
+    void TypeCharacter(char ch, KeyEdit& edit);
+    void RemoveSelection(KeyEdit& edit);
+    // The font draws it and the listener lets it in.
+    bool Usable(char c);
+    // The length and width limits.
+    void TrimToLimits();
+    void FinishKeyEdit(const KeyEdit& edit);
+
     std::string displayText_;
 };
 

@@ -1,6 +1,6 @@
 #include "framework/widgets/Widget.h"
 
-#include "framework/graphics/Font.h"
+#include "framework/graphics/fonts/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/PointerButtons.h"
@@ -96,7 +96,7 @@ void Widget::SetInactive(bool inactive) {
 void Widget::ShowHandCursor(bool) {
     if (!manager || !manager->application)
         return;
-    manager->application->SetCursorNumber(WidgetManagerHooks::kWidgetCursor);
+    manager->application->SetCursorNumber(kCursorGameDrawn);
     manager->application->RefreshCursor();
 }
 

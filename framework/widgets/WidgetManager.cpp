@@ -2,7 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "framework/graphics/LockableSurface.h"
+#include "framework/graphics/display/LockableSurface.h"
 #include "framework/widgets/PointerButtons.h"
 
 namespace Zestra {

@@ -6,10 +6,13 @@
 
 namespace Zestra {
 
+// The application's cursor kinds (what RefreshCursor applies). The game draws its own
+// cursor: the widgets, the game cursor and screen-saver mode ask for kind 11, which
+// hides the system one.
+enum CursorKind : int { kCursorPointer = 0, kCursorGameDrawn = 11 };
+
 class WidgetManagerHooks {
 public:
-    // The cursor a widget asks for when the pointer enters or leaves it.
-    enum : int { kWidgetCursor = 11 };
 
     virtual ~WidgetManagerHooks() = default;
     // Coordinates are application coordinates; button 0 left, 1 right, 2 middle.

@@ -29,17 +29,17 @@ TEST(GameApp, SettingsOfTheGame) {
     HeadlessGame game(false);
     EXPECT_EQ(gGameApp, &game);
     EXPECT_EQ(Zestra::gZestraApp.load(), &game);
-    EXPECT_EQ(game.mProductName, "Game");
-    EXPECT_EQ(game.mProductVersion, "1.0");
-    EXPECT_EQ(game.mTitle, "Vesperin 3");
-    EXPECT_EQ(game.mRegKey, "Brightfold\\ZestraAppFramework\\Vesperin3_QV");
-    EXPECT_EQ(game.mWidth, 1024);
-    EXPECT_EQ(game.mHeight, 768);
-    EXPECT_EQ(game.mDesignWidth, 1024);
-    EXPECT_TRUE(game.mMatchDesktopAspect);
-    EXPECT_TRUE(game.mWideScreenAdaptation);
-    EXPECT_TRUE(game.mSmoothUpdates);
-    EXPECT_FALSE(game.mIsWindowed);
+    EXPECT_EQ(game.mConfig.productName, "Game");
+    EXPECT_EQ(game.mConfig.productVersion, "1.0");
+    EXPECT_EQ(game.mConfig.title, "Vesperin 3");
+    EXPECT_EQ(game.mConfig.regKey, "Brightfold\\ZestraAppFramework\\Vesperin3_QV");
+    EXPECT_EQ(game.mConfig.width, 1024);
+    EXPECT_EQ(game.mConfig.height, 768);
+    EXPECT_EQ(game.mConfig.designWidth, 1024);
+    EXPECT_TRUE(game.mConfig.matchDesktopAspect);
+    EXPECT_TRUE(game.mConfig.wideScreenAdaptation);
+    EXPECT_TRUE(game.mConfig.smoothUpdates);
+    EXPECT_FALSE(game.mConfig.windowed);
     EXPECT_FALSE(game.KeyDown('A', false, false));
 }
 
@@ -52,12 +52,12 @@ TEST(GameApp, InitGameOpensTheWindowOnAWideDesktop) {
         HeadlessGame game(c.editor);
         game.Headless().screenWidth = 1920;
         game.Headless().screenHeight = 1080;
-        game.mWaitForVSync = false;
+        game.mConfig.waitForVSync = false;
         game.InitGame(c.editor, 0);
-        EXPECT_TRUE(game.mWant3D);
-        EXPECT_TRUE(game.mWaitForVSync); // switched on after Init, whatever the settings held
-        EXPECT_EQ(game.mIsWindowed, c.windowed);
-        EXPECT_EQ(game.mWidth, 1280);
+        EXPECT_TRUE(game.mConfig.want3D);
+        EXPECT_TRUE(game.mConfig.waitForVSync); // switched on after Init, whatever the settings held
+        EXPECT_EQ(game.mConfig.windowed, c.windowed);
+        EXPECT_EQ(game.mConfig.width, 1280);
         ASSERT_EQ(game.Headless().created.size(), 1u);
         EXPECT_EQ(game.Headless().created[0].spec.fullScreen, !c.windowed);
         EXPECT_EQ(game.Headless().created[0].spec.titleUtf8, "Vesperin 3");

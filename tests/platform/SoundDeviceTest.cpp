@@ -1,5 +1,5 @@
 #include "platform/SoundDevice.h"
-#include "tests/support/SoundFixtures.h"
+#include "tools/sampledata/SoundMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <thread>
 
 using namespace platform;
-using testing_support::Tone;
+using sampledata::Tone;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "platform/SystemFonts.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -39,6 +40,25 @@ TEST(SystemFonts, FamiliesOfTheDataFindAnInstalledFace) {
         EXPECT_GT(one, 4) << family;
         EXPECT_EQ(face->TextWidth("WW"), 2 * one) << family;
     }
+}
+
+// fontconfig's configuration is the process's: one service going away must not free it
+// under another thread's match.
+TEST(SystemFonts, ServicesOnSeveralThreadsComeAndGo) {
+    auto work = [] {
+        for (int i = 0; i < 20; ++i) {
+            platform::FreeTypeFontService service;
+            platform::FontRequest request;
+            request.face = i % 2 ? "DejaVu Sans" : "Tahoma";
+            request.pixelHeight = 12;
+            EXPECT_FALSE(service.CreateFace(request)->FamilyName().empty());
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(work);
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 TEST(SystemFonts, DrawsCoverageInTheTextColour) {

@@ -1,7 +1,7 @@
 #include "tests/support/UiHarness.h"
 
 #include "engine/ui/GameClock.h"
-#include "framework/ZestraAppBase.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/sound/SoundEngine.h"
 #include "framework/widgets/PointerButtons.h"
@@ -22,13 +22,13 @@ public:
     HarnessApp(platform::WindowService* window, platform::SettingsStore* store, int width, int height) {
         SetWindowService(window);
         SetSettingsStore(store);
-        mRegKey = "Brightfold\\UiTests";
-        mProductName = "UiTests";
-        mWidth = width;
-        mHeight = height;
-        mIsWindowed = true;
-        mEnforceSingleInstance = false;
-        mUseLoadingThread = false;
+        mConfig.regKey = "Brightfold\\UiTests";
+        mConfig.productName = "UiTests";
+        mConfig.width = width;
+        mConfig.height = height;
+        mConfig.windowed = true;
+        mConfig.enforceSingleInstance = false;
+        mConfig.useLoadingThread = false;
         platform::SetCommandLineText("\"test\"");
     }
     void UpdateFrame() override {}

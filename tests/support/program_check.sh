@@ -3,7 +3,7 @@
 # cleanly: exit code 0, settings written with "InProgress" back at 0.
 #   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | demo
 #     | hangup | term-at-start | bad-settings | special-files | settings-limit | many-values
-#     | makegroup-interrupt | makegroup-names | packscr-clash | changedir-missing
+#     | makegroup-interrupt | makegroup-names | packscr-clash | changedir-missing | missing-data
 # Exits 77 (skipped) when xvfb-run is missing for the xvfb check.
 set -u
 set -m # background jobs keep SIGINT, as in a terminal
@@ -275,6 +275,12 @@ case $mode in
     grep -q 'Invalid command line parameter: -bogus' "$scratch/log" || fail "no message for the unknown switch"
     ;;
   dummy-term) SDL_VIDEODRIVER=dummy run_and_stop TERM ;;
+  missing-data)
+    # On an empty data folder the texts' workbook is missing, and the report says so at the end.
+    export VESPERIN_MISSING_DATA=$scratch/missing.txt
+    SDL_VIDEODRIVER=dummy run_and_stop TERM
+    grep -qx 'file loc.xml' "$scratch/missing.txt" || fail "the report does not list loc.xml: $(cat "$scratch/missing.txt" 2>&1)"
+    ;;
   dummy-int) SDL_VIDEODRIVER=dummy run_and_stop INT ;;
   xvfb)
     command -v xvfb-run >/dev/null || { echo "xvfb-run not installed"; exit 77; }

@@ -73,12 +73,12 @@ protected:
         hxStartClock();
         g_pHxManager = &manager;
         manager.SetAnimationLink(&registry);
-        manager.editorHook = &Record;
+        manager.SetEditorHook(&Record);
         Events().clear();
         probe = Make("w");
     }
     void TearDown() override {
-        manager.editorHook = nullptr;
+        manager.SetEditorHook(nullptr);
         g_pHxManager = nullptr;
         hxPauseGameTime(false);
         hxUnregisterWidgetClass("Probe");

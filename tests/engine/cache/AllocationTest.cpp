@@ -1,6 +1,6 @@
 // A look-up that finds its entry allocates nothing: widgets ask for their pictures
 // every paint. The sanitizer build counts this thread's allocations while asked to.
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/MemoryImage.h"
 #include "tests/engine/cache/CacheFixtures.h"

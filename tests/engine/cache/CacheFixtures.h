@@ -1,6 +1,6 @@
 #pragma once
 // Picture files for the cache tests, written with the project's PNG and JPEG writers.
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Hot reload end to end: a real folder, the real watcher and the system clock, with a
 // short quiet time.
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/MemoryImage.h"
 #include "tests/engine/cache/CacheFixtures.h"

@@ -1,11 +1,11 @@
 // The image and font cache: names, fonts, eviction, hot reload through the headless
 // watcher with a hand-stepped clock, and video textures through a fake decoder.
-#include "engine/cache/ResourceCache.h"
-#include "engine/video/VideoSource.h"
+#include "engine/cache/hxResourceCache.h"
+#include "engine/video/hxVideoSource.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/HitMask.h"
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/MemoryImageRaster.h"
 #include "platform/Clock.h"

@@ -2,7 +2,7 @@
 // Effect widgets on a headless application: the engine started on a hand-stepped clock,
 // an image cache on a folder of tiny pictures, and a drawing target that records the
 // image draws it receives instead of drawing them.
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "engine/fx/hxFxWidgetClasses.h"
 #include "engine/fx/hxParticleSource.h"
 #include "engine/fx/hxRope.h"
@@ -15,12 +15,12 @@
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "framework/graphics/Matrix3x3.h"
 #include "platform/Clock.h"
 #include "platform/FolderWatcher.h"
 #include "platform/Random.h"
-#include "tests/framework/TestApp.h"
+#include "tests/framework/app/TestApp.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +90,7 @@ protected:
         options.watcher = std::make_unique<platform::HeadlessFolderWatcher>();
         delete g_pHxResourceCache;
         g_pHxResourceCache = new hxResourceCache(std::move(options));
-        g_pHxManager->editorHook = &Record;
+        g_pHxManager->SetEditorHook(&Record);
         Notices().clear();
         platform::Srand(7);
     }

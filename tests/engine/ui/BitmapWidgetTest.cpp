@@ -1,4 +1,4 @@
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "engine/ui/hxAnimationLink.h"
 #include "engine/ui/hxBitmapWidget.h"
 #include "engine/ui/hxRegisterCallback.h"

@@ -1,4 +1,4 @@
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "engine/ui/hxCheckBox.h"
 #include "engine/ui/hxEditWidget.h"
 #include "engine/ui/hxInit.h"
@@ -7,9 +7,9 @@
 #include "engine/ui/hxRegisterCallback.h"
 #include "engine/ui/hxSlider.h"
 #include "framework/files/GroupFileSystem.h"
-#include "framework/graphics/ImageFont.h"
+#include "framework/graphics/fonts/ImageFont.h"
 #include "tests/engine/cache/CacheFixtures.h"
-#include "tests/support/FontMaker.h"
+#include "tools/sampledata/FontMaker.h"
 #include "tests/support/UiHarness.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ protected:
         cache_fixtures::WritePng(dir, "red.png", 30, 10, 0xFFFF0000);
         cache_fixtures::WritePng(dir, "green.png", 10, 6, 0xFF00FF00);
         cache_fixtures::WritePng(dir, "blue.png", 20, 8, 0xFF0000FF);
-        font = testing_support::MakeBitmapFont(dir.Path(), "", "edit");
+        font = sampledata::MakeBitmapFont(dir.Path(), "", "edit");
         Zestra::InitGroupFileSystem(dir.Path());
         hxInit(&ui.App(), false);
         g_pHxManager->CreateWidget("Screen", "Screen", nullptr, "");
@@ -86,7 +86,7 @@ protected:
     }
     testing_support::TempDir dir;
     testing_support::UiHarness ui;
-    testing_support::BitmapFontFiles font;
+    sampledata::BitmapFontFiles font;
 };
 
 struct Counter {

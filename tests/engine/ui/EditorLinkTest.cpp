@@ -21,8 +21,8 @@ protected:
 TEST_F(EditorLink, TheEditorStartsAndTalksThroughEvents) {
     hxShutdown();
     hxInit(app.get(), true);
-    ASSERT_NE(g_pHxManager->editorHook, nullptr);
-    EXPECT_TRUE(g_pHxManager->editorMode);
+    ASSERT_NE(g_pHxManager->EditorHook(), nullptr);
+    EXPECT_TRUE(g_pHxManager->EditorMode());
     std::string log = EditorLog();
     EXPECT_EQ(log.rfind("start ", 0), 0u) << log;
     EXPECT_NE(log.find("class Probe;class Screen;"), std::string::npos) << log;
@@ -59,14 +59,14 @@ TEST_F(EditorLink, TheEditorStartsAndTalksThroughEvents) {
 
 TEST_F(EditorLink, WithoutTheLibraryTheGameRunsOn) {
     testing_support::TempDir empty;
-    g_pHxManager->editorHook = nullptr;
-    g_pHxManager->editorMode = true;
+    g_pHxManager->SetEditorHook(nullptr);
+    g_pHxManager->SetEditorMode(true);
     EXPECT_FALSE(g_pHxManager->StartEditor(empty.Path()));
-    EXPECT_EQ(g_pHxManager->editorHook, nullptr);
+    EXPECT_EQ(g_pHxManager->EditorHook(), nullptr);
     // A file of that name that is no library changes nothing either.
     empty.Write(HX_EDITOR_LIBRARY, "not a library");
     EXPECT_FALSE(g_pHxManager->StartEditor(empty.Path()));
-    EXPECT_EQ(g_pHxManager->editorHook, nullptr);
+    EXPECT_EQ(g_pHxManager->EditorHook(), nullptr);
     TestWidget* w = Make("w");
     hxSetPropertyEvent set;
     set.code = hxEvSetProperty;

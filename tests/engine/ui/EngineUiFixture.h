@@ -7,7 +7,7 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidgetClassTable.h"
 #include "engine/ui/hxWidgetEx.h"
-#include "tests/framework/TestApp.h"
+#include "tests/framework/app/TestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -29,49 +29,11 @@ public:
 
 class TestWidget : public hxWidgetEx<Zestra::Widget> {
 public:
-    enum { kLeft, kTop, kLayer, kText, kColor, kAlpha, kCount, kLayer0Width, kLayer1Width, kLayer2Width };
     static const hxPropertyDesc kTable[];
 
     explicit TestWidget(const hxWidgetCreateInfo* info) : hxWidgetEx(kTable, info) { ++alive; }
     ~TestWidget() override { --alive; }
 
-    void GetPropertyText(int index, std::string& out) override {
-        switch (index) {
-        case kLeft: out = FormatFloatProperty(left, false); break;
-        case kTop: out = FormatFloatProperty(top, false); break;
-        case kLayer: out = FormatIntProperty(layer); break;
-        case kText: out = text; break;
-        case kColor: out = FormatColorProperty(color); break;
-        case kAlpha: out = FormatFloatProperty(alpha, true); break;
-        case kCount: out = FormatIntProperty(count); break;
-        case kLayer0Width:
-        case kLayer1Width:
-        case kLayer2Width: out = FormatIntProperty(layerWidth[index - kLayer0Width]); break;
-        default: break;
-        }
-    }
-    void SetPropertyText(int index, const char* value, int flags) override {
-        switch (index) {
-        case kLeft: SetLeft(ParseFloatProperty(value, *this, index, left, flags)); break;
-        case kTop: SetTop(ParseFloatProperty(value, *this, index, top, flags)); break;
-        case kLayer:
-            layer = ParseIntProperty(value, *this, index, layer, flags);
-            Reposition();
-            break;
-        case kText: text = PostStringPropertyChange(value, *this, index, text, flags); break;
-        case kColor: color = ParseColorProperty(value, *this, index, flags, color); break;
-        case kAlpha: alpha = ParseFloatProperty(value, *this, index, alpha, flags); break;
-        case kCount: count = ParseIntProperty(value, *this, index, count, flags); break;
-        case kLayer0Width:
-        case kLayer1Width:
-        case kLayer2Width: {
-            int& width = layerWidth[index - kLayer0Width];
-            width = ParseIntProperty(value, *this, index, width, flags);
-            break;
-        }
-        default: break;
-        }
-    }
     int HandleEvent(hxEvent* event, int flags, const char* target) override {
         received.push_back(event->code);
         if (onEvent)
@@ -110,7 +72,7 @@ protected:
         // After hxInit, which registers the engine's own classes.
         hxRegisterWidgetClass("Screen", &hxMakeWidget<TestWidget>);
         hxRegisterWidgetClass("Probe", &hxMakeWidget<TestWidget>);
-        g_pHxManager->editorHook = &Record;
+        g_pHxManager->SetEditorHook(&Record);
         Seen().clear();
         blockCode() = 0;
     }

@@ -58,7 +58,7 @@ int OrderHook(hxEvent* event, int, const char*) {
 
 TEST_F(EventBus, BuiltInThenHookThenAnimationThenWidgetsByName) {
     g_order.clear();
-    g_pHxManager->editorHook = &OrderHook;
+    g_pHxManager->SetEditorHook(&OrderHook);
     animation.order = &g_order;
     for (const char* name : {"c", "a", "b"})
         Make(name)->onEvent = [name](hxEvent*) { g_order.push_back(name); };
@@ -192,7 +192,7 @@ TEST_F(EventBus, LayoutCommandsWithoutAFileChangeNoWidget) {
 class WidgetEvents : public EngineUi {};
 
 TEST_F(WidgetEvents, SelectionPostsOnlyRealChanges) {
-    g_pHxManager->editorMode = true;
+    g_pHxManager->SetEditorMode(true);
     TestWidget* w = Make("w");
     hxIntEvent select;
     select.code = hxEvSetSelected;
@@ -234,7 +234,7 @@ TEST_F(WidgetEvents, PropertiesAreListedInTableOrder) {
 }
 
 TEST_F(WidgetEvents, RegionQueryAndMovesSkipFrozenWidgetsInTheEditor) {
-    g_pHxManager->editorMode = true;
+    g_pHxManager->SetEditorMode(true);
     g_pHxManager->CreateWidget("Screen", "Screen", nullptr, "");
     TestWidget* a = Make("a");
     TestWidget* b = Make("b");
@@ -262,7 +262,7 @@ TEST_F(WidgetEvents, RegionQueryAndMovesSkipFrozenWidgetsInTheEditor) {
     EXPECT_EQ(b->GetLeft(), 10.0f);
     EXPECT_EQ(a->GetLeft(), 3.0f);
     EXPECT_EQ(a->GetTop(), -2.0f);
-    g_pHxManager->editorMode = false; // outside the editor the marks do not matter
+    g_pHxManager->SetEditorMode(false); // outside the editor the marks do not matter
     g_pHxManager->SendEvent(&move, hxDeliverAll, nullptr);
     EXPECT_EQ(b->GetLeft(), 13.0f);
 }
@@ -276,7 +276,7 @@ TEST_F(WidgetEvents, PointerRunsHooksOutsideAndPostsInsideTheEditor) {
     w->OnPointerUpButton(5, 6, 1, 1);
     EXPECT_EQ(w->hooks, (std::vector<std::string>{"click 3,4 0 1", "click 5,6 1 1", "up 1"}));
 
-    g_pHxManager->editorMode = true;
+    g_pHxManager->SetEditorMode(true);
     w->hooks.clear();
     Seen().clear();
     w->OnPointerDownButton(3, 4, 0, 1);
@@ -298,8 +298,8 @@ int DragHook(hxEvent* event, int, const char*) {
 }
 
 TEST_F(WidgetEvents, EditorDragReportsTheStepInScreenPixels) {
-    g_pHxManager->editorMode = true;
-    g_pHxManager->editorHook = &DragHook;
+    g_pHxManager->SetEditorMode(true);
+    g_pHxManager->SetEditorHook(&DragHook);
     TestWidget* w = Make("w");
     w->SetPropertyByName("Left", "100", 0);
     w->OnPointerDownButton(3, 4, 0, 1);

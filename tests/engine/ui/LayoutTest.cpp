@@ -90,7 +90,7 @@ protected:
     // Every set holds only registered widgets, every parent is registered, no name twice.
     static void ExpectConsistent() {
         auto& widgets = g_pHxManager->Widgets();
-        for (const auto& layout : g_pHxManager->layouts)
+        for (const auto& layout : g_pHxManager->Layouts())
             for (hxWidget* w : layout.second)
                 EXPECT_EQ(g_pHxManager->FindWidget(w->GetName()), w) << layout.first;
         for (const auto& entry : widgets) {
@@ -205,7 +205,7 @@ TEST_F(Layouts, ABadElementClearsEveryLayoutAndNamesFileAndLine) {
         EXPECT_FALSE(g_pHxManager->LoadLayout(bad, true));
         EXPECT_TRUE(log.Contains(bad)) << log.Text();
         EXPECT_TRUE(log.Contains(c.reported)) << log.Text();
-        EXPECT_TRUE(g_pHxManager->layouts.empty());
+        EXPECT_TRUE(g_pHxManager->Layouts().empty());
         EXPECT_EQ(g_pHxManager->Widgets().size(), 1u);
         EXPECT_NE(g_pHxManager->FindWidget("Screen"), nullptr);
         ExpectConsistent();
@@ -223,7 +223,7 @@ TEST_F(Layouts, AFileThatCannotBeReadChangesNothing) {
         EXPECT_NE(g_pHxManager->GetLayoutWidgets(keep), nullptr);
     }
     EXPECT_FALSE(g_pHxManager->LoadLayout(dir.Path() + "missing.xml", true));
-    EXPECT_EQ(g_pHxManager->layouts.size(), 1u);
+    EXPECT_EQ(g_pHxManager->Layouts().size(), 1u);
 }
 
 TEST_F(Layouts, ClearKeepsOnlyScreenClassWidgetsAndCallsTheGameOutsideTheEditor) {
@@ -233,17 +233,17 @@ TEST_F(Layouts, ClearKeepsOnlyScreenClassWidgetsAndCallsTheGameOutsideTheEditor)
     ASSERT_TRUE(g_pHxManager->LoadLayout(file, true));
     Make("runtime", Find("a"));
     g_pHxManager->SetLayerScroll(500);
-    g_pHxManager->layerClip[3] = Zestra::IntRect(1, 2, 3, 4);
+    g_pHxManager->SetLayerClip(3, Zestra::IntRect(1, 2, 3, 4));
 
     g_pHxManager->ClearLayouts();
     EXPECT_EQ(g_pHxManager->Widgets().size(), 2u);
     EXPECT_NE(g_pHxManager->FindWidget("Sky"), nullptr);
-    EXPECT_TRUE(g_pHxManager->layouts.empty());
-    EXPECT_EQ(g_pHxManager->layerOffsetX[0], 0.0f);
-    EXPECT_EQ(g_pHxManager->layerClip[3].x, -168);
+    EXPECT_TRUE(g_pHxManager->Layouts().empty());
+    EXPECT_EQ(g_pHxManager->LayerOffsetX(0), 0.0f);
+    EXPECT_EQ(g_pHxManager->LayerClip(3).x, -168);
     EXPECT_EQ(g_clearedCalls, 1);
 
-    g_pHxManager->editorMode = true;
+    g_pHxManager->SetEditorMode(true);
     g_pHxManager->ClearLayouts();
     EXPECT_EQ(g_clearedCalls, 1);
     EndUpdate();
@@ -321,7 +321,7 @@ TEST_F(Layouts, ParticleTrailsAreNumberedCopiesOfTheTemplate) {
     EXPECT_EQ(Find("PARTICLE_1_1_spark"), nullptr);
     EXPECT_EQ(g_pHxManager->SpawnParticleTrail(), 3);
     g_pHxManager->DeleteAllParticleTrails();
-    EXPECT_TRUE(g_pHxManager->layouts.empty());
+    EXPECT_TRUE(g_pHxManager->Layouts().empty());
     EXPECT_EQ(g_pHxManager->Widgets().size(), 1u);
     Zestra::ReleaseGroupFileSystem();
 }
@@ -329,7 +329,7 @@ TEST_F(Layouts, ParticleTrailsAreNumberedCopiesOfTheTemplate) {
 TEST_F(Layouts, WithoutATemplateNoTrailIsMade) {
     Zestra::InitGroupFileSystem(dir.Path());
     EXPECT_EQ(g_pHxManager->SpawnParticleTrail(), 0);
-    EXPECT_EQ(g_pHxManager->nextTrailNumber, 1);
+    EXPECT_EQ(g_pHxManager->NextTrailNumber(), 1);
     Zestra::ReleaseGroupFileSystem();
 }
 

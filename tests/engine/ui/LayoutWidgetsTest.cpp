@@ -7,7 +7,7 @@
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/MemoryImage.h"
 #include "tests/engine/cache/CacheFixtures.h"
-#include "tests/support/FontMaker.h"
+#include "tools/sampledata/FontMaker.h"
 #include "tests/support/UiHarness.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ protected:
         cache_fixtures::WritePng(dir, "pics/red.png", 30, 10, 0xFFFF0000);
         cache_fixtures::WritePng(dir, "pics/green.png", 10, 10, 0xFF00FF00);
         cache_fixtures::WritePng(dir, "pics/blue.png", 16, 16, 0xFF0000FF);
-        auto font = testing_support::MakeBitmapFont(dir.Path(), "", "label");
+        auto font = sampledata::MakeBitmapFont(dir.Path(), "", "label");
         std::string widgets =
             Widget("Screen", "Screen", {{"Color", "0xff202020"}}) +
             Widget("Bitmap", "picture",

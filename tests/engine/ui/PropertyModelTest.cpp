@@ -65,7 +65,7 @@ TEST_F(PropertyText, LongTextsHaveNoLengthLimit) {
     TestWidget* w = Make("w");
     std::string longText(20000, 'x');
     longText += "end";
-    g_pHxManager->editorMode = true;
+    g_pHxManager->SetEditorMode(true);
     w->SetPropertyByName("Text", longText.c_str(), 0);
     std::string text;
     w->GetPropertyTextByName("Text", text);
@@ -112,7 +112,7 @@ TEST_F(PropertyText, ChangeNoticesFollowTheTypeAndTheEditor) {
         {true, "Color", "0x01020304", "0xff000000", 0, 1, "0x01020304", "0xff000000"},
     };
     for (const auto& c : cases) {
-        g_pHxManager->editorMode = c.editor;
+        g_pHxManager->SetEditorMode(c.editor);
         TestWidget* w = Make("n");
         w->SetPropertyByName(c.property, c.first, 0);
         Seen().clear();
@@ -141,11 +141,82 @@ TEST_F(PropertyText, NoticeOfASelectedWidgetCarriesBit2) {
     EXPECT_EQ(posts[0].d, "1");
 }
 
+// A class made of its table alone: a read-only entry, a quiet one, a getter and setter
+// through slots, a published type other than the text's, and a hook that sees the notice
+// already posted.
+class TableWidget : public hxWidgetEx<Zestra::Widget> {
+public:
+    static const hxPropertyDesc kTable[];
+    explicit TableWidget(const hxWidgetCreateInfo* info) : hxWidgetEx(kTable, info) {}
+    int Fixed() const { return 7; }
+    int Slot(int i) const { return slots[i]; }
+    void SetSlot(int i, int value) { slots[i] = value * 10; }
+    void Grown() { noticesAtHook = int(Notices().size()); }
+    static std::vector<std::string>& Notices() {
+        static std::vector<std::string> notices;
+        return notices;
+    }
+    int size = 0, noticesAtHook = -1;
+    int slots[2] = {};
+    float drift = 0;
+};
+
+const hxPropertyDesc TableWidget::kTable[] = {
+    hxProp::Access<&TableWidget::Fixed, nullptr>("Fixed"),
+    hxProp::Field<&TableWidget::drift>("Drift").Quiet(),
+    hxProp::Access<&TableWidget::Slot, &TableWidget::SetSlot>("Slot1").At(1),
+    hxProp::Field<&TableWidget::size, &TableWidget::Grown>("Size").Published(hxPropFloat),
+    {},
+};
+
+TEST_F(PropertyText, TableEntriesReadWriteAndNotifyAsDeclared) {
+    hxRegisterWidgetClass("Table", &hxMakeWidget<TableWidget>);
+    extraClasses.push_back("Table");
+    g_pHxManager->SetEditorMode(true);
+    g_pHxManager->SetEditorHook([](hxEvent* event, int, const char*) {
+        if (event->code == hxEvPropertyChanged)
+            TableWidget::Notices().push_back(static_cast<hxPropertyChangedEvent*>(event)->property);
+        return 0;
+    });
+    auto* w = dynamic_cast<TableWidget*>(g_pHxManager->CreateWidget("Table", "t", nullptr, ""));
+    ASSERT_TRUE(w);
+    const struct {
+        const char* property;
+        const char* written;
+        const char* readBack;
+        int notices;
+    } cases[] = {
+        {"Fixed", "3", "7", 0},
+        {"Drift", "2.5", "2.500000", 0},
+        {"Slot1", "4", "40", 1},
+        {"Size", "0x10", "16", 1},
+    };
+    for (const auto& c : cases) {
+        TableWidget::Notices().clear();
+        w->SetPropertyByName(c.property, c.written, hxSetNotifyAlways);
+        std::string text;
+        w->GetPropertyTextByName(c.property, text);
+        EXPECT_EQ(text, c.readBack) << c.property;
+        EXPECT_EQ(int(TableWidget::Notices().size()), c.notices) << c.property;
+    }
+    EXPECT_EQ(w->noticesAtHook, 1);
+
+    Seen().clear();
+    g_pHxManager->SetEditorHook(&Record);
+    hxEvent list{hxEvListProperties};
+    g_pHxManager->SendEvent(&list, hxDeliverTarget, "t");
+    auto listed = SeenWithCode(hxEvProperty);
+    ASSERT_EQ(listed.size(), 4u);
+    EXPECT_EQ(listed[0].number, hxPropInt);
+    EXPECT_EQ(listed[1].number, hxPropFloat);
+    EXPECT_EQ(listed[3].number, hxPropFloat);
+}
+
 class Position : public EngineUi {};
 
 TEST_F(Position, LayoutCoordinatesAreCentredInAWideScreen) {
-    app->mWidth = 1360;
-    app->mDesignWidth = 1024;
+    app->mConfig.width = 1360;
+    app->mConfig.designWidth = 1024;
     TestWidget* w = Make("w");
     w->SetPropertyByName("Left", "0", 0);
     EXPECT_EQ(w->x, 168.0f);
@@ -176,8 +247,8 @@ TEST_F(Position, OnlyLayerZeroFollowsTheZoom) {
 }
 
 TEST_F(Position, PaintingIsClippedToTheLayer) {
-    app->mWidth = 1360;
-    app->mDesignWidth = 1024;
+    app->mConfig.width = 1360;
+    app->mConfig.designWidth = 1024;
     TestWidget* w = Make("w");
     w->SetPropertyByName("Layer", "2", 0);
     w->SetPropertyByName("Left", "100", 0); // framework x 268
@@ -191,15 +262,15 @@ TEST_F(Position, PaintingIsClippedToTheLayer) {
     EXPECT_EQ(g.clip.width, 1360);
     EXPECT_EQ(g.clip.height, 768);
 
-    g_pHxManager->layerClip[2] = Zestra::IntRect(0, 0, 200, 100);
+    g_pHxManager->SetLayerClip(2, Zestra::IntRect(0, 0, 200, 100));
     g.clip = Zestra::IntRect(-5000, -5000, 10000, 10000);
     w->PaintClipped(&g);
     EXPECT_EQ(g.clip.x, -100);
     EXPECT_EQ(g.clip.width, 200);
     g_pHxManager->ResetLayerClip(13); // no such layer: nothing changes
-    EXPECT_EQ(g_pHxManager->layerClip[2].width, 200);
+    EXPECT_EQ(g_pHxManager->LayerClip(2).width, 200);
     g_pHxManager->ResetLayerClip(2);
-    EXPECT_EQ(g_pHxManager->layerClip[2].width, 1360);
+    EXPECT_EQ(g_pHxManager->LayerClip(2).width, 1360);
 }
 
 class LayerScroll : public EngineUi {};
@@ -217,9 +288,9 @@ TEST_F(LayerScroll, WideLayersScrollInParallax) {
     } cases[] = {{1024, -1024, -512}, {5000, -1024, -512}, {-3, 0, 0}, {512, -512, -256}};
     for (const auto& c : cases) {
         g_pHxManager->SetLayerScroll(c.x);
-        EXPECT_EQ(g_pHxManager->layerOffsetX[0], c.layer0) << c.x;
-        EXPECT_EQ(g_pHxManager->layerOffsetX[1], c.layer1) << c.x;
-        EXPECT_EQ(g_pHxManager->layerOffsetX[2], 0.0f);
+        EXPECT_EQ(g_pHxManager->LayerOffsetX(0), c.layer0) << c.x;
+        EXPECT_EQ(g_pHxManager->LayerOffsetX(1), c.layer1) << c.x;
+        EXPECT_EQ(g_pHxManager->LayerOffsetX(2), 0.0f);
         EXPECT_EQ(back->x, c.layer1) << "widgets follow their layer";
     }
 }
@@ -227,7 +298,7 @@ TEST_F(LayerScroll, WideLayersScrollInParallax) {
 TEST_F(LayerScroll, EdgeCasesOfTheWidestLayer) {
     EXPECT_EQ(g_pHxManager->GetMaxLayerScroll(), 0); // no "Screen"
     g_pHxManager->SetLayerScroll(100);
-    EXPECT_EQ(g_pHxManager->layerOffsetX[0], 0.0f);
+    EXPECT_EQ(g_pHxManager->LayerOffsetX(0), 0.0f);
 
     TestWidget* screen = dynamic_cast<TestWidget*>(g_pHxManager->CreateWidget("Screen", "Screen", nullptr, ""));
     screen->SetPropertyByName("Layer1Width", "1424", 0);
@@ -239,7 +310,7 @@ TEST_F(LayerScroll, EdgeCasesOfTheWidestLayer) {
     half.code = hxEvScrollLayers;
     half.value = 0.5f;
     g_pHxManager->SendEvent(&half, hxDeliverEverything, nullptr);
-    EXPECT_EQ(g_pHxManager->layerOffsetX[1], -200.0f);
+    EXPECT_EQ(g_pHxManager->LayerOffsetX(1), -200.0f);
 }
 
 } // namespace

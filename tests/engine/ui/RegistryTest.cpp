@@ -116,7 +116,7 @@ TEST_F(Registry, ClassesAreListedInByteOrder) {
 TEST_F(Registry, RefreshAndRepositionReachEveryWidget) {
     TestWidget* a = Make("a");
     a->left = 40; // as a class would store it before its own Reposition
-    g_pHxManager->layerOffsetX[0] = -10;
+    g_pHxManager->SetLayerOffset(0, -10, 0);
     g_pHxManager->RepositionAllWidgets();
     EXPECT_EQ(a->x, 30.0f);
     std::set<hxWidget*> set{a, Make("b")};

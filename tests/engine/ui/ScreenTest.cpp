@@ -1,5 +1,5 @@
 #include "engine/ui/hxScreen.h"
-#include "framework/ZestraAppBase.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "tests/engine/ui/EngineUiFixture.h"
 #include "tests/support/UiHarness.h"
@@ -34,7 +34,7 @@ TEST_F(ScreenWidget, StartsBlackOpaqueUnscaledAndCoversTheApplication) {
     EXPECT_EQ(screen->height, 768);
 
     g_pHxManager->DeleteWidget("Screen");
-    app->mWidth = 1360;
+    app->mConfig.width = 1360;
     screen = MakeScreen();
     EXPECT_EQ(screen->width, 1360);
     EXPECT_EQ(screen->x, 0);
@@ -91,7 +91,7 @@ TEST_F(ScreenWidget, TheGameZoomReadsScaleAndPoint) {
     EXPECT_EQ(x, 512);
     EXPECT_EQ(y, 384);
     EXPECT_EQ(s, 2.0f);
-    app->mWidth = 1360;
+    app->mConfig.width = 1360;
     hxGetScreenScale(&x, &y, &s);
     EXPECT_EQ(x, 512 + 168);
 }

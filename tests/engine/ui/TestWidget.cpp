@@ -1,10 +1,17 @@
 #include "tests/engine/ui/EngineUiFixture.h"
 
 const hxPropertyDesc TestWidget::kTable[] = {
-    {"Left", hxPropFloat},        {"Top", hxPropFloat},         {"Layer", hxPropInt},
-    {"Text", hxPropString},       {"Color", hxPropColor},       {"Alpha", hxPropFloat},
-    {"Count", hxPropInt},         {"Layer0Width", hxPropInt},   {"Layer1Width", hxPropInt},
-    {"Layer2Width", hxPropInt},   {nullptr, 0},
+    hxProp::Left,
+    hxProp::Top,
+    hxProp::Field<&TestWidget::layer, &TestWidget::Reposition>("Layer"),
+    hxProp::Field<&TestWidget::text>("Text"),
+    hxProp::Color,
+    hxProp::Field<&TestWidget::alpha>("Alpha").Fixed5(),
+    hxProp::Field<&TestWidget::count>("Count"),
+    hxProp::Field<&TestWidget::layerWidth>("Layer0Width").At(0),
+    hxProp::Field<&TestWidget::layerWidth>("Layer1Width").At(1),
+    hxProp::Field<&TestWidget::layerWidth>("Layer2Width").At(2),
+    {},
 };
 
 int TestWidget::alive = 0;

@@ -1,4 +1,4 @@
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxRegisterCallback.h"
 #include "engine/ui/hxInit.h"
@@ -6,10 +6,10 @@
 #include "engine/ui/hxTextLabel.h"
 #include "framework/TextLanguage.h"
 #include "framework/files/GroupFileSystem.h"
-#include "framework/graphics/ImageFont.h"
+#include "framework/graphics/fonts/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
-#include "tests/support/FontMaker.h"
+#include "tools/sampledata/FontMaker.h"
 #include "tests/support/LocRows.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiHarness.h"
@@ -36,7 +36,7 @@ struct Ink {
 class TextLabel : public ::testing::Test {
 protected:
     void SetUp() override {
-        fontFiles = testing_support::MakeBitmapFont(dir.Path(), "", "label");
+        fontFiles = sampledata::MakeBitmapFont(dir.Path(), "", "label");
         Zestra::InitGroupFileSystem(dir.Path());
         hxInit(&ui.App(), false);
         g_pHxManager->CreateWidget("Screen", "Screen", nullptr, "");
@@ -76,7 +76,7 @@ protected:
     }
     testing_support::TempDir dir;
     testing_support::UiHarness ui;
-    testing_support::BitmapFontFiles fontFiles;
+    sampledata::BitmapFontFiles fontFiles;
     hxTextLabel* label = nullptr;
 };
 

@@ -1,6 +1,6 @@
-#include "engine/video/VideoDecoder.h"
+#include "engine/video/hxVideoDecoder.h"
 #include "tests/engine/video/VideoTestSupport.h"
-#include "tests/support/SoundFixtures.h"
+#include "tools/sampledata/SoundMaker.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -205,7 +205,7 @@ TEST(VideoController, ClipsThatCannotBeOpened) {
         std::string bytes;
         std::string message;
     } cases[] = {
-        {"vorbis", testing_support::EncodeOgg(testing_support::Tone(22050, 440, 5000, 0.1, 1), 1, 22050),
+        {"vorbis", sampledata::EncodeOgg(sampledata::Tone(22050, 440, 5000, 0.1, 1), 1, 22050),
          "No Theora stream found in Ogg file"},
         {"empty", "", "No Theora stream found in Ogg file"},
         {"not ogg", std::string(5000, 'x'), "No Theora stream found in Ogg file"},
@@ -245,7 +245,7 @@ TEST(VideoController, ClipsThatCannotBeOpened) {
 // A sound stream first, its pages mixed with the clip's: the clip plays all the same.
 TEST(VideoController, OtherStreamsInTheFileAreSkipped) {
     std::vector<std::string> sound =
-        SplitPages(testing_support::EncodeOgg(testing_support::Tone(22050, 440, 5000, 1.0, 1), 1, 22050));
+        SplitPages(sampledata::EncodeOgg(sampledata::Tone(22050, 440, 5000, 1.0, 1), 1, 22050));
     std::vector<std::string> clip = SplitPages(GreyClip(10));
     ASSERT_GT(sound.size(), 2u);
     std::string both = sound[0] + clip[0];

@@ -1,7 +1,7 @@
 // Damaged clips open with an error or play to an early end; none crashes, hangs or
 // allocates without bound. Most mutants get their page checksums made right again so
 // the damage reaches the Theora decoder instead of being dropped by the Ogg reader.
-#include "engine/video/VideoDecoder.h"
+#include "engine/video/hxVideoDecoder.h"
 #include "tests/engine/video/VideoTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 // Clips in memory streams and what a decoded image shows.
-#include "engine/video/VideoController.h"
+#include "engine/video/hxVideoController.h"
 #include "framework/graphics/ChromaKey.h"
 #include "framework/graphics/MemoryImage.h"
-#include "tests/support/TheoraClip.h"
+#include "tools/sampledata/TheoraClip.h"
 
 #include <memory>
 #include <sstream>
@@ -12,11 +12,11 @@
 
 namespace video_test {
 
-using testing_support::ClipColour;
-using testing_support::ClipSpec;
-using testing_support::GreyLevel;
-using testing_support::GreyRamp;
-using testing_support::MakeTheoraClip;
+using sampledata::ClipColour;
+using sampledata::ClipSpec;
+using sampledata::GreyLevel;
+using sampledata::GreyRamp;
+using sampledata::MakeTheoraClip;
 
 // A pure green key.
 inline hxChromaKey GreenKey(float threshold = 0.5f) {

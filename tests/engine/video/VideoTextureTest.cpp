@@ -1,11 +1,11 @@
 // Clips on disk played as images through the image cache.
-#include "engine/cache/ResourceCache.h"
+#include "engine/cache/hxResourceCache.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/HitMask.h"
 #include "platform/Clock.h"
 #include "platform/FolderWatcher.h"
 #include "tests/engine/video/VideoTestSupport.h"
-#include "tests/support/SoundFixtures.h"
+#include "tools/sampledata/SoundMaker.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +80,7 @@ TEST_F(VideoTextureTest, JumpsAreCountedAsShortRequestsUntilReached) {
 
 TEST_F(VideoTextureTest, BrokenOrMissingClipsAreNoImage) {
     folder.Write("broken.ogg", GreyClip(3).substr(0, 100));
-    folder.Write("sound.ogg", testing_support::EncodeOgg(testing_support::Tone(22050, 440, 5000, 0.1, 1), 1, 22050));
+    folder.Write("sound.ogg", sampledata::EncodeOgg(sampledata::Tone(22050, 440, 5000, 0.1, 1), 1, 22050));
     for (const char* name : {"broken.ogg", "sound.ogg", "missing.ogg"})
         EXPECT_FALSE(cache->GetImage(name, 0)) << name;
 }

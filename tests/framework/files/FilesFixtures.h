@@ -6,7 +6,7 @@
 #include "framework/files/GroupArchive.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/files/SoundHeader.h"
-#include "tests/support/SoundFixtures.h"
+#include "tools/sampledata/SoundMaker.h"
 #include "tests/support/TestSupport.h"
 
 #include <cstdint>
@@ -18,11 +18,11 @@
 
 namespace files_test {
 
-using testing_support::EncodeOgg;
-using testing_support::HeaderBytes;
-using testing_support::MakeOggFile;
-using testing_support::MakeWav;
-using testing_support::Tone;
+using sampledata::EncodeOgg;
+using sampledata::HeaderBytes;
+using sampledata::MakeOggFile;
+using sampledata::MakeWav;
+using sampledata::Tone;
 using Zestra::kSecondsFrom1601To1970;
 
 constexpr int64_t kSomeTime = 1500000000; // 2017, seconds since 1970

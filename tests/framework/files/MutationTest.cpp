@@ -9,7 +9,7 @@
 
 using namespace Zestra;
 using testing_support::TempDir;
-using testing_support::Tone;
+using sampledata::Tone;
 
 namespace {
 

@@ -6,7 +6,7 @@
 using namespace Zestra;
 using files_test::SetFileTime;
 using testing_support::TempDir;
-using testing_support::Tone;
+using sampledata::Tone;
 
 namespace {
 

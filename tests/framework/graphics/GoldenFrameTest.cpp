@@ -6,7 +6,8 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Matrix3x3.h"
 #include "platform/WindowService.h"
-#include "tests/framework/graphics/DisplayFixtures.h"
+#include "tests/support/XCapture.h"
+#include "tests/framework/graphics/display/DisplayFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -124,9 +125,9 @@ uint64_t Checksum(const std::vector<uint32_t>& frame) {
 std::vector<uint32_t> HeadlessFrame(const PixelFormat& format, int depth, bool windowed, int screenW = 1920,
                                     int screenH = 1080, void (*scene)(Zestra::DDInterface&) = DrawGoldenScene) {
     TestApp app;
-    app.mWidth = 96;
-    app.mHeight = 64;
-    app.mColorDepth = depth;
+    app.mConfig.width = 96;
+    app.mConfig.height = 64;
+    app.mConfig.colorDepth = depth;
     app.Headless().desktopFormat = format;
     app.Headless().screenWidth = screenW;
     app.Headless().screenHeight = screenH;
@@ -177,58 +178,9 @@ TEST_P(GoldenFrames, TheCompositeFrameMatchesTheStoredChecksum) {
 
 // ---- the real window ----
 
-struct Capture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels; // 0xFFRRGGBB
-};
-
-uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-
-int Shift(uint32_t mask) {
-    int s = 0;
-    while (mask && !(mask & 1)) {
-        mask >>= 1;
-        ++s;
-    }
-    return s;
-}
-
-// The window's picture through xwd.
-bool CaptureWindow(const std::string& title, Capture& out) {
-    std::string command = "xwd -silent -name '" + title + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return false;
-    std::vector<uint8_t> data;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        data.insert(data.end(), buffer, buffer + n);
-    if (pclose(pipe) != 0 || data.size() < 100)
-        return false;
-    const uint32_t headerSize = Be32(&data[0]), width = Be32(&data[16]), height = Be32(&data[20]);
-    const uint32_t byteOrder = Be32(&data[28]), bpp = Be32(&data[44]), bytesPerLine = Be32(&data[48]);
-    const uint32_t rm = Be32(&data[56]), gm = Be32(&data[60]), bm = Be32(&data[64]), colours = Be32(&data[76]);
-    const size_t start = size_t(headerSize) + size_t(colours) * 12;
-    if (bpp != 32 || data.size() < start + size_t(bytesPerLine) * height)
-        return false;
-    out.width = int(width);
-    out.height = int(height);
-    out.pixels.resize(size_t(width) * height);
-    for (uint32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint8_t* p = &data[start + size_t(y) * bytesPerLine + size_t(x) * 4];
-            uint32_t v = byteOrder ? Be32(p) : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-            out.pixels[size_t(y) * width + x] = 0xFF000000u | ((v & rm) >> Shift(rm)) << 16 |
-                                                ((v & gm) >> Shift(gm)) << 8 | ((v & bm) >> Shift(bm));
-        }
-    }
-    return true;
-}
-
 // Pixels of the capture that match no pixel of the 3 x 3 neighbourhood of the reference
 // (the scaling filters may pick a neighbouring source pixel at an edge).
-size_t Mismatches(const Capture& shot, const std::vector<uint32_t>& reference, bool exact) {
+size_t Mismatches(const testing_support::Capture& shot, const std::vector<uint32_t>& reference, bool exact) {
     if (reference.size() != shot.pixels.size())
         return shot.pixels.size() + 1;
     size_t bad = 0;
@@ -255,9 +207,9 @@ TEST(RealWindow, ShowsTheGoldenSceneWindowedAndFullScreenAcrossAltEnter) {
     ASSERT_TRUE(sdl->Available());
     TestApp app;
     app.SetWindowService(sdl.get());
-    app.mTitle = "Golden Scene";
-    app.mWidth = 96;
-    app.mHeight = 64;
+    app.mConfig.title = "Golden Scene";
+    app.mConfig.width = 96;
+    app.mConfig.height = 64;
     auto present = [&] {
         // Let the X server map the window, then show the frame.
         platform::WindowMessage m;
@@ -273,8 +225,8 @@ TEST(RealWindow, ShowsTheGoldenSceneWindowedAndFullScreenAcrossAltEnter) {
 
     app.ChangeScreenMode(true, false, true);
     present();
-    Capture shot;
-    ASSERT_TRUE(CaptureWindow(app.mTitle, shot));
+    testing_support::Capture shot;
+    ASSERT_TRUE(testing_support::CaptureWindow(app.mConfig.title, shot));
     ASSERT_EQ(shot.width, 96);
     ASSERT_EQ(shot.height, 64);
     EXPECT_EQ(Mismatches(shot, HeadlessFrame(PixelFormat::Rgb32(), 32, true), true), 0u);
@@ -286,7 +238,7 @@ TEST(RealWindow, ShowsTheGoldenSceneWindowedAndFullScreenAcrossAltEnter) {
     }
     ASSERT_FALSE(app.Screen().actualWindowed);
     present();
-    ASSERT_TRUE(CaptureWindow(app.mTitle, shot));
+    ASSERT_TRUE(testing_support::CaptureWindow(app.mConfig.title, shot));
     ASSERT_EQ(shot.width, sdl->ScreenWidth());
     std::vector<uint32_t> reference = HeadlessFrame(PixelFormat::Rgb32(), 32, false, shot.width, shot.height);
     EXPECT_LT(Mismatches(shot, reference, false), size_t(shot.width) * size_t(shot.height) / 200);
@@ -298,7 +250,7 @@ TEST(RealWindow, ShowsTheGoldenSceneWindowedAndFullScreenAcrossAltEnter) {
     }
     ASSERT_TRUE(app.Screen().actualWindowed);
     present();
-    ASSERT_TRUE(CaptureWindow(app.mTitle, shot));
+    ASSERT_TRUE(testing_support::CaptureWindow(app.mConfig.title, shot));
     EXPECT_EQ(Mismatches(shot, HeadlessFrame(PixelFormat::Rgb32(), 32, true), true), 0u);
 }
 

@@ -1,4 +1,4 @@
-#include "framework/graphics/Font.h"
+#include "framework/graphics/fonts/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Matrix3x3.h"
 #include "framework/graphics/MemoryImage.h"

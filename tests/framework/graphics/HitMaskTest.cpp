@@ -1,5 +1,5 @@
 #include "framework/graphics/HitMask.h"
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "tests/framework/graphics/ImageFixtures.h"
 
 #include <gtest/gtest.h>

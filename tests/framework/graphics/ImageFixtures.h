@@ -1,7 +1,7 @@
 #pragma once
 // Small image files made in the tests: TGA and GIF bytes, JPEGs from libjpeg's own
 // encoder, pictures to write.
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/codecs/ImageLib.h"
 
 #include <cstdio>
 #include <cstdlib>

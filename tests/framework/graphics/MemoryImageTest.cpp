@@ -1,7 +1,7 @@
 #include "framework/graphics/ImageHost.h"
 #include "framework/graphics/ImageRegistry.h"
 #include "framework/graphics/MemoryImage.h"
-#include "framework/graphics/NativeDisplay.h"
+#include "framework/graphics/display/NativeDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "framework/files/GroupFileSystem.h"
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "framework/graphics/PackScreens.h"
 #include "platform/Folders.h"
 #include "tests/framework/graphics/ImageFixtures.h"

@@ -4,9 +4,9 @@
 #include "framework/graphics/ResourceManager.h"
 
 #include "framework/XmlReader.h"
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
-#include "tests/framework/graphics/FontFixtures.h"
+#include "tests/framework/graphics/fonts/FontFixtures.h"
 
 #include <climits>
 #include <gtest/gtest.h>

@@ -3,8 +3,10 @@
 #include "framework/files/GroupFileSystem.h"
 #include "framework/sound/SoundStream.h"
 #include "framework/sound/SoundVoices.h"
+#include "platform/Random.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace sound_test {
@@ -90,6 +92,20 @@ std::unique_ptr<platform::SoundBuffer> RecordingDevice::CreateBuffer(const platf
     r->data.assign(desc.bytes, 0);
     buffers.push_back(r);
     return std::make_unique<RecordingBuffer>(r);
+}
+
+NoiseClip MakeNoiseClip(int rate, double seconds, unsigned seed, int channels) {
+    platform::Srand(seed);
+    std::vector<int16_t> raw(size_t(std::lround(seconds * rate)) * size_t(channels));
+    for (int16_t& s : raw)
+        s = int16_t((platform::Rand() - 16384) * 3 / 4);
+    NoiseClip clip;
+    clip.file = MakeOggFile(raw, channels, rate);
+    clip.pcm = DecodeOgg(clip.file.substr(44));
+    clip.channels = channels;
+    clip.frames = int64_t(clip.pcm.size()) / channels;
+    EXPECT_EQ(clip.pcm.size(), raw.size());
+    return clip;
 }
 
 void SoundFixture::SetUp() {

@@ -3,23 +3,39 @@
 // hand-stepped clocks, and a program folder of sound files.
 #include "framework/sound/SoundEngine.h"
 #include "platform/SoundDevice.h"
-#include "tests/support/SoundFixtures.h"
+#include "tools/sampledata/SoundMaker.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace sound_test {
 
-using testing_support::DecodeOgg;
-using testing_support::EncodeOgg;
-using testing_support::MakeOggFile;
-using testing_support::MakeWav;
-using testing_support::PcmBytes;
-using testing_support::Tone;
+using sampledata::DecodeOgg;
+using sampledata::EncodeOgg;
+using sampledata::MakeOggFile;
+using sampledata::MakeWav;
+using sampledata::PcmBytes;
+using sampledata::Tone;
+
+// Noise through the encoder, stereo channels unlike, so that a cut or a slip at a loop seam
+// shows as a mismatch; pcm is what a decoder makes of it.
+struct NoiseClip {
+    std::string file;  // the game's ".ogg" form
+    std::vector<int16_t> pcm;
+    int channels = 2;
+    int64_t frames = 0;
+
+    // Frame `frame` of the clip looped; a mono clip sounds alike on both output channels.
+    int16_t At(int64_t frame, int channel) const {
+        return pcm[size_t((frame % frames) * channels + std::min(channel, channels - 1))];
+    }
+};
+NoiseClip MakeNoiseClip(int rate, double seconds, unsigned seed, int channels = 2);
 
 // Everything one buffer of the recording device was told.
 struct BufferRecord {

@@ -1,6 +1,6 @@
 #pragma once
 // The headless application with system fonts that draw exact boxes, and solid images.
-#include "framework/ZestraAppBase.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/SystemFonts.h"

@@ -1,6 +1,6 @@
 // Dialogs as the application inserts them: size, buttons, dragging and waiting for an answer.
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/SysFont.h"
+#include "framework/graphics/fonts/SysFont.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/DialogButton.h"
 #include "platform/Clock.h"

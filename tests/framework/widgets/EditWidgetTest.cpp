@@ -131,7 +131,7 @@ TEST_F(EditBox, ScriptedInputGivesTextCursorAndAnchor) {
         edit.maxCharacters = c.maxCharacters;
         edit.maxWidth = c.maxWidth;
         edit.maskCharacter = c.mask;
-        ui.App().mAllowExtendedChars = c.extended;
+        ui.App().mConfig.allowExtendedChars = c.extended;
         filter.maxLength = -1;
         edit.lastEditPosition = 0;
         edit.undoText.clear();

@@ -1,5 +1,5 @@
 // Lists and chained columns: adding, sorting, hover and selection, and how rows paint.
-#include "framework/graphics/SysFont.h"
+#include "framework/graphics/fonts/SysFont.h"
 #include "framework/widgets/ListWidget.h"
 #include "tests/framework/widgets/ControlsFixture.h"
 

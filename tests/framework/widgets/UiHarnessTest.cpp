@@ -1,5 +1,5 @@
 // Input that reaches the widgets the way the window delivers it, and the frame they paint.
-#include "framework/ZestraAppBase.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/WindowMessages.h"
@@ -58,7 +58,7 @@ TEST_F(ThroughTheWindow, ClicksKeysCharactersAndTheWheelReachTheirWidgets) {
 TEST_F(ThroughTheWindow, AHandCursorWidgetSetsTheApplicationsCursor) {
     button.handCursor = true;
     ui.MovePointer(110, 105);
-    EXPECT_EQ(ui.App().Life().cursorKind, Zestra::WidgetManagerHooks::kWidgetCursor);
+    EXPECT_EQ(ui.App().Life().cursorKind, Zestra::kCursorGameDrawn);
 }
 
 TEST_F(ThroughTheWindow, TheDirtyWidgetsPaintIntoTheScreenImage) {

@@ -1,4 +1,4 @@
-#include "framework/graphics/LockableSurface.h"
+#include "framework/graphics/display/LockableSurface.h"
 #include "framework/graphics/MemoryImage.h"
 #include "tests/framework/widgets/WidgetProbes.h"
 

@@ -1,0 +1,155 @@
+#pragma once
+// The one store of pictures, hit masks and bitmap fonts of the engine widgets, by file
+// name. A name is loaded on its first request and the same object handed out after
+// that. Images are kept below a memory limit by unloading those last used in another
+// game state; files changed in the program folder are reloaded while the game runs.
+//
+// Images and hit masks are handed out as shared pointers: a widget that keeps one keeps
+// it alive across an eviction or a reload, and sees the new picture at its next request.
+// Everything runs on the main thread; only the folder watcher's callback comes from its
+// own thread, and it touches nothing but the set of changed names and the reload stamp.
+#include "framework/graphics/ChromaKey.h"
+#include "engine/cache/NameTable.h"
+#include "platform/FolderWatcher.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace Zestra {
+class EngineHost;
+class MemoryImage;
+class HitMask;
+class ImageFont;
+} // namespace Zestra
+
+class hxVideoSource;
+
+// When and in which game state an entry was last asked for.
+struct hxUsageStamp {
+    float time = 0.0f;
+    int state = 0;
+};
+
+struct hxCachedImage {
+    hxCachedImage();
+    ~hxCachedImage();
+
+    std::shared_ptr<Zestra::MemoryImage> image;
+    std::shared_ptr<Zestra::HitMask> hitMask;
+    hxUsageStamp stamp;
+    std::unique_ptr<hxVideoSource> video; // null for still pictures
+    int videoFrame = -1;                  // the frame the image holds; -1 none yet
+    hxChromaKey key;                      // the key the pixels were decoded with
+    bool keyed = false;                   // whether they were decoded through a key
+};
+
+struct hxResourceCacheOptions {
+    // Real path of the program folder; empty: the group file system's base folder.
+    std::string folder;
+    int limitMegabytes = 300;
+    // Changes are applied only after this long without further notifications.
+    uint32_t quietMs = 2000;
+    // Null: the real folder watcher.
+    std::unique_ptr<platform::FolderWatcher> watcher;
+    // Pictures and masks load through it; null: through the registry of the application
+    // registered with the images, if any.
+    Zestra::EngineHost* host = nullptr;
+};
+
+class hxResourceCache {
+public:
+    // Fonts are made by the font layer, once it is installed; null: no font.
+    using FontFactory = std::function<std::shared_ptr<Zestra::ImageFont>(const std::string& descriptor)>;
+    // Opens the video file at a real path; null or a throw: not loadable. By default the
+    // file is opened as an Ogg Theora clip, afresh on every load.
+    using VideoOpener = std::function<std::unique_ptr<hxVideoSource>(const std::string& path)>;
+
+    explicit hxResourceCache(hxResourceCacheOptions options = {});
+    // Stops and joins the folder watcher. Images still held elsewhere stay valid.
+    ~hxResourceCache();
+    hxResourceCache(const hxResourceCache&) = delete;
+    hxResourceCache& operator=(const hxResourceCache&) = delete;
+
+    // The picture for a name, loading on a miss; null for an empty name or one that
+    // cannot be loaded. Names compare without regard to ASCII case and separators; a
+    // missing name is also tried with ".png" and ".jpg". frame (-1: none) and key only
+    // matter for video textures (names ending in ".ogg"). A hit allocates nothing.
+    std::shared_ptr<Zestra::MemoryImage> GetImage(std::string_view name, int frame = -1,
+                                                  const hxChromaKey* key = nullptr);
+    // The hit mask of the same entry, loading on a miss (no video textures).
+    std::shared_ptr<Zestra::HitMask> GetHitMask(std::string_view name);
+    // The font of a descriptor file, by the exact name; made once, never unloaded.
+    Zestra::ImageFont* GetFont(std::string_view name);
+    // The decoder of a cached video texture of exactly that name; null when none.
+    hxVideoSource* FindVideo(std::string_view name);
+
+    // Once per game update: while the estimate is above the limit, unloads the least
+    // recently used image last used in another game state.
+    void EvictUnused();
+    int EstimateMegabytes() const;
+    void Unload(std::string_view name);
+
+    void SetFontFactory(FontFactory factory) { fontFactory_ = std::move(factory); }
+    void SetVideoOpener(VideoOpener opener) { videoOpener_ = std::move(opener); }
+    // The pausable game clock in seconds and the current game state number, installed
+    // by the game. Without them: the monotonic clock read at each EvictUnused, and state 0.
+    void SetGameClock(std::function<float()> gameTime, std::function<int()> gameState);
+
+    // Whether the program folder is being watched for changes.
+    bool Watching() const;
+
+    // Video requests that did not reach their frame; callers that need the exact frame
+    // repeat a request while this changes.
+    int shortSeekCount = 0;
+
+private:
+    // Applies collected changes once things have been quiet long enough.
+    void ReloadChanged();
+    void ReloadEntry(const std::string& key, hxCachedImage& entry, const std::set<std::string>& changed);
+    void OnFileChanged(const std::string& relativeName);
+    // key_ = the name lower-cased (ASCII) with backslashes.
+    void SetKey(std::string_view name);
+    // Normalises name into key_ and finds it, then with ".png", then with ".jpg".
+    // On a miss key_ holds the normalised name, the key a new entry is stored under.
+    hxCachedImage* Find(std::string_view name);
+    hxCachedImage* Lookup(std::string_view name);
+    void Touch(hxCachedImage& entry);
+    hxCachedImage* Insert(const std::string& key, std::unique_ptr<hxCachedImage> entry);
+    void LoadPicture(hxCachedImage& entry, const std::string& name);
+    void LoadVideoTexture(hxCachedImage& entry, const std::string& name, int frame, const hxChromaKey* key);
+    void RefreshVideo(hxCachedImage& entry, int frame, const hxChromaKey* key);
+    int ClampFrame(hxCachedImage& entry, int frame);
+    void SeekVideo(hxCachedImage& entry, int frame, const hxChromaKey* key);
+
+    NameTable<hxCachedImage> images_;
+    std::map<std::string, std::shared_ptr<Zestra::ImageFont>, std::less<>> fonts_;
+    std::string key_; // the look-up buffer: its capacity is kept, so a hit allocates nothing
+
+    std::string folder_;
+    int limitMegabytes_;
+    uint32_t quietMs_;
+    FontFactory fontFactory_;
+    VideoOpener videoOpener_;
+    std::function<float()> gameTime_;
+    std::function<int()> gameState_;
+    float updateTime_;
+
+    // Shared with the watcher thread.
+    std::mutex changedLock_;
+    std::set<std::string> changed_; // upper-cased names relative to the program folder
+    std::atomic<uint32_t> reloadStamp_;
+    std::atomic<bool> changesPending_{false};
+    std::unique_ptr<platform::FolderWatcher> watcher_;
+    bool watching_ = false;
+    Zestra::EngineHost* host_;
+};
+
+// The one cache of the program, made at engine start-up.
+extern hxResourceCache* g_pHxResourceCache;

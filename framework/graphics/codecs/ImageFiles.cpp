@@ -1,0 +1,121 @@
+// Finding an image file among the formats, joining it with its "_" alpha image, and
+// the loaders that open files.
+#include "framework/MissingData.h"
+#include "framework/graphics/codecs/GroupFileSource.h"
+#include "framework/graphics/codecs/ImageLib.h"
+
+#include <strings.h>
+
+namespace ImageLib {
+
+namespace {
+
+using Loader = std::unique_ptr<Image> (*)(const std::string&);
+
+struct Format {
+    const char* extension;
+    Loader load;
+};
+
+const Format kFormats[] = {
+    {".tga", LoadTgaImage}, {".jpg", LoadJpegImage}, {".png", LoadPngImage},
+    {".gif", LoadGifImage}, {".j2k", LoadJ2kImage},  {".jp2", LoadJ2kImage},
+};
+
+using Decoder = std::unique_ptr<Image> (*)(const uint8_t*, size_t);
+
+// TGA, PNG and GIF are read whole before decoding.
+std::unique_ptr<Image> LoadWhole(const std::string& fileName, Decoder decode) {
+    std::vector<uint8_t> data;
+    {
+        GroupFileSource file;
+        if (!file.Open(fileName) || !file.ReadAll(data))
+            return nullptr;
+    }
+    return decode(data.data(), data.size());
+}
+
+} // namespace
+
+std::unique_ptr<Image> LoadTgaImage(const std::string& fileName) { return LoadWhole(fileName, DecodeTga); }
+std::unique_ptr<Image> LoadPngImage(const std::string& fileName) { return LoadWhole(fileName, DecodePng); }
+std::unique_ptr<Image> LoadGifImage(const std::string& fileName) { return LoadWhole(fileName, DecodeGif); }
+
+std::unique_ptr<Image> LoadJpegImage(const std::string& fileName) {
+    GroupFileSource file;
+    if (!file.Open(fileName))
+        return nullptr;
+    return DecodeJpeg(file);
+}
+
+std::unique_ptr<Image> LoadJ2kImage(const std::string& fileName) {
+    if (!J2kCodecLoaded())
+        return nullptr;
+    GroupFileSource file;
+    if (!file.Open(fileName))
+        return nullptr;
+    return DecodeJ2k(file);
+}
+
+namespace {
+
+std::unique_ptr<Image> FindImageByName(const std::string& name, bool withAlpha) {
+    size_t dot = name.rfind('.');
+    size_t separator = name.find_last_of("\\/");
+    std::string extension, base = name;
+    if (dot != std::string::npos && (separator == std::string::npos || dot > separator)) {
+        extension = name.substr(dot);
+        base = name.substr(0, dot);
+    }
+
+    std::unique_ptr<Image> color;
+    for (const Format& format : kFormats) {
+        if (!extension.empty() && strcasecmp(extension.c_str(), format.extension) != 0)
+            continue;
+        color = format.load(base + format.extension);
+        if (color)
+            break;
+    }
+    if (!withAlpha)
+        return color;
+
+    std::string folder = separator == std::string::npos ? std::string() : name.substr(0, separator + 1);
+    std::string file = separator == std::string::npos ? name : name.substr(separator + 1);
+    std::unique_ptr<Image> alpha = FindImageByName(folder + "_" + file, false);
+    if (!alpha)
+        alpha = FindImageByName(name + "_", false);
+    if (!alpha)
+        return color;
+
+    if (color) {
+        if (color->width == alpha->width && color->height == alpha->height) {
+            uint32_t* c = color->pixels.get();
+            const uint32_t* a = alpha->pixels.get();
+            for (size_t i = 0, n = color->PixelCount(); i < n; ++i)
+                c[i] = (c[i] & 0x00FFFFFFu) | (a[i] & 0xFFu) << 24;
+        }
+        return color;
+    }
+    uint32_t* p = alpha->pixels.get();
+    const uint32_t rgb = AlphaImageColor & 0x00FFFFFFu;
+    for (size_t i = 0, n = alpha->PixelCount(); i < n; ++i)
+        p[i] = (p[i] & 0xFFu) << 24 | rgb;
+    return alpha;
+}
+
+} // namespace
+
+std::unique_ptr<Image> LoadImageByName(const std::string& name, bool withAlpha) {
+    std::unique_ptr<Image> found;
+    {
+        // The formats and the alpha image are tried in turn: only a name none of them
+        // answers is missing.
+        Zestra::QuietLookups quiet;
+        found = FindImageByName(name, withAlpha);
+    }
+    if (!found)
+        Zestra::ReportMissing(Zestra::MissingKind::kFile, name);
+    return found;
+}
+
+} // namespace ImageLib

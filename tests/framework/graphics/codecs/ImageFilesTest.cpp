@@ -1,0 +1,142 @@
+// Loading by name through the group file system: format order, extensions, "_" alpha
+// images, and the application's image factories on top.
+#include "framework/files/GroupFileSystem.h"
+#include "framework/graphics/HitMask.h"
+#include "framework/graphics/codecs/ImageLib.h"
+#include "framework/graphics/ImageRegistry.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/SharedImage.h"
+#include "platform/J2kCodec.h"
+#include "tests/framework/graphics/ImageFixtures.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace image_fixtures;
+
+namespace {
+
+// A picture file of the name's format; width tells the formats apart (GIFs are 2 wide).
+void WriteImage(const testing_support::TempDir& dir, const std::string& name, int width, uint32_t pixel) {
+    std::string extension = name.substr(name.rfind('.'));
+    std::vector<uint32_t> pixels(size_t(width), pixel);
+    std::string path = dir.Path() + name;
+    dir.Write(name, ""); // creates the folders
+    if (extension == ".tga") {
+        dir.Write(name, Tga(width, 1, 32, 0x28, 0, pixels));
+    } else if (extension == ".png") {
+        ASSERT_TRUE(ImageLib::SavePngImage(path, *MakePicture(width, 1, pixels)));
+    } else if (extension == ".jpg") {
+        ASSERT_TRUE(ImageLib::SaveJpegImage(path, *MakePicture(width, 1, pixels), 90));
+    } else if (extension == ".gif") {
+        dir.Write(name, Bytes(kGif87Plain, sizeof kGif87Plain));
+    } else {
+        std::string file;
+        ASSERT_TRUE(platform::EncodeJ2k(pixels.data(), width, 1, false, extension == ".jp2", file));
+        dir.Write(name, file);
+    }
+}
+
+struct File {
+    const char* name;
+    int width;
+    uint32_t pixel;
+};
+
+} // namespace
+
+TEST(ImageFiles, LoadImageByName) {
+    ImageLib::LoadJ2kCodecLibrary();
+    struct Case {
+        const char* what;
+        std::vector<File> files;
+        const char* load;
+        bool withAlpha;
+        int width;      // 0: nothing loads
+        uint32_t pixel; // checked for TGA and PNG results
+    } cases[] = {
+        {"tga before png", {{"ui/door.tga", 1, 0x11223344}, {"ui/door.png", 3, 0xFF000000}}, "ui\\door", true, 1, 0x11223344},
+        {"jpg before png", {{"ui/door.jpg", 8, 0xFF808080}, {"ui/door.png", 3, 0xFF000000}}, "ui\\door", true, 8, 0},
+        {"png before gif", {{"ui/door.gif", 2, 0}, {"ui/door.png", 3, 0xFF0000FF}}, "UI\\DOOR", true, 3, 0xFF0000FF},
+        {"gif before j2k", {{"ui/door.gif", 2, 0}, {"ui/door.j2k", 5, 0xFF102030}}, "ui\\door", true, 2, 0},
+        {"j2k before jp2", {{"ui/door.j2k", 5, 0xFF102030}, {"ui/door.jp2", 6, 0xFF102030}}, "ui\\door", true, 5, 0},
+        {"jp2 last", {{"ui/door.jp2", 6, 0xFF102030}}, "ui\\door", true, 6, 0},
+        {"an extension picks its loader only", {{"ui/door.tga", 1, 0}, {"ui/door.png", 3, 0xFF00FF00}}, "ui\\door.PNG", true, 3, 0xFF00FF00},
+        {"unknown extensions load nothing", {{"ui/door.png", 3, 0}}, "ui\\door.jpeg", true, 0, 0},
+        {"bmp is no format", {{"ui/door.png", 3, 0}, {"ui/_door.png", 3, 0}}, "ui\\door.bmp", true, 0, 0},
+        {"missing", {}, "ui\\door", true, 0, 0},
+        {"_name alpha: blue becomes alpha", {{"ui/door.png", 3, 0xFF112233}, {"ui/_door.png", 3, 0xFF0000C4}}, "ui\\door", true, 3, 0xC4112233},
+        {"name_ alpha", {{"ui/door.png", 3, 0xFF112233}, {"ui/door_.tga", 3, 0x00000077}}, "ui\\door", true, 3, 0x77112233},
+        {"_name wins over name_", {{"ui/door.png", 3, 0xFF112233}, {"ui/_door.png", 3, 0xFF000001}, {"ui/door_.png", 3, 0xFF000002}}, "ui\\door", true, 3, 0x01112233},
+        {"alpha of another size is ignored", {{"ui/door.png", 3, 0xFF112233}, {"ui/_door.png", 4, 0xFF000000}}, "ui\\door", true, 3, 0xFF112233},
+        {"without alpha no look-up", {{"ui/door.png", 3, 0xFF112233}, {"ui/_door.png", 3, 0xFF000000}}, "ui\\door", false, 3, 0xFF112233},
+        {"with extension: _name.png", {{"ui/door.png", 3, 0xFF112233}, {"ui/_door.png", 3, 0xFF000010}}, "ui\\door.png", true, 3, 0x10112233},
+        {"alpha image alone is white", {{"ui/_glow.png", 3, 0xFF000080}}, "ui\\glow", true, 3, 0x80FFFFFF},
+        {"no separator", {{"door.png", 3, 0xFF112233}, {"_door.png", 3, 0xFF000020}}, "door", true, 3, 0x20112233},
+        {"absolute names outside the program folder", {{"door.png", 3, 0}}, "C:\\elsewhere\\door.png", true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        for (const File& f : c.files)
+            WriteImage(dir, f.name, f.width, f.pixel);
+        Zestra::InitGroupFileSystem(dir.Path());
+        auto image = ImageLib::LoadImageByName(c.load, c.withAlpha);
+        if (!c.width) {
+            EXPECT_FALSE(image) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(image) << c.what;
+        EXPECT_EQ(image->width, c.width) << c.what;
+        if (c.pixel) {
+            EXPECT_EQ(image->pixels[0], c.pixel) << c.what;
+        }
+    }
+    Zestra::ReleaseGroupFileSystem();
+}
+
+TEST(ImageFiles, AlphaImageColorTintsAnAlphaImageAlone) {
+    testing_support::TempDir dir;
+    WriteImage(dir, "_glow.png", 2, 0xFF000040);
+    Zestra::InitGroupFileSystem(dir.Path());
+    ImageLib::AlphaImageColor = 0x123456;
+    auto image = ImageLib::LoadImageByName("glow", true);
+    ImageLib::AlphaImageColor = 0xFFFFFF;
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixels[1], 0x40123456u);
+    Zestra::ReleaseGroupFileSystem();
+}
+
+TEST(ImageFiles, RegistryLoadsSharedImagesOnceWithTheirMasks) {
+    testing_support::TempDir dir;
+    WriteImage(dir, "ui/knob.png", 3, 0xFF336699);
+    WriteImage(dir, "ui/_knob.png", 3, 0xFF0000AF);
+    Zestra::InitGroupFileSystem(dir.Path());
+    Zestra::ImageRegistry registry;
+
+    std::unique_ptr<Zestra::MemoryImage> loaded(registry.LoadImageFile("ui\\knob", true));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->filePath, "ui\\knob");
+    EXPECT_EQ(loaded->GetBits()[2], 0xAF336699u);
+    EXPECT_TRUE(loaded->HasAlpha); // committed: flags computed
+    EXPECT_EQ(registry.LoadImageFile("ui\\none", true), nullptr);
+
+    Zestra::MemoryImage* image = nullptr;
+    std::unique_ptr<Zestra::HitMask> mask;
+    registry.CreateImageWithMask("ui\\knob", image, mask);
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(mask);
+    EXPECT_FALSE(mask->TestPoint(0, 0)); // alpha 0xAF: just below a hit
+    delete image;
+    registry.CreateImageWithMask("ui\\none", image, mask);
+    EXPECT_EQ(image, nullptr);
+
+    // Two spellings of one path share one record; the file is read once.
+    Zestra::SharedImageHandle a, b;
+    registry.AcquireSharedImage(a, "UI\\KNOB", "", nullptr);
+    ASSERT_NE(a.GetImage(), nullptr);
+    dir.Write("ui/knob.png", "gone"); // a second load would fail now
+    registry.AcquireSharedImage(b, "ui\\knob", "", nullptr);
+    EXPECT_EQ(b.GetImage(), a.GetImage());
+    EXPECT_EQ(a.shared->refCount, 2);
+    Zestra::ReleaseGroupFileSystem();
+}

@@ -1,0 +1,145 @@
+// Surface images: the surface made from the pixels (colour keys), locking, reading the
+// picture back, and the storage passes.
+#include "tests/framework/graphics/display/DisplayFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using Zestra::DDImage;
+using platform::PixelFormat;
+
+namespace {
+
+constexpr uint32_t kClearBlack = 0x00000000, kBlack = 0xFF000000, kRed = 0xFFFF0000, kHalf = 0x80FF0000;
+
+TEST(SurfaceImage, ColourKeyOnA565Display) {
+    DisplayApp app(16, 16, PixelFormat::Rgb565());
+    // A transparent black pixel and no opaque black: the key is 0x0000.
+    std::unique_ptr<DDImage> a(MakeSurfaceImage(app.Display(), 3, 1, {kRed, kClearBlack, 0x00123456}));
+    ASSERT_TRUE(a->CreateSurface());
+    EXPECT_EQ(a->GetSurface()->ColorKey(), 0x0000u);
+    EXPECT_EQ(SurfacePixel(*a, 0, 0), 0xF800u);
+    EXPECT_EQ(SurfacePixel(*a, 1, 0), 0x0000u);
+    EXPECT_EQ(SurfacePixel(*a, 2, 0), 0x0000u);
+    // With an opaque black pixel the key moves to the lowest value no visible pixel takes.
+    std::unique_ptr<DDImage> b(MakeSurfaceImage(app.Display(), 3, 1, {kBlack, kClearBlack, kRed}));
+    ASSERT_TRUE(b->CreateSurface());
+    EXPECT_EQ(b->GetSurface()->ColorKey(), 0x0001u);
+    EXPECT_EQ(SurfacePixel(*b, 0, 0), 0x0000u);
+    EXPECT_EQ(SurfacePixel(*b, 1, 0), 0x0001u);
+    // Two opaque colours of one 565 value both stay visible.
+    std::unique_ptr<DDImage> c(MakeSurfaceImage(app.Display(), 3, 1, {0xFF000001, 0xFF000002, kClearBlack}));
+    ASSERT_TRUE(c->CreateSurface());
+    EXPECT_EQ(SurfacePixel(*c, 0, 0), 0x0000u);
+    EXPECT_EQ(SurfacePixel(*c, 1, 0), 0x0000u);
+    EXPECT_EQ(c->GetSurface()->ColorKey(), 0x0001u);
+}
+
+TEST(SurfaceImage, ColourKeyOnA32BitDisplay) {
+    DisplayApp app(16, 16, PixelFormat::Rgb32());
+    std::unique_ptr<DDImage> b(MakeSurfaceImage(app.Display(), 3, 1, {kBlack, kClearBlack, kRed}));
+    ASSERT_TRUE(b->CreateSurface());
+    EXPECT_EQ(b->GetSurface()->ColorKey(), 0x000001u);
+    EXPECT_EQ(SurfacePixel(*b, 2, 0), 0xFF0000u);
+}
+
+TEST(SurfaceImage, PartlyTransparentPicturesGetNoSurface) {
+    DisplayApp app(16, 16, PixelFormat::Rgb565());
+    std::unique_ptr<DDImage> a(MakeSurfaceImage(app.Display(), 2, 1, {kRed, kHalf}));
+    EXPECT_FALSE(a->CreateSurface());
+    EXPECT_FALSE(a->HasSurface());
+    EXPECT_NE(a->GetBits(), nullptr);
+}
+
+TEST(SurfaceImage, DiscardedBitsAreReadBackFromThe565Surface) {
+    DisplayApp app(16, 16, PixelFormat::Rgb565());
+    std::unique_ptr<DDImage> a(MakeSurfaceImage(app.Display(), 3, 1, {0xFFFFFFFF, 0xFF102030, kRed}));
+    a->surfaceWanted = true;
+    a->DiscardBits();
+    EXPECT_EQ(a->PeekBits(), nullptr);
+    ASSERT_TRUE(a->HasSurface());
+    const uint32_t* bits = a->GetBits();
+    EXPECT_EQ(bits[0], 0xFFF8FCF8u); // 248, 252, 248: the low bits of each channel are gone
+    EXPECT_EQ(bits[1], 0xFF102030u & 0xFFF8FCF8u);
+    EXPECT_EQ(bits[2], 0xFFF80000u);
+    EXPECT_EQ(bits[3], DDImage::kGuard);
+}
+
+TEST(SurfaceImage, GetBitsIsNeverNullWhenTheSurfaceCannotBeRead) {
+    DisplayApp app(16, 16, PixelFormat::Rgb32());
+    std::unique_ptr<DDImage> a(MakeSurfaceImage(app.Display(), 2, 2, {kRed, kRed, kRed, kRed}));
+    a->FillRect(Zestra::IntRect(0, 0, 2, 2), Zestra::Color(0, 255, 0), 0); // the picture is on the surface alone
+    ASSERT_EQ(a->PeekBits(), nullptr);
+    a->GetSurface()->SetLost(true);
+    const uint32_t* bits = a->GetBits();
+    ASSERT_NE(bits, nullptr);
+    EXPECT_EQ(bits[4], DDImage::kGuard);
+    // The screen image in video memory cannot be read by the processor either.
+    app.SetDrawBufferInVideoMemory(true);
+    EXPECT_NE(app.ScreenImage().GetBits(), nullptr);
+}
+
+TEST(SurfaceImage, LocksNest) {
+    DisplayApp app(16, 16, PixelFormat::Rgb32());
+    std::unique_ptr<DDImage> a(MakeSurfaceImage(app.Display(), 1, 1, {kRed}));
+    ASSERT_TRUE(a->LockSurface());
+    ASSERT_TRUE(a->LockSurface());
+    EXPECT_TRUE(a->UnlockSurface());
+    EXPECT_EQ(a->GetSurface()->LockCount(), 1);
+    EXPECT_TRUE(a->UnlockSurface());
+    EXPECT_EQ(a->GetSurface()->LockCount(), 0);
+    // A lock that fails leaves the count alone.
+    a->GetSurface()->SetLost(true);
+    EXPECT_FALSE(a->LockSurface());
+    EXPECT_EQ(a->LockCount(), 0);
+}
+
+TEST(SurfaceImage, AttachedImagesIgnoreDiscards) {
+    DisplayApp app(16, 16, PixelFormat::Rgb32());
+    DDImage& screen = app.ScreenImage();
+    platform::DisplaySurface* surface = screen.GetSurface();
+    screen.DiscardBits();
+    screen.DeleteCachedData();
+    screen.DeleteNativeData();
+    app.PurgeImageBits();
+    app.ReleaseImageSurfaces();
+    EXPECT_EQ(screen.GetSurface(), surface);
+    EXPECT_TRUE(screen.attached);
+}
+
+TEST(SurfaceImage, VideoMemoryIsAskedForOnTheNextSurface) {
+    DisplayApp app(16, 16, PixelFormat::Rgb32());
+    std::unique_ptr<DDImage> a(MakeSurfaceImage(app.Display(), 1, 1, {kRed}));
+    ASSERT_TRUE(a->CreateSurface());
+    EXPECT_FALSE(a->GetSurface()->InVideoMemory());
+    a->SetVideoMemory(true);
+    EXPECT_FALSE(a->HasSurface());
+    EXPECT_NE(a->PeekBits(), nullptr);
+    ASSERT_TRUE(a->CreateSurface());
+    EXPECT_TRUE(a->GetSurface()->InVideoMemory());
+}
+
+TEST(SurfaceImage, SurfacesSurviveADisplaySetUp) {
+    DisplayApp app(16, 16, PixelFormat::Rgb565());
+    std::unique_ptr<DDImage> a(MakeSurfaceImage(app.Display(), 2, 1, {kRed, 0xFF00FF00}));
+    a->surfaceWanted = true;
+    a->DiscardBits();
+    ASSERT_EQ(a->PeekBits(), nullptr);
+    ASSERT_EQ(app.InitDisplay(), 0); // read back and released before, made again after
+    app.RestoreImageSurfaces();
+    EXPECT_TRUE(a->HasSurface());
+    EXPECT_EQ(SurfacePixel(*a, 0, 0), 0xF800u);
+    EXPECT_EQ(SurfacePixel(*a, 1, 0), 0x07E0u);
+}
+
+TEST(SurfaceImage, ImagesOutliveTheirDisplayInMemory) {
+    auto app = std::make_unique<DisplayApp>(16, 16, PixelFormat::Rgb32());
+    std::unique_ptr<DDImage> a(MakeSurfaceImage(app->Display(), 1, 1, {kRed}));
+    a->surfaceWanted = true;
+    a->DiscardBits();
+    app.reset();
+    EXPECT_EQ(a->GetBits()[0], 0xFFFF0000u);
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include "tools/sampledata/BoxPainter.h"
+
+#include "framework/graphics/codecs/ImageLib.h"
+#include "platform/SystemFonts.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace sampledata {
+
+namespace {
+
+const std::pair<const char*, uint32_t> kRoleColours[] = {
+    {"background", 0xFF3A5A78}, {"target", 0xFFE0A030},   {"pickable", 0xFF40B040}, {"hidden", 0xFFB050C0},
+    {"usable", 0xFF30A0A0},     {"inventory", 0xFFD0C040}, {"panel", 0xFF606060},    {"button", 0xFF3070D0},
+    {"text", 0xFFE8E8E8},       {"particle", 0xFFFFFFFF},  {"decor", 0xFF907050},
+};
+
+// Each channel scaled by percent.
+uint32_t Shade(uint32_t argb, int percent) {
+    uint32_t out = argb & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        int c = int((argb >> shift) & 0xFF) * percent / 100;
+        out |= uint32_t(std::min(c, 255)) << shift;
+    }
+    return out;
+}
+
+bool IsLight(uint32_t argb) {
+    int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    return r * 299 + g * 587 + b * 114 > 128000;
+}
+
+} // namespace
+
+uint32_t RoleColour(const std::string& role) {
+    for (const auto& [name, colour] : kRoleColours)
+        if (role == name)
+            return colour;
+    return 0xFF907050;
+}
+
+BoxPainter::BoxPainter() : service_(std::make_unique<platform::FreeTypeFontService>()) {}
+
+BoxPainter::~BoxPainter() = default;
+
+platform::FontFace& BoxPainter::Face(int pixelHeight) {
+    auto& face = faces_[pixelHeight];
+    if (!face) {
+        platform::FontRequest request;
+        request.face = "DejaVu Sans";
+        request.pixelHeight = pixelHeight;
+        face = service_->CreateFace(request);
+    }
+    return *face;
+}
+
+std::unique_ptr<ImageLib::Image> BoxPainter::Paint(const BoxSpec& spec) {
+    const int w = spec.width, h = spec.height, frames = std::max(1, spec.frames);
+    auto image = std::make_unique<ImageLib::Image>();
+    image->Allocate(w * frames, h);
+    const int stride = w * frames;
+    const uint32_t base = RoleColour(spec.role);
+    const int textHeight = std::clamp(h / 3, 8, 14);
+    platform::FontFace& face = Face(textHeight);
+    const int corner = spec.transparentCorners ? std::min(w, h) / 4 : 0;
+
+    for (int f = 0; f < frames; ++f) {
+        // Frames step their shade so that each one can be told apart.
+        uint32_t fill = frames > 1 ? Shade(base, 100 - 40 * f / frames) : base;
+        uint32_t border = Shade(fill, 55);
+        uint32_t* origin = image->pixels.get() + f * w;
+        for (int y = 0; y < h; ++y) {
+            uint32_t* row = origin + size_t(y) * size_t(stride);
+            for (int x = 0; x < w; ++x) {
+                bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+                row[x] = edge ? border : fill;
+            }
+            if (corner > 0) {
+                // A corner triangle is cut away where the distance to the corner's sides adds
+                // up to less than its size.
+                int dy = std::min(y, h - 1 - y);
+                for (int x = 0; x < w; ++x)
+                    if (std::min(x, w - 1 - x) + dy < corner)
+                        row[x] = 0;
+            }
+        }
+        std::string label = frames > 1 ? spec.text + " " + std::to_string(f) : spec.text;
+        int textWidth = face.TextWidth(label);
+        int x = std::max(2, (w - textWidth) / 2);
+        int y = std::max(0, (h - face.Height()) / 2);
+        platform::PixelTarget target{origin, w, h, stride};
+        face.DrawText(label, x, y, IsLight(fill) ? 0x000000 : 0xFFFFFF, target);
+    }
+    return image;
+}
+
+} // namespace sampledata

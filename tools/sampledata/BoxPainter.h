@@ -1,0 +1,46 @@
+#pragma once
+// Stand-in pictures: a box in the colour of its role with a darker border and a name
+// written on it, as many boxes side by side as the picture has tile frames.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace ImageLib {
+class Image;
+}
+namespace platform {
+class FontFace;
+class FreeTypeFontService;
+}
+
+namespace sampledata {
+
+// 0xAARRGGBB of a role's boxes; decor's for an unknown role.
+uint32_t RoleColour(const std::string& role);
+
+struct BoxSpec {
+    int width = 0, height = 0; // of one frame
+    int frames = 1;
+    std::string role = "decor";
+    std::string text;
+    bool transparentCorners = false; // for hit tests by alpha
+};
+
+class BoxPainter {
+public:
+    BoxPainter();
+    ~BoxPainter();
+    BoxPainter(const BoxPainter&) = delete;
+    BoxPainter& operator=(const BoxPainter&) = delete;
+
+    std::unique_ptr<ImageLib::Image> Paint(const BoxSpec& spec);
+
+private:
+    platform::FontFace& Face(int pixelHeight);
+
+    std::unique_ptr<platform::FreeTypeFontService> service_;
+    std::map<int, std::unique_ptr<platform::FontFace>> faces_; // by pixel height
+};
+
+} // namespace sampledata
