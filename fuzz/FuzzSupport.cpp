@@ -1,10 +1,10 @@
 #include "fuzz/FuzzSupport.h"
 
 #include "framework/files/GroupFileSystem.h"
-#include "framework/graphics/ImageLib.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
-#include "tests/framework/TestApp.h"
+#include "tests/framework/app/TestApp.h"
 #include "tests/support/TestSupport.h"
 
 #include <cstdlib>

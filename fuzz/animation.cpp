@@ -6,6 +6,7 @@
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxInit.h"
 #include "engine/ui/hxManager.h"
+#include "framework/app/ZestraAppBase.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <string>

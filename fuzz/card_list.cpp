@@ -1,6 +1,6 @@
 // The display card lists "vhw.dat" and "vhwb.dat": the input as either list, asked about
 // a few card descriptions.
-#include "framework/graphics/D3DTester.h"
+#include "framework/graphics/display/D3DTester.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <string>

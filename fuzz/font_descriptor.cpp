@@ -1,7 +1,7 @@
 // Font descriptors: the command language and the font commands, with "strip.png"
 // (64 x 32) in the descriptor's folder for the layers to take.
-#include "framework/ZestraAppBase.h"
-#include "framework/graphics/FontData.h"
+#include "framework/app/ZestraAppBase.h"
+#include "framework/graphics/fonts/FontData.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <string>

@@ -2,9 +2,9 @@
 // and language; the font then measures and draws a text (which follows the descriptor
 // after a zero byte) into a small image.
 #include "framework/TextLanguage.h"
-#include "framework/ZestraAppBase.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/ImageFont.h"
+#include "framework/graphics/fonts/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"
 #include "fuzz/FuzzSupport.h"
 

@@ -4,7 +4,7 @@
 #include "engine/fx/hxFxWidgetClasses.h"
 #include "engine/ui/hxInit.h"
 #include "engine/ui/hxManager.h"
-#include "framework/ZestraAppBase.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/widgets/WidgetManager.h"
 #include "fuzz/FuzzSupport.h"
 

@@ -1,8 +1,8 @@
 // Resource descriptions: every group of the text read through the XML reader, loaded
 // against the application's images and fonts, asked for, unloaded and loaded again.
 #include "framework/XmlReader.h"
-#include "framework/ZestraAppBase.h"
-#include "framework/graphics/ImageFont.h"
+#include "framework/app/ZestraAppBase.h"
+#include "framework/graphics/fonts/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/ResourceManager.h"
 #include "fuzz/FuzzSupport.h"

@@ -1,7 +1,7 @@
 // Video clips: a controller on the input, asked for frames forward, backward and past
 // the end, with and without a chroma key.
-#include "engine/video/VideoController.h"
-#include "engine/video/VideoDecoder.h"
+#include "engine/video/hxVideoController.h"
+#include "engine/video/hxVideoDecoder.h"
 #include "framework/graphics/ChromaKey.h"
 #include "framework/graphics/MemoryImage.h"
 #include "fuzz/FuzzSupport.h"

@@ -1,8 +1,8 @@
 // Widths files: a glyph strip font from the 64 x 32 strip and the input as its widths
 // file, measured and drawn.
-#include "framework/ZestraAppBase.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/graphics/ImageFont.h"
+#include "framework/graphics/fonts/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"
 #include "fuzz/FuzzSupport.h"
 
