@@ -260,7 +260,7 @@ void hxResourceCache::LoadVideoTexture(hxCachedImage& entry, const std::string& 
         if (frame >= 0)
             SeekVideo(entry, ClampFrame(entry, frame), key);
         entry.hitMask = Zestra::HitMask::CreateFilled(width, height);
-    } catch (...) {
+    } catch (const std::exception&) {
         entry.image.reset();
         entry.hitMask.reset();
         entry.video.reset();
@@ -295,7 +295,7 @@ void hxResourceCache::RefreshVideo(hxCachedImage& entry, int frame, const hxChro
         bool keyChanged = entry.keyed ? !key || !SameChromaKeySetup(*key, entry.key) : key != nullptr;
         if (frame != entry.videoFrame || keyChanged)
             SeekVideo(entry, frame, key);
-    } catch (...) {
+    } catch (const std::exception&) {
         // A stream that breaks while playing keeps its last good frame.
     }
 }

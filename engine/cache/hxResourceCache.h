@@ -67,8 +67,8 @@ class hxResourceCache {
 public:
     // Fonts are made by the font layer, once it is installed; null: no font.
     using FontFactory = std::function<std::shared_ptr<Zestra::ImageFont>(const std::string& descriptor)>;
-    // Opens the video file at a real path; null or a throw: not loadable. By default the
-    // file is opened as an Ogg Theora clip, afresh on every load.
+    // Opens the video file at a real path; null or a std::exception: not loadable. By
+    // default the file is opened as an Ogg Theora clip, afresh on every load.
     using VideoOpener = std::function<std::unique_ptr<hxVideoSource>(const std::string& path)>;
 
     explicit hxResourceCache(hxResourceCacheOptions options = {});

@@ -7,15 +7,11 @@
 
 namespace {
 
-// Deletes the functors still registered when the process ends.
+// The functors still registered go when the process ends.
 struct Table {
     hxRegisterCallback::Map map;
     std::vector<std::unique_ptr<ThxFunctorBase>> retired; // unregistered while a Run was active
     int running = 0;
-    ~Table() {
-        for (auto& entry : map)
-            delete entry.second;
-    }
 };
 
 Table& GetTable() {
@@ -29,11 +25,12 @@ hxRegisterCallback::Map& hxRegisterCallback::GetMap() { return GetTable().map; }
 
 void hxRegisterCallback::Register(const std::string& name, ThxFunctorBase* functor) {
     std::unique_ptr<ThxFunctorBase> owned(functor);
-    if (!functor)
+    if (!owned)
         return;
-    auto inserted = GetTable().map.emplace(name, functor);
-    if (inserted.second)
-        owned.release();
+    // A name already taken keeps its functor; the new one goes with owned.
+    auto slot = GetTable().map.try_emplace(name);
+    if (slot.second)
+        slot.first->second = std::move(owned);
 }
 
 void hxRegisterCallback::Unregister(const std::string& name) {
@@ -41,7 +38,7 @@ void hxRegisterCallback::Unregister(const std::string& name) {
     auto it = table.map.find(name);
     if (it == table.map.end())
         return;
-    std::unique_ptr<ThxFunctorBase> functor(it->second);
+    std::unique_ptr<ThxFunctorBase> functor = std::move(it->second);
     table.map.erase(it);
     if (table.running > 0)
         table.retired.push_back(std::move(functor));

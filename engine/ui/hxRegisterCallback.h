@@ -2,6 +2,7 @@
 // Callbacks as objects bound to one object and one of its member functions, and the
 // process-wide table of named callbacks through which layouts reach the game's code.
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -37,7 +38,7 @@ ThxFunctor<T>* hxMakeFunctor(T* object, void (T::*method)(void*)) {
 // the table is running any more (a callback may unregister its own name).
 class hxRegisterCallback {
 public:
-    using Map = std::map<std::string, ThxFunctorBase*>;
+    using Map = std::map<std::string, std::unique_ptr<ThxFunctorBase>>;
     // Created on first use, emptied at process end.
     static Map& GetMap();
     // The first registration of a name wins.

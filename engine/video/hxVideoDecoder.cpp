@@ -63,7 +63,7 @@ hxVideoDecoder::hxVideoDecoder(std::istream* input) : state_(new State), input_(
         while ((got = ogg_sync_pageout(&state_->sync, &page)) != 0)
             if (got > 0)
                 ogg_stream_pagein(&state_->stream, &page);
-    } catch (...) {
+    } catch (const std::exception&) {
         Release();
         throw;
     }

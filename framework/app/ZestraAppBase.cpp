@@ -71,15 +71,16 @@ ZestraAppBase::~ZestraAppBase() {
     mResourceManager.reset();
     ReleaseDeveloperOverlays();
     for (auto& entry : mDialogMap) {
-        mWidgetManager->DetachChild(entry.second);
-        delete entry.second;
+        mWidgetManager->DetachChild(entry.second.get());
+        entry.second.reset();
     }
     mDialogMap.clear();
     mDialogList.clear();
-    // Objects still waiting for deletion go with the widgets.
-    for (auto& entry : mDeferredDeletes)
-        delete entry.second;
-    mDeferredDeletes.clear();
+    // Objects still waiting for deletion go with the widgets (a destructor may queue more).
+    while (!mDeferredDeletes.empty()) {
+        std::unique_ptr<Widget> object = std::move(mDeferredDeletes.front().second);
+        mDeferredDeletes.pop_front();
+    }
     mWidgetManager.reset();
     mCursorDisplay = nullptr;
     mDisplay.reset();

@@ -336,7 +336,8 @@ private:
     // The pointer position the cursor thread saw last (client coordinates).
     std::atomic<int> mCursorX{0}, mCursorY{0};
 
-    std::map<int, Dialog*> mDialogMap;
+    // The dialogs shown, owned here until they are removed; the list keeps their order.
+    std::map<int, std::unique_ptr<Dialog>> mDialogMap;
     std::list<Dialog*> mDialogList;
     std::map<std::string, std::u16string> mStringTable;
 
@@ -387,11 +388,12 @@ protected:
     std::unique_ptr<ResourceHost> mResourceHost;
     std::unique_ptr<ResourceManager> mResourceManager;
     std::atomic<DDInterface*> mCursorDisplay{nullptr}; // the display, for the cursor thread
-    std::list<std::pair<int, Widget*>> mDeferredDeletes;
+    // Widgets to delete at the end of a loop step at their depth (or shallower).
+    std::list<std::pair<int, std::unique_ptr<Widget>>> mDeferredDeletes;
     platform::InstanceLock mInstanceLock;
     platform::SettingsStore* mSettings = nullptr;
     void OpenDemoDialog(Dialog* dialog);
-    Dialog* mDemoDialog = nullptr; // owned by the dialog list while open
+    Dialog* mDemoDialog = nullptr; // owned by the dialog map while open
     int32_t mPausedBeforeDemoDialog = 0;
     platform::WindowService* mWindowService = nullptr;
     std::unique_ptr<platform::WindowService> mOwnedWindowService;

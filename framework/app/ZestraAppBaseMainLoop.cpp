@@ -389,15 +389,15 @@ bool ZestraAppBase::Draw() {
 
 void ZestraAppBase::QueueWidgetDelete(Widget* object) {
     if (object)
-        mDeferredDeletes.emplace_back(mLoop.depth, object);
+        mDeferredDeletes.emplace_back(mLoop.depth, std::unique_ptr<Widget>(object));
 }
 
 void ZestraAppBase::ProcessDeferredDeletes() {
     for (auto it = mDeferredDeletes.begin(); it != mDeferredDeletes.end();) {
         if (it->first >= mLoop.depth) {
-            Widget* object = it->second;
+            std::unique_ptr<Widget> object = std::move(it->second);
             it = mDeferredDeletes.erase(it); // unlinked first: its destructor may queue more
-            delete object;
+            object.reset();
         } else {
             ++it;
         }

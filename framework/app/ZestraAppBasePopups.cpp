@@ -124,7 +124,7 @@ Dialog* ZestraAppBase::ShowDialogById(int id, bool modal, const std::string& hea
 
 Dialog* ZestraAppBase::FindDialog(int id) {
     auto it = mDialogMap.find(id);
-    return it == mDialogMap.end() ? nullptr : it->second;
+    return it == mDialogMap.end() ? nullptr : it->second.get();
 }
 
 void ZestraAppBase::InsertDialog(Dialog* dialog) { InsertDialogWithId(dialog->id, dialog); }
@@ -136,7 +136,7 @@ void ZestraAppBase::InsertDialogWithId(int id, Dialog* dialog) {
         int height = dialog->GetPreferredHeight(width);
         dialog->Resize((mConfig.width - width) / 2, mConfig.height / 5, width, height);
     }
-    mDialogMap[id] = dialog;
+    mDialogMap[id].reset(dialog);
     mDialogList.push_back(dialog);
     mWidgetManager->AttachChild(dialog);
     if (dialog->IsModal()) {
@@ -153,7 +153,8 @@ bool ZestraAppBase::RemoveDialogEx(int id, bool detach, bool destroy) {
     auto it = mDialogMap.find(id);
     if (it == mDialogMap.end())
         return false;
-    Dialog* dialog = it->second;
+    // Out of the map's hands: deleted after the step when destroyed, else the caller's.
+    Dialog* dialog = it->second.release();
     if (dialog->result == Dialog::kNoResult)
         dialog->result = 0;
     for (auto l = mDialogList.begin(); l != mDialogList.end(); ++l) {

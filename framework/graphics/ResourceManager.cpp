@@ -82,7 +82,8 @@ bool ResourceManager::ReadGroup(XmlReader* reader, const std::string& group) {
     return ReadGroupEntries();
 }
 
-bool ResourceManager::ReadCommonAttributes(const XmlItem& item, BaseRes* record, ResMap& table) {
+bool ResourceManager::ReadCommonAttributes(const XmlItem& item, std::unique_ptr<BaseRes>& owned, ResMap& table) {
+    BaseRes* record = owned.get();
     mAlreadyDefined = false;
     std::string path = AttrOr(item, "path", "");
     if (path.empty())
@@ -102,46 +103,36 @@ bool ResourceManager::ReadCommonAttributes(const XmlItem& item, BaseRes* record,
         mAlreadyDefined = true;
         return RecordError("Resource already defined.");
     }
-    inserted.first->second.reset(record);
+    inserted.first->second = std::move(owned);
     if (mCurrentList)
         mCurrentList->push_back(record);
     return true;
 }
 
-namespace {
-
-// The record the rest of an entry is read into: the new one, or on an allowed
-// redefinition the existing one with the new path and attributes. Null on failure.
-template <typename Res>
-Res* CommonAttributes(ResourceManager::ResMap& table, bool ok, bool alreadyDefined, Res* fresh, bool allowRedefinition,
-                      std::string& error, bool& failed) {
-    if (ok)
-        return fresh;
-    if (!(alreadyDefined && allowRedefinition)) {
-        delete fresh;
+template <class Res>
+Res* ResourceManager::TakeEntry(const XmlItem& item, std::unique_ptr<Res> fresh, ResMap& table) {
+    Res* record = fresh.get();
+    std::unique_ptr<BaseRes> owned = std::move(fresh);
+    if (ReadCommonAttributes(item, owned, table))
+        return record;
+    if (!(mAlreadyDefined && allowRedefinition))
         return nullptr;
-    }
-    error.clear();
-    failed = false;
-    auto it = table.find(fresh->id);
+    mError.clear();
+    mFailed = false;
+    auto it = table.find(record->id);
     Res* existing = dynamic_cast<Res*>(it->second.get());
     if (existing) {
-        existing->path = fresh->path;
-        existing->attributes = fresh->attributes;
+        existing->path = record->path;
+        existing->attributes = record->attributes;
     }
-    delete fresh;
     return existing;
 }
 
-} // namespace
-
 bool ResourceManager::ReadSoundEntry(const XmlItem& item) {
-    auto* fresh = new SoundRes;
+    auto fresh = std::make_unique<SoundRes>();
     fresh->type = RES_SOUND;
     fresh->sounds = mSounds;
-    bool ok = ReadCommonAttributes(item, fresh, mSoundTable);
-    SoundRes* record = CommonAttributes(mSoundTable, ok, mAlreadyDefined, fresh, allowRedefinition,
-                                        mError, mFailed);
+    SoundRes* record = TakeEntry(item, std::move(fresh), mSoundTable);
     if (!record)
         return false;
     if (const std::string* volume = Attr(item, "volume"))
@@ -152,11 +143,9 @@ bool ResourceManager::ReadSoundEntry(const XmlItem& item) {
 }
 
 bool ResourceManager::ReadImageEntry(const XmlItem& item) {
-    auto* fresh = new ImageRes;
+    auto fresh = std::make_unique<ImageRes>();
     fresh->type = RES_IMAGE;
-    bool ok = ReadCommonAttributes(item, fresh, mImages);
-    ImageRes* record =
-        CommonAttributes(mImages, ok, mAlreadyDefined, fresh, allowRedefinition, mError, mFailed);
+    ImageRes* record = TakeEntry(item, std::move(fresh), mImages);
     if (!record)
         return false;
     record->palettize = !Has(item, "nopal");
@@ -206,11 +195,9 @@ bool ResourceManager::ReadImageEntry(const XmlItem& item) {
 }
 
 bool ResourceManager::ReadFontEntry(const XmlItem& item) {
-    auto* fresh = new FontRes;
+    auto fresh = std::make_unique<FontRes>();
     fresh->type = RES_FONT;
-    bool ok = ReadCommonAttributes(item, fresh, mFonts);
-    FontRes* record =
-        CommonAttributes(mFonts, ok, mAlreadyDefined, fresh, allowRedefinition, mError, mFailed);
+    FontRes* record = TakeEntry(item, std::move(fresh), mFonts);
     if (!record)
         return false;
     record->imagePath = AttrOr(item, "image", "");

@@ -107,7 +107,9 @@ public:
     // group's start tag; the records join the group.
     bool ReadGroup(XmlReader* reader, const std::string& group);
 
-    virtual bool ReadCommonAttributes(const XmlItem& item, BaseRes* record, ResMap& table);
+    // Fills the record from the entry and moves it into the table and the current group;
+    // false (the record left with the caller) when the entry is bad or its id is taken.
+    virtual bool ReadCommonAttributes(const XmlItem& item, std::unique_ptr<BaseRes>& record, ResMap& table);
     virtual bool ReadSoundEntry(const XmlItem& item);
     virtual bool ReadImageEntry(const XmlItem& item);
     virtual bool ReadFontEntry(const XmlItem& item);
@@ -153,6 +155,13 @@ protected:
     std::string mCurrentGroup, mDefaultPath, mDefaultIdPrefix;
     std::vector<BaseRes*>* mCurrentList = nullptr;
     size_t mCurrentPos = 0;
+
+private:
+    // The record an entry's own attributes go to: the fresh one once the table owns it, or
+    // on an allowed redefinition the existing one with the fresh path and attributes. Null
+    // on failure.
+    template <class Res>
+    Res* TakeEntry(const XmlItem& item, std::unique_ptr<Res> fresh, ResMap& table);
 };
 
 } // namespace Zestra

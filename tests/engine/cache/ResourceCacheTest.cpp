@@ -1,6 +1,7 @@
 // The image and font cache: names, fonts, eviction, hot reload through the headless
 // watcher with a hand-stepped clock, and video textures through a fake decoder.
 #include "engine/cache/hxResourceCache.h"
+#include "engine/video/hxVideoDecoder.h"
 #include "engine/video/hxVideoSource.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/GroupFileSystem.h"
@@ -372,7 +373,7 @@ void InstallVideo(hxResourceCache& cache, VideoLog& log) {
     cache.SetVideoOpener([&log](const std::string& path) -> std::unique_ptr<hxVideoSource> {
         log.opened.push_back(path);
         if (log.fail)
-            throw "No Theora stream found in Ogg file";
+            throw hxVideoError("No Theora stream found in Ogg file");
         return std::make_unique<FakeVideo>(log);
     });
 }

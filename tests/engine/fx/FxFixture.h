@@ -22,12 +22,15 @@
 #include "platform/Random.h"
 #include "tests/framework/app/TestApp.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WidgetText.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+using testing_support::WidgetText;
 
 class FxTestApp : public TestApp {
 public:
@@ -122,11 +125,6 @@ protected:
         return target.draws;
     }
     static void Set(hxWidget* w, const char* property, const char* value) { w->SetPropertyByName(property, value, 0); }
-    static std::string Get(hxWidget* w, const char* property) {
-        std::string out;
-        w->GetPropertyTextByName(property, out);
-        return out;
-    }
 
     // "widget.property old->new" of every change notice.
     static std::vector<std::string>& Notices() {

@@ -44,7 +44,7 @@ TEST_F(FxLayouts, ARopeKeepsItsShapeThroughSaveAndLoad) {
 
     auto* loaded = dynamic_cast<hxRope*>(g_pHxManager->FindWidget("vine"));
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(Get(loaded, "SegmentCount"), "6");
+    EXPECT_EQ(WidgetText(loaded, "SegmentCount"), "6");
     std::vector<std::string> after;
     for (int i = 0; i < loaded->RawDataCount(); ++i)
         after.push_back(loaded->GetRawData(i));
@@ -63,8 +63,8 @@ TEST_F(FxLayouts, TrailsCopyRealParticleSources) {
     ASSERT_EQ(g_pHxManager->SpawnParticleTrail(), 1);
     auto* copy = dynamic_cast<hxParticleSource*>(g_pHxManager->FindWidget("PARTICLE_1_1_spark"));
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(Get(copy, "Continious"), "1");
-    EXPECT_EQ(Get(copy, "Color100"), "0x80ff0000");
+    EXPECT_EQ(WidgetText(copy, "Continious"), "1");
+    EXPECT_EQ(WidgetText(copy, "Color100"), "0x80ff0000");
     Paint(copy);
     Seconds(0.5);
     EXPECT_GE(Paint(copy).size(), 9u);

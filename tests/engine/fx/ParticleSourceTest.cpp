@@ -26,17 +26,17 @@ TEST_F(ParticleSource, TopAndLeftMoveTheEmitterWhileTheFrameStaysPinned) {
     Set(w, "SourceY", "100");
     Notices().clear();
     Set(w, "Top", "5.9");
-    EXPECT_EQ(Get(w, "Top"), "0.000000");
-    EXPECT_EQ(Get(w, "SourceY"), "105");
+    EXPECT_EQ(WidgetText(w, "Top"), "0.000000");
+    EXPECT_EQ(WidgetText(w, "SourceY"), "105");
     Set(w, "Left", "-168");
-    EXPECT_EQ(Get(w, "SourceX"), "0");
+    EXPECT_EQ(WidgetText(w, "SourceX"), "0");
     Set(w, "Left", "-158");
-    EXPECT_EQ(Get(w, "SourceX"), "10");
-    EXPECT_EQ(Get(w, "Left"), "-168.000000");
+    EXPECT_EQ(WidgetText(w, "SourceX"), "10");
+    EXPECT_EQ(WidgetText(w, "Left"), "-168.000000");
     Set(w, "Width", "50");
     Set(w, "Height", "50");
-    EXPECT_EQ(Get(w, "Width"), "10000");
-    EXPECT_EQ(Get(w, "Height"), "768");
+    EXPECT_EQ(WidgetText(w, "Width"), "10000");
+    EXPECT_EQ(WidgetText(w, "Height"), "768");
     EXPECT_EQ(w->GetFrameworkWidget()->width, 10000);
     ASSERT_EQ(Notices().size(), 2u);
     EXPECT_EQ(Notices()[0], "fx.SourceY 100->105");
@@ -46,16 +46,16 @@ TEST_F(ParticleSource, TopAndLeftMoveTheEmitterWhileTheFrameStaysPinned) {
 TEST_F(ParticleSource, PropertiesKeepTheirOwnTextForms) {
     hxWidget* w = Make("Particle Source", "fx");
     EXPECT_EQ(w->PropertyCount(), 47);
-    EXPECT_EQ(Get(w, "Continious"), "0");
+    EXPECT_EQ(WidgetText(w, "Continious"), "0");
     Set(w, "Continious", "1");
-    EXPECT_EQ(Get(w, "Continious"), "1");
+    EXPECT_EQ(WidgetText(w, "Continious"), "1");
     Set(w, "Opaque", "3");
-    EXPECT_EQ(Get(w, "Opaque"), "1.000000");
+    EXPECT_EQ(WidgetText(w, "Opaque"), "1.000000");
     Set(w, "angle_min", "90");
-    EXPECT_EQ(Get(w, "angle_min"), "90");
+    EXPECT_EQ(WidgetText(w, "angle_min"), "90");
     Set(w, "TileAnimFrameIndex", "2.5");
-    EXPECT_EQ(Get(w, "TileAnimFrameIndex"), "2.50000");
-    EXPECT_EQ(Get(w, "Color000"), "0xffffffff");
+    EXPECT_EQ(WidgetText(w, "TileAnimFrameIndex"), "2.50000");
+    EXPECT_EQ(WidgetText(w, "Color000"), "0xffffffff");
     Set(w, "TileAnimFramesList", "1,5-3,7");
     auto* source = dynamic_cast<hxParticleSource*>(w);
     ASSERT_NE(source, nullptr);
@@ -66,11 +66,11 @@ TEST_F(ParticleSource, SizesComeFromTheImageWhenAsked) {
     hxWidget* w = Make("Particle Source", "fx");
     Set(w, "TileAnimFramesCount", "4");
     w->SetPropertyByName("Image", "segment.png", hxSetDependents);
-    EXPECT_EQ(Get(w, "size_min"), "6");
-    EXPECT_EQ(Get(w, "size_max"), "24");
+    EXPECT_EQ(WidgetText(w, "size_min"), "6");
+    EXPECT_EQ(WidgetText(w, "size_max"), "24");
     w->SetPropertyByName("TileAnimFramesCount", "-2", hxSetDependents);
-    EXPECT_EQ(Get(w, "size_min"), "24");
-    EXPECT_EQ(Get(w, "size_max"), "12");
+    EXPECT_EQ(WidgetText(w, "size_min"), "24");
+    EXPECT_EQ(WidgetText(w, "size_max"), "12");
 }
 
 TEST_F(ParticleSource, BirthsFollowTheRateAndCatchUpOnlyOneLifetimeAfterAPause) {

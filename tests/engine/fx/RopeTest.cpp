@@ -103,7 +103,7 @@ TEST_F(Rope, EndsFollowTheirWidgetsAttachmentPoints) {
     Run(rope, 0.5);
     EXPECT_FLOAT_EQ(rope->Points().front().x, 110.0f);
     EXPECT_FLOAT_EQ(rope->Points().front().y, 305.0f);
-    EXPECT_EQ(Get(rope, "SourceX"), "110");
+    EXPECT_EQ(WidgetText(rope, "SourceX"), "110");
     EXPECT_FLOAT_EQ(rope->Points().back().x, 800.0f); // an unknown name leaves the end
     Set(anchor, "Left", "150");
     Run(rope, 0.1);
@@ -121,12 +121,12 @@ TEST_F(Rope, EditorDragsMoveTheEndNearerThePointer) {
     manager->lastPointerY = 400;
     Notices().clear();
     Set(rope, "Left", "-158");
-    EXPECT_EQ(Get(rope, "SourceX"), "210");
-    EXPECT_EQ(Get(rope, "Left"), "-168.000000");
+    EXPECT_EQ(WidgetText(rope, "SourceX"), "210");
+    EXPECT_EQ(WidgetText(rope, "Left"), "-168.000000");
     manager->lastPointerX = 790;
     Set(rope, "Top", "7");
-    EXPECT_EQ(Get(rope, "TargetY"), "407");
-    EXPECT_EQ(Get(rope, "SourceY"), "400");
+    EXPECT_EQ(WidgetText(rope, "TargetY"), "407");
+    EXPECT_EQ(WidgetText(rope, "SourceY"), "400");
     ASSERT_EQ(Notices().size(), 2u);
     EXPECT_EQ(Notices()[0], "rope.SourceX 200->210");
     EXPECT_EQ(Notices()[1], "rope.TargetY 400->407");
@@ -136,7 +136,7 @@ TEST_F(Rope, SegmentCountBelowOneIsTakenAsOne) {
     hxRope* rope = MakeRope();
     for (const char* count : {"0", "-3"}) {
         Set(rope, "SegmentCount", count);
-        EXPECT_EQ(Get(rope, "SegmentCount"), "1");
+        EXPECT_EQ(WidgetText(rope, "SegmentCount"), "1");
         ASSERT_EQ(rope->Points().size(), 2u);
         EXPECT_EQ(rope->RawDataCount(), 5);
         Run(rope, 0.2);

@@ -7,16 +7,13 @@
 #include "tests/engine/cache/CacheFixtures.h"
 #include "tests/engine/ui/EngineUiFixture.h"
 #include "tests/support/UiHarness.h"
+#include "tests/support/WidgetText.h"
 
 #include <cmath>
 
 namespace {
 
-std::string Text(hxWidget* w, const char* property) {
-    std::string out;
-    w->GetPropertyTextByName(property, out);
-    return out;
-}
+using testing_support::WidgetText;
 
 // A program folder of pictures the cache reads, made before the engine starts.
 class BitmapWidget : public EngineUi {
@@ -108,10 +105,10 @@ TEST_F(BitmapWidget, EveryPropertyStartsAtItsDefaultAndReadsBackWhatWasWritten) 
     for (int i = 0; i < 49; ++i)
         EXPECT_STREQ(b->PropertyName(i), cases[i].name);
     for (const auto& c : cases)
-        EXPECT_EQ(Text(b, c.name), c.initial) << c.name;
+        EXPECT_EQ(WidgetText(b, c.name), c.initial) << c.name;
     for (const auto& c : cases) {
         b->SetPropertyByName(c.name, c.written, 0);
-        EXPECT_EQ(Text(b, c.name), c.readBack) << c.name;
+        EXPECT_EQ(WidgetText(b, c.name), c.readBack) << c.name;
     }
     EXPECT_FALSE(b->hittable);
     EXPECT_FALSE(b->visible);
@@ -222,8 +219,8 @@ TEST_F(BitmapWidget, EditorPointNearACornerMovesIt) {
     };
     // 20 px left of the bottom-right corner (210, 110).
     send(190, 110);
-    EXPECT_EQ(Text(b, "Distortion3x"), "0.100000");
-    EXPECT_EQ(Text(b, "Distortion3y"), "0.000000");
+    EXPECT_EQ(WidgetText(b, "Distortion3x"), "0.100000");
+    EXPECT_EQ(WidgetText(b, "Distortion3y"), "0.000000");
     // 31 px off every corner: nothing moves.
     hxBitmapWidget* c = MakeBitmap("c");
     c->SetBoundsXYWH(0, 0, 200, 100);
@@ -233,7 +230,7 @@ TEST_F(BitmapWidget, EditorPointNearACornerMovesIt) {
     far.dy = 0;
     c->HandleEvent(&far, 0, nullptr);
     for (const char* d : {"Distortion1x", "Distortion1y", "Distortion2x", "Distortion2y"})
-        EXPECT_EQ(Text(c, d), "0.000000") << d;
+        EXPECT_EQ(WidgetText(c, d), "0.000000") << d;
 }
 
 TEST_F(BitmapWidget, MaskHitsFollowTheTurnScaleAndCorners) {

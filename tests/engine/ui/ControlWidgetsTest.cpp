@@ -11,21 +11,15 @@
 #include "tests/engine/cache/CacheFixtures.h"
 #include "tools/sampledata/FontMaker.h"
 #include "tests/support/UiHarness.h"
+#include "tests/support/WidgetText.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-// Its own namespace: the folder's test files compile as one unit.
-namespace control_widgets_test {
-
 namespace {
 
-std::string Text(hxWidget* w, const char* property) {
-    std::string out;
-    w->GetPropertyTextByName(property, out);
-    return out;
-}
+using testing_support::WidgetText;
 
 struct Prop {
     const char* name;
@@ -58,11 +52,11 @@ protected:
         ASSERT_EQ(w->PropertyCount(), int(props.size()));
         for (size_t i = 0; i < props.size(); ++i) {
             EXPECT_STREQ(w->PropertyName(int(i)), props[i].name);
-            EXPECT_EQ(Text(w, props[i].name), props[i].initial) << props[i].name;
+            EXPECT_EQ(WidgetText(w, props[i].name), props[i].initial) << props[i].name;
         }
         for (const Prop& p : props) {
             w->SetPropertyByName(p.name, p.written, 0);
-            EXPECT_EQ(Text(w, p.name), p.readBack) << p.name;
+            EXPECT_EQ(WidgetText(w, p.name), p.readBack) << p.name;
         }
     }
     // Within two steps per channel: pictures pass the blender.
@@ -127,7 +121,7 @@ TEST_F(Controls, ACheckBoxClickFlipsItAndRunsNoCallback) {
     Repaint();
     EXPECT_TRUE(At(5, 5, 0xFF0000FFu));
     ui.Click(5, 5);
-    EXPECT_EQ(Text(box, "IsChecked"), "1");
+    EXPECT_EQ(WidgetText(box, "IsChecked"), "1");
     EXPECT_TRUE(calls.seen.empty());
     Repaint();
     EXPECT_TRUE(At(5, 5, 0xFFFF0000u)); // the checked picture, at once
@@ -232,14 +226,14 @@ TEST_F(Controls, EditBoxTypingAndAShorterText) {
     ui.Click(100, 15);
     for (char c : std::string("hello"))
         ui.TypeChar(c);
-    EXPECT_EQ(Text(edit, "Text"), "hello");
+    EXPECT_EQ(WidgetText(edit, "Text"), "hello");
     EXPECT_TRUE(calls.seen.empty());
     EXPECT_EQ(edit->cursor, 5);
     edit->SetPropertyByName("Text", "hi", 0);
     EXPECT_LE(edit->cursor, 2);
     EXPECT_LE(edit->anchor, 2);
     ui.TypeChar('!');
-    EXPECT_EQ(Text(edit, "Text"), "hi!");
+    EXPECT_EQ(WidgetText(edit, "Text"), "hi!");
 }
 
 TEST_F(Controls, ListDefaultsIntervalAndTheLineColourRead) {
@@ -278,7 +272,7 @@ TEST_F(Controls, ListDefaultsIntervalAndTheLineColourRead) {
     // A new line colour reaches the lines only once it has been read.
     list->SetPropertyByName("Color_TEXT", "0xff00ff00", 0);
     EXPECT_EQ(list->lineColors[0], Zestra::Color(255, 200, 200, 200));
-    EXPECT_EQ(Text(list, "Color_TEXT"), "0xff00ff00");
+    EXPECT_EQ(WidgetText(list, "Color_TEXT"), "0xff00ff00");
     for (const auto& c : list->lineColors)
         EXPECT_EQ(c, Zestra::Color(0, 255, 0, 255));
 }
@@ -326,5 +320,3 @@ TEST_F(Controls, ListPicturesFollowTheIntervalAndAClickSelects) {
 }
 
 } // namespace
-
-} // namespace control_widgets_test

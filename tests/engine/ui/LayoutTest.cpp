@@ -3,6 +3,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/Random.h"
 #include "tests/engine/ui/EngineUiFixture.h"
+#include "tests/support/WidgetText.h"
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
@@ -74,9 +75,7 @@ protected:
         return std::string("<") + name + " value=\"" + value + "\"/>";
     }
     static std::string Text(const char* widget, const char* property) {
-        std::string out;
-        g_pHxManager->FindWidget(widget)->GetPropertyTextByName(property, out);
-        return out;
+        return testing_support::WidgetText(g_pHxManager->FindWidget(widget), property);
     }
     // n0 under "made", each next one under the one before.
     static std::string Chain(int length) {

@@ -3,6 +3,9 @@
 #include "framework/graphics/Graphics.h"
 #include "tests/engine/ui/EngineUiFixture.h"
 #include "tests/support/UiHarness.h"
+#include "tests/support/WidgetText.h"
+
+using testing_support::WidgetText;
 
 class ScreenWidget : public EngineUi {
 protected:
@@ -13,21 +16,16 @@ protected:
     hxScreen* MakeScreen() {
         return dynamic_cast<hxScreen*>(g_pHxManager->CreateWidget("Screen", "Screen", nullptr, ""));
     }
-    static std::string Text(hxWidget* w, const char* property) {
-        std::string out;
-        w->GetPropertyTextByName(property, out);
-        return out;
-    }
 };
 
 TEST_F(ScreenWidget, StartsBlackOpaqueUnscaledAndCoversTheApplication) {
     hxScreen* screen = MakeScreen();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(Text(screen, "Color"), "0xff000000");
-    EXPECT_EQ(Text(screen, "OverlayColor"), "0x00000000");
-    EXPECT_EQ(Text(screen, "Scale"), "1.000000");
-    EXPECT_EQ(Text(screen, "ScalePointX"), "0.000000");
-    EXPECT_EQ(Text(screen, "Layer9Width"), "0");
+    EXPECT_EQ(WidgetText(screen, "Color"), "0xff000000");
+    EXPECT_EQ(WidgetText(screen, "OverlayColor"), "0x00000000");
+    EXPECT_EQ(WidgetText(screen, "Scale"), "1.000000");
+    EXPECT_EQ(WidgetText(screen, "ScalePointX"), "0.000000");
+    EXPECT_EQ(WidgetText(screen, "Layer9Width"), "0");
     EXPECT_EQ(screen->PropertyCount(), 15);
     EXPECT_EQ(screen->x, 0);
     EXPECT_EQ(screen->width, 1024);
@@ -46,7 +44,7 @@ TEST_F(ScreenWidget, LayerWidthsAreWholeNumbersAndRepositionEveryWidget) {
     w->SetPropertyByName("Left", "10", 0);
     w->SetPosition(999, 999);
     screen->SetPropertyByName("Layer3Width", "1360.75", 0);
-    EXPECT_EQ(Text(screen, "Layer3Width"), "1360");
+    EXPECT_EQ(WidgetText(screen, "Layer3Width"), "1360");
     EXPECT_EQ(g_pHxManager->GetLayerWidth(3), 1360);
     EXPECT_EQ(w->x, 10);
     screen->SetPropertyByName("Layer0Width", "0x550", 0);

@@ -13,6 +13,7 @@
 #include "tests/support/LocRows.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiHarness.h"
+#include "tests/support/WidgetText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,7 @@ namespace text_label_test {
 
 namespace {
 
-std::string Text(hxWidget* w, const char* property) {
-    std::string out;
-    w->GetPropertyTextByName(property, out);
-    return out;
-}
+using testing_support::WidgetText;
 
 struct Ink {
     int left = 100000, top = 100000, right = -1, bottom = -1;
@@ -121,10 +118,10 @@ TEST_F(TextLabel, EveryPropertyStartsAtItsDefaultAndReadsBack) {
     for (int i = 0; i < 26; ++i)
         EXPECT_STREQ(t->PropertyName(i), cases[i].name);
     for (const auto& c : cases)
-        EXPECT_EQ(Text(t, c.name), c.initial) << c.name;
+        EXPECT_EQ(WidgetText(t, c.name), c.initial) << c.name;
     for (const auto& c : cases) {
         t->SetPropertyByName(c.name, c.written, 0);
-        EXPECT_EQ(Text(t, c.name), c.readBack) << c.name;
+        EXPECT_EQ(WidgetText(t, c.name), c.readBack) << c.name;
     }
     EXPECT_FALSE(t->hittable);
     EXPECT_EQ(t->offsetX, 12.0f);
@@ -136,15 +133,15 @@ TEST_F(TextLabel, TextsAreLookedUpInTheGroupOfTheLayoutFolder) {
     hxTextLabel* fromLayout = Make("a", "Screen\\YesNo\\layout.xml");
     EXPECT_EQ(fromLayout->LocGroup(), "yesno_layout");
     fromLayout->SetPropertyByName("Text", "Yes", 0);
-    EXPECT_EQ(Text(fromLayout, "Text"), "Oui");
+    EXPECT_EQ(WidgetText(fromLayout, "Text"), "Oui");
     fromLayout->SetPropertyByName("Text", "Yes", 1); // as the editor sets it
-    EXPECT_EQ(Text(fromLayout, "Text"), "Yes");
+    EXPECT_EQ(WidgetText(fromLayout, "Text"), "Yes");
     EXPECT_EQ(Make("b", "menus\\layout.xml")->LocGroup(), "");
     hxTextLabel* other = Make("c", "screen\\Options\\layout.xml");
     other->SetPropertyByName("Text", "Yes", 0);
-    EXPECT_EQ(Text(other, "Text"), "Ja");
+    EXPECT_EQ(WidgetText(other, "Text"), "Ja");
     other->SetPropertyByName("Text", "Unknown", 0);
-    EXPECT_EQ(Text(other, "Text"), "Unknown"); // no row: the text itself
+    EXPECT_EQ(WidgetText(other, "Text"), "Unknown"); // no row: the text itself
 }
 
 TEST_F(TextLabel, BackslashNBreaksLines) {

@@ -114,7 +114,7 @@ TEST(Dialogs, InsertFindAndRemove) {
     EXPECT_EQ(app.FindDialog(5), replacement);
     EXPECT_EQ(wm->modal, nullptr);
     ASSERT_EQ(app.DeferredDeletes().size(), 1u);
-    EXPECT_EQ(app.DeferredDeletes().front().second, d);
+    EXPECT_EQ(app.DeferredDeletes().front().second.get(), d);
 
     // Dialog buttons reach the button listener as 2000 + id and 3000 + id.
     struct Listener : TestApp {

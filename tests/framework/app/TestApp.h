@@ -39,7 +39,7 @@ public:
     platform::HeadlessWindowService& Headless() { return window; }
     platform::SettingsStore& Store() { return store; }
     const std::string& Folder() { return dir.Path(); }
-    std::list<std::pair<int, Zestra::Widget*>>& DeferredDeletes() { return mDeferredDeletes; }
+    auto& DeferredDeletes() { return mDeferredDeletes; }
 
     // n fixed updates, as the loop runs them outside a playback.
     void RunUpdates(int n) {

@@ -17,6 +17,7 @@
 #include "platform/TextEncoding.h"
 #include "tests/framework/app/TestApp.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WidgetText.h"
 #include "tools/sampledata/Generator.h"
 #include "tools/sampledata/SoundMaker.h"
 
@@ -74,11 +75,6 @@ protected:
         app.reset();
         Zestra::ReleaseGroupFileSystem();
     }
-    static std::string Get(hxWidget* w, const char* property) {
-        std::string out;
-        w->GetPropertyTextByName(property, out);
-        return out;
-    }
     static std::string Box(hxWidget* w) {
         return std::to_string(int(w->GetLeft())) + "," + std::to_string(int(w->GetTop())) + "," +
                std::to_string(w->GetWidth()) + "," + std::to_string(w->GetHeight());
@@ -112,9 +108,9 @@ TEST_F(GeneratedData, ALayoutLoadsWithItsWidgetsPlacesAndProperties) {
         if (*e.box) {
             EXPECT_EQ(Box(w), e.box) << e.name;
         }
-        EXPECT_EQ(Get(w, e.property), e.value) << e.name;
+        EXPECT_EQ(testing_support::WidgetText(w, e.property), e.value) << e.name;
     }
-    EXPECT_EQ(Get(g_pHxManager->FindWidget("Screen"), "Color"), "0xff102030");
+    EXPECT_EQ(testing_support::WidgetText(g_pHxManager->FindWidget("Screen"), "Color"), "0xff102030");
     EXPECT_EQ(g_pHxManager->FindWidget("GAMEMENU_ok")->GetParent(), g_pHxManager->FindWidget("GAMEMENU_panel"));
 
     // Placed boxes keep clear of every other box but the background's.
@@ -157,10 +153,10 @@ TEST_F(GeneratedData, AnAnimationPlaysItsTracksOnTheLayoutsWidgets) {
     EXPECT_FLOAT_EQ(door->GetLeft(), 100);
     animation.Update(animation.startTime + 15.5f * AnimationContainer::kFrameSeconds);
     EXPECT_NEAR(door->GetLeft(), 255, 1); // 100 + 15.5 frames of 10
-    EXPECT_EQ(Get(door, "Visible"), "0");
+    EXPECT_EQ(testing_support::WidgetText(door, "Visible"), "0");
     animation.Update(animation.startTime + 31 * AnimationContainer::kFrameSeconds);
     EXPECT_FLOAT_EQ(door->GetLeft(), 400);
-    EXPECT_EQ(Get(g_pHxManager->FindWidget("Screen"), "Color"), "0xffffffff");
+    EXPECT_EQ(testing_support::WidgetText(g_pHxManager->FindWidget("Screen"), "Color"), "0xffffffff");
 }
 
 TEST_F(GeneratedData, SoundsDecodeToTheirLengthAtTheirOwnPitch) {
