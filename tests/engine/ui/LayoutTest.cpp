@@ -415,7 +415,7 @@ TEST_F(Layouts, DeletingAWidgetTakesItsWholeChainChildrenFirst) {
     EXPECT_EQ(g_pHxManager->Widgets().size(), 1u);
     std::vector<std::string> order;
     for (const auto& queued : app->DeferredDeletes())
-        order.push_back(names[queued.second]);
+        order.push_back(names[queued.second.get()]);
     ASSERT_EQ(order.size(), 63u);
     EXPECT_EQ(order.front(), "n61");
     EXPECT_EQ(order.back(), "made");
