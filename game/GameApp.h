@@ -1,28 +1,183 @@
 #pragma once
-// The game's application object: the framework's application with the game's settings
-// and hooks.
+// The game's application object: the framework's application with the game's identity,
+// every game-wide component, the per-update game logic in its fixed order, the game
+// states and the framework's hooks. One exists while the program runs (gGameApp).
+#include "engine/ui/hxRegisterCallback.h"
 #include "framework/app/ZestraAppBase.h"
+#include "game/Cursor.h"
+#include "game/DlgYN.h"
+#include "game/EffectsManager.h"
+#include "game/GameStates.h"
+#include "game/Help.h"
+#include "game/HintWindow.h"
+#include "game/HOFoundWindow.h"
+#include "game/InGameMenu.h"
+#include "game/SoundBank.h"
+#include "game/TutorialWindow.h"
+#include "game/gameplay/HiddenObjectsList.h"
+#include "game/gameplay/HiddenObjectsListPic.h"
+#include "game/gameplay/HintManager.h"
+#include "game/gameplay/Inventory.h"
 
+#include <array>
+#include <memory>
 #include <string>
+#include <tinyxml.h>
+#include <vector>
+
+class TMenu;
+class TTrailer;
+class TGameScreen;
+class THiddenObjectGame;
+class TZoomScreenFrame;
+class hxWidget;
 
 class GameApp : public Zestra::ZestraAppBase {
 public:
     explicit GameApp(bool editorMode);
     ~GameApp() override;
 
-    // The game's own start-up: screen mode, Init, then the game's set-up.
+    // The game's start-up, once, before the engine starts: the screen mode, the
+    // framework's Init, the named callbacks, sounds, music and the screens' Init.
     virtual void InitGame(bool editorMode, int startNumber);
 
-    // Per update: every animation advances.
+    // ---- framework hooks ----
+    void LoadingCompleted() override;
     void UpdateFrame() override;
-    void SetCursorById(int) override {}
+    void Redraw(const Zestra::IntRect* rect) override;
+    void PreShutdown() override;
+    void MainLoopDone() override;
+    bool KeyDown(int key, bool ctrl, bool alt) override;
+    void CloseRequested() override;
+    void SetCursorById(int) override {} // the game draws its own cursor
     int GetAppIcon() override { return 106; }
+    bool MouseDownHook(int x, int y, int button, int clicks) override;
+    void MouseMoveHook(int x, int y) override;
+    bool MouseUpHook(int x, int y, int button, int clicks) override;
+    void WindowMessageHook(uint32_t message) override;
+    void ActivationChanged(bool active) override;
+    void ToggleFullScreen() override;
+    void GetScreenTransform(float* x, float* y, float* scale) override;
 
-    // The current player's settings file (empty while no player is known).
+    // ---- the states ----
+    // The only way to change the state: leaves the current screen, sets the new state up
+    // and enters its screen, saving before and after a change between saved scene states.
+    void SetState(int state, bool noSave = false);
+    int GetState() const { return mState; }
+    TGameScreen* GetCurrentScreen() const { return mCurrentScreen; }
+    // Saves the logged-in player's game when the state is one the game saves itself in.
+    void AutoSave();
+    // "INTRO_SKIP_1".
+    void SkipIntro(void* sender);
+    void OnIntroAnimationEnd(void* sender);
+
+    // ---- the scenes ----
+    // Deletes all 45 scene objects, then makes them anew in state order.
+    void RecreateScenes();
+    // The scene object of a state 7 to 51; null for any other.
+    THiddenObjectGame* GetScene(int state) const;
+    TGameScreen* GetSceneScreen(int state) const;
+
+    // ---- the save document ----
+    void ResetSaveDocument();
+    // Writes the document with the game-wide sections to the file; false on failure.
+    bool SaveGame(const std::string& path);
+    // True when a game of this version was loaded and its state entered.
+    bool LoadGame(const std::string& path);
+    TiXmlElement* SaveRoot();
+    // The root's child of that name, or null.
+    TiXmlElement* FindSaveSection(const char* name);
+    // Removes the root's child of that name and appends an empty one at the end.
+    TiXmlElement* ReplaceSaveSection(const char* name);
+
+    // ---- the story's tasks ----
+    // Only the placeholder "task_empty".
+    void ResetTasks();
+    bool HasTask(const std::string& name) const;
+    // A task not in the list yet; a real one takes the placeholder's place and flashes the
+    // journal.
+    void AddTask(std::string name);
+    std::vector<std::string> GetTasks() const { return mTasks; }
+    // Holding all crystal shards adds the ritual task.
+    void ApplyCrystalShardRule();
+
+    // ---- music and ambience by track number; a track whose file was missing is silent ----
+    void PlayMusic(int track);
+    void PlayAmbience(int track);
+    int MusicTrackCount() const;
+    int AmbienceTrackCount() const;
+
+    // What the game does, for tests: each step of UpdateFrame by name before it runs,
+    // "enter" with the state whose screen is entered, "save" with the state a save
+    // records. Null for none.
+    using TraceObserver = void (*)(const char* event, int value, void* context);
+    void SetTraceObserver(TraceObserver observer, void* context) {
+        mTraceObserver = observer;
+        mTraceContext = context;
+    }
+
+    // The current player's options file (empty while nobody is logged in).
     std::string PlayerSettingsFile() const;
 
-    bool mEditorMode = false;
+    // ---- members, in the order they are made ----
+    std::unique_ptr<TMenu> mMenu;
+    std::unique_ptr<TTrailer> mTrailer;
     int mStartNumber = 0;
+    TDlgYN mDlgYN;
+    THelp mHelp;
+    bool mIntroSkipped = false;
+    bool mEditorMode = false;
+    TiXmlDocument mSaveDocument;
+    std::vector<std::string> mTasks;
+    int mUpdateCounter = 0;
+    bool mDebugOverlay = false;
+    int mState = STATE_NONE;
+    TGameScreen* mCurrentScreen = nullptr;
+    TSoundBank mSoundBank;
+
+private:
+    struct SceneSlot {
+        std::unique_ptr<THiddenObjectGame> scene;
+        TGameScreen* screen = nullptr;
+    };
+    std::array<SceneSlot, kSceneCount> mScenes;
+
+public:
+    THiddenObjectsList mObjectList;
+    THiddenObjectsListPic mPictureList;
+    TInventory mInventory;
+    TGameCursor mCursor;
+    THintManager mHintManager;
+    TEffectsManager mEffects;
+    TInGameMenu mInGameMenu;
+    THintWindow mHintWindow;
+    THOFoundWindow mFoundWindow;
+    TTutorialWindow mTutorialWindow;
+    std::unique_ptr<TZoomScreenFrame> mZoomFrame, mSmallZoomFrame, mSmallZoomFrame2;
+
+private:
+    // Sets a state's screen up and enters it; SetState without the depth guard.
+    void ChangeState(int state, bool noSave);
+    void StartLogo(const char* layout, const char* animation, int startFrame, int endFrame, bool totalRange,
+                   void (GameApp::*onEnd)(void*));
+    void OnPublisherLogoEnd(void* sender);
+    void OnLarkspireLogoEnd(void* sender);
+    void OnCorvathLogoEnd(void* sender);
+    void OnMainMenuPlayClick(void* sender);
+    void OnIntroSkipClick(void* sender);
+    void OnIntroFadeOutDone(void* sender);
+    void AddMusicTracks();
+    // Ends the logo of the state at a press.
+    void SkipLogo(const char* animation, int nextState);
+    void Trace(const char* event, int value = 0) {
+        if (mTraceObserver)
+            mTraceObserver(event, value, mTraceContext);
+    }
+
+    int mStateDepth = 0;
+    TraceObserver mTraceObserver = nullptr;
+    void* mTraceContext = nullptr;
+    hxCallbackNames mCallbacks; // last: its names reach everything above
 };
 
 // The one game application object, while it exists.

@@ -16,6 +16,7 @@
 #include "platform/MessageBox.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 
@@ -49,40 +50,68 @@ std::string ProgramFolder(const std::string& commandLine) {
 
 } // namespace
 
-int WinMain(const std::string& commandLine) {
+int ReadStartNumber(const std::string& commandLine) {
+    size_t at = commandLine.find("-screen");
+    if (at == std::string::npos)
+        return 0;
+    // The C library's atoi, but a number too long for an int is clamped, not undefined.
+    long number = std::strtol(commandLine.c_str() + at + 7, nullptr, 10);
+    return int(std::clamp<long>(number, INT_MIN, INT_MAX));
+}
+
+GameStart PrepareGame(const std::string& commandLine) {
+    GameStart start;
     hxStartClock();
     hxInstallSoundClocks();
-    bool editorMode = commandLine.find("-editor") != std::string::npos;
+    start.editorMode = commandLine.find("-editor") != std::string::npos;
 
     const std::string folder = ProgramFolder(commandLine);
     if (!platform::GetFileInfo(folder).isFolder) { // only a "-changedir=" value can miss
         platform::MessageBox("FATAL ERROR", "Data folder not found: " + folder, platform::MB_ICONERROR);
-        return 1;
+        start.ended = true;
+        start.exitCode = 1;
+        return start;
     }
     Zestra::InitGroupFileSystem(folder);
-    if (commandLine.find("-makegroup") != std::string::npos)
-        return Zestra::MakeGroupArchive();
-    if (commandLine.find("-packscr") != std::string::npos)
-        return Zestra::PackScreens();
+    if (commandLine.find("-makegroup") != std::string::npos) {
+        start.ended = true;
+        start.exitCode = Zestra::MakeGroupArchive();
+        return start;
+    }
+    if (commandLine.find("-packscr") != std::string::npos) {
+        start.ended = true;
+        start.exitCode = Zestra::PackScreens();
+        return start;
+    }
 
-    StartLocalization(Loc, editorMode);
-    int toolExit = 0;
-    if (RunLocalizationTool(commandLine, Loc, toolExit))
-        return toolExit;
+    StartLocalization(Loc, start.editorMode);
+    if (RunLocalizationTool(commandLine, Loc, start.exitCode)) {
+        start.ended = true;
+        return start;
+    }
+    start.startNumber = ReadStartNumber(commandLine);
+    return start;
+}
 
-    // The start number is written directly after "-screen", in the same word.
-    int startNumber = 0;
-    size_t screen = commandLine.find("-screen");
-    if (screen != std::string::npos)
-        startNumber = std::atoi(commandLine.c_str() + screen + 7);
-
-    std::unique_ptr<GameApp> app = std::make_unique<GameApp>(editorMode);
-    app->InitGame(editorMode, startNumber);
+void StartGame(GameApp& app, const GameStart& start) {
+    app.InitGame(start.editorMode, start.startNumber);
     hxSetAnimationRegistryMaker(&hxMakeAnimationRegistry);
     hxRegisterFxWidgetClasses();
-    hxInit(app.get(), editorMode);
-    app->Run();
+    hxInit(&app, start.editorMode);
+}
+
+void EndGame(std::unique_ptr<GameApp>& app) {
     hxShutdown();
     app.reset();
+}
+
+int WinMain(const std::string& commandLine) {
+    GameStart start = PrepareGame(commandLine);
+    if (start.ended)
+        return start.exitCode;
+    std::unique_ptr<GameApp> app = std::make_unique<GameApp>(start.editorMode);
+    StartGame(*app, start);
+    app->Run();
+    EndGame(app);
     return 0;
 }

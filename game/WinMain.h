@@ -1,5 +1,27 @@
 #pragma once
 // The program's entry: runs a tool or the game and returns the exit code.
+#include <memory>
 #include <string>
 
+class GameApp;
+
 int WinMain(const std::string& commandLine);
+
+// The entry's steps, shared with the tests' game driver.
+struct GameStart {
+    bool editorMode = false;
+    // The number written after "-screen" (0 without it), for the main menu's Play.
+    int startNumber = 0;
+    // A tool ran or the data folder is missing: the program ends with exitCode.
+    bool ended = false;
+    int exitCode = 0;
+};
+// The engine clock, the data folder and its group file system, the data tools, the
+// localisation table, and the start number.
+GameStart PrepareGame(const std::string& commandLine);
+// The game's start-up, then the engine's.
+void StartGame(GameApp& app, const GameStart& start);
+// After the main loop: the engine goes, then the application.
+void EndGame(std::unique_ptr<GameApp>& app);
+// "-screen" directly followed by a number in the same word; 0 without it or without digits.
+int ReadStartNumber(const std::string& commandLine);

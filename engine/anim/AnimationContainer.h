@@ -82,6 +82,8 @@ public:
     // The registry's key text; null for the editor's container.
     const char* name = nullptr;
     bool bRealTime = true;
+    // Plays for a file that could not be loaded (hxAnimationRegistry::PlayAnimation).
+    bool standIn = false;
 
 private:
     std::map<std::string, AnimationTrack> tracks;

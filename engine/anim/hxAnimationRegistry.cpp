@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationEvents.h"
 #include "engine/ui/GameClock.h"
+#include "engine/ui/hxRegisterCallback.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/MissingData.h"
 #include "framework/graphics/Graphics.h"
@@ -76,6 +77,45 @@ AnimationContainer* hxAnimationRegistry::CreateAnimation(const std::string& name
         return found->second.container.get();
     }
     return Register(name, std::make_unique<AnimationContainer>())->second.container.get();
+}
+
+AnimationContainer* hxAnimationRegistry::PlayAnimation(const std::string& path, int startFrame, int endFrame, bool loop,
+                                                      ThxFunctorBase* endCallback) {
+    AnimationContainer* animation = GetAnimation(path);
+    if (!animation || animation->standIn)
+        return StandIn(path, loop, endCallback);
+    animation->Play(startFrame, endFrame, loop, endCallback);
+    return animation;
+}
+
+AnimationContainer* hxAnimationRegistry::PlayAnimationTotalRange(const std::string& path, bool loop,
+                                                                 ThxFunctorBase* endCallback) {
+    AnimationContainer* animation = GetAnimation(path);
+    if (!animation || animation->standIn)
+        return StandIn(path, loop, endCallback);
+    animation->PlayTotalRange(loop, endCallback);
+    return animation;
+}
+
+AnimationContainer* hxAnimationRegistry::StandIn(const std::string& path, bool loop, ThxFunctorBase* endCallback) {
+    std::unique_ptr<ThxFunctorBase> callback(endCallback);
+    auto found = animations.find(path);
+    AnimationContainer* standIn = found != animations.end() ? found->second.container.get() : nullptr;
+    if (!callback || loop) {
+        if (standIn)
+            standIn->Stop();
+        return nullptr;
+    }
+    platform::OutputDebugString("Animation \"" + path + "\" can not be loaded; its end callback runs at the next update\n");
+    if (!standIn) {
+        auto container = std::make_unique<AnimationContainer>();
+        container->bRealTime = false; // stands for a file: kept by StopAll like one
+        container->standIn = true;
+        standIn = Register(path, std::move(container))->second.container.get();
+    }
+    // A first frame after the last: the next update shows the last frame and ends the play.
+    standIn->Play(1, 0, false, callback.release());
+    return standIn;
 }
 
 void hxAnimationRegistry::UpdateAll() {

@@ -25,6 +25,15 @@ public:
     // registered container back (with a debug line): callers release theirs before they
     // use a name again.
     AnimationContainer* CreateAnimation(const std::string& name);
+    // GetAnimation, then Play or PlayTotalRange. An animation whose file cannot be loaded,
+    // asked for with an end callback and no loop, plays as an empty stand-in registered
+    // under the path: it ends at the next update (never inside this call) and runs the
+    // callback once, so a chain of animations never waits for ever. A debug line names the
+    // file. Null when the file cannot be loaded and no such stand-in was asked for (the
+    // callback is then deleted unrun).
+    AnimationContainer* PlayAnimation(const std::string& path, int startFrame, int endFrame, bool loop,
+                                      ThxFunctorBase* endCallback);
+    AnimationContainer* PlayAnimationTotalRange(const std::string& path, bool loop, ThxFunctorBase* endCallback);
     // Advances every registered container to the game clock. End callbacks may play,
     // stop, create and release animations (their own too): a container released during
     // the pass is skipped and deleted after it; one registered anew under a name the pass
@@ -62,6 +71,8 @@ public:
     int pathEnd = 1000;
 
 private:
+    // The stand-in of a missing file, or null (the callback deleted) when none is wanted.
+    AnimationContainer* StandIn(const std::string& path, bool loop, ThxFunctorBase* endCallback);
     Map::iterator Register(const std::string& name, std::unique_ptr<AnimationContainer> container);
     void Release(Map::iterator entry);
 

@@ -295,6 +295,8 @@ public:
     void SetSettingsStore(platform::SettingsStore* store) { mSettings = store; }
     platform::WindowService& Window() override;
     WidgetManager* GetWidgetManager() override { return mWidgetManager.get(); }
+    MusicPlayer* GetMusicPlayer() { return mMusicPlayer.get(); }
+    AmbiencePlayer* GetAmbiencePlayer() { return mAmbiencePlayer.get(); }
 
     // EngineHost: what the engine layer asks.
     int LogicalWidth() const override { return mConfig.width; }
@@ -342,6 +344,9 @@ private:
     std::map<std::string, std::u16string> mStringTable;
 
 protected:
+    // Ends the main loop after the current step, without the shutdown steps (no
+    // PreShutdown): the game's quit request.
+    void EndMainLoop() { mLife.shuttingDown = true; }
     void PumpWindowMessages();
     // The window procedure's and the queued dispatch's steps.
     bool AnswerAtOnce(const platform::WindowMessage& message, platform::LRESULT& answer);

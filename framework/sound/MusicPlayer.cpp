@@ -54,8 +54,18 @@ int TrackPlayer::Add(const std::string& name, float volume, bool restart) {
     return int(tracks_.size());
 }
 
+int TrackPlayer::AddSilentTrack() {
+    tracks_.emplace_back();
+    return int(tracks_.size());
+}
+
 void TrackPlayer::StartTrack(uint16_t index, bool asNext) {
     const TrackRecord& track = tracks_[index - 1];
+    if (track.data.empty()) { // a silent track has no sound
+        (asNext ? nextId_ : currentId_) = 0;
+        (asNext ? nextIndex_ : currentIndex_) = index;
+        return;
+    }
     double now = GetSoundRealTime();
     SetStreamFormat(int(track.samplesPerSecond), track.bits);
     uint32_t flags = SOUND_STREAM | SOUND_SMALL_ID | SOUND_NON_POSITIONAL | (track.stereo ? uint32_t(SOUND_STEREO_STREAM) : 0u);

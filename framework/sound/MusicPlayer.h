@@ -34,6 +34,9 @@ public:
     virtual void Clear();
 
     int GetTrackCount() const { return int(tracks_.size()); }
+    // A silent track in the next place, so that the tracks after a missing file keep
+    // their numbers; playing it fades the current track out.
+    int AddSilentTrack();
     const TrackRecord& GetTrack(int index) const { return tracks_.at(size_t(index)); }
 
     int CurrentSound() const { return currentId_; }

@@ -8,6 +8,7 @@
 #include "tests/support/HeadlessServices.h"
 #include "tests/support/TestSupport.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,4 +75,31 @@ TEST(WinMain, DataFolderFromChangeDirKeepsBlanks) {
         EXPECT_NE(WinMain("\"vesperin3\" " + form + " -makegroup"), 0) << form;
         EXPECT_EQ(Zestra::GetGroupBaseFolder(), dir.Path() + "a b/") << form;
     }
+}
+
+TEST(WinMain, TheGroupArchiveToolComesBeforeThePackingOfScreens) {
+    testing_support::TempDir dir; // no "group.cfg": the archive tool fails, packing succeeds
+    const std::string folder = "\"vesperin3\" \"-changedir=" + dir.Path() + "\" ";
+    EXPECT_EQ(WinMain(folder + "-packscr"), 0);
+    EXPECT_NE(WinMain(folder + "-packscr -makegroup"), 0);
+    EXPECT_NE(WinMain(folder + "-makegroup -packscr"), 0);
+}
+
+TEST(WinMain, TheStartNumberIsWrittenRightAfterTheScreenSwitch) {
+    struct Case {
+        const char* commandLine;
+        int number;
+    } cases[] = {
+        {"vesperin3 -screen105", 105},
+        {"vesperin3 -editor -screen1221 -play", 1221},
+        {"vesperin3", 0},
+        {"vesperin3 -screen", 0},
+        {"vesperin3 -screen=7", 0},
+        {"vesperin3 -screensaver", 0},
+        {"vesperin3 -screen-3", -3},
+        {"vesperin3 -screen99999999999999999999", INT_MAX}, // clamped, never undefined
+        {"vesperin3 -screen-99999999999999999999", INT_MIN},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadStartNumber(c.commandLine), c.number) << c.commandLine;
 }

@@ -1,5 +1,7 @@
 #include "tests/engine/anim/AnimFixture.h"
 
+#include "platform/DebugOutput.h"
+
 #include <cstring>
 
 namespace {
@@ -394,4 +396,56 @@ TEST_F(Editor, MotionPathFollowsTheTracksWithinTheLimits) {
     points.clear();
     editor().CollectMotionPath("nobody", points);
     EXPECT_TRUE(points.empty());
+}
+
+TEST_F(AnimTest, AMissingFileAskedForWithAnEndCallbackEndsAtTheNextUpdate) {
+    // Each kind of request for "missing.xml": the callback never runs inside the call,
+    // once at the next update, and again once for a second request.
+    struct Case {
+        const char* what;
+        bool totalRange;
+    } cases[] = {{"frames", false}, {"total range", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::ScopedDebugCapture debug;
+        CallbackProbe end;
+        auto play = [&] {
+            return c.totalRange ? registry.PlayAnimationTotalRange("missing.xml", false, end.Functor())
+                                : registry.PlayAnimation("missing.xml", 0, 90, false, end.Functor());
+        };
+        AnimationContainer* standIn = play();
+        ASSERT_NE(standIn, nullptr);
+        EXPECT_EQ(end.runs, 0);
+        EXPECT_TRUE(debug.Contains("\"missing.xml\" can not be loaded"));
+        Step(1);
+        EXPECT_EQ(end.runs, 1);
+        EXPECT_EQ(end.lastSender ? *static_cast<AnimationContainer**>(end.lastSender) : nullptr, standIn);
+        Step(5);
+        EXPECT_EQ(end.runs, 1);
+        // Found again by its name; played again, it ends again at the next update.
+        EXPECT_EQ(registry.GetAnimation("missing.xml"), standIn);
+        EXPECT_EQ(play(), standIn);
+        Step(1);
+        EXPECT_EQ(end.runs, 2);
+        registry.ReleaseAnimation(standIn);
+    }
+}
+
+TEST_F(AnimTest, AMissingFileWithoutAnEndOrLoopingPlaysNothing) {
+    CallbackProbe end;
+    EXPECT_EQ(registry.PlayAnimation("missing.xml", 0, 10, false, nullptr), nullptr);
+    EXPECT_EQ(registry.PlayAnimationTotalRange("missing.xml", true, end.Functor()), nullptr);
+    Step(3);
+    EXPECT_EQ(end.runs, 0);
+    EXPECT_EQ(registry.Count(), 0u);
+    // A file that loads plays as asked.
+    std::string path = WriteFile("real.xml", R"(<AnimationContainer version="1"><Track name="w|Count" propertytype="1"><Key frame="0" value="1" flags="0" /><Key frame="3" value="4" flags="0" /></Track><TotalRange start="0" end="3" /></AnimationContainer>)");
+    AnimationContainer* real = registry.PlayAnimationTotalRange(path, false, end.Functor());
+    ASSERT_NE(real, nullptr);
+    EXPECT_FALSE(real->standIn);
+    Step(9); // frames at 30 a second: 0.3 of a frame per update
+    EXPECT_EQ(end.runs, 0);
+    Step(6);
+    EXPECT_EQ(end.runs, 1);
+    EXPECT_EQ(probe->count, 4);
 }

@@ -1,0 +1,3 @@
+#pragma once
+// The shell's one yes/no question.
+class TDlgYN {};

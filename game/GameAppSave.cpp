@@ -1,0 +1,109 @@
+// The saved game: one XML document kept in memory, written to the player's file.
+#include "game/GameApp.h"
+
+#include "engine/ui/GameClock.h"
+#include "engine/ui/hxManager.h"
+#include "framework/files/XmlFile.h"
+#include "game/GameScreen.h"
+#include "game/Menu.h"
+#include "game/gameplay/HiddenObjectGame.h"
+#include "platform/Folders.h"
+
+#include <cstring>
+
+namespace {
+
+const int kSaveVersion = 30;
+// A save bigger than this is no save of the game.
+const uint32_t kMaxSaveBytes = 16u << 20;
+
+} // namespace
+
+void GameApp::ResetSaveDocument() {
+    mSaveDocument.Clear();
+    mSaveDocument.InsertEndChild(TiXmlDeclaration("1.0", "", ""));
+    mSaveDocument.InsertEndChild(TiXmlElement("GameApp"));
+    mCursor.SetKind(1);
+    mInventory.ClearItems();
+    mHintManager.SetHintMaker(nullptr);
+    mHintManager.m_iCoinsCount = 0;
+    mHintManager.m_fLastHintUse = hxGetGameTime(); // the hint recharges anew
+}
+
+TiXmlElement* GameApp::SaveRoot() {
+    if (TiXmlElement* root = mSaveDocument.FirstChildElement("GameApp"))
+        return root;
+    return mSaveDocument.InsertEndChild(TiXmlElement("GameApp"))->ToElement();
+}
+
+TiXmlElement* GameApp::FindSaveSection(const char* name) { return SaveRoot()->FirstChildElement(name); }
+
+TiXmlElement* GameApp::ReplaceSaveSection(const char* name) {
+    TiXmlElement* root = SaveRoot();
+    if (TiXmlElement* old = root->FirstChildElement(name))
+        root->RemoveChild(old);
+    return root->InsertEndChild(TiXmlElement(name))->ToElement();
+}
+
+bool GameApp::SaveGame(const std::string& path) {
+    if (path.empty())
+        return false;
+    Trace("save", mState);
+    TiXmlElement* root = SaveRoot();
+    root->SetAttribute("version", kSaveVersion);
+    root->SetAttribute("state", mState);
+    root->SetAttribute("stateStr", GameStateName(mState));
+    root->SetAttribute("m_iDifficulty", mMenu->m_Difficulty.m_iDifficulty);
+    if (mCurrentScreen)
+        mCurrentScreen->Save();
+    mCursor.SaveState(root);
+    mInventory.SaveState(root);
+    mHintManager.SaveState(root);
+    mTutorialWindow.SaveState(root);
+    TiXmlElement* tasks = ReplaceSaveSection("taskObjectsFoundList");
+    for (const std::string& name : mTasks) {
+        TiXmlElement task("task");
+        task.SetAttribute("name", name);
+        tasks->InsertEndChild(task);
+    }
+    const size_t slash = path.find_last_of("/\\");
+    if (slash != std::string::npos)
+        platform::CreateFolderTree(path.substr(0, slash + 1));
+    return Zestra::SaveXmlDocument(mSaveDocument, path);
+}
+
+bool GameApp::LoadGame(const std::string& path) {
+    SetState(STATE_NONE);
+    TiXmlElement* root = nullptr;
+    int version = 0, state = -1;
+    mSaveDocument.Clear(); // a parse adds to what a document holds
+    if (!path.empty() && Zestra::LoadXmlDocument(path, mSaveDocument, kMaxSaveBytes))
+        root = mSaveDocument.FirstChildElement("GameApp");
+    // A state out of the table (the quit request among them) is no state to resume.
+    if (!root || !root->Attribute("version", &version) || version != kSaveVersion || !root->Attribute("state", &state) ||
+        state < STATE_NONE || state > STATE_GAMEEND) {
+        ResetSaveDocument();
+        return false;
+    }
+    int difficulty = 0;
+    if (root->Attribute("m_iDifficulty", &difficulty) && difficulty >= 0 && difficulty <= 3)
+        mMenu->m_Difficulty.m_iDifficulty = difficulty;
+    mTasks.clear();
+    if (TiXmlElement* list = root->FirstChildElement("taskObjectsFoundList"))
+        for (TiXmlElement* task = list->FirstChildElement("task"); task; task = task->NextSiblingElement("task"))
+            if (const char* name = task->Attribute("name"))
+                mTasks.push_back(name);
+    // Every scene knows its progress before any is entered: scenes read each other's.
+    for (int scene = kFirstSceneState; scene <= STATE_SCREEN_22P1; ++scene)
+        if (THiddenObjectGame* game = GetScene(scene))
+            game->LoadState(true);
+    SetState(state, true);
+    root = SaveRoot();
+    mCursor.LoadState(root);
+    mInventory.LoadState(root);
+    mHintManager.LoadState(root);
+    mTutorialWindow.LoadState(root);
+    if (g_pHxManager)
+        g_pHxManager->RefreshAllWidgets();
+    return true;
+}

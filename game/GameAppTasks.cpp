@@ -1,0 +1,46 @@
+#include "game/GameApp.h"
+
+#include "engine/anim/hxAnimationRegistry.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const kPlaceholder = "task_empty";
+
+} // namespace
+
+void GameApp::ResetTasks() {
+    mTasks.clear();
+    mTasks.push_back(kPlaceholder);
+}
+
+bool GameApp::HasTask(const std::string& name) const {
+    return std::find(mTasks.begin(), mTasks.end(), name) != mTasks.end();
+}
+
+void GameApp::AddTask(std::string name) {
+    if (HasTask(name))
+        return;
+    if (name != kPlaceholder) {
+        auto placeholder = std::find(mTasks.begin(), mTasks.end(), kPlaceholder);
+        if (placeholder != mTasks.end()) {
+            *placeholder = mTasks.back();
+            mTasks.pop_back();
+        }
+        if (g_pHxAnimationRegistry)
+            g_pHxAnimationRegistry->PlayAnimationTotalRange("screen\\gamemenu\\animations\\book_renew.xml", false,
+                                                            nullptr);
+    }
+    mTasks.push_back(std::move(name));
+}
+
+void GameApp::ApplyCrystalShardRule() {
+    if (!mInventory.HasItem("inventrory_crystal_shard_cnt1"))
+        return;
+    for (const char* item : {"inventrory_crystal_shard_cnt2", "inventrory_crystal_shard_cnt3",
+                             "inventrory_crystal_shard_cnt4", "inventrory_crystal_shard_cnt5", "inventrory_fake_crystal"})
+        if (!mInventory.HasItem(item))
+            return;
+    AddTask("task_loc_00_ready_for_ritual");
+}

@@ -1,0 +1,3 @@
+#pragma once
+// The help pages.
+class THelp {};

@@ -1,0 +1,47 @@
+#pragma once
+// The main menu, the screen of game state 4. It owns the menu's dialogs and through its
+// login the logged-in player, and through its difficulty dialog the game's level.
+#include "engine/ui/hxRegisterCallback.h"
+#include "game/Difficulty.h"
+#include "game/GameScreen.h"
+#include "game/Login.h"
+#include "game/Options.h"
+#include "game/SelPlr.h"
+
+#include <string>
+
+class TMenu : public TGameScreen {
+public:
+    TMenu();
+    virtual ~TMenu() = default;
+
+    void Init() override;
+    void Enter() override;
+    void Update() override;
+    void Leave() override;
+
+    // "MenuPlay": a loadable save continues after the fade-out, else a new game after the
+    // difficulty is chosen.
+    void OnPlay(void* sender);
+    void StartPlayFadeOut();
+    void OnPlayFadeOutDone(void* sender);
+    void OnMenuFadeInDone(void* sender);
+    void RefreshWelcomeText();
+    // The logged-in player's save file; empty while nobody is logged in.
+    std::string GetSaveFilePath() const { return m_Login.GetSaveFilePath(); }
+    // Remembers the player and saves the game; false with nobody logged in.
+    bool SavePlayerGame();
+    // The game state of a "-screen" start number; 0 for a number of no scene.
+    static int StateOfStartNumber(int number);
+
+    bool IsBusy() const { return busy_; }
+
+    TOptions m_Options;
+    TDifficulty m_Difficulty;
+    TLogin m_Login;
+    TSelPlr m_SelPlr;
+
+private:
+    bool busy_ = false;
+    hxCallbackNames callbacks_; // last: its names reach the members above
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The demo end screen, game state 50: a gallery of eight pictures, a link of the
+// program folder's "game.ini", and the way back to the main menu after a fade-out.
+#include "engine/ui/hxRegisterCallback.h"
+#include "game/GameScreen.h"
+#include "game/InGameMenuListener.h"
+#include "game/gameplay/HiddenObjectGame.h"
+
+class TScreenDemoEnd : public THiddenObjectGame, public TGameScreen, public TInGameMenuListener {
+public:
+    TScreenDemoEnd();
+
+    void Init() override {}
+    void Enter() override;
+    void Update() override;
+    void Save() override { SaveState(); }
+    void SaveState() override;
+    void LoadState(bool stateOnly) override;
+    THiddenObjectGame* GetHiddenObjectGame() override { return this; }
+    void OnInGameMenuExit() override;
+
+    // "DemoEnd_url" and "DemoEnd_no": back to the main menu after the fade-out.
+    void OnLinkClick(void* sender);
+    void OnNoClick(void* sender);
+    void OnFadeOutDone(void* sender);
+    // Shows the selected picture large in place of its thumbnail.
+    void ShowSelectedPicture();
+
+private:
+    bool leave_ = false;
+    int selectedPicture_ = 1;
+    hxCallbackNames callbacks_;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The base of every scene and of the two end screens: the scene's progress and what the
+// application, the panels and the other scenes ask of it. Each object takes the next
+// instance number of the process, which makes its numbered callback names unique.
+#include "game/gameplay/HintMakerInterface.h"
+#include "game/gameplay/InventoryListener.h"
+
+#include <vector>
+
+namespace Zestra {
+class Graphics;
+}
+
+class THiddenObjectGame : public THintMakerInterface, public TInventoryListener {
+public:
+    THiddenObjectGame();
+    virtual ~THiddenObjectGame();
+    THiddenObjectGame(const THiddenObjectGame&) = delete;
+    THiddenObjectGame& operator=(const THiddenObjectGame&) = delete;
+
+    bool MakeHint() override { return false; }
+    void OnInventoryItemClick(hxWidget* /*item*/) override {}
+
+    // Restores the scene's section of the save document: with stateOnly only the scene's
+    // own members (how a loaded game prepares every scene), else everything.
+    virtual void LoadState(bool /*stateOnly*/) {}
+    // Outlines of the scene's clickable widgets, for the tester overlay.
+    virtual void DrawDebugOverlay(Zestra::Graphics& /*graphics*/) {}
+    // True while a registered object still flies out.
+    virtual bool IsFlyOutRunning() { return false; }
+    // The hint graph: whether this scene, or one reached from it that visited does not
+    // hold yet, has work left. The scene appends its id to visited.
+    virtual bool HasOpenTask(std::vector<int>& /*visited*/) { return false; }
+    // A search that never comes back through the asking scene.
+    virtual bool HasOpenTaskFrom(int askingScene);
+
+    int InstanceNumber() const { return instanceNumber_; }
+
+    // The scene's progress word; other scenes read it.
+    int m_iCurState = 0;
+
+private:
+    int instanceNumber_;
+};

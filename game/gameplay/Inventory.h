@@ -1,0 +1,31 @@
+#pragma once
+// The item strip of the bottom panel: the items the player carries.
+#include <string>
+#include <vector>
+
+class TInventoryListener;
+class TiXmlElement;
+
+class TInventory {
+public:
+    // Per update: panel, labels, scrolling.
+    void Update() {}
+    void SetListener(TInventoryListener* listener) { listener_ = listener; }
+    // The empty hook a screen's fade-in end calls.
+    void OnFadeIn() {}
+    bool HasItem(const std::string& widgetName) const;
+    void ClearItems();
+    bool IsPanelHidden() const { return panelHidden_; }
+    void HidePanel() { panelHidden_ = true; }
+    // Empties the running item flights; clearing every layout calls it.
+    void ClearFlyAnimations() {}
+    // The element "Inventory" under the save document's root.
+    void SaveState(TiXmlElement* /*root*/) {}
+    void LoadState(TiXmlElement* /*root*/) {}
+
+private:
+    TInventoryListener* listener_ = nullptr;
+    std::vector<std::string> items_;
+    std::string selected_;
+    bool panelHidden_ = false;
+};

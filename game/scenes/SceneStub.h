@@ -1,0 +1,29 @@
+#pragma once
+// A scene whose play is not built yet: entering it shows an empty screen, and it keeps
+// its element of the saved game ("Screen_" + its number part + "_State", holding
+// "Screen_" + the number part with "version" "1"). It has no open task for the hints.
+#include "game/GameScreen.h"
+#include "game/InGameMenuListener.h"
+#include "game/gameplay/HiddenObjectGame.h"
+
+#include <string>
+
+class TSceneStub : public THiddenObjectGame, public TGameScreen, public TInGameMenuListener {
+public:
+    // numberPart: "01", "05H1", ...
+    explicit TSceneStub(const std::string& numberPart);
+
+    void Init() override {}
+    void Enter() override;
+    void Update() override {}
+    void Save() override { SaveState(); }
+    void SaveState() override;
+    THiddenObjectGame* GetHiddenObjectGame() override { return this; }
+    void OnInGameMenuExit() override {}
+
+    const std::string& SceneName() const { return sceneName_; }
+
+private:
+    std::string sceneName_;   // "Screen_05H1"
+    std::string elementName_; // "Screen_05H1_State"
+};

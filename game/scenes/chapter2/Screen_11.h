@@ -1,0 +1,8 @@
+#pragma once
+// The road to the station, game state 29.
+#include "game/scenes/SceneStub.h"
+
+class TScreen_11 : public TSceneStub {
+public:
+    TScreen_11() : TSceneStub("11") {}
+};

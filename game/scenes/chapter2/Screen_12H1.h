@@ -1,0 +1,8 @@
+#pragma once
+// Under the train (hidden objects), game state 31.
+#include "game/scenes/SceneStub.h"
+
+class TScreen_12H1 : public TSceneStub {
+public:
+    TScreen_12H1() : TSceneStub("12H1") {}
+};

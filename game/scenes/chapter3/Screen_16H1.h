@@ -1,0 +1,8 @@
+#pragma once
+// The altar stone (hidden objects), game state 38.
+#include "game/scenes/SceneStub.h"
+
+class TScreen_16H1 : public TSceneStub {
+public:
+    TScreen_16H1() : TSceneStub("16H1") {}
+};

@@ -1,0 +1,8 @@
+#pragma once
+// The abandoned village, game state 40.
+#include "game/scenes/SceneStub.h"
+
+class TScreen_17 : public TSceneStub {
+public:
+    TScreen_17() : TSceneStub("17") {}
+};

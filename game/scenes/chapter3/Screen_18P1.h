@@ -1,0 +1,8 @@
+#pragma once
+// The cellar door (mini-game), game state 42.
+#include "game/scenes/SceneStub.h"
+
+class TScreen_18P1 : public TSceneStub {
+public:
+    TScreen_18P1() : TSceneStub("18P1") {}
+};

@@ -1,0 +1,10 @@
+#pragma once
+// The hill, game state 45.
+#include "game/scenes/SceneStub.h"
+
+class TScreen_20 : public TSceneStub {
+public:
+    TScreen_20() : TSceneStub("20") {}
+    // The tin opener has been taken here.
+    bool m_bTinOpenerTaken = false;
+};

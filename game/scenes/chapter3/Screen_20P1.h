@@ -1,0 +1,8 @@
+#pragma once
+// The range finder on the hill (mini-game), game state 46.
+#include "game/scenes/SceneStub.h"
+
+class TScreen_20P1 : public TSceneStub {
+public:
+    TScreen_20P1() : TSceneStub("20P1") {}
+};

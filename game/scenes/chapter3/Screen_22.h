@@ -1,0 +1,8 @@
+#pragma once
+// Inside the station, game state 48.
+#include "game/scenes/SceneStub.h"
+
+class TScreen_22 : public TSceneStub {
+public:
+    TScreen_22() : TSceneStub("22") {}
+};

@@ -1,0 +1,8 @@
+#pragma once
+// The mini-game inside the station, game state 49.
+#include "game/scenes/SceneStub.h"
+
+class TScreen_22P1 : public TSceneStub {
+public:
+    TScreen_22P1() : TSceneStub("22P1") {}
+};

@@ -1,0 +1,65 @@
+// Every game state on the sample data: entered, run for three seconds, saved, the game
+// quit and started again on the same player's files, the save loaded: the state's element
+// of the saved game comes back unchanged, and nothing the game looked up was missing.
+#include "framework/MissingData.h"
+#include "game/GameApp.h"
+#include "tests/support/GameDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::GameDriver;
+using testing_support::GameProfile;
+
+// The element a state's screen writes into the saved game; empty for states without one.
+std::string SaveElementOf(int state) {
+    static const char* const kParts[] = {"01",   "01P1", "02",   "02H1", "03",   "04",   "04P1", "05",   "05P1",
+                                         "05P2", "05H1", "06",   "06P1", "07",   "07P1", "07H1", "08",   "08P1",
+                                         "09",   "10",   "10P1", "10H1", "11",   "12",   "12H1", "12P1", "13",
+                                         "14",   "15",   "15P1", "16",   "16H1", "16P1", "17",   "18",   "18P1",
+                                         "18H1", "19",   "20",   "20P1", "21",   "22",   "22P1"};
+    if (state >= STATE_SCREEN_01 && state <= STATE_SCREEN_22P1)
+        return std::string("Screen_") + kParts[state - STATE_SCREEN_01] + "_State";
+    if (state == STATE_DEMOEND)
+        return "ScreenDemoEndState";
+    if (state == STATE_GAMEEND)
+        return "ScreenGameEndState";
+    return std::string();
+}
+
+} // namespace
+
+TEST(Smoke, EveryStateEntersRunsSavesAndComesBack) {
+    for (int state = STATE_INIT; state <= STATE_GAMEEND; ++state) {
+        SCOPED_TRACE("state " + std::to_string(state));
+        Zestra::ClearMissingData();
+        auto profile = std::make_shared<GameProfile>();
+        const std::string element = SaveElementOf(state);
+        std::string saved;
+        int savedState = 0;
+        {
+            GameDriver::Options options;
+            options.player = "Smoke";
+            GameDriver game(profile, options);
+            game.EnterState(state);
+            game.RunFrames(300);
+            ASSERT_TRUE(game.Running());
+            savedState = game.State();
+            ASSERT_TRUE(game.Save());
+            saved = game.SaveSection(element);
+            EXPECT_EQ(saved.empty(), element.empty() || savedState != state);
+        }
+        GameDriver again(profile, GameDriver::Options());
+        ASSERT_TRUE(again.Reload());
+        EXPECT_EQ(again.State(), savedState);
+        again.RunFrames(10);
+        ASSERT_TRUE(again.Save());
+        EXPECT_EQ(again.SaveSection(element), saved);
+        // Everything the game looked up is in the sample data.
+        std::string missing;
+        for (const std::string& line : Zestra::MissingDataList())
+            missing += line + "\n";
+        EXPECT_EQ(missing, "");
+    }
+}

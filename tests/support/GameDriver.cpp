@@ -1,0 +1,380 @@
+#include "tests/support/GameDriver.h"
+
+#include "engine/ui/hxManager.h"
+#include "engine/ui/hxWidget.h"
+#include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/GameApp.h"
+#include "game/Menu.h"
+#include "game/WinMain.h"
+#include "platform/Clock.h"
+#include "platform/GraphicsCard.h"
+#include "platform/Folders.h"
+#include "platform/Process.h"
+#include "platform/Profile.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "platform/SettingsStore.h"
+#include "platform/SoundDevice.h"
+#include "platform/WindowService.h"
+#include "tests/support/TestSupport.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+namespace testing_support {
+
+namespace {
+
+// The game as the program makes it; the test process keeps its working folder.
+class DrivenGame : public GameApp {
+public:
+    // Two games of one test may run at once.
+    explicit DrivenGame(bool editorMode) : GameApp(editorMode) { mConfig.enforceSingleInstance = false; }
+    bool ChangeFolderHook(const std::string&) override { return true; }
+};
+
+// An environment variable set for a scope, then put back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            had_ = true;
+            old_ = old;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+std::string Print(const TiXmlNode& node) {
+    TiXmlPrinter printer;
+    node.Accept(&printer);
+    return printer.CStr();
+}
+
+} // namespace
+
+struct GameProfile::Parts {
+    TempDir dir;
+};
+
+GameProfile::GameProfile() : parts_(std::make_unique<Parts>()) {}
+GameProfile::~GameProfile() = default;
+const std::string& GameProfile::Folder() const { return parts_->dir.Path(); }
+
+struct GameDriver::Parts {
+    std::shared_ptr<GameProfile> profile;
+    platform::ManualClock clock;
+    platform::ScopedClock clockScope{&clock};
+    int64_t startMs = 0;
+    std::unique_ptr<ScopedEnv> dataHome, configHome;
+    platform::HeadlessWindowService window;
+    platform::HeadlessGraphicsCard card;
+    std::unique_ptr<platform::SettingsStore> store;
+    std::unique_ptr<platform::ScopedServices> services;
+    std::unique_ptr<GameApp> app;
+};
+
+GameDriver::GameDriver(Options options) : GameDriver(nullptr, std::move(options)) {}
+
+GameDriver::GameDriver() : GameDriver(nullptr, Options()) {}
+
+GameDriver::GameDriver(std::shared_ptr<GameProfile> profile, Options options) : parts_(std::make_unique<Parts>()) {
+    Start(profile ? std::move(profile) : std::make_shared<GameProfile>(), std::move(options));
+}
+
+GameDriver::~GameDriver() {
+    if (Running())
+        Quit();
+}
+
+void GameDriver::Start(std::shared_ptr<GameProfile> profile, Options options) {
+    Parts& p = *parts_;
+    p.profile = std::move(profile);
+    p.startMs = p.clock.Nanoseconds() / 1000000;
+    p.dataHome = std::make_unique<ScopedEnv>("XDG_DATA_HOME", p.profile->DataFolder());
+    p.configHome = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", p.profile->ConfigFolder());
+    p.window.screenWidth = options.desktopWidth;
+    p.window.screenHeight = options.desktopHeight;
+    p.window.workArea = {0, 0, options.desktopWidth, options.desktopHeight};
+    if (!options.player.empty()) {
+        // The last player, and the player's own choice of a window.
+        const std::string folder = p.profile->DataFolder() + "Corvath/Vesperin3/";
+        platform::CreateFolderTree(folder);
+        platform::WritePrivateProfileString("Game", "PlayerName", options.player.c_str(), folder + "game.ini");
+        platform::WritePrivateProfileString("Game", "Windowed", options.windowed ? "1" : "0",
+                                            folder + options.player + ".ini");
+    }
+    p.store = std::make_unique<platform::SettingsStore>(p.profile->ConfigFolder());
+    // A machine without a 3D device: the game draws on the 2D road.
+    p.card.makeDevice = [](int, int, std::string* error) -> std::unique_ptr<platform::Device3D> {
+        if (error)
+            *error = "no 3D device";
+        return nullptr;
+    };
+    platform::Services services;
+    services.window = &p.window;
+    services.graphicsCard = &p.card;
+    services.settings = p.store.get();
+    p.services = std::make_unique<platform::ScopedServices>(services);
+    platform::InstallSoundDevices([] { return std::make_unique<platform::HeadlessSoundDevice>(); });
+
+    if (options.dataFolder.empty())
+        options.dataFolder = VESPERIN_SAMPLE_DATA_DIR;
+    const std::string commandLine = "\"vesperin3\" \"-changedir=" + options.dataFolder + "\" " + options.arguments;
+    platform::SetCommandLineText(commandLine);
+    GameStart start = PrepareGame(commandLine);
+    ASSERT_FALSE(start.ended) << "the game did not start on " << options.dataFolder;
+    p.app = std::make_unique<DrivenGame>(start.editorMode);
+    StartGame(*p.app, start);
+    platform::Srand(options.seed);
+    // The loop's start as Run makes it: the loading thread, then the window shown. The
+    // loading is waited for, so the first update completes it.
+    p.app->LaunchLoadingThread();
+    p.app->JoinLoadingThread();
+    p.app->Window().Show(p.app->MainWindow(), platform::SW_SHOW);
+    // Drawn on the 2D road, as where the 3D device cannot start.
+    p.app->Set3DMode(false, true);
+    RunFrames(1);
+}
+
+GameApp& GameDriver::App() { return *parts_->app; }
+std::shared_ptr<GameProfile> GameDriver::Profile() const { return parts_->profile; }
+bool GameDriver::Running() const { return parts_->app != nullptr; }
+int GameDriver::State() const { return parts_->app ? parts_->app->GetState() : -1; }
+int64_t GameDriver::ElapsedMs() const { return parts_->clock.Nanoseconds() / 1000000 - parts_->startMs; }
+
+void GameDriver::Step() {
+    // The clock moves one update's time first, so an update is always due: the loop draws
+    // every tenth update, as on a machine busy with its updates, instead of drawing and
+    // sleeping before each one.
+    parts_->clock.Advance(10);
+    parts_->app->RunUntilUpdate();
+}
+
+void GameDriver::RunFrames(int n) {
+    for (int i = 0; i < n && Running() && !App().IsShuttingDown(); ++i)
+        Step();
+}
+
+void GameDriver::AdvanceMs(int64_t ms) {
+    const int64_t until = ElapsedMs() + ms;
+    while (Running() && !App().IsShuttingDown() && ElapsedMs() < until)
+        Step();
+}
+
+bool GameDriver::RunUntilState(int state, int maxFrames) {
+    for (int i = 0; i < maxFrames && State() != state; ++i) {
+        if (!Running() || App().IsShuttingDown())
+            return false;
+        Step();
+    }
+    return State() == state;
+}
+
+hxWidget* GameDriver::FindWidget(const std::string& name) const {
+    if (!g_pHxManager)
+        return nullptr;
+    auto found = g_pHxManager->Widgets().find(name);
+    return found == g_pHxManager->Widgets().end() ? nullptr : found->second;
+}
+
+std::string GameDriver::Property(const std::string& widget, const std::string& property) const {
+    std::string text;
+    if (hxWidget* found = FindWidget(widget))
+        found->GetPropertyTextByName(property.c_str(), text);
+    return text;
+}
+
+bool GameDriver::WidgetCentre(const std::string& name, int& x, int& y) const {
+    hxWidget* widget = FindWidget(name);
+    Zestra::Widget* frame = widget ? widget->GetFrameworkWidget() : nullptr;
+    if (!frame || !frame->visible)
+        return false;
+    float ax = 0, ay = 0;
+    for (Zestra::WidgetContainer* at = frame; at && at != at->manager; at = at->parent) {
+        ax += at->x;
+        ay += at->y;
+    }
+    const int appX = int(ax) + frame->width / 2, appY = int(ay) + frame->height / 2;
+    // Back through the widget manager's mapping of window to application coordinates;
+    // the first window point that maps onto the application point.
+    const Zestra::WidgetManager& wm = *parts_->app->GetWidgetManager();
+    const Zestra::IntRect& app = wm.appRect;
+    const Zestra::IntRect& window = wm.windowRect;
+    x = app.width ? (appX - app.x) * window.width / app.width + window.x : appX;
+    y = app.height ? (appY - app.y) * window.height / app.height + window.y : appY;
+    for (int step = 0; step < 4; ++step) {
+        int bx = x, by = y;
+        wm.WindowToAppCoords(bx, by);
+        x += bx < appX ? 1 : 0;
+        y += by < appY ? 1 : 0;
+    }
+    return true;
+}
+
+void GameDriver::PointAt(const std::string& widget, int& x, int& y) {
+    x = y = 0;
+    if (!WidgetCentre(widget, x, y))
+        ADD_FAILURE() << "no visible widget \"" << widget << "\" to point at (state " << State() << ")";
+}
+
+void GameDriver::PressAt(int x, int y, uint32_t down, uint32_t up, bool settle) {
+    platform::LPARAM at = platform::MakeLParam(x, y);
+    parts_->window.Inject(platform::WM_MOUSEMOVE, 0, at);
+    parts_->window.Inject(down, down == platform::WM_RBUTTONDOWN ? platform::MK_RBUTTON : platform::MK_LBUTTON, at);
+    RunFrames(1);
+    if (up) {
+        parts_->window.Inject(up, 0, at);
+        if (settle)
+            RunFrames(1);
+    }
+}
+
+void GameDriver::Click(const std::string& widget) {
+    int x, y;
+    PointAt(widget, x, y);
+    PressAt(x, y, platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP, true);
+}
+
+void GameDriver::RightClick(const std::string& widget) {
+    int x, y;
+    PointAt(widget, x, y);
+    PressAt(x, y, platform::WM_RBUTTONDOWN, platform::WM_RBUTTONUP, true);
+}
+
+void GameDriver::DoubleClick(const std::string& widget) {
+    int x, y;
+    PointAt(widget, x, y);
+    PressAt(x, y, platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP, true);
+    PressAt(x, y, platform::WM_LBUTTONDBLCLK, platform::WM_LBUTTONUP, true);
+}
+
+void GameDriver::Drag(const std::string& from, const std::string& to) {
+    int fx, fy, tx, ty;
+    PointAt(from, fx, fy);
+    PointAt(to, tx, ty);
+    PressAt(fx, fy, platform::WM_LBUTTONDOWN, 0, false);
+    // The pointer travels in a few steps with the button held.
+    for (int i = 1; i <= 4; ++i) {
+        parts_->window.Inject(platform::WM_MOUSEMOVE, platform::MK_LBUTTON,
+                              platform::MakeLParam(fx + (tx - fx) * i / 4, fy + (ty - fy) * i / 4));
+        RunFrames(1);
+    }
+    parts_->window.Inject(platform::WM_LBUTTONUP, 0, platform::MakeLParam(tx, ty));
+    RunFrames(1);
+}
+
+void GameDriver::MoveTo(const std::string& widget) {
+    int x, y;
+    PointAt(widget, x, y);
+    parts_->window.Inject(platform::WM_MOUSEMOVE, 0, platform::MakeLParam(x, y));
+    RunFrames(1);
+}
+
+void GameDriver::ClickAt(int x, int y) {
+    // Layout coordinates are those of the play area, centred in a wider window.
+    const Zestra::WidgetManager& wm = *parts_->app->GetWidgetManager();
+    const int appX = x + (parts_->app->mConfig.width - 1024) / 2;
+    int wx = wm.appRect.width ? (appX - wm.appRect.x) * wm.windowRect.width / wm.appRect.width + wm.windowRect.x : appX;
+    int wy = wm.appRect.height ? (y - wm.appRect.y) * wm.windowRect.height / wm.appRect.height + wm.windowRect.y : y;
+    PressAt(wx, wy, platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP, true);
+}
+
+void GameDriver::PressKey(int virtualKey) {
+    parts_->window.Inject(platform::WM_KEYDOWN, platform::WPARAM(virtualKey));
+    RunFrames(1);
+    parts_->window.Inject(platform::WM_KEYUP, platform::WPARAM(virtualKey));
+    RunFrames(1);
+}
+
+void GameDriver::PickUpItem(const std::string& item) { Click(item); }
+void GameDriver::DropItemOn(const std::string& target) { Click(target); }
+
+std::string GameDriver::SaveDocumentText() const { return Print(parts_->app->mSaveDocument); }
+
+std::string GameDriver::SaveSection(const std::string& name) const {
+    TiXmlElement* section = parts_->app->FindSaveSection(name.c_str());
+    return section ? Print(*section) : std::string();
+}
+
+void GameDriver::SkipLogos() {
+    // The first logo cannot be skipped; the others end at a press.
+    RunUntilState(STATE_LARKSPIRE_LOGO, 1000);
+    for (int logo : {STATE_LARKSPIRE_LOGO, STATE_CORVATH_LOGO})
+        if (State() == logo)
+            ClickAt(512, 384);
+}
+
+void GameDriver::EnterState(int state) {
+    // As Play in the main menu enters the state of a "-screen" start number.
+    if (State() >= STATE_NONE && State() < STATE_MAIN_MENU)
+        SkipLogos();
+    App().SetState(state);
+    RunFrames(1);
+}
+
+void GameDriver::LogIn(const std::string& name) {
+    App().mMenu->m_Login.SetPlayerName(name);
+    App().mMenu->m_Login.WritePlayerName();
+}
+
+bool GameDriver::Save() { return App().mMenu->SavePlayerGame(); }
+
+bool GameDriver::Reload() {
+    // As Play in the main menu loads it.
+    if (State() >= STATE_NONE && State() < STATE_MAIN_MENU)
+        SkipLogos();
+    bool loaded = App().LoadGame(App().mMenu->GetSaveFilePath());
+    RunFrames(1);
+    return loaded;
+}
+
+void GameDriver::SetSeed(unsigned seed) { platform::Srand(seed); }
+
+void GameDriver::Quit() {
+    if (!Running())
+        return;
+    if (!App().IsShuttingDown())
+        App().SetState(STATE_QUIT);
+    Finish();
+}
+
+void GameDriver::Close() {
+    if (!Running())
+        return;
+    parts_->window.Inject(platform::WM_CLOSE);
+    for (int i = 0; i < 100 && !App().IsShuttingDown(); ++i)
+        App().RunUntilUpdate();
+    Finish();
+}
+
+void GameDriver::Finish() {
+    // What Run does after its loop, then what the entry does after Run.
+    GameApp& app = App();
+    app.ProcessDeferredDeletes();
+    app.JoinLoadingThread();
+    app.MainLoopDone();
+    app.SaveRegistrySettings();
+    EndGame(parts_->app);
+    parts_->services.reset();
+    parts_->store.reset();
+    parts_->configHome.reset();
+    parts_->dataHome.reset();
+}
+
+} // namespace testing_support

@@ -1,0 +1,135 @@
+#pragma once
+// The real game, headless, on a data folder: started as the program starts it (the
+// entry's steps, GameApp, the engine), its loop stepped by the test on a hand-moved clock,
+// and played through real presses, releases and keys put into the window service's queue
+// and handed on by the loop to the widget manager. The player's files live in a profile
+// that outlives one run, so a test can quit, start again and find them.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class GameApp;
+class hxWidget;
+
+namespace testing_support {
+
+// The user's folders of one player: settings, the game's saves and the application data.
+// While a driver runs on it, the XDG folders point into it.
+class GameProfile {
+public:
+    GameProfile();
+    ~GameProfile();
+    GameProfile(const GameProfile&) = delete;
+    GameProfile& operator=(const GameProfile&) = delete;
+
+    // Ends with '/'.
+    const std::string& Folder() const;
+    std::string DataFolder() const { return Folder() + "data/"; }
+    std::string ConfigFolder() const { return Folder() + "config/"; }
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+class GameDriver {
+public:
+    struct Options {
+        // The program folder: the generated sample data unless a test gives its own.
+        std::string dataFolder;
+        // Further command-line words: "-screen105", "-editor".
+        std::string arguments;
+        // The game's random source starts from it, so runs repeat.
+        unsigned seed = 1;
+        // The last player of an earlier session, logged in at the start; nobody when empty.
+        std::string player;
+        // That player's choice of a window (else full screen). In a window the loop draws
+        // every tenth update, in full screen at the display's rate.
+        bool windowed = true;
+        // The headless desktop: a 1024 x 768 window fits on it.
+        int desktopWidth = 1280, desktopHeight = 1024;
+    };
+
+    // A fresh profile unless one is given (a later run on the same player's files).
+    explicit GameDriver(Options options);
+    GameDriver(std::shared_ptr<GameProfile> profile, Options options);
+    GameDriver();
+    // Quits when the game still runs.
+    ~GameDriver();
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
+
+    GameApp& App();
+    std::shared_ptr<GameProfile> Profile() const;
+    // The game state; -1 once the game has ended.
+    int State() const;
+    bool Running() const;
+
+    // ---- time: the loop's own steps, the clock moved by the loop's sleeps ----
+    // n updates (fewer when the game ends meanwhile).
+    void RunFrames(int n);
+    // Until the clock has moved ms milliseconds.
+    void AdvanceMs(int64_t ms);
+    // Updates until the state is reached; false after maxFrames without it.
+    bool RunUntilState(int state, int maxFrames = 3000);
+    // Milliseconds on the game's clock since the driver started.
+    int64_t ElapsedMs() const;
+
+    // ---- input through the window service's queue ----
+    // At the centre of the widget (a failed test when it is missing or hidden); each
+    // press and release is followed by one update.
+    void Click(const std::string& widget);
+    void RightClick(const std::string& widget);
+    void DoubleClick(const std::string& widget);
+    void Drag(const std::string& from, const std::string& to);
+    void MoveTo(const std::string& widget);
+    // At a point of the 1024 x 768 play area (layout coordinates of the centred game).
+    void ClickAt(int x, int y);
+    // Virtual-key code: a key-down and its key-up, each followed by one update.
+    void PressKey(int virtualKey);
+    // The inventory's items: taken into the hand with a click, used on a widget with a
+    // click there (the inventory issue may refine both).
+    void PickUpItem(const std::string& item);
+    void DropItemOn(const std::string& target);
+
+    // ---- reading ----
+    hxWidget* FindWidget(const std::string& name) const;
+    bool HasWidget(const std::string& name) const { return FindWidget(name) != nullptr; }
+    // A property of an engine widget as text; empty when the widget is missing.
+    std::string Property(const std::string& widget, const std::string& property) const;
+    // The widget's centre in window coordinates.
+    bool WidgetCentre(const std::string& widget, int& x, int& y) const;
+    // The save document in memory, printed.
+    std::string SaveDocumentText() const;
+    // The root's child of that name, printed; empty when missing.
+    std::string SaveSection(const std::string& name) const;
+
+    // ---- the game ----
+    // The state, entered as Play in the main menu enters a "-screen" start's state (no
+    // saved game is read); the logos are skipped first by presses.
+    void EnterState(int state);
+    // Presses through the logos to the main menu.
+    void SkipLogos();
+    // The player that the name entry would log in.
+    void LogIn(const std::string& name);
+    // The player's game into its file, as the game saves it.
+    bool Save();
+    // The player's file back into the game, as the main menu's Play loads it.
+    bool Reload();
+    void SetSeed(unsigned seed);
+    // The main menu's quit (state 52): the loop ends, then the program's end.
+    void Quit();
+    // The window closed by the user: the framework's shutdown, then the program's end.
+    void Close();
+
+private:
+    struct Parts;
+    void Start(std::shared_ptr<GameProfile> profile, Options options);
+    void Finish();
+    void Step();
+    void PressAt(int x, int y, uint32_t down, uint32_t up, bool settle);
+    void PointAt(const std::string& widget, int& x, int& y);
+    std::unique_ptr<Parts> parts_;
+};
+
+} // namespace testing_support
