@@ -107,13 +107,8 @@ const struct {
     {"sounds\\amb\\cave.ogg", 1.0f},
 };
 
-// A widget that may be missing by design, looked up without counting as missing data.
-hxWidget* FindOptionalWidget(const char* name) {
-    if (!g_pHxManager)
-        return nullptr;
-    auto found = g_pHxManager->Widgets().find(name);
-    return found == g_pHxManager->Widgets().end() ? nullptr : found->second;
-}
+// A widget that may rightly be missing: not counted as missing data.
+hxWidget* FindOptionalWidget(const char* name) { return g_pHxManager ? g_pHxManager->FindWidgetIfAny(name) : nullptr; }
 
 } // namespace
 

@@ -86,7 +86,7 @@ void GameApp::ToggleFullScreen() {
 
 void GameApp::GetScreenTransform(float* x, float* y, float* scale) {
     // Before the root widget exists: no zoom (and no look-up that counts as missing).
-    if (!g_pHxManager || g_pHxManager->Widgets().count("Screen") == 0) {
+    if (!g_pHxManager || !g_pHxManager->FindWidgetIfAny("Screen")) {
         *x = *y = 0.0f;
         *scale = 1.0f;
         return;

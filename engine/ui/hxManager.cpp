@@ -468,7 +468,8 @@ bool hxManager::StartEditor(const std::string& folder) {
 // ---- helpers the cache and the game use ----
 
 int GetLayoutMouseX() {
-    Zestra::WidgetManager* widgets = g_pHxManager && g_pHxManager->Host() ? g_pHxManager->Host()->GetWidgetManager() : nullptr;
+    Zestra::EngineHost* host = g_pHxManager ? g_pHxManager->Host() : nullptr;
+    Zestra::WidgetManager* widgets = host ? host->GetWidgetManager() : nullptr;
     return widgets ? widgets->lastPointerX - g_pHxManager->CentringOffset() : 0;
 }
 

@@ -1,5 +1,6 @@
 // The game's start on its data: the main menu's start numbers, the editor's start, a
 // data folder with files missing, the scenes made anew, the root widget's zoom.
+#include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxRegisterCallback.h"
 #include "engine/ui/hxWidget.h"
@@ -150,4 +151,22 @@ TEST(GameStart, TheSceneZoomFollowsTheRootWidget) {
     screen->SetPropertyByName("Scale", "0.001", 0); // no zoom below 0.01
     game.App().GetScreenTransform(&x, &y, &scale);
     EXPECT_FLOAT_EQ(scale, 1.0f);
+}
+
+TEST(GameStart, TheEngineAndTheShellMeetWhereTheyShould) {
+    GameDriver game(AsPlayer());
+    game.EnterState(STATE_MAIN_MENU);
+    // Clearing the layouts ends the hint button's skip mode.
+    game.App().mHintManager.m_bSkipMode = true;
+    g_pHxManager->ClearLayouts();
+    EXPECT_FALSE(game.App().mHintManager.m_bSkipMode);
+    // The fast menu's request holds the game clock.
+    EXPECT_FALSE(hxIsGameTimePaused());
+    game.App().mInGameMenu.m_bPauseGameTime = true;
+    game.RunFrames(1);
+    EXPECT_TRUE(hxIsGameTimePaused());
+    hxPauseGameTime(false);
+    game.App().mInGameMenu.m_bPauseGameTime = false;
+    // The window's title is the localised "Vesperin 3".
+    EXPECT_EQ(game.App().mConfig.title, "Vesperin 3");
 }

@@ -127,7 +127,7 @@ void GameDriver::Start(std::shared_ptr<GameProfile> profile, Options options) {
         return nullptr;
     };
     platform::Services services;
-    services.window = &p.window;
+    services.window = options.window ? options.window : &p.window;
     services.graphicsCard = &p.card;
     services.settings = p.store.get();
     p.services = std::make_unique<platform::ScopedServices>(services);
@@ -187,10 +187,7 @@ bool GameDriver::RunUntilState(int state, int maxFrames) {
 }
 
 hxWidget* GameDriver::FindWidget(const std::string& name) const {
-    if (!g_pHxManager)
-        return nullptr;
-    auto found = g_pHxManager->Widgets().find(name);
-    return found == g_pHxManager->Widgets().end() ? nullptr : found->second;
+    return g_pHxManager ? g_pHxManager->FindWidgetIfAny(name) : nullptr;
 }
 
 std::string GameDriver::Property(const std::string& widget, const std::string& property) const {
@@ -345,6 +342,11 @@ bool GameDriver::Reload() {
 }
 
 void GameDriver::SetSeed(unsigned seed) { platform::Srand(seed); }
+
+void GameDriver::Present() {
+    App().GetWidgetManager()->InvalidateAll();
+    App().Draw();
+}
 
 void GameDriver::Quit() {
     if (!Running())

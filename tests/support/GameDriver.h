@@ -10,6 +10,9 @@
 
 class GameApp;
 class hxWidget;
+namespace platform {
+class WindowService;
+}
 
 namespace testing_support {
 
@@ -48,6 +51,9 @@ public:
         bool windowed = true;
         // The headless desktop: a 1024 x 768 window fits on it.
         int desktopWidth = 1280, desktopHeight = 1024;
+        // A real window service (SDL under xvfb-run) in place of the headless one; the
+        // input methods need the headless one.
+        platform::WindowService* window = nullptr;
     };
 
     // A fresh profile unless one is given (a later run on the same player's files).
@@ -99,6 +105,8 @@ public:
     std::string Property(const std::string& widget, const std::string& property) const;
     // The widget's centre in window coordinates.
     bool WidgetCentre(const std::string& widget, int& x, int& y) const;
+    // One frame drawn and presented now.
+    void Present();
     // The save document in memory, printed.
     std::string SaveDocumentText() const;
     // The root's child of that name, printed; empty when missing.

@@ -20,7 +20,7 @@ int Shift(uint32_t mask) {
 } // namespace
 
 bool CaptureWindow(const std::string& title, Capture& out) {
-    std::string command = "xwd -silent -name '" + title + "'";
+    std::string command = "xwd -silent -name '" + title + "' 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return false;

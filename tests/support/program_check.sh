@@ -4,7 +4,7 @@
 #   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | demo
 #     | hangup | term-at-start | bad-settings | special-files | settings-limit | many-values
 #     | makegroup-interrupt | makegroup-names | packscr-clash | changedir-missing | missing-data
-# Exits 77 (skipped) when xvfb-run is missing for the xvfb check.
+# Exits 77 (skipped) when Xvfb is missing for the xvfb check.
 set -u
 set -m # background jobs keep SIGINT, as in a terminal
 prog=$1
@@ -283,8 +283,7 @@ case $mode in
     ;;
   dummy-int) SDL_VIDEODRIVER=dummy run_and_stop INT ;;
   xvfb)
-    command -v xvfb-run >/dev/null || { echo "xvfb-run not installed"; exit 77; }
-    exec xvfb-run -a "$0" "$prog" xvfb-inner
+    exec "$(dirname "$0")/xvfb.sh" "$0" "$prog" xvfb-inner
     ;;
   xvfb-inner)
     unset SDL_VIDEODRIVER

@@ -27,7 +27,8 @@ struct GlyphDrawCommand {
     GlyphDrawCommand* next;
 };
 
-// Shared by every image font; only used under the glyph draw lock.
+// Shared by every image font; only used under the glyph draw lock, which a font holds
+// for each whole string it draws (the drawing may take the display lock).
 std::mutex g_glyphDrawLock;
 GlyphDrawCommand g_commands[ImageFont::kCommandPool];
 int g_commandCount = 0;

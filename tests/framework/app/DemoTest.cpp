@@ -961,13 +961,16 @@ TEST(PlaybackOnScreen, DialogsShowOnBothRoadsAndEscapeTakesThemAway) {
         ASSERT_EQ(player.Screen().display3D, threeD);
         Backdrop backdrop(480, 360);
         player.GetWidgetManager()->AttachChild(&backdrop);
-        // Let the X server map the window while the loop runs, then look.
+        // Let the X server map the window while the loop runs, then look (a busy server
+        // may take a few seconds before the window can be read).
         auto shot = [&] {
-            uint32_t start = timeGetTime();
-            while (timeGetTime() - start < 400)
-                player.LoopStep(nullptr);
             testing_support::Capture picture;
-            EXPECT_TRUE(testing_support::CaptureWindow(player.mConfig.title, picture));
+            for (int attempt = 0; attempt < 20 && picture.pixels.empty(); ++attempt) {
+                uint32_t start = timeGetTime();
+                while (timeGetTime() - start < 300)
+                    player.LoopStep(nullptr);
+                testing_support::CaptureWindow(player.mConfig.title, picture);
+            }
             EXPECT_EQ(picture.width, 480);
             EXPECT_EQ(picture.height, 360);
             return picture;
