@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-std::mutex g_profileMutex;
+std::mutex g_profileMutex; // guards every read and write of an ini file
 
 std::string TrimSpaces(const std::string& s) {
     size_t b = 0, e = s.size();

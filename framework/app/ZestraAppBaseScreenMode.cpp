@@ -18,6 +18,7 @@ DisplayRequest ZestraAppBase::GetDisplayRequest() const {
     r.wideScreenAdaptation = mConfig.wideScreenAdaptation;
     r.pageFlippingAllowed = mConfig.pageFlippingAllowed;
     r.want3D = mConfig.want3D;
+    r.software3D = mConfig.software3D;
     r.test3DOnly = mConfig.test3DOnly;
     return r;
 }
