@@ -8,6 +8,7 @@
 #include "game/ProgramIni.h"
 #include "game/ShellDialog.h"
 #include "platform/LinkLauncher.h"
+#include "game/SaveFile.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ void TMenu::Enter() {
 
 void TMenu::OnMenuFadeInDone(void*) {
     busy_ = false;
-    m_Login.Show(0); // the name entry, when nobody is logged in
+    m_Login.Show(TLogin::kFirstLogin); // only while nobody is logged in
 }
 
 void TMenu::RefreshWelcomeText() {
@@ -129,9 +130,10 @@ void TMenu::OnPlay(void*) {
     if (busy_ || !gGameApp)
         return;
     PlayClickSound();
-    // A save the game would refuse starts a new game like a missing one: with the choice
-    // of the difficulty, not at a level never chosen.
-    if (gGameApp->CanLoadGame(GetSaveFilePath()))
+    // A save the game cannot use is moved aside here and a new game starts: with the
+    // choice of the difficulty, not at a level never chosen, and its first autosave
+    // cannot replace the refused file.
+    if (gGameApp->CheckSaveFile(GetSaveFilePath()))
         StartPlayFadeOut();
     else
         m_Difficulty.Show();
@@ -147,8 +149,11 @@ void TMenu::OnPlayFadeOutDone(void*) {
     busy_ = false;
     if (!gGameApp)
         return;
-    if (int state = StateOfStartNumber(gGameApp->mStartNumber))
+    if (int state = StateOfStartNumber(gGameApp->mStartNumber)) {
+        // The state's autosave replaces the player's save: a copy of it stays.
+        SaveFile::KeepCopy(GetSaveFilePath(), "screen");
         gGameApp->SetState(state);
+    }
     else if (!gGameApp->LoadGame(GetSaveFilePath()))
         gGameApp->SetState(STATE_INTRO);
 }

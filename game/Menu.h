@@ -25,13 +25,15 @@ public:
     void OnPlay(void* sender);
     void StartPlayFadeOut();
     void OnPlayFadeOutDone(void* sender);
+    // Opens the name entry while nobody is logged in.
     void OnMenuFadeInDone(void* sender);
+    // "SelectPlayer".
+    void OnSelectPlayer(void* sender);
     void RefreshWelcomeText();
-    // "MenuOptions", "MenuExit" (asks first; yes ends the game), "SelectPlayer".
+    // "MenuOptions", "MenuExit" (asks first; yes ends the game).
     void OnOptions(void* sender);
     void OnExit(void* sender);
     void OnExitConfirmed(void* sender);
-    void OnSelectPlayer(void* sender);
     // "MenuExtras" and "EXTRAS_MENU": the extras screen over the menu, shown or hidden.
     void OnExtras(void* sender);
     void OnExtrasBack(void* sender);

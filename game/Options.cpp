@@ -40,7 +40,7 @@ void TOptions::OnSliderMoved(int, double) { ApplyControls(); }
 void TOptions::OnCheckChanged(int, bool) { ApplyControls(); }
 
 void TOptions::SetMute(bool mute) {
-    mute_ = mute;
+    m_bMute = mute;
     // The audio pump reads the mask: one atomic change of the four bits.
     if (mute)
         Zestra::SoundMuteMask.fetch_or(kMuteAll);

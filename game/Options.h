@@ -6,6 +6,7 @@
 #include "engine/ui/hxRegisterCallback.h"
 #include "framework/widgets/Checkbox.h"
 #include "framework/widgets/Slider.h"
+#include "game/PlayerSettings.h"
 
 class TOptions : public Zestra::SliderListener, public Zestra::CheckboxListener {
 public:
@@ -18,19 +19,23 @@ public:
     // The game's start-up: the logged-in player's options.
     virtual void Init() { LoadPlayerSettings(); }
 
-    // The logged-in player's options file into the live values (defaults without one).
+    // Reads the logged-in player's options file and puts its values in effect (the window
+    // mode not in editor mode); nobody logged in keeps the volumes in effect.
     void LoadPlayerSettings();
-    // The live values into the player's options file; nothing with nobody logged in or in
-    // the editor.
-    void WritePlayerSettings();
+    // Writes the values in effect to the logged-in player's file; nothing in editor mode
+    // or while nobody is logged in (false).
+    bool WritePlayerSettings();
     // The dialog's controls into the live values; a control that is missing changes nothing.
     void ApplyControls();
     // "OptionsOK".
     void OnOK(void* sender);
     bool IsShown() const { return shown_; }
-    bool IsMuted() const { return mute_; }
+
+    // The dialog's own copy of mute all.
+    bool m_bMute = false;
 
 private:
+    TPlayerSettings PresentSettings() const;
     // "OptionsMusicL" ... "OptionsSfxR": the slider moves a tenth; the sound follows at the
     // next change of another control or at OK.
     void StepSlider(const char* slider, double step);
@@ -39,9 +44,9 @@ private:
     void OnSfxLeft(void*) { StepSlider("options_sfx_slider", -0.1); }
     void OnSfxRight(void*) { StepSlider("options_sfx_slider", 0.1); }
     void OnCredits(void*) {}
+    // Mute all: the flag and the engine's four mute bits together.
     void SetMute(bool mute);
 
-    bool mute_ = false;
     bool shown_ = false;
     hxCallbackNames callbacks_; // last: its names reach the members above
 };

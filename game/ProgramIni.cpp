@@ -3,9 +3,9 @@
 #include "framework/files/GroupFileSystem.h"
 #include "platform/Profile.h"
 
-std::string ReadProgramIni(const char* key, size_t bufferSize) {
+std::string ReadProgramIni(const std::string& key, size_t bufferChars) {
     std::string value = platform::GetPrivateProfileString("Game", key, "", Zestra::GetGroupBaseFolder() + "game.ini");
-    if (bufferSize > 0 && value.size() > bufferSize - 1)
-        value.resize(bufferSize - 1);
+    if (bufferChars > 0 && value.size() >= bufferChars)
+        value.resize(bufferChars - 1);
     return value;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The program folder's "game.ini", which the game reads and never writes: section [Game]
-// holds the links of the extras screen and of the demo's end.
+// The program folder's "game.ini": install settings in section [Game] (links of the
+// extras screen and the demo end), read afresh at every use and never written.
 #include <cstddef>
 #include <string>
 
-// The key's value, cut to what a buffer of that many characters holds (its last one ends
-// the text); empty when the file or the key is missing.
-std::string ReadProgramIni(const char* key, size_t bufferSize);
+// The key's value as the fixed buffer of its reader holds it (at most bufferChars - 1
+// characters); empty when the file or key is missing.
+std::string ReadProgramIni(const std::string& key, size_t bufferChars);

@@ -54,7 +54,9 @@ void TScreenDemoEnd::Update() {
 }
 
 void TScreenDemoEnd::OnLinkClick(void* sender) {
-    platform::OpenWebLink(link_); // a web address only, never through a shell
+    // Only a web address is opened; anything else is refused with a debug line.
+    if (!link_.empty())
+        platform::OpenWebLink(link_);
     OnNoClick(sender);
 }
 

@@ -21,8 +21,7 @@ public:
     THiddenObjectGame* GetHiddenObjectGame() override { return this; }
     void OnInGameMenuExit() override;
 
-    // "DemoEnd_url" (opens the program folder's "DEMO_URL" first) and "DemoEnd_no": back
-    // to the main menu after the fade-out.
+    // "DemoEnd_url" and "DemoEnd_no": back to the main menu after the fade-out.
     void OnLinkClick(void* sender);
     void OnNoClick(void* sender);
     void OnFadeOutDone(void* sender);
@@ -31,7 +30,8 @@ public:
 
 private:
     bool leave_ = false;
-    int selectedPicture_ = 1;
+    // "DEMO_URL" of the program folder's "game.ini", read on entering.
     std::string link_;
+    int selectedPicture_ = 1;
     hxCallbackNames callbacks_;
 };
