@@ -2,6 +2,7 @@
 
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/widgets/ListWidget.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/GameApp.h"
@@ -21,6 +22,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -60,6 +63,25 @@ private:
     bool had_ = false;
     std::string old_;
 };
+
+// A program folder of its own: the files given, and links to everything else of the data
+// folder.
+std::string OverlayFolder(const std::string& data, const std::map<std::string, std::string>& files,
+                          const std::string& at) {
+    namespace fs = std::filesystem;
+    fs::create_directories(at);
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        if (!files.count(name))
+            fs::create_symlink(entry.path(), at + name);
+    }
+    for (const auto& file : files) {
+        std::ofstream out(at + file.first, std::ios::binary);
+        out << file.second;
+        EXPECT_TRUE(out.good()) << file.first;
+    }
+    return at;
+}
 
 std::string Print(const TiXmlNode& node) {
     TiXmlPrinter printer;
@@ -143,6 +165,8 @@ void GameDriver::Start(std::shared_ptr<GameProfile> profile, Options options) {
 
     if (options.dataFolder.empty())
         options.dataFolder = VESPERIN_SAMPLE_DATA_DIR;
+    if (!options.programFiles.empty())
+        options.dataFolder = OverlayFolder(options.dataFolder, options.programFiles, p.profile->Folder() + "program/");
     const std::string commandLine = "\"vesperin3\" \"-changedir=" + options.dataFolder + "\" " + options.arguments;
     platform::SetCommandLineText(commandLine);
     GameStart start = PrepareGame(commandLine);
@@ -305,6 +329,38 @@ void GameDriver::PressKey(int virtualKey) {
     RunFrames(1);
     parts_->window.Inject(platform::WM_KEYUP, platform::WPARAM(virtualKey));
     RunFrames(1);
+}
+
+void GameDriver::TypeText(const std::string& text) {
+    for (char c : text)
+        parts_->window.Inject(platform::WM_CHAR, platform::WPARAM(static_cast<unsigned char>(c)));
+    RunFrames(1);
+}
+
+void GameDriver::PasteText(const std::string& text) {
+    parts_->window.clipboard = text;
+    parts_->window.Inject(platform::WM_KEYDOWN, platform::VK_CONTROL);
+    parts_->window.Inject(platform::WM_KEYDOWN, 'V');
+    parts_->window.Inject(platform::WM_CHAR, 22); // what Ctrl+V types
+    parts_->window.Inject(platform::WM_KEYUP, 'V');
+    parts_->window.Inject(platform::WM_KEYUP, platform::VK_CONTROL);
+    RunFrames(1);
+}
+
+void GameDriver::ClickListLine(const std::string& list, int line) {
+    hxWidget* widget = FindWidget(list);
+    auto* lines = widget ? dynamic_cast<Zestra::ListWidget*>(widget->GetFrameworkWidget()) : nullptr;
+    int x, y;
+    if (!lines || !WidgetCentre(list, x, y)) {
+        ADD_FAILURE() << "no visible list \"" << list << "\"";
+        return;
+    }
+    // From the centre to the line's middle, in window pixels of the widget's scale.
+    const Zestra::WidgetManager& wm = *parts_->app->GetWidgetManager();
+    const int row = lines->lineHeight > 0 ? lines->lineHeight : 20;
+    const int appOffset = int((line - lines->scrollPosition) * row + row / 2) - lines->height / 2;
+    y += wm.appRect.height ? appOffset * wm.windowRect.height / wm.appRect.height : appOffset;
+    PressAt(x, y, platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP, true);
 }
 
 void GameDriver::PickUpItem(const std::string& item) { Click(item); }

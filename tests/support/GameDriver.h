@@ -5,6 +5,7 @@
 // and handed on by the loop to the widget manager. The player's files live in a profile
 // that outlives one run, so a test can quit, start again and find them.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,10 @@ public:
     struct Options {
         // The program folder: the generated sample data unless a test gives its own.
         std::string dataFolder;
+        // Files of the program folder put in place of the data folder's own (name -> text,
+        // names directly in the folder: "game.ini"); the game then runs on a folder that
+        // links to everything else of the data folder.
+        std::map<std::string, std::string> programFiles;
         // Further command-line words: "-screen105", "-editor".
         std::string arguments;
         // The game's random source starts from it, so runs repeat.
@@ -94,6 +99,13 @@ public:
     void ClickAt(int x, int y);
     // Virtual-key code: a key-down and its key-up, each followed by one update.
     void PressKey(int virtualKey);
+    // Characters (Windows-1252) typed into the focused widget, one character message each,
+    // then one update.
+    void TypeText(const std::string& text);
+    // The text put on the clipboard and pasted with Ctrl+V, then one update.
+    void PasteText(const std::string& text);
+    // A click on a line (from 0) of a list widget, as the list lays its lines out.
+    void ClickListLine(const std::string& list, int line);
     // The inventory's items: taken into the hand with a click, used on a widget with a
     // click there (the inventory issue may refine both).
     void PickUpItem(const std::string& item);
