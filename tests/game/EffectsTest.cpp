@@ -79,6 +79,7 @@ GameDriver::Options Player(const std::string& data = std::string()) {
 }
 
 TEST(Effects, EachPlaysCentredAndHidesAtItsEnd) {
+    Zestra::ClearMissingData();
     GameDriver game(Player());
     EnterScene(game, STATE_SCREEN_01);
     for (int effect = 0; effect < kEffectCount; ++effect) {

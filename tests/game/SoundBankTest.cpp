@@ -134,6 +134,7 @@ TEST(SoundBank, TheTableOfEffects) {
                  {87, "objects\\motor.ogg"},     {89, "objects\\motor.ogg"},      {91, "objects\\CHANDELIER.ogg"},
                  {151, "objects\\camera.ogg"},   {169, "objects\\s108_opener.ogg"}};
 
+    Zestra::ClearMissingData();
     GameDriver game(Player());
     for (int id = 0; id < kSoundEffectCount; ++id) {
         SCOPED_TRACE(id);
