@@ -8,28 +8,19 @@
 #include "game/Menu.h"
 #include "platform/WindowMessages.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/TestSupport.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
-#include <sstream>
 #include <vector>
 
 namespace players_test {
 
 using testing_support::GameDriver;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
+const auto ReadFile = testing_support::ReadFileBytes;
+const auto WriteFile = testing_support::WriteFileBytes;
 
 std::string SettingsFolder(GameDriver& game) { return game.Profile()->DataFolder() + "Corvath/Vesperin3/"; }
 
