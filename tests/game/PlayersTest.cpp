@@ -203,6 +203,39 @@ TEST(Players, ANewNameMovesBothFilesAndNeverTakesAnotherPlayers) {
     EXPECT_EQ(ReadFile(folder + "Ann.ini"), "[Game]\nWindowed=1\n");
 }
 
+TEST(Players, DeletingRemovesBothFilesAndTheLastAsksForANewPlayer) {
+    GameDriver game(LoggedIn("Ann"));
+    const std::string folder = SettingsFolder(game);
+    WriteFile(folder + "Ann.xml", "<ann/>");
+    WriteFile(folder + "Ann.ini", "[Game]\nWindowed=1\n");
+    WriteFile(folder + "Bob.xml", "<bob/>");
+    WriteFile(folder + "Bob.ini", "[Game]\n");
+    ToMainMenu(game);
+    game.Click("MAINMENU_Text");
+    game.ClickListLine("PlayersList", 1);
+    game.Click("SelPlr_Delete");
+    EXPECT_EQ(game.Property("YN_Text", "Text"), "Bob");
+    game.Click("YN_No");
+    EXPECT_EQ(ListedPlayers(game), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_EQ(ReadFile(folder + "Bob.xml"), "<bob/>");
+
+    game.Click("SelPlr_Delete");
+    game.Click("YN_Yes");
+    EXPECT_EQ(ListedPlayers(game), (std::vector<std::string>{"Ann"}));
+    EXPECT_FALSE(std::filesystem::exists(folder + "Bob.xml"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "Bob.ini"));
+    EXPECT_EQ(ReadFile(folder + "Ann.xml"), "<ann/>");
+    EXPECT_EQ(ReadFile(folder + "Ann.ini"), "[Game]\nWindowed=1\n");
+
+    game.Click("SelPlr_Delete"); // the first line is selected now
+    game.Click("YN_Yes");
+    EXPECT_TRUE(ListedPlayers(game).empty());
+    EXPECT_FALSE(std::filesystem::exists(folder + "Ann.xml"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "Ann.ini"));
+    ASSERT_TRUE(Menu(game).m_Login.IsShown());
+    EXPECT_EQ(game.Property("Login_newplayer_text", "Visible"), "1");
+}
+
 TEST(Players, SevenPlayersFillTheList) {
     GameDriver game(LoggedIn("P1"));
     const std::string folder = SettingsFolder(game);

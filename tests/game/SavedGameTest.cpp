@@ -123,6 +123,7 @@ TEST(SavedGame, AFileTheGameCannotUseIsMovedAsideAndNeverOverwritten) {
         game.AdvanceMs(1000);
         // No game started: a new one begins after the difficulty is chosen.
         EXPECT_EQ(game.State(), STATE_MAIN_MENU);
+        EXPECT_TRUE(game.HasWidget("difficulty_text"));
         const std::string aside = path + ".rejected1";
         struct stat moved;
         ASSERT_EQ(stat(aside.c_str(), &moved), 0);
