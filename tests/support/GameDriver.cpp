@@ -363,6 +363,17 @@ void GameDriver::ClickListLine(const std::string& list, int line) {
     PressAt(x, y, platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP, true);
 }
 
+void GameDriver::PressKeyWith(int modifier, int virtualKey) {
+    const bool alt = modifier == platform::VK_MENU;
+    const uint32_t down = alt ? platform::WM_SYSKEYDOWN : platform::WM_KEYDOWN;
+    const uint32_t up = alt ? platform::WM_SYSKEYUP : platform::WM_KEYUP;
+    for (const auto& [message, key] : {std::make_pair(down, modifier), std::make_pair(down, virtualKey),
+                                       std::make_pair(up, virtualKey), std::make_pair(up, modifier)}) {
+        parts_->window.Inject(message, platform::WPARAM(key));
+        RunFrames(1);
+    }
+}
+
 void GameDriver::PickUpItem(const std::string& item) { Click(item); }
 void GameDriver::DropItemOn(const std::string& target) { Click(target); }
 

@@ -99,6 +99,9 @@ public:
     void ClickAt(int x, int y);
     // Virtual-key code: a key-down and its key-up, each followed by one update.
     void PressKey(int virtualKey);
+    // A key with a modifier held (VK_CONTROL, VK_SHIFT, or VK_MENU for Alt, whose keys
+    // come as system keys): modifier down, key down and up, modifier up.
+    void PressKeyWith(int modifier, int virtualKey);
     // Characters (Windows-1252) typed into the focused widget, one character message each,
     // then one update.
     void TypeText(const std::string& text);
