@@ -2,6 +2,7 @@
 
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/MissingData.h"
 #include "framework/widgets/ListWidget.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -390,6 +391,22 @@ void GameDriver::SkipLogos() {
     for (int logo : {STATE_LARKSPIRE_LOGO, STATE_CORVATH_LOGO})
         if (State() == logo)
             ClickAt(512, 384);
+}
+
+void GameDriver::OpenMainMenu() {
+    if (State() >= STATE_NONE && State() < STATE_MAIN_MENU)
+        SkipLogos();
+    EXPECT_TRUE(RunUntilState(STATE_MAIN_MENU, 200)) << "no main menu";
+    for (int i = 0; i < 100 && App().mMenu->IsBusy(); ++i)
+        RunFrames(1);
+    EXPECT_FALSE(App().mMenu->IsBusy()) << "the main menu's fade-in did not end";
+}
+
+std::string MissingDataReport() {
+    std::string missing;
+    for (const std::string& line : Zestra::MissingDataList())
+        missing += line + "\n";
+    return missing;
 }
 
 void GameDriver::EnterState(int state) {

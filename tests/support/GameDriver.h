@@ -136,6 +136,8 @@ public:
     void EnterState(int state);
     // Presses through the logos to the main menu.
     void SkipLogos();
+    // The main menu once its fade-in is over (the logos skipped first when they show).
+    void OpenMainMenu();
     // The player that the name entry would log in.
     void LogIn(const std::string& name);
     // The player's game into its file, as the game saves it.
@@ -157,5 +159,8 @@ private:
     void PointAt(const std::string& widget, int& x, int& y);
     std::unique_ptr<Parts> parts_;
 };
+
+// Everything the game looked up and did not find (framework/MissingData.h), a line each.
+std::string MissingDataReport();
 
 } // namespace testing_support
