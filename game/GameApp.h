@@ -146,7 +146,7 @@ public:
     THiddenObjectsList mObjectList;
     THiddenObjectsListPic mPictureList;
     TInventory mInventory;
-    TGameCursor mCursor;
+    TGameCursor mCursor{this};
     THintManager mHintManager;
     TEffectsManager mEffects;
     TInGameMenu mInGameMenu;

@@ -8,4 +8,6 @@ public:
     void Stop(int /*effect*/) {}
     // Stops every effect that was started looping.
     void StopLooping() {}
+    // One of the three success effects (66, 67, 68), chosen at random.
+    void PlayRandomSuccess() {}
 };
