@@ -19,7 +19,6 @@
 #include "game/ZoomScreenFrame.h"
 #include "game/gameplay/HiddenObjectGame.h"
 #include "platform/DebugOutput.h"
-#include "platform/Profile.h"
 #include "platform/WindowService.h"
 
 GameApp* gGameApp = nullptr;
@@ -168,8 +167,7 @@ void GameApp::InitGame(bool editorMode, int startNumber) {
         mConfig.windowed = true;
     } else {
         // No player or no key: full screen.
-        const std::string ini = PlayerSettingsFile();
-        mConfig.windowed = !ini.empty() && platform::GetPrivateProfileInt("Game", "Windowed", 0, ini) != 0;
+        mConfig.windowed = TPlayerSettings::Read(PlayerSettingsFile(), TPlayerSettings()).windowed;
     }
     mStartNumber = startNumber;
     mConfig.want3D = true;

@@ -82,8 +82,12 @@ public:
     void ResetSaveDocument();
     // Writes the document with the game-wide sections to the file; false on failure.
     bool SaveGame(const std::string& path);
-    // True when a game of this version was loaded and its state entered.
+    // True when a game of this version was loaded and its state entered. A file the game
+    // cannot use is moved aside and a new game starts.
     bool LoadGame(const std::string& path);
+    // True when the file holds a game LoadGame would load; a file the game cannot use is
+    // moved aside (a missing or new player's empty file is left as it is).
+    bool CheckSaveFile(const std::string& path);
     TiXmlElement* SaveRoot();
     // The root's child of that name, or null.
     TiXmlElement* FindSaveSection(const char* name);
@@ -131,6 +135,8 @@ public:
     std::vector<std::string> mTasks;
     int mUpdateCounter = 0;
     bool mDebugOverlay = false;
+    // The game draws its own cursor (the player's option), else system cursors show.
+    bool mCustomCursor = true;
     int mState = STATE_NONE;
     TGameScreen* mCurrentScreen = nullptr;
     TSoundBank mSoundBank;

@@ -4,10 +4,8 @@
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "framework/files/XmlFile.h"
 #include "game/GameApp.h"
-
-#include <tinyxml.h>
+#include "game/SaveFile.h"
 
 namespace {
 
@@ -30,12 +28,12 @@ const struct {
     {1221, 49},
 };
 
-// A save bigger than this is no save of the game.
-const uint32_t kMaxSaveBytes = 16u << 20;
-
 } // namespace
 
-TMenu::TMenu() { callbacks_.Add("MenuPlay", this, &TMenu::OnPlay); }
+TMenu::TMenu() {
+    callbacks_.Add("MenuPlay", this, &TMenu::OnPlay);
+    callbacks_.Add("SelectPlayer", this, &TMenu::OnSelectPlayer);
+}
 
 int TMenu::StateOfStartNumber(int number) {
     for (const auto& entry : kStartNumbers)
@@ -62,7 +60,12 @@ void TMenu::Enter() {
     gGameApp->PlayAmbience(8);
 }
 
-void TMenu::OnMenuFadeInDone(void*) { busy_ = false; }
+void TMenu::OnMenuFadeInDone(void*) {
+    busy_ = false;
+    m_Login.Show(TLogin::kFirstLogin); // only while nobody is logged in
+}
+
+void TMenu::OnSelectPlayer(void*) { m_SelPlr.Show(); }
 
 void TMenu::RefreshWelcomeText() {
     hxWidget* label = g_pHxManager ? g_pHxManager->FindWidget("MAINMENU_Text") : nullptr;
@@ -97,9 +100,9 @@ void TMenu::OnPlay(void*) {
     if (busy_ || !gGameApp)
         return;
     gGameApp->mSoundBank.Play(5, false);
-    TiXmlDocument save;
-    const std::string path = GetSaveFilePath();
-    if (!path.empty() && Zestra::LoadXmlDocument(path, save, kMaxSaveBytes))
+    // A save the game cannot use is moved aside here: the new game starts at the chosen
+    // difficulty and its first autosave cannot replace it.
+    if (gGameApp->CheckSaveFile(GetSaveFilePath()))
         StartPlayFadeOut();
     else
         m_Difficulty.Show();
@@ -115,8 +118,11 @@ void TMenu::OnPlayFadeOutDone(void*) {
     busy_ = false;
     if (!gGameApp)
         return;
-    if (int state = StateOfStartNumber(gGameApp->mStartNumber))
+    if (int state = StateOfStartNumber(gGameApp->mStartNumber)) {
+        // The state's autosave replaces the player's save: a copy of it stays.
+        SaveFile::KeepCopy(GetSaveFilePath(), "screen");
         gGameApp->SetState(state);
+    }
     else if (!gGameApp->LoadGame(GetSaveFilePath()))
         gGameApp->SetState(STATE_INTRO);
 }

@@ -25,7 +25,10 @@ public:
     void OnPlay(void* sender);
     void StartPlayFadeOut();
     void OnPlayFadeOutDone(void* sender);
+    // Opens the name entry while nobody is logged in.
     void OnMenuFadeInDone(void* sender);
+    // "SelectPlayer".
+    void OnSelectPlayer(void* sender);
     void RefreshWelcomeText();
     // The logged-in player's save file; empty while nobody is logged in.
     std::string GetSaveFilePath() const { return m_Login.GetSaveFilePath(); }

@@ -2,6 +2,7 @@
 
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/widgets/ListWidget.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/GameApp.h"
@@ -321,6 +322,38 @@ void GameDriver::PressKey(int virtualKey) {
     RunFrames(1);
     parts_->window.Inject(platform::WM_KEYUP, platform::WPARAM(virtualKey));
     RunFrames(1);
+}
+
+void GameDriver::TypeText(const std::string& text) {
+    for (char c : text)
+        parts_->window.Inject(platform::WM_CHAR, platform::WPARAM(static_cast<unsigned char>(c)));
+    RunFrames(1);
+}
+
+void GameDriver::PasteText(const std::string& text) {
+    parts_->window.clipboard = text;
+    parts_->window.Inject(platform::WM_KEYDOWN, platform::VK_CONTROL);
+    parts_->window.Inject(platform::WM_KEYDOWN, 'V');
+    parts_->window.Inject(platform::WM_CHAR, 22); // what Ctrl+V types
+    parts_->window.Inject(platform::WM_KEYUP, 'V');
+    parts_->window.Inject(platform::WM_KEYUP, platform::VK_CONTROL);
+    RunFrames(1);
+}
+
+void GameDriver::ClickListLine(const std::string& list, int line) {
+    hxWidget* widget = FindWidget(list);
+    auto* lines = widget ? dynamic_cast<Zestra::ListWidget*>(widget->GetFrameworkWidget()) : nullptr;
+    int x, y;
+    if (!lines || !WidgetCentre(list, x, y)) {
+        ADD_FAILURE() << "no visible list \"" << list << "\"";
+        return;
+    }
+    // From the centre to the line's middle, in window pixels of the widget's scale.
+    const Zestra::WidgetManager& wm = *parts_->app->GetWidgetManager();
+    const int row = lines->lineHeight > 0 ? lines->lineHeight : 20;
+    const int appOffset = int((line - lines->scrollPosition) * row + row / 2) - lines->height / 2;
+    y += wm.appRect.height ? appOffset * wm.windowRect.height / wm.appRect.height : appOffset;
+    PressAt(x, y, platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP, true);
 }
 
 void GameDriver::PickUpItem(const std::string& item) {

@@ -98,6 +98,13 @@ public:
     void MoveToAt(int x, int y);
     // Virtual-key code: a key-down and its key-up, each followed by one update.
     void PressKey(int virtualKey);
+    // Characters (Windows-1252) typed into the focused widget, one character message each,
+    // then one update.
+    void TypeText(const std::string& text);
+    // The text put on the clipboard and pasted with Ctrl+V, then one update.
+    void PasteText(const std::string& text);
+    // A click on a line (from 0) of a list widget, as the list lays its lines out.
+    void ClickListLine(const std::string& list, int line);
     // The inventory's items: taken into the hand with a click on the item in its slot,
     // used on a widget with a click there (the inventory issue may refine both).
     void PickUpItem(const std::string& item);
