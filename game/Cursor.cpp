@@ -149,7 +149,7 @@ bool TGameCursor::AllKindWidgetsBound() const {
     return std::all_of(std::begin(kindWidgets_), std::end(kindWidgets_), [](hxWidget* w) { return w != nullptr; });
 }
 
-bool TGameCursor::CustomCursor() const { return app_->mConfig.customCursor; }
+bool TGameCursor::CustomCursor() const { return app_->mCustomCursor; }
 
 void TGameCursor::AttachWidget(hxWidget* widget, int behaviour, bool resize) {
     DetachWidget();

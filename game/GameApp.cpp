@@ -188,7 +188,7 @@ void GameApp::InitGame(bool editorMode, int startNumber) {
             screen->Init();
     AddGameCursors(Window());
     if (!editorMode)
-        SetCursorFromResource(mConfig.customCursor ? 0 : platform::IDC_ARROW);
+        SetCursorFromResource(mCustomCursor ? 0 : platform::IDC_ARROW);
 }
 
 void GameApp::AddMusicTracks() {

@@ -41,7 +41,6 @@ struct AppConfig {
     bool matchDesktopAspect = false;
     bool wideScreenAdaptation = false;
     bool smoothUpdates = false;
-    bool customCursor = true; // the game draws its own cursor; the system's is hidden
     int frameTime = 10; // milliseconds per fixed update
     bool useLoadingThread = true;
     bool enforceSingleInstance = true;

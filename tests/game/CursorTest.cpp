@@ -100,7 +100,7 @@ TEST_F(CursorTest, EveryKindShowsItsWidgetOrItsSystemCursor) {
     hxWidget* item = SceneItem("z_box", 300, 200);
     PointAt(400, 300);
     for (bool custom : {true, false}) {
-        game.App().mConfig.customCursor = custom;
+        game.App().mCustomCursor = custom;
         for (const Row& row : rows) {
             SCOPED_TRACE("kind " + std::to_string(row.kind) + (row.holding ? " holding" : "") +
                          (custom ? ", drawn" : ", system"));
