@@ -363,18 +363,7 @@ void TGameCursor::FlyBack(hxWidget* widget) {
     animation->Play(0, frames, false, hxMakeFunctor(this, &TGameCursor::OnFlyBackDone));
 }
 
-void TGameCursor::OnFlyBackDone(void* sender) {
-    AnimationContainer* animation = sender ? *static_cast<AnimationContainer**>(sender) : nullptr;
-    for (size_t i = 0; i < flyBacks_.size(); ++i)
-        if (flyBacks_[i].animation == animation) {
-            flyBacks_[i] = flyBacks_.back();
-            flyBacks_.pop_back();
-            break;
-        }
-    // Released even when the list forgot it (the layouts were cleared meanwhile).
-    if (g_pHxAnimationRegistry && animation)
-        g_pHxAnimationRegistry->ReleaseAnimation(animation);
-}
+void TGameCursor::OnFlyBackDone(void* sender) { EndFlight(flyBacks_, sender); }
 
 void TGameCursor::SaveState(TiXmlElement* root) {
     if (!root)

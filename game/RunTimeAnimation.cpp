@@ -30,3 +30,12 @@ AnimationContainer* StillRegistered(const std::string& name, const AnimationCont
     return found != entries.end() && found->second.container.get() == container ? found->second.container.get()
                                                                                  : nullptr;
 }
+
+AnimationContainer* SenderAnimation(void* sender) {
+    return sender ? *static_cast<AnimationContainer**>(sender) : nullptr;
+}
+
+void ReleaseAnimation(AnimationContainer* animation) {
+    if (animation && g_pHxAnimationRegistry)
+        g_pHxAnimationRegistry->ReleaseAnimation(animation);
+}

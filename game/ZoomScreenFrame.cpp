@@ -52,15 +52,6 @@ bool PointerOver(hxWidget& widget) {
     return lx >= 0 && ly >= 0 && lx < frame->width && ly < frame->height && frame->IsOpaqueAt(lx, ly);
 }
 
-AnimationContainer* SenderAnimation(void* sender) {
-    return sender ? *static_cast<AnimationContainer**>(sender) : nullptr;
-}
-
-void Release(AnimationContainer* animation) {
-    if (animation && g_pHxAnimationRegistry)
-        g_pHxAnimationRegistry->ReleaseAnimation(animation);
-}
-
 void SetScreenScale(const char* scale) {
     if (hxWidget* screen = g_pHxManager ? g_pHxManager->FindWidgetIfAny("Screen") : nullptr)
         screen->SetPropertyByName("Scale", scale, 0);
@@ -247,13 +238,13 @@ void TZoomScreenFrame::OnAppearEnd(void* sender) {
         current_ = nullptr;
         currentName_.clear();
     }
-    Release(animation);
+    ReleaseAnimation(animation);
 }
 
 void TZoomScreenFrame::OnDisappearEnd(void* sender) {
     AnimationContainer* animation = SenderAnimation(sender);
     if (!animation || animation != current_) {
-        Release(animation);
+        ReleaseAnimation(animation);
         return;
     }
     SetVisible(layout_, "0");
@@ -264,7 +255,7 @@ void TZoomScreenFrame::OnDisappearEnd(void* sender) {
     colors_.clear();
     current_ = nullptr;
     currentName_.clear();
-    Release(animation);
+    ReleaseAnimation(animation);
     RunOnClosed();
 }
 
@@ -282,7 +273,7 @@ void TZoomScreenFrame::RunOnClosed() {
 void TZoomScreenFrame::ReleaseRunningAnimation() {
     if (!IsAnimating())
         return;
-    Release(current_);
+    ReleaseAnimation(current_);
     current_ = nullptr;
     currentName_.clear();
     SetScreenScale("1.0");
@@ -318,18 +309,13 @@ void TZoomScreenFrame::OnTailEnd(void* sender) {
     hxRegisterCallback::Run(closeCallback_, sender);
 }
 
-void TZoomScreenFrame::OnCloseButtonEnter(void*) {
-    PlayWorkingRange(hoverEnter_, nullptr);
-#ifndef NDEBUG
-    Zestra::DebugPrintf("%s ;\n", hoverEnter_.c_str());
-    Zestra::DebugPrintf("%s ;\n", layout_.c_str());
-#endif
-}
+void TZoomScreenFrame::OnCloseButtonEnter(void*) { PlayHover(hoverEnter_); }
+void TZoomScreenFrame::OnCloseButtonLeave(void*) { PlayHover(hoverLeave_); }
 
-void TZoomScreenFrame::OnCloseButtonLeave(void*) {
-    PlayWorkingRange(hoverLeave_, nullptr);
+void TZoomScreenFrame::PlayHover(const std::string& animation) {
+    PlayWorkingRange(animation, nullptr);
 #ifndef NDEBUG
-    Zestra::DebugPrintf("%s ;\n", hoverLeave_.c_str());
+    Zestra::DebugPrintf("%s ;\n", animation.c_str());
     Zestra::DebugPrintf("%s ;\n", layout_.c_str());
 #endif
 }

@@ -76,6 +76,7 @@ private:
     void OnTailEnd(void* sender);
     void OnCloseButtonEnter(void* sender);
     void OnCloseButtonLeave(void* sender);
+    void PlayHover(const std::string& animation);
     void OnCloseFieldMouseEnter(void* sender);
     void OnCloseFieldMouseLeave(void* sender);
     void RunOnClosed();

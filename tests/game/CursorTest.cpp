@@ -5,40 +5,23 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxRegisterCallback.h"
 #include "engine/ui/hxWidget.h"
-#include "framework/MissingData.h"
 #include "game/CursorPictures.h"
 #include "game/GameApp.h"
 #include "game/Menu.h"
 #include "platform/Files.h"
-#include "tests/support/GameDriver.h"
+#include "tests/game/FirstLocationTest.h"
 
 #include <gtest/gtest.h>
 
 namespace cursor_test {
-
-using testing_support::GameDriver;
 
 const char* const kKindWidgets[] = {"cursor_arrow", "cursor_action", "cursor_scroll_left", "cursor_scroll_right",
                                     "cursor_goback", "cursor_gofwd", "cursor_goleft", "cursor_goright",
                                     "cursor_gofr", "cursor_gofl", "cursor_gobr", "cursor_gobl",
                                     "cursor_zoom", "cursor_hand"};
 
-// A logged-in player in the first location, the cursor's and the inventory's layouts loaded.
-class CursorTest : public ::testing::Test {
+class CursorTest : public FirstLocationTest {
 protected:
-    CursorTest() : game(Options()) {
-        Zestra::ClearMissingData();
-        game.EnterState(STATE_SCREEN_01);
-    }
-    ~CursorTest() override {
-        for (const std::string& line : Zestra::MissingDataList())
-            ADD_FAILURE() << "missing: " << line;
-    }
-    static GameDriver::Options Options() {
-        GameDriver::Options options;
-        options.player = "Tester";
-        return options;
-    }
     TGameCursor& Cursor() { return game.App().mCursor; }
     // The pointer moved, and an update later placed what follows it.
     void PointAt(int x, int y) {
@@ -67,8 +50,6 @@ protected:
                 shown += shown.empty() ? name : std::string("+") + name;
         return shown;
     }
-
-    GameDriver game;
 };
 
 TEST_F(CursorTest, EveryKindShowsItsWidgetOrItsSystemCursor) {

@@ -7,17 +7,14 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxRegisterCallback.h"
 #include "engine/ui/hxWidget.h"
-#include "framework/MissingData.h"
 #include "game/GameApp.h"
 #include "game/ZoomScreenFrame.h"
 #include "platform/DebugOutput.h"
-#include "tests/support/GameDriver.h"
+#include "tests/game/FirstLocationTest.h"
 
 #include <gtest/gtest.h>
 
 namespace zoom_frames_test {
-
-using testing_support::GameDriver;
 
 const char* const kZoomLayout = "screen\\zoomframe\\layout.xml";
 // A location's close-up stands in the inventory's layout, which every location loads.
@@ -33,24 +30,12 @@ struct Location {
     int closed = 0;
 };
 
-// The first location entered, the frames' layouts loaded as a location loads them.
-class ZoomFramesTest : public ::testing::Test {
+// The frames' layouts loaded as a location loads them.
+class ZoomFramesTest : public FirstLocationTest {
 protected:
-    ZoomFramesTest() : game(Windowed()) {
-        Zestra::ClearMissingData();
-        game.EnterState(STATE_SCREEN_01);
+    ZoomFramesTest() {
         for (TZoomScreenFrame* frame : Frames())
             frame->LoadLayout();
-    }
-    ~ZoomFramesTest() override {
-        for (const std::string& line : Zestra::MissingDataList())
-            ADD_FAILURE() << "missing: " << line;
-    }
-    // A player in a window: the quickest to draw.
-    static GameDriver::Options Windowed() {
-        GameDriver::Options options;
-        options.player = "Tester";
-        return options;
     }
     std::vector<TZoomScreenFrame*> Frames() {
         return {App().mZoomFrame.get(), App().mSmallZoomFrame.get(), App().mSmallZoomFrame2.get()};
@@ -83,8 +68,6 @@ protected:
         if (closeCallback)
             frame.SetCloseCallback(closeCallback);
     }
-
-    GameDriver game;
 };
 
 TEST_F(ZoomFramesTest, TheFramesStandWhereTheGameSetsThem) {
