@@ -161,6 +161,12 @@ GameApp::~GameApp() {
 
 std::string GameApp::PlayerSettingsFile() const { return mMenu ? mMenu->m_Login.GetIniFilePath() : std::string(); }
 
+void GameApp::SetCustomCursor(bool on) {
+    mCustomCursor = on;
+    if (MainWindow())
+        Window().SetSystemCursor(on ? 0 : platform::IDC_ARROW);
+}
+
 void GameApp::InitGame(bool editorMode, int startNumber) {
     mEditorMode = editorMode;
     if (editorMode) {

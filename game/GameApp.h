@@ -122,6 +122,9 @@ public:
 
     // The current player's options file (empty while nobody is logged in).
     std::string PlayerSettingsFile() const;
+    // The game draws its own cursor (the player's "CustomCursor" option): the system's
+    // cursor is hidden while it does, else it is the arrow.
+    void SetCustomCursor(bool on);
 
     // ---- members, in the order they are made ----
     std::unique_ptr<TMenu> mMenu;

@@ -5,7 +5,6 @@
 #include "game/Options.h"
 #include "game/PlayerProfiles.h"
 #include "platform/Profile.h"
-#include "platform/WindowService.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,9 +71,8 @@ bool TPlayerSettings::Write(const std::string& iniFile) const {
 
 namespace {
 
-// Sound categories of the three volumes and the mute bits of mute all.
+// Sound categories of the three volumes.
 const int kEffects = 0, kMusic = 1, kAmbience = 3;
-const uint16_t kMuteBits = 0x000F;
 
 } // namespace
 
@@ -97,19 +95,12 @@ void TOptions::LoadPlayerSettings() {
     Zestra::SoundCategoryVolumes[kEffects] = read.soundVolume;
     Zestra::SoundCategoryVolumes[kMusic] = read.musicVolume;
     Zestra::SoundCategoryVolumes[kAmbience] = read.ambientVolume;
-    m_bMute = read.muteAll;
     if (gGameApp) {
         if (!gGameApp->mEditorMode)
             gGameApp->ChangeScreenModeWindowed(read.windowed);
-        gGameApp->mCustomCursor = read.customCursor;
-        // Before the window exists the game's start-up sets the cursor.
-        if (gGameApp->MainWindow())
-            gGameApp->Window().SetSystemCursor(read.customCursor ? 0 : platform::IDC_ARROW);
+        gGameApp->SetCustomCursor(read.customCursor);
     }
-    if (m_bMute)
-        Zestra::SoundMuteMask |= kMuteBits;
-    else
-        Zestra::SoundMuteMask &= uint16_t(~kMuteBits);
+    SetMute(read.muteAll);
 }
 
 bool TOptions::WritePlayerSettings() {

@@ -21,6 +21,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -60,6 +62,25 @@ private:
     bool had_ = false;
     std::string old_;
 };
+
+// A program folder of its own: the files given, and links to everything else of the data
+// folder.
+std::string OverlayFolder(const std::string& data, const std::map<std::string, std::string>& files,
+                          const std::string& at) {
+    namespace fs = std::filesystem;
+    fs::create_directories(at);
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        if (!files.count(name))
+            fs::create_symlink(entry.path(), at + name);
+    }
+    for (const auto& file : files) {
+        std::ofstream out(at + file.first, std::ios::binary);
+        out << file.second;
+        EXPECT_TRUE(out.good()) << file.first;
+    }
+    return at;
+}
 
 std::string Print(const TiXmlNode& node) {
     TiXmlPrinter printer;
@@ -136,6 +157,8 @@ void GameDriver::Start(std::shared_ptr<GameProfile> profile, Options options) {
 
     if (options.dataFolder.empty())
         options.dataFolder = VESPERIN_SAMPLE_DATA_DIR;
+    if (!options.programFiles.empty())
+        options.dataFolder = OverlayFolder(options.dataFolder, options.programFiles, p.profile->Folder() + "program/");
     const std::string commandLine = "\"vesperin3\" \"-changedir=" + options.dataFolder + "\" " + options.arguments;
     platform::SetCommandLineText(commandLine);
     GameStart start = PrepareGame(commandLine);

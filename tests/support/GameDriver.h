@@ -5,6 +5,7 @@
 // and handed on by the loop to the widget manager. The player's files live in a profile
 // that outlives one run, so a test can quit, start again and find them.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,10 @@ public:
     struct Options {
         // The program folder: the generated sample data unless a test gives its own.
         std::string dataFolder;
+        // Files of the program folder put in place of the data folder's own (name -> text,
+        // names directly in the folder: "game.ini"); the game then runs on a folder that
+        // links to everything else of the data folder.
+        std::map<std::string, std::string> programFiles;
         // Further command-line words: "-screen105", "-editor".
         std::string arguments;
         // The game's random source starts from it, so runs repeat.
