@@ -178,6 +178,7 @@ void GameApp::InitGame(bool editorMode, int startNumber) {
     mStartNumber = startNumber;
     mConfig.want3D = true;
     Init();
+    mTesters.Load(*this);
     mConfig.waitForVSync = true;
     mCallbacks.Add("MainMenuPlayClick", this, &GameApp::OnMainMenuPlayClick);
     mCallbacks.Add("OnIntroSkipClick", this, &GameApp::OnIntroSkipClick);

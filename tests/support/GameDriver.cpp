@@ -2,6 +2,7 @@
 
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/MissingData.h"
 #include "framework/widgets/ListWidget.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -387,6 +388,17 @@ void GameDriver::ClickListLine(const std::string& list, int line) {
     PressAt(x, y, platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP, true);
 }
 
+void GameDriver::PressKeyWith(int modifier, int virtualKey) {
+    const bool alt = modifier == platform::VK_MENU;
+    const uint32_t down = alt ? platform::WM_SYSKEYDOWN : platform::WM_KEYDOWN;
+    const uint32_t up = alt ? platform::WM_SYSKEYUP : platform::WM_KEYUP;
+    for (const auto& [message, key] : {std::make_pair(down, modifier), std::make_pair(down, virtualKey),
+                                       std::make_pair(up, virtualKey), std::make_pair(up, modifier)}) {
+        parts_->window.Inject(message, platform::WPARAM(key));
+        RunFrames(1);
+    }
+}
+
 void GameDriver::PickUpItem(const std::string& item) {
     Click(item);
     // Until the inventory takes clicks on its items: into the hand as its click puts it.
@@ -409,6 +421,22 @@ void GameDriver::SkipLogos() {
     for (int logo : {STATE_LARKSPIRE_LOGO, STATE_CORVATH_LOGO})
         if (State() == logo)
             ClickAt(512, 384);
+}
+
+void GameDriver::OpenMainMenu() {
+    if (State() >= STATE_NONE && State() < STATE_MAIN_MENU)
+        SkipLogos();
+    EXPECT_TRUE(RunUntilState(STATE_MAIN_MENU, 200)) << "no main menu";
+    for (int i = 0; i < 100 && App().mMenu->IsBusy(); ++i)
+        RunFrames(1);
+    EXPECT_FALSE(App().mMenu->IsBusy()) << "the main menu's fade-in did not end";
+}
+
+std::string MissingDataReport() {
+    std::string missing;
+    for (const std::string& line : Zestra::MissingDataList())
+        missing += line + "\n";
+    return missing;
 }
 
 void GameDriver::EnterState(int state) {

@@ -104,6 +104,9 @@ public:
     void MoveToAt(int x, int y);
     // Virtual-key code: a key-down and its key-up, each followed by one update.
     void PressKey(int virtualKey);
+    // A key with a modifier held (VK_CONTROL, VK_SHIFT, or VK_MENU for Alt, whose keys
+    // come as system keys): modifier down, key down and up, modifier up.
+    void PressKeyWith(int modifier, int virtualKey);
     // Characters (Windows-1252) typed into the focused widget, one character message each,
     // then one update.
     void TypeText(const std::string& text);
@@ -140,6 +143,8 @@ public:
     void EnterState(int state);
     // Presses through the logos to the main menu.
     void SkipLogos();
+    // The main menu once its fade-in is over (the logos skipped first when they show).
+    void OpenMainMenu();
     // The player that the name entry would log in.
     void LogIn(const std::string& name);
     // The player's game into its file, as the game saves it.
@@ -163,5 +168,8 @@ private:
     void WindowPoint(int x, int y, int& wx, int& wy) const;
     std::unique_ptr<Parts> parts_;
 };
+
+// Everything the game looked up and did not find (framework/MissingData.h), a line each.
+std::string MissingDataReport();
 
 } // namespace testing_support
