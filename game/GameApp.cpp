@@ -13,6 +13,7 @@
 #include "framework/graphics/raster/TriangleRasterizers.h"
 #include "framework/sound/MusicPlayer.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/CursorPictures.h"
 #include "game/GameScreen.h"
 #include "game/Menu.h"
 #include "game/Trailer.h"
@@ -31,6 +32,7 @@ void OnLayoutsCleared() {
         return;
     gGameApp->mHintManager.StopSkipMode();
     gGameApp->mInventory.ClearFlyAnimations();
+    gGameApp->mCursor.ForgetWidgets();
 }
 
 struct ZoomFrameSpec {
@@ -192,9 +194,9 @@ void GameApp::InitGame(bool editorMode, int startNumber) {
     for (int state = kFirstSceneState; state <= STATE_SCREEN_22P1; ++state)
         if (TGameScreen* screen = GetSceneScreen(state))
             screen->Init();
-    // The game's own cursor is not drawn yet: the system arrow.
+    AddGameCursors(Window());
     if (!editorMode)
-        Window().SetSystemCursor(platform::IDC_ARROW);
+        SetCursorFromResource(mCustomCursor ? 0 : platform::IDC_ARROW);
 }
 
 void GameApp::AddMusicTracks() {
