@@ -57,6 +57,7 @@ hxManager::~hxManager() {
     // At exit: a widget's destructor lets its framework children go, so any order is safe.
     while (!widgets_.empty()) {
         hxWidget* widget = widgets_.begin()->second;
+        byName_.erase(widgets_.begin()->first);
         widgets_.erase(widgets_.begin());
         widget->name_ = "";
         DestroyNow(widget->GetFrameworkWidget());
@@ -101,6 +102,7 @@ hxWidget* hxManager::CreateWidget(const char* className, const char* name, hxWid
     if (Zestra::WidgetContainer* container = ContainerFor(parent, host_))
         container->AttachChild(widget->GetFrameworkWidget());
     auto inserted = widgets_.emplace(name, widget).first;
+    byName_.emplace(inserted->first, widget);
     widget->name_ = inserted->first.c_str();
     ++generation_;
 
@@ -126,8 +128,8 @@ hxWidget* hxManager::FindWidget(std::string_view name) const {
 }
 
 hxWidget* hxManager::FindWidgetIfAny(std::string_view name) const {
-    auto it = widgets_.find(name);
-    return it == widgets_.end() ? nullptr : it->second;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 void hxManager::DeleteWidget(std::string_view name) { DeleteWidgets({std::string(name)}); }
@@ -222,6 +224,7 @@ void hxManager::RemoveWidget(std::map<std::string, hxWidget*, std::less<>>::iter
     Zestra::Widget* frame = widget->GetFrameworkWidget();
     if (frame->parent)
         frame->parent->DetachChild(frame);
+    byName_.erase(it->first);
     widgets_.erase(it);
     widget->name_ = ""; // the key it pointed at is gone
     ++generation_;
@@ -242,8 +245,10 @@ bool hxManager::RenameWidget(std::string_view oldName, std::string_view newName)
     if (it == widgets_.end() || widgets_.count(newName))
         return false;
     hxWidget* widget = it->second;
+    byName_.erase(it->first);
     widgets_.erase(it);
     auto inserted = widgets_.emplace(std::string(newName), widget).first;
+    byName_.emplace(inserted->first, widget);
     widget->name_ = inserted->first.c_str();
     ++generation_;
     hxEvent event{hxEvWidgetRenamed};
@@ -386,29 +391,44 @@ void hxManager::DeliverToWidgets(hxEvent* event, int flags, const char* target, 
         return;
     }
     // Walk in name order. A handler may delete, create or rename widgets (its own or
-    // others); the walk then finds its place again after the key it stood on.
-    if (walkKeys_.size() <= walkDepth_)
-        walkKeys_.resize(walkDepth_ + 1);
-    // By index: a nested walk may grow the vector.
-    const size_t depth = walkDepth_++;
-    auto it = widgets_.begin();
-    while (it != widgets_.end()) {
-        hxWidget* widget = it->second;
+    // others); the walk then finds its place again after the name it stood on.
+    WalkOrder order = CurrentWalkOrder();
+    size_t i = 0;
+    while (i < order->size()) {
+        const WalkEntry& entry = (*order)[i];
+        hxWidget* widget = entry.widget;
         bool deliver = (flags & hxDeliverAll) || ((flags & hxDeliverSelected) && widget->editorSelected) ||
-                       ((flags & hxDeliverTarget) && target && it->first == target);
+                       ((flags & hxDeliverTarget) && target && entry.name == target);
         if (!deliver) {
-            ++it;
+            ++i;
             continue;
         }
-        walkKeys_[depth].assign(it->first); // reuses the buffer
-        auto next = std::next(it);
-        unsigned before = generation_;
+        const unsigned before = generation_;
         result = widget->HandleEvent(event, flags, target);
         if (result)
             break;
-        it = generation_ == before ? next : widgets_.upper_bound(walkKeys_[depth]);
+        if (generation_ == before) {
+            ++i;
+            continue;
+        }
+        const std::string name = entry.name; // the old order may go with the next line
+        order = CurrentWalkOrder();
+        i = size_t(std::upper_bound(order->begin(), order->end(), name,
+                                    [](const std::string& n, const WalkEntry& e) { return n < e.name; }) -
+                   order->begin());
     }
-    --walkDepth_;
+}
+
+hxManager::WalkOrder hxManager::CurrentWalkOrder() {
+    if (!walkOrder_ || walkOrderGeneration_ != generation_) {
+        auto order = std::make_shared<std::vector<WalkEntry>>();
+        order->reserve(widgets_.size());
+        for (const auto& [name, widget] : widgets_)
+            order->push_back({name, widget});
+        walkOrder_ = std::move(order);
+        walkOrderGeneration_ = generation_;
+    }
+    return walkOrder_;
 }
 
 void hxManager::HandleBuiltInEvent(int code, hxEvent* event) {

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Zestra {
@@ -165,11 +166,20 @@ private:
     float layerOffsetY_[kLayerCount] = {};
     Zestra::IntRect layerClip_[kLayerCount];
     hxAnimationLink* animation_ = nullptr;
+    // The registry by name for look-ups; the keys are those of widgets_.
+    std::unordered_map<std::string_view, hxWidget*> byName_;
     // Bumped by every change of the registry, so a walk knows to find its place again.
     unsigned generation_ = 0;
-    // The key of the widget each nested walk is delivering to (buffers kept for reuse).
-    std::vector<std::string> walkKeys_;
-    size_t walkDepth_ = 0;
+    // The registry in name order as walks go through it: made again after a change, and
+    // shared with the walks in progress, which keep the order they started with.
+    struct WalkEntry {
+        std::string name;
+        hxWidget* widget;
+    };
+    using WalkOrder = std::shared_ptr<const std::vector<WalkEntry>>;
+    WalkOrder CurrentWalkOrder();
+    WalkOrder walkOrder_;
+    unsigned walkOrderGeneration_ = 0;
     std::vector<Zestra::Widget*> orphans_; // deleted without an application
 };
 

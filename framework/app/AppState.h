@@ -34,7 +34,8 @@ struct AppConfig {
     bool pageFlippingAllowed = true;
     bool isTablet = false;
     bool allowExtendedChars = true; // edit boxes accept the characters 128 to 255
-    bool want3D = false;
+    bool want3D = false;     // the 3D road where a card rasterises in hardware
+    bool software3D = false; // and also where only the processor would (tests of the 3D road)
     bool test3DOnly = false;
     int minVidMemory = 6, recVidMemory = 14; // megabytes, for the 3D capability test
     bool matchDesktopAspect = false;

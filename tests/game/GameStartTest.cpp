@@ -8,6 +8,7 @@
 #include "game/GameApp.h"
 #include "game/Menu.h"
 #include "game/gameplay/HiddenObjectGame.h"
+#include "platform/DebugOutput.h"
 #include "platform/WindowMessages.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/TestSupport.h"
@@ -95,7 +96,10 @@ TEST(GameStart, MissingFilesLeaveNoGap) {
     for (const char* gone : {"Logo/Publisher", "Logo/Corvath/animation.xml", "music/intro.ogg",
                              "sounds/amb/house1_ambience.ogg"})
         std::filesystem::remove_all(data.Path() + gone);
+    platform::ScopedDebugCapture debug;
     GameDriver game(AsPlayer("", data.Path()));
+    EXPECT_TRUE(debug.Contains("Music track 2, music\\intro.ogg, cannot be played")) << debug.Text();
+    EXPECT_TRUE(debug.Contains("Ambience track 3, sounds\\amb\\house1_ambience.ogg, cannot be played"));
     EXPECT_EQ(game.State(), STATE_LARKSPIRE_LOGO); // the first logo skipped at once
     // The press ends the second logo; the third, without its animation, ends at the next
     // update, within the click.
@@ -109,8 +113,15 @@ TEST(GameStart, MissingFilesLeaveNoGap) {
               int(std::filesystem::file_size(data.Path() + "music/menu.ogg")));
     game.App().PlayMusic(2);
     game.RunFrames(1);
+    EXPECT_EQ(game.App().GetMusicPlayer()->NextTrack(), 2);
     game.App().PlayAmbience(3);
     game.RunFrames(1);
+    EXPECT_EQ(game.App().GetAmbiencePlayer()->NextTrack(), 3);
+    // The tracks after a gap play their own files.
+    game.App().PlayMusic(4);
+    game.RunFrames(1);
+    EXPECT_EQ(game.App().GetMusicPlayer()->GetTrack(3).size,
+              int(std::filesystem::file_size(data.Path() + "music/search_openair.ogg")));
 }
 
 TEST(GameStart, ScenesMadeAnewAfterTheOldOnesAreGone) {
