@@ -94,6 +94,18 @@ public:
         KillTimer(hwnd);
     }
 
+    void SetIcon(WindowHandle hwnd, int width, int height, const uint32_t* argb) override {
+        SDL_Window* w = Find(hwnd);
+        if (!w || width <= 0 || height <= 0 || !argb)
+            return;
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32,
+                                                               width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!icon)
+            return;
+        SDL_SetWindowIcon(w, icon); // SDL keeps its own copy
+        SDL_FreeSurface(icon);
+    }
+
     void Move(WindowHandle hwnd, int x, int y) override {
         if (SDL_Window* w = Find(hwnd))
             SDL_SetWindowPosition(w, x + frame_.left, y + frame_.top);

@@ -57,6 +57,8 @@ public:
     virtual void ReleaseCapture() = 0;
     // A system cursor (IDC_...), or none for 0.
     virtual void SetSystemCursor(int id) = 0;
+    // The window's icon: width x height pixels 0xAARRGGBB, row by row.
+    virtual void SetIcon(WindowHandle hwnd, int width, int height, const uint32_t* argb) = 0;
     // The window's presenter, owned by the service and gone with the window; null when
     // there is no such window.
     virtual Presenter* GetPresenter(WindowHandle hwnd) = 0;
@@ -160,6 +162,15 @@ public:
     void SetCapture(WindowHandle) override { ++captures; }
     void ReleaseCapture() override { ++releases; }
     void SetSystemCursor(int id) override { cursor = id; }
+    void SetIcon(WindowHandle hwnd, int width, int height, const uint32_t* argb) override {
+        icons.push_back({hwnd, width, height, std::vector<uint32_t>(argb, argb + size_t(width) * size_t(height))});
+    }
+    struct Icon {
+        WindowHandle hwnd;
+        int width, height;
+        std::vector<uint32_t> pixels;
+    };
+    std::vector<Icon> icons;
     // Made with the window's client size when first asked for.
     HeadlessPresenter* GetPresenter(WindowHandle hwnd) override;
     PixelFormat DesktopFormat() override { return desktopFormat; }

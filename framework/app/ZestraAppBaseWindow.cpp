@@ -6,6 +6,7 @@
 #include "framework/graphics/display/D3DTester.h"
 #include "framework/graphics/display/DDInterface.h"
 #include "framework/graphics/ImageRegistry.h"
+#include "framework/graphics/codecs/ImageLib.h"
 
 #include "framework/sound/MusicPlayer.h"
 #include "framework/sound/SoundEngine.h"
@@ -107,6 +108,7 @@ void ZestraAppBase::CreateMainWindow() {
                        "RESULT_FAIL could not create the window");
         ExitProgram(1);
     }
+    ApplyAppIcon();
     if (!mDisplay) {
         mDisplay = std::make_unique<DDInterface>(this, &mImageRegistry->Lock(), this);
         mCursorDisplay = mDisplay.get();
@@ -157,6 +159,17 @@ void ZestraAppBase::CreateMainWindow() {
     HandOverScreenImage();
     mWidgetManager->InvalidateAll();
     window.SetTimer(mWindow, kTimerId, uint32_t(mConfig.frameTime));
+}
+
+// The program carries no resources: the icon resource N is the picture "iconN" of the
+// data folder (the sample data makes one).
+void ZestraAppBase::ApplyAppIcon() {
+    int id = GetAppIcon();
+    if (id == 0 || !mWindow)
+        return;
+    std::unique_ptr<ImageLib::Image> picture = ImageLib::LoadImageByName(StrFormat("icon%d", id), false);
+    if (picture && picture->width > 0 && picture->height > 0)
+        Window().SetIcon(mWindow, picture->width, picture->height, picture->pixels.get());
 }
 
 void ZestraAppBase::PumpWindowMessages() {
