@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/DebugOutput.h"
 #include "platform/QuitSignals.h"
 #include "platform/SdlInputTranslator.h"
 #include "platform/SdlPresenter.h"
@@ -6,6 +7,7 @@
 #include "platform/WindowService.h"
 
 #include <SDL.h>
+#include <cstring>
 #include <map>
 
 namespace platform {
@@ -21,6 +23,12 @@ public:
         // A software renderer writes straight into the window, without a 3D context behind it.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        // SDL falls back to drawing nowhere when no display answers; say so unless asked for.
+        const char* driver = ok_ ? SDL_GetCurrentVideoDriver() : nullptr;
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (!asked || !*asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+            OutputDebugString(std::string("No display found: the window is drawn off screen (SDL's ") + driver +
+                              " driver)\n");
     }
 
     ~SdlWindowService() override {

@@ -214,7 +214,7 @@ bool ZestraAppBase::AnswerAtOnce(const WindowMessage& msg, LRESULT& answer) {
     WindowService& window = Window();
     switch (msg.message) {
     case WM_DESTROY:
-        DebugPrintf("DESTROYED HWND: %d\r\n", int(msg.hwnd));
+        DebugDetailPrintf("DESTROYED HWND: %d\r\n", int(msg.hwnd));
         answer = window.DefWindowProc(msg);
         return true;
     case WM_ENABLE:
@@ -275,7 +275,7 @@ void ZestraAppBase::NoteActivation(const WindowMessage& msg, bool mainWindow) {
         OnSoundActivationChanged(msg.wParam != 0);
     if (!mDemo.PlayingBack()) // a playback replays the recorded activation
         ActivationChanged(msg.wParam != 0);
-    DebugPrintf("WM_ACTIVATEAPP = %d %d\n", int(msg.lParam), int(msg.wParam));
+    DebugDetailPrintf("WM_ACTIVATEAPP = %d %d\n", int(msg.lParam), int(msg.wParam));
 }
 
 // Live keys the game's key hook takes, and in a playback the demo dialogs, hot keys and
