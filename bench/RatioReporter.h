@@ -6,11 +6,16 @@
 // The twin is named "BM_X<suffix>" (more suffixes with AddTwin), or, for a benchmark with arguments "BM_X/args", also
 // "BM_X<suffix>/args". A benchmark that counts pixels sets the counter "pixels" (rate:
 // pixels per second); the line then shows both sides' Mpixels/s as well.
+//
+// Each program checks, before anything is timed, that both sides of a pair produce the
+// same output, and names that check (SetCheck); the check is printed in the scenario:
+//   "Tinted1024x768 [same pixels]: ours / pixman = 0.950".
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +33,10 @@ public:
     void AddTwin(std::string suffix, std::string peer, std::string note = "") {
         twins_.push_back({std::move(suffix), std::move(peer), std::move(note)});
     }
+
+    // The check both sides passed, for the scenarios whose benchmark name starts with
+    // prefix (the longest prefix wins; "" for all).
+    void SetCheck(std::string prefix, std::string check) { checks_[std::move(prefix)] = std::move(check); }
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -59,6 +68,9 @@ public:
                 if (!twin || !(ourTime > 0) || !(twinTime > 0))
                     continue;
                 std::string scenario = name.compare(0, 3, "BM_") == 0 ? name.substr(3) : name;
+                const std::string check = Check(name);
+                if (!check.empty())
+                    scenario += " [" + check + "]";
                 std::printf("%s: ours / %s = %.3f", scenario.c_str(), kind.peer.c_str(), ourTime / twinTime);
                 double ourRate = ours.Rate(), twinRate = twin->Rate();
                 if (ourRate > 0 && twinRate > 0)
@@ -100,22 +112,45 @@ private:
         return nullptr;
     }
 
+    std::string Check(const std::string& name) const {
+        const std::string* best = nullptr;
+        size_t length = 0;
+        for (const auto& [prefix, check] : checks_)
+            if (name.compare(0, prefix.size(), prefix) == 0 && (!best || prefix.size() >= length))
+                best = &check, length = prefix.size();
+        return best ? *best : std::string();
+    }
+
     struct TwinKind {
         std::string suffix, peer, note; // note: printed after each ratio, such as a goal
     };
     std::vector<TwinKind> twins_;
+    std::map<std::string, std::string> checks_;
     std::map<std::string, Sides> runs_;
 };
 
 // benchmark::Initialize with the repetitions of all benchmarks run in random order, so a
-// change in the machine's load during the run falls on both sides of a pair alike. The
-// flag can still be turned off on the command line.
+// change in the machine's load during the run falls on both sides of a pair alike: nine
+// repetitions of at least 0.1 s each, only their statistics shown, unless the command
+// line says otherwise.
 inline void InitializeInterleaved(int* argc, char** argv) {
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char repetitions[] = "--benchmark_repetitions=9";
+    static char minTime[] = "--benchmark_min_time=0.1";
+    static char aggregates[] = "--benchmark_display_aggregates_only=true";
     static std::vector<char*> arguments;
     arguments.assign(argv, argv + *argc);
-    arguments.insert(arguments.begin() + (*argc > 0 ? 1 : 0), interleave);
+    // Before the caller's own arguments, which win.
+    arguments.insert(arguments.begin() + (*argc > 0 ? 1 : 0), {interleave, repetitions, minTime, aggregates});
     arguments.push_back(nullptr);
     int count = int(arguments.size()) - 1;
     benchmark::Initialize(&count, arguments.data());
+}
+
+// Stops the program before anything is timed when a check of both sides failed.
+inline void RequireSame(bool same, const char* what) {
+    if (!same) {
+        std::fprintf(stderr, "check failed, nothing timed: %s\n", what);
+        std::exit(1);
+    }
 }

@@ -1,6 +1,7 @@
 // One game update of the animation registry: 360 registered animations (file paths as
 // the game names them), 60 of them playing two tracks each into their widgets. The peer
-// does the same updates by copying every name and finding each with a linear scan.
+// updates the same animations with a plain loop over a list of them, taken once. Before
+// timing, both sides' widgets must hold the same values after the same updates.
 #include "bench/RatioReporter.h"
 #include "engine/anim/hxAnimationRegistry.h"
 #include "engine/ui/GameClock.h"
@@ -10,8 +11,8 @@
 #include "platform/Clock.h"
 
 #include <cstdio>
-#include <list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,28 +44,34 @@ struct Scene {
             if (n % 6 == 0)
                 animation->Play(0, 30, true, nullptr);
         }
+        for (const auto& entry : registry.Entries())
+            list.push_back(entry.second.container.get());
     }
     ~Scene() { g_pHxManager = nullptr; }
 
-    // The same advance, the way that copies every name and scans for each.
-    void UpdateByCopiedNames() {
-        float time = hxGetGameTime();
-        std::list<std::string> names;
-        for (const auto& entry : registry.Entries())
-            names.push_back(entry.first);
-        for (const std::string& name : names)
-            for (const auto& entry : registry.Entries())
-                if (entry.first == name) {
-                    if (entry.second.container)
-                        entry.second.container->Update(time);
-                    break;
-                }
+    // The same advance as a plain loop.
+    void UpdateByLoop() {
+        const float time = hxGetGameTime();
+        for (AnimationContainer* animation : list)
+            animation->Update(time);
+    }
+
+    // Every widget's values, in name order.
+    std::string Values() {
+        std::string all, one;
+        for (const auto& [key, widget] : manager.Widgets())
+            for (int p = 0; p < 2; ++p) {
+                widget->GetPropertyText(p, one);
+                all += one + ';';
+            }
+        return all;
     }
 
     platform::ManualClock clock{1000};
     platform::ScopedClock scope{&clock};
     hxManager manager{nullptr};
     hxAnimationRegistry registry;
+    std::vector<AnimationContainer*> list;
 };
 
 void BM_UpdateAll360Animations(benchmark::State& state) {
@@ -75,22 +82,40 @@ void BM_UpdateAll360Animations(benchmark::State& state) {
     }
 }
 
-void BM_UpdateAll360AnimationsCopiedNames(benchmark::State& state) {
+void BM_UpdateAll360AnimationsLoop(benchmark::State& state) {
     Scene scene;
     for (auto _ : state) {
         scene.clock.Advance(10);
-        scene.UpdateByCopiedNames();
+        scene.UpdateByLoop();
     }
 }
 
 BENCHMARK(BM_UpdateAll360Animations)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_UpdateAll360AnimationsCopiedNames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateAll360AnimationsLoop)->Unit(benchmark::kMicrosecond);
+
+bool SameValues() {
+    std::string values[2];
+    for (int side = 0; side < 2; ++side) {
+        Scene scene;
+        for (int update = 0; update < 150; ++update) {
+            scene.clock.Advance(10);
+            if (side == 0)
+                scene.registry.UpdateAll();
+            else
+                scene.UpdateByLoop();
+        }
+        values[side] = scene.Values();
+    }
+    return values[0] == values[1];
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("CopiedNames");
+    RequireSame(SameValues(), "the widgets hold different values");
+    InitializeInterleaved(&argc, argv);
+    RatioReporter reporter("Loop", " (goal <= 1.5)");
+    reporter.SetCheck("", "same widget values after 150 updates");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

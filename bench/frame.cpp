@@ -1,59 +1,96 @@
-// A whole 1024 x 768 game frame drawn the way the game draws it onto the 32-bit screen
-// surface image and presented headless, against pixman composing the same frame (the same
-// images, transforms and operators, bilinear where the game filters; the present is a copy).
-// The same frame is also drawn on the 3D road (SDL's software renderer, and OpenGL where a
-// context can be made) against the 2D road in the same run; how far its picture lies from
-// the 2D road's is printed at the end (the roads differ at additive and filtered draws).
-// Each benchmark iteration is one frame; median and 95th-percentile frame times, frames
-// per second and a checksum of the frame are reported per run.
+// A busy game frame drawn the way the game draws it on the 2D road, onto the screen's
+// surface image, and presented headless; at 1024 x 768 and at the wide 1360 x 768:
+//   a full-screen opaque background placed as a bitmap widget places it (scale 1,
+//   rotate 0, translate: a matrix draw), a video texture (a Theora clip decoded and
+//   converted each frame), 50 sprites with soft alpha (12 of them turned), two particle
+//   sources of 500 live particles each (one nearest-stretched and tinted, one turned and
+//   additive, through the drawing context as the widget manager sets it on the 2D road),
+//   800 tinted glyphs of a palettized strip, and the present.
+// Against pixman composing the same frame: the same pictures premultiplied, the
+// background an x8r8g8b8 picture, the same operators and places, the particles' draws
+// as the sources made them (bench/PixmanParticles.h), the video decoded by libtheora and
+// converted by libyuv, the present a copy. Before timing, both sides draw one frame and
+// the pixels are compared.
+//
+// Each iteration is one frame; the frames' CPU times (one core) of all repetitions give
+// the median, the 95th percentile and frames per second, printed at the end with the
+// ratio. The same frame is also drawn on the 3D road (SDL's software renderer, and OpenGL
+// where a context can be made) against the 2D road in the same run, in wall time; how far
+// its picture lies from the 2D road's is printed at the end.
 #include "bench/RatioReporter.h"
+#include "bench/TheoraLibyuv.h"
+#include "engine/cache/hxResourceCache.h"
+#include "engine/fx/hxParticleSource.h"
+#include "engine/ui/GameClock.h"
+#include "engine/video/hxVideoController.h"
 #include "framework/app/ZestraAppBase.h"
-#include "framework/graphics/display/DDImage.h"
-#include "framework/graphics/display/DDInterface.h"
+#include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Matrix3x3.h"
+#include "framework/graphics/Transform2D.h"
+#include "framework/graphics/codecs/ImageLib.h"
+#include "framework/graphics/display/DDImage.h"
+#include "framework/graphics/display/DDInterface.h"
+#include "platform/Clock.h"
 #include "platform/Device3D.h"
+#include "platform/FolderWatcher.h"
+#include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowService.h"
+#include "tools/sampledata/TheoraClip.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #ifdef HAVE_PIXMAN
+#include "bench/PixmanParticles.h"
 #include <pixman.h>
 #endif
 
 namespace {
 
-constexpr int kW = 1024, kH = 768, kVideoW = 1024, kVideoH = 576;
+constexpr int kH = 768, kVideoW = 512, kVideoH = 288, kVideoFrames = 24;
 constexpr int kWarmUp = 5, kFrames = 60;
+constexpr int kSprites = 50, kTurnedSprites = 12, kGlyphs = 800;
+constexpr uint64_t kFrameNs = 8333333; // the game clock's step per frame: 120 frames a second
 
 using Zestra::Color;
 using Zestra::DDImage;
 using Zestra::IntRect;
 
-// ---- the pictures, the same for both sides ----
+// ---- what both sides draw ----
+
+std::string VideoClip() {
+    sampledata::ClipSpec spec;
+    spec.width = kVideoW;
+    spec.height = kVideoH;
+    spec.quality = 40;
+    spec.paint = [](int frame, const th_ycbcr_buffer planes) {
+        for (int p = 0; p < 3; ++p)
+            for (int y = 0; y < planes[p].height; ++y)
+                for (int x = 0; x < planes[p].width; ++x)
+                    planes[p].data[y * planes[p].stride + x] =
+                        p == 0 ? uint8_t(40 + (x + y + 4 * frame) % 180) : uint8_t(100 + ((x * p + y + frame) & 63));
+    };
+    return sampledata::MakeTheoraClip(spec, std::vector<sampledata::ClipColour>(kVideoFrames));
+}
 
 struct Pictures {
-    std::vector<uint32_t> background, layer, sprite, particle, glyphs;
-    std::vector<uint8_t> y, u, v;
-    Pictures() : background(size_t(kW) * kH), layer(512 * 256), sprite(64 * 64), particle(16 * 16), glyphs(256 * 64) {
-        for (int j = 0; j < kH; ++j)
-            for (int i = 0; i < kW; ++i)
-                background[size_t(j * kW + i)] = 0xFF000000u | uint32_t((i ^ j) & 0xFF) << 16 |
-                                                 uint32_t(j * 255 / kH) << 8 | uint32_t(i * 255 / kW);
-        for (int j = 0; j < 256; ++j)
-            for (int i = 0; i < 512; ++i)
-                layer[size_t(j * 512 + i)] = uint32_t((i + j) % 200 + 30) << 24 | 0x305080u;
+    std::vector<uint32_t> sprite, particle, glyphs;
+    std::string clip = VideoClip();
+    Pictures() : sprite(64 * 64), particle(16 * 16), glyphs(256 * 64) {
         for (int j = 0; j < 64; ++j)
             for (int i = 0; i < 64; ++i) {
                 const int r2 = (i - 32) * (i - 32) + (j - 32) * (j - 32);
@@ -67,78 +104,152 @@ struct Pictures {
         for (int j = 0; j < 64; ++j)
             for (int i = 0; i < 256; ++i)
                 glyphs[size_t(j * 256 + i)] = ((i * 13 + j * 7) % 9 < 4) ? 0xFFFFFFFFu : ((i + j) % 5 ? 0 : 0x80FFFFFFu);
-        y.resize(size_t(kVideoW) * kVideoH);
-        u.resize(size_t(kVideoW / 2) * (kVideoH / 2));
-        v.resize(u.size());
-        for (size_t i = 0; i < y.size(); ++i)
-            y[i] = uint8_t(i * 31 % 220 + 16);
-        for (size_t i = 0; i < u.size(); ++i)
-            u[i] = uint8_t(128 + int(i % 61) - 30), v[i] = uint8_t(128 + int(i % 47) - 23);
     }
 };
 
-// Where everything goes, frame after frame the same.
+const Pictures& Pics() {
+    static const Pictures pictures;
+    return pictures;
+}
+
+std::vector<uint32_t> Background(int w) {
+    std::vector<uint32_t> pixels(size_t(w) * kH);
+    for (int j = 0; j < kH; ++j)
+        for (int i = 0; i < w; ++i)
+            pixels[size_t(j * w + i)] =
+                0xFF000000u | uint32_t((i ^ j) & 0xFF) << 16 | uint32_t(j * 255 / kH) << 8 | uint32_t(i * 255 / w);
+    return pixels;
+}
+
+// Where everything goes in the 1024-wide play area, frame after frame the same.
 struct Layout {
     struct Sprite {
         int x, y;
         double angle;
     };
-    Sprite layers[6], sprites[40], particles[200];
-    int glyphX[800], glyphY[800], glyphIndex[800];
+    Sprite sprites[kSprites];
+    int glyphX[kGlyphs], glyphY[kGlyphs], glyphIndex[kGlyphs];
+    int videoX = 256, videoY = 120;
     Layout() {
-        for (int i = 0; i < 6; ++i)
-            layers[i] = {(i * 173) % (kW - 512), (i * 97) % (kH - 256), 0};
-        for (int i = 0; i < 40; ++i)
-            sprites[i] = {(i * 151) % (kW - 80) + 8, (i * 89) % (kH - 80) + 8, i < 10 ? 0.3 * (i + 1) : 0};
-        for (int i = 0; i < 200; ++i)
-            particles[i] = {(i * 211) % (kW - 40) + 4, (i * 131) % (kH - 40) + 4, 0.07 * i};
-        for (int i = 0; i < 800; ++i)
+        for (int i = 0; i < kSprites; ++i)
+            sprites[i] = {(i * 151) % (1024 - 80) + 8, (i * 89) % (kH - 80) + 8, i < kTurnedSprites ? 0.3 * (i + 1) : 0};
+        for (int i = 0; i < kGlyphs; ++i)
             glyphX[i] = 16 + (i % 100) * 9, glyphY[i] = 600 + (i / 100) * 14, glyphIndex[i] = i % 128;
     }
 };
-
+const Layout kAt;
 const Color kGlyphTint(255, 240, 200);
 
-uint64_t Checksum(const uint32_t* p, size_t n) {
-    uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < n; ++i)
-        h = (h ^ (p[i] & 0xFFFFFFu)) * 1099511628211ull;
-    return h;
+// The particle sources both sides' frames show, painting through a resource cache of
+// their own; they move on the game clock, which only the caller advances.
+class Particles {
+public:
+    Particles() {
+        folder_ = std::filesystem::temp_directory_path().string() + "/vesperin3-bench-frame-" +
+                  std::to_string(getpid()) + "/";
+        std::filesystem::create_directories(folder_);
+        ImageLib::Image picture;
+        picture.Allocate(16, 16);
+        std::copy(Pics().particle.begin(), Pics().particle.end(), picture.pixels.get());
+        ImageLib::SavePngImage(folder_ + "spark.png", picture);
+        Zestra::InitGroupFileSystem(folder_);
+        hxResourceCacheOptions options;
+        options.folder = folder_;
+        options.watcher = std::make_unique<platform::HeadlessFolderWatcher>();
+        g_pHxResourceCache = new hxResourceCache(std::move(options));
+        hxStartClock();
+        platform::Srand(7);
+        for (int kind = 0; kind < 2; ++kind) {
+            hxWidgetCreateInfo info{"fx", nullptr, "Particle Source", ""};
+            auto source = std::make_unique<hxParticleSource>(&info);
+            auto set = [&](const char* name, const char* value) { source->SetPropertyByName(name, value, 0); };
+            set("Image", "spark.png");
+            set("SourceX", kind ? "300" : "700");
+            set("SourceY", "380");
+            set("SourceR", "250");
+            set("velocity_max", "40");
+            set("size_min", "20");
+            set("size_max", "28");
+            set("t_min", "1");
+            set("t_max", "1");
+            set("ParticleBirthSpeed", "500");
+            set("Color000", "0xffffffff");
+            set("Color100", "0x80ff8040");
+            set("AdditiveBlending", kind ? "1" : "0");
+            if (kind) {
+                set("angular_min", "0.2");
+                set("angular_max", "0.5");
+            }
+            sources_.push_back(std::move(source));
+        }
+    }
+    ~Particles() {
+        sources_.clear();
+        delete g_pHxResourceCache;
+        g_pHxResourceCache = nullptr;
+        Zestra::ReleaseGroupFileSystem();
+        std::filesystem::remove_all(folder_);
+    }
+    // The sources painted by a drawing context as the widget manager sets it on the 2D
+    // road, moved across to the middle of a wide screen.
+    void Paint(Zestra::Image* target, int offsetX) {
+        Zestra::Graphics g(target);
+        g.SetFastStretch(true);
+        g.SetLinearBlend(false);
+        g.Translate(offsetX - 168, 0);
+        for (auto& source : sources_)
+            source->PaintContent(&g);
+    }
+    size_t Live() const {
+        size_t n = 0;
+        for (const auto& source : sources_)
+            n += source->Particles().size();
+        return n;
+    }
+
+private:
+    std::string folder_;
+    std::vector<std::unique_ptr<hxParticleSource>> sources_;
+};
+
+// The game clock of every frame: a second of particles first, then 120 frames a second.
+struct Clock {
+    platform::ManualClock clock{1000};
+    platform::ScopedClock scope{&clock};
+};
+
+// One frame's CPU time on this thread, in milliseconds.
+double ThreadMs() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-void Report(benchmark::State& state, std::vector<double>& ms, uint64_t checksum) {
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2], p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-    state.counters["median_ms"] = median;
-    state.counters["p95_ms"] = p95;
-    state.counters["fps"] = 1000.0 / median;
-    char label[40];
-    std::snprintf(label, sizeof label, "checksum %016llx", (unsigned long long)checksum);
-    state.SetLabel(label);
-}
+// The frame times of every benchmark over all its repetitions, printed at the end.
+std::map<std::string, std::vector<double>> gFrameMs;
 
-// Each iteration one frame, after a warm-up; the times of the frames in milliseconds.
 template <typename Frame>
-std::vector<double> TimeFrames(benchmark::State& state, Frame frame) {
+void TimeFrames(benchmark::State& state, const std::string& name, Frame frame, bool wall) {
     for (int i = 0; i < kWarmUp; ++i)
         frame();
-    std::vector<double> ms;
+    std::vector<double>& all = gFrameMs[name];
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto w0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadMs();
         frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        all.push_back(wall ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count()
+                           : ThreadMs() - c0);
     }
-    return ms;
 }
 
 // ---- ours ----
 
 class BenchApp : public Zestra::ZestraAppBase {
 public:
-    BenchApp() {
+    explicit BenchApp(int width) {
         mConfig.regKey = "Brightfold\\Bench";
         mConfig.productName = "Bench";
-        mConfig.width = kW;
+        mConfig.width = width;
         mConfig.height = kH;
         mConfig.colorDepth = 32;
     }
@@ -162,7 +273,7 @@ struct Services {
 // the 2D road, or on the 3D road with a device of the given renderer.
 class OurFrame {
 public:
-    explicit OurFrame(const platform::Renderer3D* renderer) {
+    OurFrame(int width, const platform::Renderer3D* renderer) : width_(width), app_(width) {
         app_.ChangeScreenMode(true, false, true);
         display_ = app_.GetDisplay();
         if (!display_ || !display_->screenImage) {
@@ -185,77 +296,95 @@ public:
             image->SetBits(argb.data(), w, h, true);
             return std::unique_ptr<DDImage>(image);
         };
-        background_ = make(pics_.background, kW, kH), sprite_ = make(pics_.sprite, 64, 64);
-        particle_ = make(pics_.particle, 16, 16), glyphs_ = make(pics_.glyphs, 256, 64);
-        for (int i = 0; i < 6; ++i)
-            layers_.push_back(make(pics_.layer, 512, 256));
+        background_ = make(Background(width), width, kH);
+        sprite_ = make(Pics().sprite, 64, 64);
+        glyphs_ = make(Pics().glyphs, 256, 64);
         glyphs_->Palettize();
-        Zestra::Matrix3x3::Translate(place_, kW / 2.0f, kH / 2.0f);
+        video_ = std::make_unique<DDImage>(display_);
+        player_ = std::make_unique<hxVideoController>(std::make_unique<std::istringstream>(Pics().clip));
+        // A second of frames: the sources carry their full load from then on.
+        Zestra::MemoryImage scratch;
+        scratch.Create(width, kH);
+        for (int i = 0; i < 120; ++i) {
+            clock_.clock.AdvanceNs(kFrameNs);
+            particles_.Paint(&scratch, OffsetX());
+        }
     }
 
-    void Draw() {
+    int OffsetX() const { return (width_ - 1024) / 2; }
+
+    // One frame; advance: the game clock moves on first.
+    void Draw(bool advance = true) {
+        if (advance)
+            clock_.clock.AdvanceNs(kFrameNs);
+        const int ox = OffsetX();
         Zestra::Graphics g(display_->screenImage.get());
+        g.SetFastStretch(true);
+        g.SetLinearBlend(false);
         g.SetDrawMode(0);
         g.SetColorizeImages(false);
-        g.SetLinearBlend(false);
-        g.DrawImageMatrix(background_.get(), place_, IntRect(0, 0, kW, kH));
-        for (const auto& l : at_.layers)
-            g.DrawImage(layers_[size_t(&l - at_.layers)].get(), l.x, l.y);
-        video_.SetBitsFromYUV420(kVideoW, kVideoH, pics_.y.data(), kVideoW, pics_.u.data(), kVideoW / 2,
-                                 pics_.v.data(), kVideoW / 2);
-        g.DrawImage(&video_, 0, 96);
-        for (const auto& s : at_.sprites) {
+        Zestra::Transform2D place;
+        place.Scale(1, 1);
+        place.RotateDeg(0);
+        place.Translate(width_ / 2.0f, kH / 2.0f);
+        g.DrawImageTransformed(background_.get(), place, IntRect(0, 0, width_, kH));
+        int reached;
+        player_->GoToFrame(frame_++ % kVideoFrames, video_.get(), nullptr, &reached);
+        g.DrawImage(video_.get(), ox + kAt.videoX, kAt.videoY);
+        for (const auto& s : kAt.sprites) {
             if (s.angle != 0)
-                g.DrawImageRotated(sprite_.get(), float(s.x), float(s.y), s.angle, 32, 32);
+                g.DrawImageRotated(sprite_.get(), float(ox + s.x), float(s.y), s.angle, 32, 32);
             else
-                g.DrawImage(sprite_.get(), s.x, s.y);
+                g.DrawImage(sprite_.get(), ox + s.x, s.y);
         }
-        g.SetFastStretch(false);
-        for (int i = 0; i < 200; ++i) {
-            const auto& p = at_.particles[i];
-            if (i % 2) {
-                g.SetDrawMode(0);
-                g.DrawImageRotated(particle_.get(), float(p.x), float(p.y), p.angle, 8, 8);
-            } else {
-                g.SetDrawMode(1);
-                g.DrawImageRegionStretched(IntRect(p.x, p.y, 24, 24), particle_.get(), IntRect(0, 0, 16, 16));
-            }
-        }
+        particles_.Paint(display_->screenImage.get(), ox);
         g.SetDrawMode(0);
         g.SetColorizeImages(true);
         g.SetColor(kGlyphTint);
-        for (int i = 0; i < 800; ++i)
-            g.DrawImageRegion(glyphs_.get(), at_.glyphX[i], at_.glyphY[i],
-                              IntRect((at_.glyphIndex[i] % 32) * 8, (at_.glyphIndex[i] / 32) * 16, 8, 12));
+        for (int i = 0; i < kGlyphs; ++i)
+            g.DrawImageRegion(glyphs_.get(), ox + kAt.glyphX[i], kAt.glyphY[i],
+                              IntRect((kAt.glyphIndex[i] % 32) * 8, (kAt.glyphIndex[i] / 32) * 16, 8, 12));
         display_->Redraw(nullptr);
     }
 
+#ifdef HAVE_PIXMAN
+    // The particles' draws of this moment, noted on a memory image of the screen's size.
+    std::vector<ParticleDraw> NoteParticles() {
+        NotingImage notes;
+        notes.Create(width_, kH);
+        std::vector<ParticleDraw> draws;
+        notes.notes = &draws;
+        particles_.Paint(&notes, OffsetX());
+        return draws;
+    }
+#endif
+
     const std::vector<uint32_t>& Shown() { return services_.window.GetPresenter(app_.MainWindow())->frame; }
-    bool On3D() const { return display_->is3D && display_->d3d; }
     void Use2DRoad() { app_.Set3DMode(false, true); }
+    size_t LiveParticles() const { return particles_.Live(); }
 
     std::string error;
 
 private:
-    static inline const Pictures pics_;
-    static inline const Layout at_;
+    int width_;
     Services services_;
+    Clock clock_;
     BenchApp app_;
     Zestra::DDInterface* display_ = nullptr;
-    std::unique_ptr<DDImage> background_, sprite_, particle_, glyphs_;
-    std::vector<std::unique_ptr<DDImage>> layers_;
-    Zestra::MemoryImage video_;
-    Zestra::Matrix3x3 place_;
+    std::unique_ptr<DDImage> background_, sprite_, glyphs_, video_;
+    std::unique_ptr<hxVideoController> player_;
+    Particles particles_;
+    int frame_ = 0;
 };
 
 void BM_Frame(benchmark::State& state) {
-    OurFrame frame(nullptr);
+    OurFrame frame(int(state.range(0)), nullptr);
     if (!frame.error.empty()) {
         state.SkipWithError(frame.error.c_str());
         return;
     }
-    std::vector<double> ms = TimeFrames(state, [&] { frame.Draw(); });
-    Report(state, ms, Checksum(frame.Shown().data(), frame.Shown().size()));
+    TimeFrames(state, "Frame/width:" + std::to_string(state.range(0)), [&] { frame.Draw(); }, false);
+    state.counters["particles"] = double(frame.LiveParticles());
 }
 
 // ---- the 3D road against the 2D road ----
@@ -287,110 +416,150 @@ Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& 
 }
 
 void BM_Frame3D(benchmark::State& state, const Road3D* road) {
-    OurFrame frame(&road->renderer);
+    OurFrame frame(1024, &road->renderer);
     if (!frame.error.empty()) {
         state.SkipWithError(frame.error.c_str());
         return;
     }
-    std::vector<double> ms = TimeFrames(state, [&] { frame.Draw(); });
-    const std::vector<uint32_t> shown = frame.Shown();
-    Report(state, ms, Checksum(shown.data(), shown.size()));
+    TimeFrames(state, std::string("Frame3D-") + road->name, [&] { frame.Draw(); }, true);
     if (!gDifferences.count(road->name)) {
+        frame.Draw(false);
+        const std::vector<uint32_t> shown = frame.Shown();
         frame.Use2DRoad();
-        frame.Draw();
+        frame.Draw(false);
         gDifferences[road->name] = Compare(shown, frame.Shown());
     }
+}
+
+void BM_Frame2D(benchmark::State& state, const Road3D* road) {
+    OurFrame frame(1024, nullptr);
+    TimeFrames(state, std::string("Frame3D-") + road->name + "_2D", [&] { frame.Draw(); }, true);
 }
 
 #ifdef HAVE_PIXMAN
 // ---- pixman ----
 
-pixman_image_t* Bits(const std::vector<uint32_t>& argb, int w, int h) {
-    return pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, const_cast<uint32_t*>(argb.data()), w * 4);
+pixman_image_t* Bits(std::vector<uint32_t>& argb, int w, int h, pixman_format_code_t format = PIXMAN_a8r8g8b8) {
+    return pixman_image_create_bits(format, w, h, argb.data(), w * 4);
+}
+
+std::vector<uint32_t> Premultiplied(const std::vector<uint32_t>& pixels) {
+    std::vector<uint32_t> out(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint32_t p = pixels[i], a = p >> 24;
+        auto m = [a](uint32_t c) { return (c * a + 127) / 255; };
+        out[i] = a << 24 | m((p >> 16) & 0xFF) << 16 | m((p >> 8) & 0xFF) << 8 | m(p & 0xFF);
+    }
+    return out;
 }
 
 // The source position of a destination point relative to the drawn origin, turned by
 // angle about (cx, cy), as the game's rotated draw maps it.
 void SetRotation(pixman_image_t* image, double angle, double cx, double cy) {
     const double c = std::cos(angle), s = std::sin(angle);
+    pixman_f_transform f;
+    pixman_f_transform_init_identity(&f);
+    f.m[0][0] = c, f.m[0][1] = -s, f.m[0][2] = cx - c * cx + s * cy - 0.5 * c + 0.5 * s;
+    f.m[1][0] = s, f.m[1][1] = c, f.m[1][2] = cy - s * cx - c * cy - 0.5 * s - 0.5 * c;
     pixman_transform_t t;
-    pixman_transform_init_identity(&t);
-    t.matrix[0][0] = pixman_double_to_fixed(c), t.matrix[0][1] = pixman_double_to_fixed(-s);
-    t.matrix[0][2] = pixman_double_to_fixed(cx - c * cx + s * cy);
-    t.matrix[1][0] = pixman_double_to_fixed(s), t.matrix[1][1] = pixman_double_to_fixed(c);
-    t.matrix[1][2] = pixman_double_to_fixed(cy - s * cx - c * cy);
+    pixman_transform_from_pixman_f_transform(&t, &f);
     pixman_image_set_transform(image, &t);
     pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
 }
 
-void BM_FramePixman(benchmark::State& state) {
-    static const Pictures pics;
-    static const Layout at;
-    std::vector<uint32_t> screen(size_t(kW) * kH), shown(screen.size());
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, screen.data(), kW * 4);
-    pixman_image_t* background = Bits(pics.background, kW, kH);
-    pixman_image_t* layer = Bits(pics.layer, 512, 256);
-    pixman_image_t* sprite = Bits(pics.sprite, 64, 64);
-    pixman_image_t* spriteTurned = Bits(pics.sprite, 64, 64);
-    pixman_image_t* particle = Bits(pics.particle, 16, 16);
-    pixman_image_t* particleScaled = Bits(pics.particle, 16, 16);
-    pixman_image_t* particleTurned = Bits(pics.particle, 16, 16);
-    pixman_image_t* glyphs = Bits(pics.glyphs, 256, 64);
-    pixman_color_t tint = {uint16_t(kGlyphTint.r * 257), uint16_t(kGlyphTint.g * 257), uint16_t(kGlyphTint.b * 257),
-                           0xFFFF};
-    pixman_image_t* tintMask = pixman_image_create_solid_fill(&tint);
-    pixman_image_set_component_alpha(tintMask, 1);
-    // The video frame in pixman's planar 4:2:0 layout: Y, then V, then U.
-    std::vector<uint8_t> planes(pics.y.size() + 2 * pics.u.size());
-    pixman_image_t* video = pixman_image_create_bits(PIXMAN_yv12, kVideoW, kVideoH,
-                                                     reinterpret_cast<uint32_t*>(planes.data()), kVideoW);
-    pixman_transform_t scale;
-    pixman_transform_init_scale(&scale, pixman_double_to_fixed(16.0 / 24.0), pixman_double_to_fixed(16.0 / 24.0));
-    pixman_image_set_transform(particleScaled, &scale);
-    pixman_image_set_filter(particleScaled, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+class PixmanFrame {
+public:
+    PixmanFrame(int width, std::vector<ParticleDraw> particleDraws)
+        : width_(width), screen_(size_t(width) * kH), shown_(screen_.size()), background_(Background(width)),
+          sprite_(Premultiplied(Pics().sprite)), glyphs_(Premultiplied(Pics().glyphs)),
+          video_(size_t(kVideoW) * kVideoH), player_(Pics().clip) {
+        dst_ = Bits(screen_, width, kH, PIXMAN_x8r8g8b8);
+        backgroundImage_ = Bits(background_, width, kH, PIXMAN_x8r8g8b8);
+        spriteImage_ = Bits(sprite_, 64, 64);
+        turnedImage_ = Bits(sprite_, 64, 64);
+        glyphImage_ = Bits(glyphs_, 256, 64);
+        videoImage_ = Bits(video_, kVideoW, kVideoH, PIXMAN_x8r8g8b8);
+        const pixman_color_t tint = {uint16_t(kGlyphTint.r * 257), uint16_t(kGlyphTint.g * 257),
+                                     uint16_t(kGlyphTint.b * 257), 0xFFFF};
+        tint_ = pixman_image_create_solid_fill(&tint);
+        particles_ = std::make_unique<PixmanParticles>(Pics().particle, 16, 16, std::move(particleDraws), dst_, width, kH);
+    }
+    ~PixmanFrame() {
+        particles_.reset();
+        for (pixman_image_t* i : {dst_, backgroundImage_, spriteImage_, turnedImage_, glyphImage_, videoImage_, tint_})
+            pixman_image_unref(i);
+    }
 
-    auto frame = [&] {
-        pixman_image_composite32(PIXMAN_OP_SRC, background, nullptr, dst, 0, 0, 0, 0, 0, 0, kW, kH);
-        for (const auto& l : at.layers)
-            pixman_image_composite32(PIXMAN_OP_OVER, layer, nullptr, dst, 0, 0, 0, 0, l.x, l.y, 512, 256);
-        std::memcpy(planes.data(), pics.y.data(), pics.y.size());
-        std::memcpy(planes.data() + pics.y.size(), pics.v.data(), pics.v.size());
-        std::memcpy(planes.data() + pics.y.size() + pics.v.size(), pics.u.data(), pics.u.size());
-        pixman_image_composite32(PIXMAN_OP_SRC, video, nullptr, dst, 0, 0, 0, 0, 0, 96, kVideoW, kVideoH);
-        for (const auto& s : at.sprites) {
+    void Draw() {
+        const int ox = (width_ - 1024) / 2;
+        // The matrix draw covers the pixel centres inside the picture's corners, which lie
+        // half a pixel up and left of the pixels': the last column and row stay.
+        pixman_image_composite32(PIXMAN_OP_SRC, backgroundImage_, nullptr, dst_, 0, 0, 0, 0, 0, 0, width_ - 1, kH - 1);
+        player_.Next(video_.data(), kVideoW) || player_.Next(video_.data(), kVideoW);
+        pixman_image_composite32(PIXMAN_OP_SRC, videoImage_, nullptr, dst_, 0, 0, 0, 0, ox + kAt.videoX, kAt.videoY,
+                                 kVideoW, kVideoH);
+        for (const auto& s : kAt.sprites) {
             if (s.angle != 0) {
-                SetRotation(spriteTurned, s.angle, 32, 32);
-                pixman_image_composite32(PIXMAN_OP_OVER, spriteTurned, nullptr, dst, -24, -24, 0, 0, s.x - 24,
+                SetRotation(turnedImage_, s.angle, 32, 32);
+                pixman_image_composite32(PIXMAN_OP_OVER, turnedImage_, nullptr, dst_, -24, -24, 0, 0, ox + s.x - 24,
                                          s.y - 24, 112, 112);
             } else {
-                pixman_image_composite32(PIXMAN_OP_OVER, sprite, nullptr, dst, 0, 0, 0, 0, s.x, s.y, 64, 64);
+                pixman_image_composite32(PIXMAN_OP_OVER, spriteImage_, nullptr, dst_, 0, 0, 0, 0, ox + s.x, s.y, 64,
+                                         64);
             }
         }
-        for (int i = 0; i < 200; ++i) {
-            const auto& p = at.particles[i];
-            if (i % 2) {
-                SetRotation(particleTurned, p.angle, 8, 8);
-                pixman_image_composite32(PIXMAN_OP_OVER, particleTurned, nullptr, dst, -6, -6, 0, 0, p.x - 6,
-                                         p.y - 6, 28, 28);
-            } else {
-                pixman_image_composite32(PIXMAN_OP_ADD, particleScaled, nullptr, dst, 0, 0, 0, 0, p.x, p.y, 24, 24);
-            }
-        }
-        for (int i = 0; i < 800; ++i)
-            pixman_image_composite32(PIXMAN_OP_OVER, glyphs, tintMask, dst, (at.glyphIndex[i] % 32) * 8,
-                                     (at.glyphIndex[i] / 32) * 16, 0, 0, at.glyphX[i], at.glyphY[i], 8, 12);
-        std::memcpy(shown.data(), screen.data(), screen.size() * 4);
-    };
-    std::vector<double> ms = TimeFrames(state, frame);
-    Report(state, ms, Checksum(shown.data(), shown.size()));
-    for (pixman_image_t* i : {dst, background, layer, sprite, spriteTurned, particle, particleScaled, particleTurned,
-                              glyphs, tintMask, video})
-        pixman_image_unref(i);
+        particles_->Draw();
+        for (int i = 0; i < kGlyphs; ++i)
+            pixman_image_composite32(PIXMAN_OP_OVER, tint_, glyphImage_, dst_, 0, 0, (kAt.glyphIndex[i] % 32) * 8,
+                                     (kAt.glyphIndex[i] / 32) * 16, ox + kAt.glyphX[i], kAt.glyphY[i], 8, 12);
+        std::memcpy(shown_.data(), screen_.data(), screen_.size() * 4);
+    }
+    const std::vector<uint32_t>& Shown() const { return shown_; }
+
+private:
+    int width_;
+    std::vector<uint32_t> screen_, shown_, background_, sprite_, glyphs_, video_;
+    TheoraLibyuvPlayer player_;
+    pixman_image_t *dst_ = nullptr, *backgroundImage_ = nullptr, *spriteImage_ = nullptr, *turnedImage_ = nullptr,
+                   *glyphImage_ = nullptr, *videoImage_ = nullptr, *tint_ = nullptr;
+    std::unique_ptr<PixmanParticles> particles_;
+};
+
+void BM_FramePixman(benchmark::State& state) {
+    const int width = int(state.range(0));
+    std::vector<ParticleDraw> draws = OurFrame(width, nullptr).NoteParticles();
+    PixmanFrame frame(width, std::move(draws));
+    TimeFrames(state, "FramePixman/width:" + std::to_string(width), [&] { frame.Draw(); }, false);
 }
-BENCHMARK(BM_FramePixman)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramePixman)->ArgName("width")->Arg(1024)->Arg(1360)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+// Of the pixels, the share further apart than kTolerance in a channel: the edges of the
+// turned sprites (pixman samples outside them, the game's turned draw does not) and of
+// the particles (texel positions rounded another way) differ.
+constexpr int kTolerance = 4;
+constexpr double kMostApart = 0.05;
+
+bool SamePixels(int width) {
+    OurFrame ours(width, nullptr);
+    PixmanFrame theirs(width, ours.NoteParticles());
+    ours.Draw(false);
+    theirs.Draw();
+    const std::vector<uint32_t>& a = ours.Shown();
+    const std::vector<uint32_t>& b = theirs.Shown();
+    size_t apart = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)) > kTolerance) {
+                ++apart;
+                break;
+            }
+    std::printf("%d x %d: %.2f %% of the pixels more than %d apart from pixman's\n", width, kH,
+                100.0 * double(apart) / double(a.size()), kTolerance);
+    return a.size() == b.size() && double(apart) <= kMostApart * double(a.size());
+}
 #endif
 
-BENCHMARK(BM_Frame)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame)->ArgName("width")->Arg(1024)->Arg(1360)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 // Each 3D road with its own 2D twin, both in wall time: OpenGL under Mesa draws on
 // threads of its own. OpenGL only where a context can be made (an X server).
@@ -407,21 +576,41 @@ void RegisterRoads3D() {
             ->Iterations(kFrames)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((name + "_2D").c_str(), BM_Frame)
+        benchmark::RegisterBenchmark((name + "_2D").c_str(), BM_Frame2D, &road)
             ->Iterations(kFrames)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }
 }
 
+double Percentile(std::vector<double> ms, double p) {
+    std::sort(ms.begin(), ms.end());
+    return ms.empty() ? 0 : ms[std::min(ms.size() - 1, size_t(double(ms.size()) * p))];
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    setenv("VESPERIN3_QUIET", "1", 0);
+#ifdef HAVE_PIXMAN
+    RequireSame(SamePixels(1024) && SamePixels(1360), "pixman draws another frame");
+#endif
     InitializeInterleaved(&argc, argv);
     RegisterRoads3D();
-    RatioReporter reporter("Pixman", " (goal <= 1.0, >= 100 fps)");
+    RatioReporter reporter("Pixman", " (goal <= 0.8)");
     reporter.AddTwin("_2D", "2D road");
+#ifdef HAVE_PIXMAN
+    reporter.SetCheck("BM_Frame/", "pixels within " + std::to_string(kTolerance) + " of pixman's but " +
+                                       std::to_string(int(kMostApart * 100)) + " %");
+#endif
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto& [name, ms] : gFrameMs) {
+        const double median = Percentile(ms, 0.5), p95 = Percentile(ms, 0.95);
+        std::printf("%s: median %.2f ms, 95th percentile %.2f ms, %.0f frames per second over %zu frames%s\n",
+                    name.c_str(), median, p95, median > 0 ? 1000.0 / median : 0.0, ms.size(),
+                    name.find("3D") != std::string::npos || name.find("_2D") != std::string::npos ? " (wall time)"
+                                                                                                  : " (CPU time)");
+    }
     for (const auto& [name, d] : gDifferences)
         std::printf("Frame3D-%s: max channel difference to the 2D road %d, %.2f %% of pixels more than 4 apart\n",
                     name.c_str(), d.maxChannel, d.pixels ? 100.0 * double(d.over4) / double(d.pixels) : 0.0);

@@ -173,12 +173,10 @@ bool SamePictures() {
 
 int main(int argc, char** argv) {
     MakeFiles();
-    if (!SamePictures()) {
-        std::fprintf(stderr, "the decoders and their twins make different pictures\n");
-        return 1;
-    }
+    RequireSame(SamePictures(), "the decoders and their twins make different pictures");
     InitializeInterleaved(&argc, argv);
     RatioReporter reporter("Direct", " (goal: at most 1.10)");
+    reporter.SetCheck("", "same pixels");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

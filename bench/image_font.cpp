@@ -1,6 +1,7 @@
 // 800 glyphs of a 16-point bitmap font drawn per frame into an opaque 1024 x 768 32-bit
-// memory image, against pixman compositing the same glyph rectangles (solid colour through the
-// glyph strip's alpha, OVER) at the same places. Prints the ratio.
+// memory image, against pixman compositing the same glyph rectangles (solid colour through
+// the glyph strip's alpha, OVER) at the same places. Before timing, both sides draw the
+// text once into a fresh frame and the pixels are compared. Prints the ratio.
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/fonts/FontData.h"
 #include "framework/graphics/Graphics.h"
@@ -13,6 +14,8 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 #include <memory>
@@ -24,6 +27,8 @@ namespace {
 constexpr int kWidth = 1024, kHeight = 768;
 const Zestra::Color kColor(40, 60, 200);
 constexpr uint32_t kBackground = 0xFF203040;
+// The largest channel difference allowed: pixman rounds where the game truncates.
+constexpr int kTolerance = 4;
 
 struct Scene {
     Scene() {
@@ -90,51 +95,101 @@ Scene& GetScene() {
     return scene;
 }
 
+void DrawOurs(Scene& s, Zestra::Graphics& g) {
+    for (int line = 0; line < 20; ++line)
+        s.font->DrawString(&g, 20, 40 + line * 34, s.lines[size_t(line)], kColor, Zestra::IntRect());
+}
+
 void BM_Glyphs800(benchmark::State& state) {
     Scene& s = GetScene();
     Zestra::Graphics g(s.target.get());
     for (auto _ : state) {
-        for (int line = 0; line < 20; ++line)
-            s.font->DrawString(&g, 20, 40 + line * 34, s.lines[size_t(line)], kColor, Zestra::IntRect());
+        DrawOurs(s, g);
         benchmark::DoNotOptimize(s.target->PeekBits());
     }
     state.counters["glyphs"] = double(s.glyphs.size());
 }
 BENCHMARK(BM_Glyphs800)->Unit(benchmark::kMicrosecond);
 
-void BM_Glyphs800Pixman(benchmark::State& state) {
-    Scene& s = GetScene();
-    // The same glyph pixels as premultiplied ARGB for pixman.
-    const uint32_t* bits = s.strip->GetBits();
-    std::vector<uint32_t> premultiplied(size_t(s.strip->width) * size_t(s.strip->height));
-    for (size_t i = 0; i < premultiplied.size(); ++i) {
-        uint32_t a = bits[i] >> 24;
-        auto m = [a](uint32_t c) { return (c * a + 127) / 255; };
-        premultiplied[i] = a << 24 | m((bits[i] >> 16) & 0xFF) << 16 | m((bits[i] >> 8) & 0xFF) << 8 | m(bits[i] & 0xFF);
+// The glyphs through pixman into a frame of its own.
+class PixmanText {
+public:
+    explicit PixmanText(Scene& s) : s_(s), frame(size_t(kWidth) * kHeight, kBackground) {
+        // The same glyph pixels as premultiplied ARGB for pixman.
+        const uint32_t* bits = s.strip->GetBits();
+        premultiplied_.resize(size_t(s.strip->width) * size_t(s.strip->height));
+        for (size_t i = 0; i < premultiplied_.size(); ++i) {
+            uint32_t a = bits[i] >> 24;
+            auto m = [a](uint32_t c) { return (c * a + 127) / 255; };
+            premultiplied_[i] =
+                a << 24 | m((bits[i] >> 16) & 0xFF) << 16 | m((bits[i] >> 8) & 0xFF) << 8 | m(bits[i] & 0xFF);
+        }
+        mask_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, s.strip->width, s.strip->height, premultiplied_.data(),
+                                         s.strip->width * 4);
+        dest_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, frame.data(), kWidth * 4);
+        pixman_color_t colour = {uint16_t(kColor.r * 257), uint16_t(kColor.g * 257), uint16_t(kColor.b * 257),
+                                 0xFFFF};
+        solid_ = pixman_image_create_solid_fill(&colour);
     }
-    std::vector<uint32_t> frame(size_t(kWidth) * kHeight, kBackground);
-    pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8r8g8b8, s.strip->width, s.strip->height,
-                                                    premultiplied.data(), s.strip->width * 4);
-    pixman_image_t* dest = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, frame.data(), kWidth * 4);
-    pixman_color_t colour = {uint16_t(kColor.r * 257), uint16_t(kColor.g * 257), uint16_t(kColor.b * 257), 0xFFFF};
-    pixman_image_t* solid = pixman_image_create_solid_fill(&colour);
-    for (auto _ : state) {
-        for (const Scene::Glyph& gl : s.glyphs)
-            pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, dest, 0, 0, gl.source.x, gl.source.y, gl.at.x,
+    ~PixmanText() {
+        pixman_image_unref(solid_);
+        pixman_image_unref(dest_);
+        pixman_image_unref(mask_);
+    }
+    void Draw() {
+        for (const Scene::Glyph& gl : s_.glyphs)
+            pixman_image_composite32(PIXMAN_OP_OVER, solid_, mask_, dest_, 0, 0, gl.source.x, gl.source.y, gl.at.x,
                                      gl.at.y, gl.source.width, gl.source.height);
-        benchmark::DoNotOptimize(frame.data());
     }
-    pixman_image_unref(solid);
-    pixman_image_unref(dest);
-    pixman_image_unref(mask);
+
+private:
+    Scene& s_;
+    std::vector<uint32_t> premultiplied_;
+
+public:
+    std::vector<uint32_t> frame;
+
+private:
+    pixman_image_t *mask_ = nullptr, *dest_ = nullptr, *solid_ = nullptr;
+};
+
+void BM_Glyphs800Pixman(benchmark::State& state) {
+    PixmanText text(GetScene());
+    for (auto _ : state) {
+        text.Draw();
+        benchmark::DoNotOptimize(text.frame.data());
+    }
 }
 BENCHMARK(BM_Glyphs800Pixman)->Unit(benchmark::kMicrosecond);
+
+// Both sides' text on fresh frames.
+bool SamePixels() {
+    Scene& s = GetScene();
+    std::vector<uint32_t> screen(size_t(kWidth) * kHeight, kBackground);
+    Zestra::MemoryImage ours;
+    ours.SetBits(screen.data(), kWidth, kHeight, true);
+    Zestra::Graphics g(&ours);
+    DrawOurs(s, g);
+    PixmanText theirs(s);
+    theirs.Draw();
+    int most = 0;
+    size_t changed = 0;
+    const uint32_t* a = ours.GetBits();
+    for (size_t i = 0; i < screen.size(); ++i) {
+        changed += a[i] != kBackground;
+        for (int shift = 0; shift < 24; shift += 8)
+            most = std::max(most, std::abs(int((a[i] >> shift) & 0xFF) - int((theirs.frame[i] >> shift) & 0xFF)));
+    }
+    return changed > 0 && most <= kTolerance;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("Pixman");
+    RequireSame(SamePixels(), "pixman draws other pixels");
+    InitializeInterleaved(&argc, argv);
+    RatioReporter reporter("Pixman", " (goal <= 1.0)");
+    reporter.SetCheck("", "same pixels as pixman within " + std::to_string(kTolerance));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

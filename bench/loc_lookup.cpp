@@ -1,15 +1,19 @@
 // 100,000 text lookups over a 5,000-row localisation table, as the game asks for them
 // (messages in their own group, texts of another scene, common texts, missing texts),
-// against the same lookups by a linear scan of the table. Prints the ratio.
+// against the same lookups through an absl::flat_hash_map from the folded key to its
+// rows. Every answer of both sides is compared before timing.
+#include "bench/RatioReporter.h"
 #include "engine/loc/hxLocalization.h"
 #include "framework/Utilities.h"
 #include "platform/Random.h"
-#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
+#ifdef HAVE_ABSL
+#include <absl/container/flat_hash_map.h>
+#endif
+
+#include <cstring>
 
 namespace {
 
@@ -66,56 +70,74 @@ Fixture& Shared() {
     return fixture;
 }
 
-// The table walked row by row for every question, first match in table order.
-const hxLocRow* ScanRow(const hxLocalization& loc, const std::string& key, const std::string& group) {
-    for (const hxLocRow& row : loc.Rows())
-        if (LocKeysEqual(row[0], key) && (group.empty() || row[hxLocalization::kGroupColumn] == group))
-            return &row;
-    return nullptr;
-}
-
-const char* ScanAnswer(const hxLocalization& loc, const Ask& ask) {
-    const hxLocRow* row = ScanRow(loc, ask.text, ask.group);
-    if (!row && !ask.group.empty())
-        row = ScanRow(loc, ask.text, std::string());
-    if (!row)
-        return ask.text.c_str();
-    const std::string& translation = (*row)[kLanguage + 1];
-    return translation.empty() ? (*row)[0].c_str() : translation.c_str();
-}
-
 const char* OurAnswer(hxLocalization& loc, const Ask& ask) {
     return ask.group.empty() ? loc.GetC(ask.text.c_str()) : loc.Lookup(ask.text.c_str(), ask.group);
 }
 
 void BM_Lookups(benchmark::State& state) {
     Fixture& f = Shared();
-    for (size_t i = 0; i < 2000; ++i) { // the same answers, checked on a sample
-        const Ask& ask = f.asks[i];
-        if (std::string(OurAnswer(f.loc, ask)) != ScanAnswer(f.loc, ask)) {
-            std::fprintf(stderr, "different answers for \"%s\"\n", ask.text.c_str());
-            std::abort();
-        }
-    }
     for (auto _ : state)
         for (const Ask& ask : f.asks)
             benchmark::DoNotOptimize(OurAnswer(f.loc, ask));
 }
 BENCHMARK(BM_Lookups)->Unit(benchmark::kMillisecond);
 
-void BM_LookupsLinearScan(benchmark::State& state) {
+#ifdef HAVE_ABSL
+// The rows of each folded key in table order; a text in the asked group first, any other
+// row of the key next, the translation when there is one.
+class AbslTable {
+public:
+    explicit AbslTable(const hxLocalization& loc) {
+        for (const hxLocRow& row : loc.Rows())
+            index_[LocFoldedKey(row[0])].push_back(&row);
+    }
+    const char* Answer(const Ask& ask) const {
+        auto it = index_.find(LocFoldedKey(ask.text));
+        if (it == index_.end())
+            return ask.text.c_str();
+        const hxLocRow* row = it->second.front();
+        if (!ask.group.empty())
+            for (const hxLocRow* candidate : it->second)
+                if ((*candidate)[hxLocalization::kGroupColumn] == ask.group) {
+                    row = candidate;
+                    break;
+                }
+        const std::string& translation = (*row)[kLanguage + 1];
+        return translation.empty() ? (*row)[0].c_str() : translation.c_str();
+    }
+
+private:
+    absl::flat_hash_map<std::string, std::vector<const hxLocRow*>> index_;
+};
+
+void BM_LookupsAbsl(benchmark::State& state) {
     Fixture& f = Shared();
+    AbslTable table(f.loc);
     for (auto _ : state)
         for (const Ask& ask : f.asks)
-            benchmark::DoNotOptimize(ScanAnswer(f.loc, ask));
+            benchmark::DoNotOptimize(table.Answer(ask));
 }
-BENCHMARK(BM_LookupsLinearScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupsAbsl)->Unit(benchmark::kMillisecond);
+
+bool SameAnswers() {
+    Fixture& f = Shared();
+    AbslTable table(f.loc);
+    for (const Ask& ask : f.asks)
+        if (std::strcmp(OurAnswer(f.loc, ask), table.Answer(ask)) != 0)
+            return false;
+    return true;
+}
+#endif
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("LinearScan");
+#ifdef HAVE_ABSL
+    RequireSame(SameAnswers(), "the tables answer differently");
+#endif
+    InitializeInterleaved(&argc, argv);
+    RatioReporter reporter("Absl", " (goal <= 1.5)");
+    reporter.SetCheck("", "same answer to each of 100,000 asks");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

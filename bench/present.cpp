@@ -1,10 +1,20 @@
 // Presenting a 1024 x 768 frame (32-bit and emulated 565) into a window through the SDL
-// presenter, against a memcpy of the same frame. Runs on SDL's dummy video driver when no
-// display is given.
+// presenter, against a memcpy of the same frame and, for the 565 frame, against pixman
+// widening it to x8r8g8b8. Runs on SDL's dummy video driver when no display is given;
+// under an X server (xvfb-run) it shows what presenting costs there. The times are the
+// process's CPU time, so that a driver's threads count too. Before timing, the window's
+// picture is read back and compared with the frame.
 #include "bench/RatioReporter.h"
 #include "platform/DisplayService.h"
 #include "platform/WindowService.h"
 
+#include <SDL.h>
+
+#ifdef HAVE_PIXMAN
+#include <pixman.h>
+#endif
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -28,19 +38,32 @@ struct Window {
         device->CreateSurface({platform::kSurfacePrimary, 0, 0, 0}, primary);
         device->CreateSurface({platform::kSurfaceOffscreen | platform::kSurfaceSystemMemory, kWidth, kHeight, 0},
                               frame);
+        if (!frame)
+            return;
         uint8_t* bits8;
-        int pitch;
         frame->Lock(&bits8, &pitch);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < pitch; ++x)
                 bits8[size_t(y) * size_t(pitch) + size_t(x)] = uint8_t(x * 7 + y * 3);
+        pixels.assign(bits8, bits8 + size_t(pitch) * kHeight);
         frame->Unlock();
+    }
+    bool Present() {
+        const platform::ScreenRect all{0, 0, kWidth, kHeight};
+        return primary->Blt(&all, frame.get(), &all, platform::kBltWait) == platform::DD_OK;
     }
     std::unique_ptr<platform::WindowService> service;
     platform::WindowHandle handle = 0;
     std::unique_ptr<platform::DisplayDevice> device;
     std::shared_ptr<platform::DisplaySurface> primary, frame;
+    std::vector<uint8_t> pixels; // the frame's bytes
+    int pitch = 0;
 };
+
+void CountPixels(benchmark::State& state) {
+    state.counters["pixels"] = benchmark::Counter(double(kWidth) * kHeight * double(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+}
 
 void BM_Present(benchmark::State& state) {
     Window w(int(state.range(0)));
@@ -48,15 +71,12 @@ void BM_Present(benchmark::State& state) {
         state.SkipWithError("no window");
         return;
     }
-    const platform::ScreenRect all{0, 0, kWidth, kHeight};
-    for (auto _ : state) {
-        if (w.primary->Blt(&all, w.frame.get(), &all, platform::kBltWait) != platform::DD_OK) {
+    for (auto _ : state)
+        if (!w.Present()) {
             state.SkipWithError("present failed");
             return;
         }
-    }
-    state.counters["pixels"] = benchmark::Counter(double(kWidth) * kHeight * double(state.iterations()),
-                                                  benchmark::Counter::kIsRate);
+    CountPixels(state);
 }
 
 void BM_PresentMemcpy(benchmark::State& state) {
@@ -67,20 +87,83 @@ void BM_PresentMemcpy(benchmark::State& state) {
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
-    state.counters["pixels"] = benchmark::Counter(double(kWidth) * kHeight * double(state.iterations()),
-                                                  benchmark::Counter::kIsRate);
+    CountPixels(state);
 }
 
-BENCHMARK(BM_Present)->ArgName("bits")->Arg(32)->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PresentMemcpy)->ArgName("bits")->Arg(32)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Present)->ArgName("bits")->Arg(32)->Arg(16)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PresentMemcpy)->ArgName("bits")->Arg(32)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+#ifdef HAVE_PIXMAN
+// The 565 frame widened to x8r8g8b8 by pixman.
+void BM_PresentPixman(benchmark::State& state) {
+    std::vector<uint16_t> from(size_t(kWidth) * kHeight);
+    for (size_t i = 0; i < from.size(); ++i)
+        from[i] = uint16_t(i * 2654435761u >> 7);
+    std::vector<uint32_t> to(from.size());
+    pixman_image_t* source = pixman_image_create_bits(PIXMAN_r5g6b5, kWidth, kHeight,
+                                                      reinterpret_cast<uint32_t*>(from.data()), kWidth * 2);
+    pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, to.data(), kWidth * 4);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, dest, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        benchmark::DoNotOptimize(to.data());
+    }
+    pixman_image_unref(source);
+    pixman_image_unref(dest);
+    CountPixels(state);
+}
+BENCHMARK(BM_PresentPixman)->ArgName("bits")->Arg(16)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+#endif
+
+// The picture the window shows, read back through its renderer or its surface.
+bool Shown(std::vector<uint32_t>& out) {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 64 && !window; ++id)
+        window = SDL_GetWindowFromID(id);
+    if (!window)
+        return false;
+    out.assign(size_t(kWidth) * kHeight, 0);
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window))
+        return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), kWidth * 4) == 0;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->w < kWidth || surface->h < kHeight || surface->format->BytesPerPixel != 4)
+        return false;
+    for (int y = 0; y < kHeight; ++y)
+        std::memcpy(&out[size_t(y) * kWidth], static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch,
+                    kWidth * 4);
+    return true;
+}
+
+// Each depth's frame presented once and read back.
+bool SamePicture() {
+    for (int bits : {32, 16}) {
+        Window w(bits);
+        std::vector<uint32_t> shown;
+        if (!w.handle || !w.frame || !w.Present() || !Shown(shown))
+            return false;
+        if (bits == 32)
+            std::printf("video driver: %s\n", SDL_GetCurrentVideoDriver());
+        const platform::PixelFormat format = w.frame->Format();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint8_t* p = &w.pixels[size_t(y) * size_t(w.pitch) + size_t(x * bits / 8)];
+                const uint32_t v = bits == 16 ? uint32_t(p[0] | p[1] << 8) : uint32_t(p[0] | p[1] << 8 | p[2] << 16);
+                if ((shown[size_t(y) * kWidth + size_t(x)] & 0xFFFFFF) != (platform::PixelToRgb(v, format) & 0xFFFFFF))
+                    return false;
+            }
+    }
+    return true;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("Memcpy");
+    RequireSame(SamePicture(), "the window shows another picture");
+    InitializeInterleaved(&argc, argv);
+    RatioReporter reporter("Memcpy", " (goal <= 1.5 on the dummy driver, <= 3 under X)");
+    reporter.AddTwin("Pixman", "pixman's 565 to 8888", " (goal <= 1.5)");
+    reporter.SetCheck("", "the window shows the frame");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,18 +1,29 @@
-// Software triangle rasteriser on a 1024 x 768 frame with a 256 x 256 texture (soft alpha
-// disc plus noise): full-screen rotated quads, 5,000 sprites of 96 x 96 and 50,000 quads
+// Software triangle rasteriser on a 1024 x 768 frame with a 256 x 256 texture (a disc
+// with a soft edge, colours and alpha varying smoothly, so that peers that round a texel
+// position differently still draw nearly the same picture): full-screen rotated quads, 5,000 sprites of 96 x 96 and 50,000 quads
 // of 12 x 12, drawn as four-vertex strips like the matrix draw makes them.
 //
 // The "Pixman" twin of each benchmark has pixman do the same job: the same two triangles
 // of every quad (with 1-bit coverage, aliased edges like ours), the same transformed
 // texture sampled bilinearly, OVER the same frame.
-// The tint and the vertex colours become a mask that pixman first renders through the
-// same triangles (a solid colour, or a gradient that varies across the quad), then
-// composites the texture with. Prints ours / pixman from the medians of the repetitions,
+// With a tint or vertex colours pixman first multiplies the texture by them in the quad's
+// box (a solid colour, or a gradient that varies across the quad), then composites that
+// through the triangles. Prints ours / pixman from the medians of the repetitions,
 // with both sides' pixel rates.
+//
+// SDL's software renderer is the second peer: SDL_RenderGeometry draws the same quads as
+// two indexed triangles with the tint or the vertex colours as vertex colours. It samples
+// the nearest texel only, so it is set against our nearest-texel draws ("Nearest").
+//
+// Before timing, both sides draw the first 500 quads of every scenario on a fresh frame
+// and the pixels are compared: nearly all that either side drew must agree within a few
+// steps per channel (the edges of the triangles and the rounding of texel positions
+// differ a little between the three).
 #include "framework/graphics/Color.h"
 #include "framework/graphics/raster/RasterizeTriangleStrip.h"
 #include "bench/RatioReporter.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #ifdef HAVE_PIXMAN
@@ -124,15 +135,13 @@ struct Frame {
 
     Frame() : texture(kTextureSize * kTextureSize), premultiplied(texture.size()), pixels(kWidth * kHeight),
               copy(pixels.size()) {
-        std::mt19937 random(42);
         for (int y = 0; y < kTextureSize; ++y) {
             for (int x = 0; x < kTextureSize; ++x) {
                 double dx = (x + 0.5 - 128) / 128, dy = (y + 0.5 - 128) / 128;
                 double r = std::sqrt(dx * dx + dy * dy);
-                double edge = std::clamp((1.0 - r) * 6.0, 0.0, 1.0);
-                uint32_t noise = random();
-                uint32_t a = uint32_t(edge * (200 + (noise & 55)));
-                uint32_t rgb = (noise >> 8) & 0xFFFFFF;
+                double edge = std::clamp((1.0 - r) * 2.0, 0.0, 1.0);
+                uint32_t a = uint32_t(edge * (200 + 55 * std::sin(x * 0.05) * std::sin(y * 0.07)));
+                uint32_t rgb = uint32_t(x) << 16 | uint32_t(y) << 8 | uint32_t((x + y) / 2);
                 texture[y * kTextureSize + x] = a << 24 | rgb;
                 uint32_t pr = ((rgb >> 16) & 0xFF) * a / 255, pg = ((rgb >> 8) & 0xFF) * a / 255, pb = (rgb & 0xFF) * a / 255;
                 premultiplied[y * kTextureSize + x] = a << 24 | pr << 16 | pg << 8 | pb;
@@ -156,10 +165,11 @@ struct Job {
     int format;
     Zestra::Color tint;
     bool vertexColors;
+    bool linear = true; // bilinear, or the nearest texel
 };
 
-Job JobForKey(int key) {
-    Job job{(key & 32) ? 0x888 : 0x8888, Zestra::Color::White, false};
+Job JobForKey(int key, bool linear = true) {
+    Job job{(key & 32) ? 0x888 : 0x8888, Zestra::Color::White, false, linear};
     if (key & 2)
         job.tint = Zestra::Color(255, 200, 160, 220);
     if (key & 4)
@@ -180,9 +190,57 @@ void DrawOurs(Frame& frame, const std::vector<Quad>& quads, const Job& job, cons
             strip[i] = TexturedVertex{float(c[i][0]), float(c[i][1]), float(i & 1), float(i >> 1),
                                       job.vertexColors ? kVertexColours[i] : 0xFFFFFFFFu};
         RasterizeTriangleStripTexture(strip, 4, clip, job.tint, &texture, frame.pixels.data(), kWidth * 4, job.format,
-                                      true, job.vertexColors, kWidth, kHeight);
+                                      job.linear, job.vertexColors, kWidth, kHeight);
     }
 }
+
+// SDL's software renderer drawing into the frame's pixels.
+class SdlJob {
+public:
+    SdlJob(Frame& frame, const Job& job) : job_(job) {
+        const Uint32 format = job.format == 0x888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+        target_ = SDL_CreateRGBSurfaceWithFormatFrom(frame.pixels.data(), kWidth, kHeight, 32, kWidth * 4, format);
+        source_ = SDL_CreateRGBSurfaceWithFormatFrom(frame.texture.data(), kTextureSize, kTextureSize, 32,
+                                                     kTextureSize * 4, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = target_ ? SDL_CreateSoftwareRenderer(target_) : nullptr;
+        texture_ = renderer_ && source_ ? SDL_CreateTextureFromSurface(renderer_, source_) : nullptr;
+        if (texture_)
+            SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    }
+    ~SdlJob() {
+        if (texture_)
+            SDL_DestroyTexture(texture_);
+        if (renderer_)
+            SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(source_);
+        SDL_FreeSurface(target_);
+    }
+    bool Ready() const { return texture_ != nullptr; }
+
+    void Draw(const std::vector<Quad>& quads) {
+        static const int indices[6] = {0, 1, 2, 1, 3, 2};
+        for (const Quad& q : quads) {
+            double c[4][2];
+            Corners(q, c);
+            SDL_Vertex v[4];
+            for (int i = 0; i < 4; ++i) {
+                // SDL's pixel centres lie at +0.5, as pixman's.
+                v[i].position = {float(c[i][0] + 0.5), float(c[i][1] + 0.5)};
+                v[i].tex_coord = {float(i & 1), float(i >> 1)};
+                const uint32_t argb = job_.vertexColors ? kVertexColours[i] : job_.tint.ToARGB();
+                v[i].color = {Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24)};
+            }
+            SDL_RenderGeometry(renderer_, texture_, v, 4, indices, 6);
+        }
+        SDL_RenderFlush(renderer_);
+    }
+
+private:
+    Job job_;
+    SDL_Surface *target_ = nullptr, *source_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+};
 
 #ifdef HAVE_PIXMAN
 pixman_fixed_t Fixed(double value) { return pixman_double_to_fixed(value); }
@@ -190,24 +248,25 @@ pixman_fixed_t Fixed(double value) { return pixman_double_to_fixed(value); }
 struct PixmanJob {
     pixman_image_t* source = nullptr;       // the texture, bilinear, moved by each quad's transform
     pixman_image_t* destination = nullptr;
-    pixman_image_t* modulation = nullptr;   // what the mask is drawn with: solid tint or gradient
-    pixman_image_t* mask = nullptr;         // component-alpha mask, one quad's box at a time
+    pixman_image_t* modulation = nullptr;   // the tint (solid) or the vertex colours (a gradient)
+    pixman_image_t* modulated = nullptr;    // the texture times the modulation, one quad's box at a time
     bool gradient = false;                  // the modulation moves with the texture
-    std::vector<uint32_t> maskPixels;
+    std::vector<uint32_t> modulatedPixels;
 
     PixmanJob(Frame& frame, const Job& job) {
         source = pixman_image_create_bits(PIXMAN_a8r8g8b8, kTextureSize, kTextureSize, frame.premultiplied.data(),
                                           kTextureSize * 4);
-        pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_filter(source, job.linear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
         pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
         destination = pixman_image_create_bits(job.format == 0x888 ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, kWidth,
                                                kHeight, frame.pixels.data(), kWidth * 4);
+        auto colour = [](uint32_t c) {
+            return pixman_color_t{uint16_t((c >> 16 & 0xFF) * (c >> 24) / 255 * 257),
+                                  uint16_t((c >> 8 & 0xFF) * (c >> 24) / 255 * 257),
+                                  uint16_t((c & 0xFF) * (c >> 24) / 255 * 257), uint16_t((c >> 24) * 257)};
+        };
         if (job.vertexColors) {
             // Across the texture from its first corner to its last, as the vertex colours go.
-            auto colour = [](uint32_t c) {
-                return pixman_color_t{uint16_t((c >> 16 & 0xFF) * 257), uint16_t((c >> 8 & 0xFF) * 257),
-                                      uint16_t((c & 0xFF) * 257), uint16_t((c >> 24) * 257)};
-            };
             pixman_gradient_stop_t stops[3] = {{Fixed(0), colour(kVertexColours[0])},
                                                {Fixed(0.5), colour(kVertexColours[1])},
                                                {Fixed(1), colour(kVertexColours[3])}};
@@ -215,23 +274,25 @@ struct PixmanJob {
             modulation = pixman_image_create_linear_gradient(&from, &to, stops, 3);
             gradient = true;
         } else if (job.tint != Zestra::Color::White) {
-            const Zestra::Color& t = job.tint;
-            pixman_color_t colour = {uint16_t(t.r * 257), uint16_t(t.g * 257), uint16_t(t.b * 257), uint16_t(t.a * 257)};
-            modulation = pixman_image_create_solid_fill(&colour);
+            const pixman_color_t c = colour(job.tint.ToARGB());
+            modulation = pixman_image_create_solid_fill(&c);
         }
         if (modulation) {
-            maskPixels.resize(size_t(kWidth) * kHeight);
-            mask = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, maskPixels.data(), kWidth * 4);
-            pixman_image_set_component_alpha(mask, 1);
+            pixman_image_set_component_alpha(modulation, 1);
+            modulatedPixels.resize(size_t(kWidth) * kHeight);
+            modulated = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, modulatedPixels.data(), kWidth * 4);
         }
     }
     ~PixmanJob() {
-        for (pixman_image_t* image : {source, destination, modulation, mask})
+        for (pixman_image_t* image : {source, destination, modulation, modulated})
             if (image)
                 pixman_image_unref(image);
     }
 };
 
+// The modulated texture is made inside the quad's box (SRC through the modulation as a
+// component-alpha mask: colour and alpha multiplied as the rasteriser multiplies them),
+// then laid OVER the destination through the quad's two triangles.
 void DrawPixman(PixmanJob& p, const std::vector<Quad>& quads) {
     for (const Quad& q : quads) {
         // Texture space to pixman's destination space, whose pixel centres lie at +0.5.
@@ -250,7 +311,7 @@ void DrawPixman(PixmanJob& p, const std::vector<Quad>& quads) {
             corner[i] = {Fixed(c[i][0] + 0.5), Fixed(c[i][1] + 0.5)};
         // The two triangles of the strip.
         pixman_triangle_t triangles[2] = {{corner[0], corner[1], corner[2]}, {corner[1], corner[3], corner[2]}};
-        if (!p.mask) {
+        if (!p.modulated) {
             pixman_composite_triangles(PIXMAN_OP_OVER, p.source, p.destination, PIXMAN_a1, 0, 0, 0, 0, 2, triangles);
             continue;
         }
@@ -263,13 +324,11 @@ void DrawPixman(PixmanJob& p, const std::vector<Quad>& quads) {
         int x1 = std::min(kWidth, int(std::ceil(right)) + 2), y1 = std::min(kHeight, int(std::ceil(bottom)) + 2);
         if (x1 <= x0 || y1 <= y0)
             continue;
-        for (int y = y0; y < y1; ++y)
-            std::memset(&p.maskPixels[size_t(y) * kWidth + size_t(x0)], 0, size_t(x1 - x0) * 4);
         if (p.gradient)
             pixman_image_set_transform(p.modulation, &transform);
-        pixman_composite_triangles(PIXMAN_OP_ADD, p.modulation, p.mask, PIXMAN_a1, 0, 0, 0, 0, 2, triangles);
-        pixman_image_composite32(PIXMAN_OP_OVER, p.source, p.mask, p.destination, x0, y0, x0, y0, x0, y0, x1 - x0,
+        pixman_image_composite32(PIXMAN_OP_SRC, p.source, p.modulation, p.modulated, x0, y0, x0, y0, x0, y0, x1 - x0,
                                  y1 - y0);
+        pixman_composite_triangles(PIXMAN_OP_OVER, p.modulated, p.destination, PIXMAN_a1, 0, 0, 0, 0, 2, triangles);
     }
 }
 #endif
@@ -281,17 +340,39 @@ double CoveredPixels(const std::vector<Quad>& quads) {
     return pixels;
 }
 
-void BM_Ours(benchmark::State& state, Scenario scenario, int key) {
-    Job job = JobForKey(key);
-    std::vector<Quad> quads = MakeQuads(scenario);
-    Frame& frame = SharedFrame();
-    frame.Reset();
+RasterTexture Texture(Frame& frame) {
     RasterTexture texture;
     texture.texels = frame.texture.data();
     texture.width = texture.height = kTextureSize;
     texture.hasAlpha = true;
+    return texture;
+}
+
+void BM_Ours(benchmark::State& state, Scenario scenario, int key, bool linear) {
+    Job job = JobForKey(key, linear);
+    std::vector<Quad> quads = MakeQuads(scenario);
+    Frame& frame = SharedFrame();
+    frame.Reset();
+    const RasterTexture texture = Texture(frame);
     for (auto _ : state) {
         DrawOurs(frame, quads, job, texture);
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels"] = benchmark::Counter(CoveredPixels(quads), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Sdl(benchmark::State& state, Scenario scenario, int key) {
+    Job job = JobForKey(key, false);
+    std::vector<Quad> quads = MakeQuads(scenario);
+    Frame& frame = SharedFrame();
+    frame.Reset();
+    SdlJob sdl(frame, job);
+    if (!sdl.Ready()) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    for (auto _ : state) {
+        sdl.Draw(quads);
         benchmark::ClobberMemory();
     }
     state.counters["pixels"] = benchmark::Counter(CoveredPixels(quads), benchmark::Counter::kIsIterationInvariantRate);
@@ -312,65 +393,107 @@ void BM_Pixman(benchmark::State& state, Scenario scenario, int key) {
 }
 #endif
 
-#ifdef HAVE_PIXMAN
-// Both sides must touch the same pixels, or the ratio compares different work: the pixels
-// each changes on a fresh frame, counted for some quads of every scenario, may differ by
-// no more than pixman's edges, which cover a little more.
-bool SamePixelsTouched() {
-    RasterTexture texture;
-    Frame& frame = SharedFrame();
-    texture.texels = frame.texture.data();
-    texture.width = texture.height = kTextureSize;
-    texture.hasAlpha = true;
-    Job job = JobForKey(25);
-    for (Scenario scenario : {kFullScreen, kSprites, kSmallQuads}) {
-        std::vector<Quad> quads = MakeQuads(scenario);
-        quads.resize(std::min<size_t>(quads.size(), 500));
-        auto touched = [&](auto draw) {
-            frame.Reset();
-            std::vector<uint32_t> before = frame.pixels;
-            draw();
-            size_t count = 0;
-            for (size_t i = 0; i < before.size(); ++i)
-                count += (before[i] & 0xFFFFFF) != (frame.pixels[i] & 0xFFFFFF);
-            return double(count);
-        };
-        double ours = touched([&] { DrawOurs(frame, quads, job, texture); });
-        double theirs = touched([&] {
-            PixmanJob pixman(frame, job);
-            DrawPixman(pixman, quads);
-        });
-        if (!(ours > 0) || std::fabs(theirs / ours - 1) > 0.03)
-            return false;
+// How far apart two sides' pictures of the same quads lie: of the pixels either side
+// changed on a fresh frame, the share that differ by more than kTolerance in a channel;
+// where colours are not compared, how far apart the numbers of pixels each changed lie.
+constexpr int kTolerance = 8;
+constexpr double kMostApart = 0.06;
+
+template <typename OursDraw, typename TheirsDraw>
+double ShareApart(Frame& frame, bool colours, OursDraw ours, TheirsDraw theirs) {
+    frame.Reset();
+    const std::vector<uint32_t> before = frame.pixels;
+    ours();
+    const std::vector<uint32_t> mine = frame.pixels;
+    frame.Reset();
+    theirs();
+    size_t drawn = 0, apart = 0, drawnByUs = 0, drawnByThem = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        const uint32_t a = mine[i] & 0xFFFFFF, b = frame.pixels[i] & 0xFFFFFF, o = before[i] & 0xFFFFFF;
+        drawnByUs += a != o;
+        drawnByThem += b != o;
+        if (a == o && b == o)
+            continue;
+        ++drawn;
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kTolerance) {
+                ++apart;
+                break;
+            }
     }
+    if (!colours)
+        return drawnByUs ? std::fabs(double(drawnByThem) / double(drawnByUs) - 1) : 1.0;
+    return drawn ? double(apart) / double(drawn) : 1.0;
+}
+
+bool SamePixels() {
+    Frame& frame = SharedFrame();
+    const RasterTexture texture = Texture(frame);
+    for (Scenario scenario : {kFullScreen, kSprites, kSmallQuads})
+        for (int key : {25, 27, 29, 57, 59, 61}) {
+            std::vector<Quad> quads = MakeQuads(scenario);
+            quads.resize(std::min<size_t>(quads.size(), 500));
+            const Job nearest = JobForKey(key, false);
+            // 12-pixel quads of a 256-texel texture step 21 texels a pixel: there the
+            // nearest texels of two renderers lie apart, and only the number drawn counts.
+            const double sdl = ShareApart(
+                frame, scenario != kSmallQuads, [&] { DrawOurs(frame, quads, nearest, texture); },
+                [&] {
+                    SdlJob job(frame, nearest);
+                    job.Draw(quads);
+                });
+            double pixman = 0;
+#ifdef HAVE_PIXMAN
+            const Job linear = JobForKey(key);
+            // Pixman's gradient only comes near the vertex colours: there only the number drawn counts.
+            pixman = ShareApart(
+                frame, !linear.vertexColors, [&] { DrawOurs(frame, quads, linear, texture); },
+                [&] {
+                    PixmanJob job(frame, linear);
+                    DrawPixman(job, quads);
+                });
+#endif
+            if (sdl > kMostApart || pixman > kMostApart) {
+                std::printf("scenario %d key %d: %.1f %% of the pixels apart from SDL's, %.1f %% from pixman's\n",
+                            int(scenario), key, 100 * sdl, 100 * pixman);
+                return false;
+            }
+        }
     return true;
 }
-#endif
 
 } // namespace
 
 int main(int argc, char** argv) {
-#ifdef HAVE_PIXMAN
-    if (!SamePixelsTouched()) {
-        std::fprintf(stderr, "pixman and the rasteriser touch different pixels\n");
-        return 1;
-    }
-#endif
+    RequireSame(SamePixels(), "the peers draw other pixels");
     const char* names[] = {"FullScreen", "Sprites", "SmallQuads"};
     for (Scenario scenario : {kFullScreen, kSprites, kSmallQuads}) {
         for (int key : {25, 27, 29, 57, 59, 61}) {
-            std::string args = "/key:" + std::to_string(key);
-            benchmark::RegisterBenchmark((std::string("BM_") + names[scenario] + args).c_str(), BM_Ours, scenario, key)
+            const std::string name = std::string("BM_") + names[scenario], args = "/key:" + std::to_string(key);
+            benchmark::RegisterBenchmark((name + args).c_str(), BM_Ours, scenario, key, true)
                 ->Unit(benchmark::kMillisecond);
 #ifdef HAVE_PIXMAN
-            benchmark::RegisterBenchmark((std::string("BM_") + names[scenario] + "Pixman" + args).c_str(), BM_Pixman,
-                                         scenario, key)
+            benchmark::RegisterBenchmark((name + "Pixman" + args).c_str(), BM_Pixman, scenario, key)
                 ->Unit(benchmark::kMillisecond);
 #endif
+            benchmark::RegisterBenchmark((name + "Nearest" + args).c_str(), BM_Ours, scenario, key, false)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((name + "NearestSdl" + args).c_str(), BM_Sdl, scenario, key)
+                ->Unit(benchmark::kMillisecond);
         }
     }
     InitializeInterleaved(&argc, argv);
     RatioReporter reporter("Pixman", " (goal: at most 1.0)");
+    reporter.AddTwin("Sdl", "SDL", " (goal: at most 1.0)");
+    const std::string check = "pixels within " + std::to_string(kTolerance) + " of the peer's but " +
+                              std::to_string(int(kMostApart * 100)) + " %";
+    reporter.SetCheck("", check);
+    // Keys with vertex colours (4) against pixman's gradient, small quads against SDL's
+    // nearest texels: as many pixels drawn.
+    const std::string drawn = "as many pixels drawn as the peer within " + std::to_string(int(kMostApart * 100)) + " %";
+    for (const char* name : {"BM_FullScreen/key:29", "BM_FullScreen/key:61", "BM_Sprites/key:29", "BM_Sprites/key:61",
+                             "BM_SmallQuads/key:29", "BM_SmallQuads/key:61", "BM_SmallQuadsNearest"})
+        reporter.SetCheck(name, drawn);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,7 @@
 // The settings store on a key of 100,000 values: reading one value (the whole file is read
 // and parsed) and changing one (read, replaced, written through a temporary file), against
-// reading and writing the same file's bytes alone.
+// reading and writing the same file's bytes alone. Before timing: the value read is the
+// one stored, and a value set to what it held leaves the file byte for byte as it was.
 #include "RatioReporter.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
@@ -90,11 +91,24 @@ void BM_Write100kFile(benchmark::State& state) {
 }
 BENCHMARK(BM_Write100kFile)->Unit(benchmark::kMillisecond);
 
+bool SameBytes() {
+    Fixture& f = Store();
+    uint32_t type = 0;
+    std::string data, bytes;
+    if (!f.store->QueryValue(kKey, "Value099999", type, data) || data != Dword(99999))
+        return false;
+    if (!f.store->SetValue(kKey, "Value050000", platform::REG_DWORD, Dword(50000)))
+        return false;
+    return platform::ReadWholeFile(f.file, bytes) && bytes == f.text;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    RequireSame(SameBytes(), "the store reads or writes other bytes");
+    InitializeInterleaved(&argc, argv);
     RatioReporter reporter("File");
+    reporter.SetCheck("", "same value read, same file written");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,15 +1,21 @@
 // Playing a 1024 x 576 Theora clip frame by frame into a memory image (decoding and
 // converting every frame to ARGB, plain and keyed) against libtheora decoding the same
-// clip alone from memory (the "Libtheora" twins). Prints the ratio ours / libtheora.
+// clip from memory and libyuv converting each picture (J420ToARGB: full-range BT.601,
+// the conversion the game's videos use). Before timing, every frame of both sides is
+// compared: the colours within 2 per channel (keyed: where the key leaves the pixel
+// opaque), the same number of frames.
 #include "bench/RatioReporter.h"
 #include "engine/video/hxVideoController.h"
 #include "framework/graphics/MemoryImage.h"
 #include "tests/engine/video/VideoTestSupport.h"
 
-#include <benchmark/benchmark.h>
-#include <theora/theoradec.h>
+#include "bench/TheoraLibyuv.h"
 
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -68,73 +74,79 @@ void BM_PlayKeyed(benchmark::State& state) {
     Play(state, &key);
 }
 
-// libtheora alone: the same Ogg pages from memory, every frame decoded and its picture
-// asked for, nothing converted.
-void DecodeWithLibtheora(benchmark::State& state) {
+// libtheora and libyuv: the same Ogg pages from memory, every frame decoded and its
+// picture converted into one buffer of ARGB words.
+void DecodeAndConvert(const std::function<void(const std::vector<uint32_t>&)>& each) {
+    static TheoraLibyuvPlayer player(clip);
+    static std::vector<uint32_t> argb(size_t(kWidth) * kHeight);
+    while (player.Next(argb.data(), kWidth))
+        each(argb);
+}
+
+void PlayLibyuv(benchmark::State& state) {
     for (auto _ : state) {
-        ogg_sync_state sync;
-        ogg_sync_init(&sync);
-        char* buffer = ogg_sync_buffer(&sync, long(clip.size()));
-        std::memcpy(buffer, clip.data(), clip.size());
-        ogg_sync_wrote(&sync, long(clip.size()));
-        ogg_stream_state stream;
-        bool haveStream = false;
-        th_info info;
-        th_info_init(&info);
-        th_comment comment;
-        th_comment_init(&comment);
-        th_setup_info* setup = nullptr;
-        th_dec_ctx* decoder = nullptr;
-        int headers = 0, frames = 0;
-        ogg_page page;
-        while (ogg_sync_pageout(&sync, &page) > 0) {
-            if (!haveStream) {
-                ogg_stream_init(&stream, ogg_page_serialno(&page));
-                haveStream = true;
-            }
-            ogg_stream_pagein(&stream, &page);
-            ogg_packet packet;
-            while (ogg_stream_packetout(&stream, &packet) > 0) {
-                if (headers < 3) {
-                    th_decode_headerin(&info, &comment, &setup, &packet);
-                    if (++headers == 3)
-                        decoder = th_decode_alloc(&info, setup);
-                    continue;
-                }
-                th_decode_packetin(decoder, &packet, nullptr);
-                th_ycbcr_buffer picture;
-                th_decode_ycbcr_out(decoder, picture);
-                benchmark::DoNotOptimize(picture[0].data);
-                ++frames;
-            }
-        }
+        int frames = 0;
+        DecodeAndConvert([&](const std::vector<uint32_t>& argb) {
+            benchmark::DoNotOptimize(argb.data());
+            ++frames;
+        });
         if (frames != kFrames)
             state.SkipWithError("the clip did not decode");
-        th_decode_free(decoder);
-        th_setup_free(setup);
-        th_comment_clear(&comment);
-        th_info_clear(&info);
-        if (haveStream)
-            ogg_stream_clear(&stream);
-        ogg_sync_clear(&sync);
     }
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
 
-void BM_PlayLibtheora(benchmark::State& state) { DecodeWithLibtheora(state); }
-void BM_PlayKeyedLibtheora(benchmark::State& state) { DecodeWithLibtheora(state); }
+void BM_PlayLibyuv(benchmark::State& state) { PlayLibyuv(state); }
+void BM_PlayKeyedLibyuv(benchmark::State& state) { PlayLibyuv(state); }
 
 BENCHMARK(BM_Play)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlayLibtheora)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayKeyed)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlayKeyedLibtheora)->Unit(benchmark::kMillisecond);
+#ifdef HAVE_LIBYUV
+BENCHMARK(BM_PlayLibyuv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayKeyedLibyuv)->Unit(benchmark::kMillisecond);
+
+// Every frame of the clip both ways: ours plain and keyed against libyuv's colours.
+bool SameFrames() {
+    std::vector<std::vector<uint32_t>> theirs;
+    DecodeAndConvert([&](const std::vector<uint32_t>& argb) { theirs.push_back(argb); });
+    if (theirs.size() != size_t(kFrames))
+        return false;
+    const hxChromaKey green = video_test::GreenKey(0.4f);
+    for (const hxChromaKey* key : {static_cast<const hxChromaKey*>(nullptr), &green}) {
+        hxVideoController video(std::make_unique<std::istringstream>(clip));
+        Zestra::MemoryImage image;
+        size_t opaque = 0;
+        for (int f = 0; f < kFrames; ++f) {
+            int reached;
+            if (video.GoToFrame(f, &image, key, &reached) != 1 || image.width != kWidth || image.height != kHeight)
+                return false;
+            const uint32_t* ours = image.GetBits();
+            for (size_t i = 0; i < theirs[size_t(f)].size(); ++i) {
+                if (key && ours[i] >> 24 != 255)
+                    continue;
+                ++opaque;
+                for (int shift = 0; shift < 24; shift += 8)
+                    if (std::abs(int((ours[i] >> shift) & 0xFF) - int((theirs[size_t(f)][i] >> shift) & 0xFF)) > 2)
+                        return false;
+            }
+        }
+        if (opaque == 0)
+            return false;
+    }
+    return true;
+}
+#endif
 
 } // namespace
 
 int main(int argc, char** argv) {
     MakeClip();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("Libtheora", " (frames per second: see items_per_second)");
+#ifdef HAVE_LIBYUV
+    RequireSame(SameFrames(), "the frames differ");
+#endif
+    InitializeInterleaved(&argc, argv);
+    RatioReporter reporter("Libyuv", " (goal <= 1.1, keyed <= 1.3; frames per second: see items_per_second)");
+    reporter.SetCheck("", "same 24 frames within 2 per channel");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

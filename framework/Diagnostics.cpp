@@ -120,7 +120,7 @@ struct Allocation {
 };
 
 struct LeakTable {
-    platform::CriticalSection lock;
+    platform::CriticalSection lock; // guards blocks
     std::map<uintptr_t, Allocation> blocks;
     bool alive = false;
     ~LeakTable() {

@@ -353,7 +353,7 @@ int64_t GetFileModificationTime(const std::string& path) {
 // ---- application-data folder and platform ----
 
 namespace {
-std::mutex g_appDataMutex;
+std::mutex g_appDataMutex; // guards g_appDataFolder
 std::string g_appDataFolder;
 } // namespace
 
@@ -406,7 +406,7 @@ struct MersenneTwister {
         return y;
     }
 };
-std::mutex g_mtMutex;
+std::mutex g_mtMutex; // guards g_mt
 MersenneTwister g_mt;
 } // namespace
 

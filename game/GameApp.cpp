@@ -12,13 +12,13 @@
 #include "framework/graphics/raster/TriangleRasterizers.h"
 #include "framework/sound/MusicPlayer.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/CursorPictures.h"
 #include "game/GameScreen.h"
 #include "game/Menu.h"
 #include "game/Trailer.h"
 #include "game/ZoomScreenFrame.h"
 #include "game/gameplay/HiddenObjectGame.h"
 #include "platform/DebugOutput.h"
-#include "platform/Profile.h"
 #include "platform/WindowService.h"
 
 GameApp* gGameApp = nullptr;
@@ -31,6 +31,7 @@ void OnLayoutsCleared() {
         return;
     gGameApp->mHintManager.StopSkipMode();
     gGameApp->mInventory.ClearFlyAnimations();
+    gGameApp->mCursor.ForgetWidgets();
 }
 
 struct ZoomFrameSpec {
@@ -107,13 +108,8 @@ const struct {
     {"sounds\\amb\\cave.ogg", 1.0f},
 };
 
-// A widget that may be missing by design, looked up without counting as missing data.
-hxWidget* FindOptionalWidget(const char* name) {
-    if (!g_pHxManager)
-        return nullptr;
-    auto found = g_pHxManager->Widgets().find(name);
-    return found == g_pHxManager->Widgets().end() ? nullptr : found->second;
-}
+// A widget that may rightly be missing: not counted as missing data.
+hxWidget* FindOptionalWidget(const char* name) { return g_pHxManager ? g_pHxManager->FindWidgetIfAny(name) : nullptr; }
 
 } // namespace
 
@@ -165,18 +161,24 @@ GameApp::~GameApp() {
 
 std::string GameApp::PlayerSettingsFile() const { return mMenu ? mMenu->m_Login.GetIniFilePath() : std::string(); }
 
+void GameApp::SetCustomCursor(bool on) {
+    mCustomCursor = on;
+    if (MainWindow())
+        Window().SetSystemCursor(on ? 0 : platform::IDC_ARROW);
+}
+
 void GameApp::InitGame(bool editorMode, int startNumber) {
     mEditorMode = editorMode;
     if (editorMode) {
         mConfig.windowed = true;
     } else {
         // No player or no key: full screen.
-        const std::string ini = PlayerSettingsFile();
-        mConfig.windowed = !ini.empty() && platform::GetPrivateProfileInt("Game", "Windowed", 0, ini) != 0;
+        mConfig.windowed = TPlayerSettings::Read(PlayerSettingsFile(), TPlayerSettings()).windowed;
     }
     mStartNumber = startNumber;
     mConfig.want3D = true;
     Init();
+    mTesters.Load(*this);
     mConfig.waitForVSync = true;
     mCallbacks.Add("MainMenuPlayClick", this, &GameApp::OnMainMenuPlayClick);
     mCallbacks.Add("OnIntroSkipClick", this, &GameApp::OnIntroSkipClick);
@@ -191,9 +193,9 @@ void GameApp::InitGame(bool editorMode, int startNumber) {
     for (int state = kFirstSceneState; state <= STATE_SCREEN_22P1; ++state)
         if (TGameScreen* screen = GetSceneScreen(state))
             screen->Init();
-    // The game's own cursor is not drawn yet: the system arrow.
+    AddGameCursors(Window());
     if (!editorMode)
-        Window().SetSystemCursor(platform::IDC_ARROW);
+        SetCursorFromResource(mCustomCursor ? 0 : platform::IDC_ARROW);
 }
 
 void GameApp::AddMusicTracks() {

@@ -9,7 +9,7 @@
 namespace platform {
 
 namespace {
-std::mutex g_sinkMutex;
+std::mutex g_sinkMutex; // guards the sink and each write through it; the innermost lock
 DebugSink g_sink;
 
 void DefaultSink(const std::string& text) {
@@ -49,7 +49,7 @@ DebugSink SetDebugSink(DebugSink sink) {
 }
 
 struct ScopedDebugCapture::Store {
-    mutable std::mutex mutex;
+    mutable std::mutex mutex; // guards text
     std::string text;
 };
 

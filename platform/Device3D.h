@@ -157,6 +157,11 @@ private:
 // renderer, else software.
 enum class Renderer3D { Software, OpenGL, Preferred };
 
+// Whether the preferred renderer would be OpenGL drawing in hardware: SDL's render-driver
+// setting allows OpenGL and its driver is not a software rasteriser. Asked once per
+// process (it costs a hidden window and a GL context).
+bool HardwareRasteriser3D();
+
 // Draws with an SDL renderer into a target texture of the given size.
 std::unique_ptr<Device3D> CreateSdlDevice3D(int width, int height, std::string* error,
                                             Renderer3D renderer = Renderer3D::Software);

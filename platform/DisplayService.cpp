@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -80,40 +81,88 @@ uint32_t PixelToRgb(uint32_t pixel, const PixelFormat& f) {
            Expand(pixel, f.blueMask);
 }
 
+namespace {
+
+// A row of n pixels of a format into 0xFFRRGGBB, unscaled. The common formats as plain
+// loops the compiler widens; the channels of the 16-bit ones repeat their top bits.
+void ConvertRow(const uint8_t* row, const PixelFormat& f, uint32_t* out, int n) {
+    if (f == PixelFormat::Rgb32()) {
+        const uint32_t* in = reinterpret_cast<const uint32_t*>(row);
+        for (int x = 0; x < n; ++x)
+            out[x] = in[x] | 0xFF000000u;
+    } else if (f == PixelFormat::Rgb565()) {
+        const uint16_t* in = reinterpret_cast<const uint16_t*>(row);
+        for (int x = 0; x < n; ++x) {
+            const uint32_t p = in[x], r = p >> 11, g = (p >> 5) & 0x3F, b = p & 0x1F;
+            out[x] = 0xFF000000u | ((r << 3) | (r >> 2)) << 16 | ((g << 2) | (g >> 4)) << 8 | ((b << 3) | (b >> 2));
+        }
+    } else if (f == PixelFormat::Rgb555()) {
+        const uint16_t* in = reinterpret_cast<const uint16_t*>(row);
+        for (int x = 0; x < n; ++x) {
+            const uint32_t p = in[x], r = (p >> 10) & 0x1F, g = (p >> 5) & 0x1F, b = p & 0x1F;
+            out[x] = 0xFF000000u | ((r << 3) | (r >> 2)) << 16 | ((g << 3) | (g >> 2)) << 8 | ((b << 3) | (b >> 2));
+        }
+    } else {
+        for (int x = 0; x < n; ++x)
+            out[x] = PixelToRgb(f.bitsPerPixel == 16 ? reinterpret_cast<const uint16_t*>(row)[x]
+                                                     : reinterpret_cast<const uint32_t*>(row)[x],
+                                f);
+    }
+}
+
+} // namespace
+
+void ShowPicture(const uint8_t* pixels, int pitch, const PixelFormat& format, const ScreenRect& source,
+                 const ScreenRect& dest, uint32_t* out, int outPitch, int width, int height) {
+    const int dw = dest.Width(), dh = dest.Height(), sw = source.Width(), sh = source.Height();
+    // A picture covering the whole window overwrites every pixel: no clearing first.
+    if (dest.left > 0 || dest.top > 0 || dest.right < width || dest.bottom < height || dw <= 0 || dh <= 0 ||
+        sw <= 0 || sh <= 0)
+        for (int y = 0; y < height; ++y)
+            std::fill(out + size_t(y) * size_t(outPitch), out + size_t(y) * size_t(outPitch) + size_t(width),
+                      0xFF000000u);
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
+        return;
+    const int bytes = format.bitsPerPixel / 8;
+    const int x0 = std::max(dest.left, 0), x1 = std::min(dest.right, width);
+    if (x1 <= x0)
+        return;
+    // Scaled: the source column of every shown column, and one converted source row.
+    std::vector<int> columns;
+    std::vector<uint32_t> converted;
+    if (sw != dw) {
+        columns.resize(size_t(x1 - x0));
+        for (int x = x0; x < x1; ++x)
+            columns[size_t(x - x0)] = int(int64_t(x - dest.left) * sw / dw);
+        converted.resize(size_t(sw));
+    }
+    int convertedRow = -1;
+    for (int y = std::max(dest.top, 0); y < std::min(dest.bottom, height); ++y) {
+        const int sy = source.top + int(int64_t(y - dest.top) * sh / dh);
+        const uint8_t* row = pixels + size_t(sy) * size_t(pitch) + size_t(source.left * bytes);
+        uint32_t* o = out + size_t(y) * size_t(outPitch);
+        if (sw == dw) {
+            ConvertRow(row + size_t((x0 - dest.left) * bytes), format, o + x0, x1 - x0);
+            continue;
+        }
+        if (sy != convertedRow) {
+            ConvertRow(row, format, converted.data(), sw);
+            convertedRow = sy;
+        }
+        for (int x = x0; x < x1; ++x)
+            o[x] = converted[size_t(columns[size_t(x - x0)])];
+    }
+}
+
 bool HeadlessPresenter::Present(const uint8_t* pixels, int pitch, int, int, const PixelFormat& format,
                                 const ScreenRect& source, const ScreenRect& dest) {
     if (fail)
         return false;
     ++presents;
-    const int dw = dest.Width(), dh = dest.Height(), sw = source.Width(), sh = source.Height();
     const size_t size = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
-    // A picture covering the whole window overwrites every pixel: no clearing first.
-    if (frame.size() != size || dest.left > 0 || dest.top > 0 || dest.right < width || dest.bottom < height)
+    if (frame.size() != size)
         frame.assign(size, 0xFF000000u);
-    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
-        return true;
-    const int bytes = format.bitsPerPixel / 8;
-    const bool plain = bytes == 4 && format.redMask == 0xFF0000u && format.greenMask == 0xFF00u &&
-                       format.blueMask == 0xFFu;
-    const int x0 = std::max(dest.left, 0), x1 = std::min(dest.right, width);
-    for (int y = std::max(dest.top, 0); y < std::min(dest.bottom, height); ++y) {
-        int sy = source.top + int(int64_t(y - dest.top) * sh / dh);
-        const uint8_t* row = pixels + size_t(sy) * size_t(pitch);
-        uint32_t* out = frame.data() + size_t(y) * size_t(width);
-        if (plain && sw == dw) {
-            // Unscaled 8-bit channels: a copy with the alpha set.
-            const uint32_t* in = reinterpret_cast<const uint32_t*>(row) + (source.left - dest.left);
-            for (int x = x0; x < x1; ++x)
-                out[x] = in[x] | 0xFF000000u;
-            continue;
-        }
-        for (int x = x0; x < x1; ++x) {
-            int sx = source.left + int(int64_t(x - dest.left) * sw / dw);
-            uint32_t v = bytes == 2 ? reinterpret_cast<const uint16_t*>(row)[sx]
-                                    : reinterpret_cast<const uint32_t*>(row)[sx];
-            out[x] = PixelToRgb(v, format);
-        }
-    }
+    ShowPicture(pixels, pitch, format, source, dest, frame.data(), width, width, height);
     return true;
 }
 

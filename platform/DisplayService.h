@@ -70,6 +70,12 @@ public:
                          const ScreenRect& source, const ScreenRect& dest) = 0;
 };
 
+// Shows the source area of a picture (rows pitch bytes apart) scaled into dest by the
+// nearest pixel, in a 0xFFRRGGBB picture of width x height whose rows lie outPitch pixels
+// apart; the rest of it turns black (left alone when dest covers it all).
+void ShowPicture(const uint8_t* pixels, int pitch, const PixelFormat& format, const ScreenRect& source,
+                 const ScreenRect& dest, uint32_t* out, int outPitch, int width, int height);
+
 // Keeps the last presented picture as the window would show it (nearest-pixel scaling).
 class HeadlessPresenter : public Presenter {
 public:

@@ -40,7 +40,7 @@ public:
     std::string Folder() const;
 
 private:
-    mutable std::mutex lock_;
+    mutable std::mutex lock_; // guards running_, folder_ and onChange_ (released before the callback runs)
     bool watchable_;
     bool running_ = false;
     std::string folder_;

@@ -29,7 +29,7 @@ Fontconfig& TheFontconfig() {
 
 // One FreeType library for all faces; FreeType wants face creation and use serialised.
 struct FreeTypeFontService::State {
-    std::mutex lock;
+    std::mutex lock; // guards the library and every face; taken before fontconfig's
     FT_Library library = nullptr;
     bool fontconfigReady = false; // counted among fontconfig's users
     ~State() {

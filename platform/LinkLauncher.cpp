@@ -15,7 +15,7 @@ namespace platform {
 
 namespace {
 
-std::mutex g_launchMutex;
+std::mutex g_launchMutex; // serialises launches (the launcher's list of children)
 std::atomic<LinkLauncher*> g_launcher{nullptr};
 
 } // namespace

@@ -9,7 +9,7 @@
 namespace platform {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_mutex; // guards the command line
 std::string g_commandLine;
 } // namespace
 

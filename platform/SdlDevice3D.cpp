@@ -3,6 +3,7 @@
 // for SDL_RenderGeometry. Direct3D 7 puts pixel centres on integers, SDL on halves:
 // every vertex moves by +0.5.
 #include "platform/Device3D.h"
+#include "platform/SdlGl.h"
 
 #include <SDL.h>
 #include <link.h>
@@ -110,12 +111,9 @@ std::string LoadedGlDriver() {
     return found.dri.empty() ? found.vendor : found.dri;
 }
 
-std::string GlString(unsigned name) {
-    using GetString = const unsigned char* (*)(unsigned);
-    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* text = get && SDL_GL_GetCurrentContext() ? get(name) : nullptr;
-    return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
-}
+// Whether SDL's OpenGL renderer draws in hardware here: -1 until asked. The answer holds
+// for the process: asking costs a window and a GL context.
+int gHardwareGl = -1;
 
 class SdlDevice3D : public Device3D {
 public:
@@ -133,16 +131,14 @@ public:
         if (preferred) {
             // The card draws where it can; a GL driver that rasterises in software is
             // slower than SDL's own software renderer, which needs no window either.
-            // The answer holds for the process: a probe costs a window and a GL context.
-            static int hardwareGl = -1;
             kind = Renderer3D::Software;
-            if (HintAllowsOpenGl() && hardwareGl != 0) {
+            if (HintAllowsOpenGl() && gHardwareGl != 0) {
                 OpenGl();
-                if (renderer_ && !IsSoftwareRasteriser(GlString(0x1F01))) { // GL_RENDERER
+                if (renderer_ && CurrentGlInHardware()) {
                     kind = Renderer3D::OpenGL;
-                    hardwareGl = 1;
+                    gHardwareGl = 1;
                 } else {
-                    hardwareGl = 0;
+                    gHardwareGl = 0;
                     CloseRenderer();
                 }
             }
@@ -197,17 +193,12 @@ public:
         return target_ != nullptr;
     }
 
+    bool HasRenderer() const { return renderer_ != nullptr; }
+
     // SDL's render-driver setting, when given, names the renderer to use.
     static bool HintAllowsOpenGl() {
         const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
         return !hint || !*hint || SDL_strcasecmp(hint, "opengl") == 0;
-    }
-
-    static bool IsSoftwareRasteriser(const std::string& renderer) {
-        for (const char* name : {"llvmpipe", "softpipe", "software rasterizer", "swrast"})
-            if (SDL_strcasestr(renderer.c_str(), name))
-                return true;
-        return false;
     }
 
     void CloseRenderer() {
@@ -532,6 +523,17 @@ private:
 };
 
 } // namespace
+
+bool HardwareRasteriser3D() {
+    if (!SdlDevice3D::HintAllowsOpenGl())
+        return false;
+    if (gHardwareGl < 0) {
+        SdlDevice3D probe(16, 16);
+        probe.OpenGl();
+        gHardwareGl = probe.HasRenderer() && CurrentGlInHardware() ? 1 : 0;
+    }
+    return gHardwareGl == 1;
+}
 
 std::unique_ptr<Device3D> CreateSdlDevice3D(int width, int height, std::string* error, Renderer3D renderer) {
     if (width <= 0 || height <= 0) {

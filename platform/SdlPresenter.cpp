@@ -1,20 +1,27 @@
-// Uploads the presented picture into a streaming texture once per frame and lets the
-// renderer scale it into the destination rectangle; 16-bit pictures are uploaded as
-// they are and converted by the renderer.
+// Shows the presented picture in an SDL window. Where a renderer draws in hardware the
+// picture is written straight into a locked streaming texture (16-bit pictures widened on
+// the way) and the renderer scales it into the destination rectangle. Everywhere else
+// (no hardware renderer, OpenGL on a software rasteriser, or SDL's render-driver setting
+// naming "software") the picture is written straight into the window's own surface,
+// which is what SDL's software renderer would copy it into, without that copy. The window
+// is cleared only where the picture leaves part of it uncovered.
 #include "platform/SdlPresenter.h"
 
+#include "platform/SdlGl.h"
+
 #include <SDL.h>
+
+#include <cstring>
 
 namespace platform {
 
 namespace {
 
-Uint32 TextureFormat(const PixelFormat& f) {
-    if (f == PixelFormat::Rgb565())
-        return SDL_PIXELFORMAT_RGB565;
-    if (f == PixelFormat::Rgb555())
-        return SDL_PIXELFORMAT_RGB555;
-    return SDL_PIXELFORMAT_RGB888;
+// The window surfaces the picture is written into directly: 32-bit, red, green, blue.
+bool Writable(const SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000u && f->Gmask == 0xFF00u && f->Bmask == 0xFFu &&
+           surface->pitch % 4 == 0;
 }
 
 class SdlPresenter : public Presenter {
@@ -29,28 +36,80 @@ public:
 
     bool Present(const uint8_t* pixels, int pitch, int width, int height, const PixelFormat& format,
                  const ScreenRect& source, const ScreenRect& dest) override {
-        if (!renderer_) {
-            renderer_ = SDL_CreateRenderer(window_, -1, 0);
-            if (!renderer_)
-                renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-            if (!renderer_)
-                return false;
+        if (!chosen_)
+            Choose();
+        if (!renderer_)
+            return PresentToSurface(pixels, pitch, format, source, dest);
+        return PresentWithRenderer(pixels, pitch, width, height, format, source, dest);
+    }
+
+private:
+    // A renderer only where it draws in hardware, or where SDL's setting names one other
+    // than the software renderer; else the window's surface.
+    void Choose() {
+        chosen_ = true;
+        const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        const bool named = hint && *hint;
+        if (named && SDL_strcasecmp(hint, "software") == 0)
+            return UseSurfaceOr();
+        renderer_ = SDL_CreateRenderer(window_, -1, named ? 0 : SDL_RENDERER_ACCELERATED);
+        if (!renderer_ || named)
+            return UseSurfaceOr();
+        SDL_RendererInfo info;
+        const bool gl = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                        SDL_strncasecmp(info.name, "opengl", 6) == 0;
+        if (gl && !CurrentGlInHardware()) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
         }
-        Uint32 kind = TextureFormat(format);
-        if (!texture_ || width != width_ || height != height_ || kind != kind_) {
+        UseSurfaceOr();
+    }
+
+    // Without a renderer: the window's surface when the picture can be written into it,
+    // else SDL's software renderer.
+    void UseSurfaceOr() {
+        if (renderer_)
+            return;
+        // Unless told otherwise SDL would back the surface with an accelerated renderer
+        // (OpenGL, even on a software rasteriser) instead of the system's own.
+        if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface || !Writable(surface))
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+
+    bool PresentToSurface(const uint8_t* pixels, int pitch, const PixelFormat& format, const ScreenRect& source,
+                          const ScreenRect& dest) {
+        // Asked every time: a resized window gets a new surface.
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface || !Writable(surface) || SDL_LockSurface(surface) != 0)
+            return false;
+        ShowPicture(pixels, pitch, format, source, dest, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4,
+                    surface->w, surface->h);
+        SDL_UnlockSurface(surface);
+        return SDL_UpdateWindowSurface(window_) == 0;
+    }
+
+    bool PresentWithRenderer(const uint8_t* pixels, int pitch, int width, int height, const PixelFormat& format,
+                             const ScreenRect& source, const ScreenRect& dest) {
+        if (!texture_ || width != width_ || height != height_) {
             if (texture_)
                 SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, kind, SDL_TEXTUREACCESS_STREAMING, width, height);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
             if (!texture_)
                 return false;
-            width_ = width, height_ = height, kind_ = kind;
+            width_ = width, height_ = height;
         }
-        const int bytes = format.bitsPerPixel / 8;
         SDL_Rect area{source.left, source.top, source.Width(), source.Height()};
-        if (area.w <= 0 || area.h <= 0 ||
-            SDL_UpdateTexture(texture_, &area, pixels + size_t(source.top) * size_t(pitch) + size_t(source.left * bytes),
-                              pitch) != 0)
+        void* bits = nullptr;
+        int texturePitch = 0;
+        if (area.w <= 0 || area.h <= 0 || SDL_LockTexture(texture_, &area, &bits, &texturePitch) != 0)
             return false;
+        const ScreenRect all{0, 0, area.w, area.h};
+        ShowPicture(pixels + size_t(source.top) * size_t(pitch) + size_t(source.left * format.bitsPerPixel / 8), pitch,
+                    format, all, all, static_cast<uint32_t*>(bits), texturePitch / 4, area.w, area.h);
+        SDL_UnlockTexture(texture_);
         // A part of the picture lands where the whole picture would put it.
         SDL_Rect to{dest.left, dest.top, dest.Width(), dest.Height()};
         if (area.w != width || area.h != height) {
@@ -59,20 +118,23 @@ public:
             to.x = dest.left - int(int64_t(source.left) * to.w / width);
             to.y = dest.top - int(int64_t(source.top) * to.h / height);
         }
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        int outputWidth = 0, outputHeight = 0;
+        SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+        if (to.x > 0 || to.y > 0 || to.x + to.w < outputWidth || to.y + to.h < outputHeight) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
         if (SDL_RenderCopy(renderer_, texture_, nullptr, &to) != 0)
             return false;
         SDL_RenderPresent(renderer_);
         return true;
     }
 
-private:
     SDL_Window* window_;
+    bool chosen_ = false;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;
-    Uint32 kind_ = 0;
 };
 
 } // namespace

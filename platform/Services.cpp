@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 struct Installed {
-    std::mutex lock; // the audio thread asks for sound devices
+    std::mutex lock; // guards the installed set: the audio pump asks for sound devices
     WindowService* window = nullptr;
     SettingsStore* settings = nullptr;
     MessageBoxService* messageBoxes = nullptr;

@@ -55,6 +55,8 @@ public:
     void Mix(int16_t* out, int frames);
 
 private:
+    // Guards every MixSource, the source list and the listener; the SDL audio callback
+    // takes it alone, so nothing is called out while it is held.
     mutable std::mutex mutex_;
     int rate_;
     std::vector<MixSource*> sources_;

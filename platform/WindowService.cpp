@@ -66,7 +66,7 @@ void WindowService::KillTimer(WindowHandle hwnd) {
 }
 
 uint32_t RegisterWindowMessage(const std::string& name) {
-    static std::mutex mutex;
+    static std::mutex mutex; // guards ids
     static std::map<std::string, uint32_t> ids;
     std::lock_guard<std::mutex> lock(mutex);
     auto it = ids.find(name);

@@ -3,10 +3,10 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config ccache lld
+  g++ clang libclang-rt-dev cmake ninja-build pkg-config ccache lld
   libtinyxml-dev zlib1g-dev libpng-dev libjpeg-dev libogg-dev libvorbis-dev libtheora-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libopenjp2-7-dev
-  libgtest-dev libbenchmark-dev libpixman-1-dev xvfb xauth x11-apps x11-utils libgl1-mesa-dri
+  libgtest-dev libbenchmark-dev libpixman-1-dev libabsl-dev libyuv-dev xvfb xauth x11-apps x11-utils libgl1-mesa-dri
   fonts-dejavu-core
   xfonts-base # the X core fonts SDL's message boxes are drawn with
 )

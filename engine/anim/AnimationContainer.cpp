@@ -6,11 +6,13 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxRegisterCallback.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/Saturate.h"
 #include "framework/files/XmlFile.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +23,6 @@ namespace {
 // An animation file bigger than this is not one.
 const uint32_t kMaxFileBytes = 64u << 20;
 
-int Saturate(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v); }
-
 int IntAttribute(const TiXmlElement* element, const char* name) {
     int value = 0;
     return element->QueryIntAttribute(name, &value) == TIXML_SUCCESS ? value : 0;
@@ -30,6 +30,22 @@ int IntAttribute(const TiXmlElement* element, const char* name) {
 
 // A fixed text field of an editor record, read up to its end even without a terminator.
 std::string FieldText(const char* field) { return std::string(field, strnlen(field, kAnimTextSize)); }
+
+// Names and values are narrow text, written as the bytes they are under a declared
+// Windows-1252, so that every byte reads back. A file the parser cannot take as it
+// declares itself (saves used to declare nothing, which reads as UTF-8) is read byte for
+// byte.
+const char* const kFileEncoding = "windows-1252";
+
+bool ReadDocument(const char* path, TiXmlDocument& doc) {
+    std::string text;
+    if (!Zestra::ReadDataFile(path, text, kMaxFileBytes))
+        return false;
+    if (Zestra::ParseXmlText(text, doc, Zestra::XmlEncoding::Declared))
+        return true;
+    doc.Clear();
+    return Zestra::ParseXmlText(std::move(text), doc, Zestra::XmlEncoding::Bytes);
+}
 
 void Send(hxEvent* event) {
     if (g_pHxManager)
@@ -69,7 +85,7 @@ bool AnimationContainer::LoadFromFile(const char* path) {
     tracks.clear();
     currentFrame = -1;
     TiXmlDocument doc;
-    if (!path || !Zestra::LoadXmlDocument(path, doc, kMaxFileBytes))
+    if (!path || !ReadDocument(path, doc))
         return false;
     const TiXmlElement* root = doc.FirstChildElement("AnimationContainer");
     if (!root || !root->Attribute("version"))
@@ -114,7 +130,7 @@ bool AnimationContainer::SaveToFile(const char* path) const {
     if (!path)
         return false;
     TiXmlDocument doc;
-    doc.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+    doc.LinkEndChild(new TiXmlDeclaration("1.0", kFileEncoding, ""));
     auto* root = static_cast<TiXmlElement*>(doc.LinkEndChild(new TiXmlElement("AnimationContainer")));
     root->SetAttribute("version", 1);
     for (const auto& [trackName, track] : tracks) {
@@ -176,7 +192,7 @@ void AnimationContainer::Update(float time) {
     }
     SetFrame(endFrame, 0, true);
     if (bLoop) {
-        startTime += float(endFrame - startFrame) * kFrameSeconds;
+        startTime += float(int64_t(endFrame) - startFrame) * kFrameSeconds;
         return;
     }
     bPaused = true;
@@ -250,7 +266,7 @@ void AnimationContainer::LoadState(const char* elementName, TiXmlElement* parent
     currentFrame = IntAttribute(e, "currentFrame");
     double fraction = 0;
     if (e->QueryDoubleAttribute("m_fCurrentFrame", &fraction) == TIXML_SUCCESS)
-        m_fCurrentFrame = float(fraction);
+        m_fCurrentFrame = float(std::clamp(fraction, -double(FLT_MAX), double(FLT_MAX)));
     else
         m_fCurrentFrame = 0;
     startTime = hxGetGameTime() - float((long long)currentFrame - startFrame) * kFrameSeconds;
@@ -372,14 +388,14 @@ int AnimationContainer::HandleEditorEvent(hxEvent* event) {
                 bool insert = event->code == hxEvInsertTime;
                 long long from = insert ? edit->a : (long long)edit->a + edit->b;
                 if (!insert && edit->b > 0)
-                    track.keys.erase(track.keys.lower_bound(edit->a), track.keys.lower_bound(Saturate(from)));
+                    track.keys.erase(track.keys.lower_bound(edit->a), track.keys.lower_bound(Zestra::SaturateToInt(int64_t(from))));
                 std::vector<std::pair<int, AnimationKey>> moved;
-                for (auto k = track.keys.lower_bound(Saturate(from)); k != track.keys.end();) {
+                for (auto k = track.keys.lower_bound(Zestra::SaturateToInt(int64_t(from))); k != track.keys.end();) {
                     if (k->first < from) { // from past the int range
                         ++k;
                         continue;
                     }
-                    moved.emplace_back(Saturate((long long)k->first + (insert ? edit->b : -(long long)edit->b)),
+                    moved.emplace_back(Zestra::SaturateToInt(int64_t(k->first) + (insert ? edit->b : -int64_t(edit->b))),
                                        std::move(k->second));
                     k = track.keys.erase(k);
                 }
@@ -506,11 +522,11 @@ void AnimationContainer::MoveSelectedKeys(int delta) {
             if (delta <= 0 && k != keys.begin()) {
                 auto before = std::prev(k);
                 if (!(before->second.flags & kAnimKeySelected))
-                    delta = std::max(delta, before->first - k->first + 1);
+                    delta = int(std::max<int64_t>(delta, int64_t(before->first) - k->first + 1));
             }
             auto after = std::next(k);
             if (delta >= 1 && after != keys.end() && !(after->second.flags & kAnimKeySelected))
-                delta = std::min(delta, after->first - k->first - 1);
+                delta = int(std::min<int64_t>(delta, int64_t(after->first) - k->first - 1));
         }
     }
     for (auto& entry : tracks) {
@@ -518,7 +534,7 @@ void AnimationContainer::MoveSelectedKeys(int delta) {
         std::vector<std::pair<int, AnimationKey>> moved;
         for (auto k = keys.begin(); k != keys.end();) {
             if (k->second.flags & kAnimKeySelected) {
-                moved.emplace_back(Saturate((long long)k->first + delta), std::move(k->second));
+                moved.emplace_back(Zestra::SaturateToInt(int64_t(k->first) + delta), std::move(k->second));
                 k = keys.erase(k);
             } else {
                 ++k;

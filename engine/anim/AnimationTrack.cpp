@@ -126,7 +126,8 @@ bool AnimationTrack::Evaluate(int frame, int ms, char out[kAnimTextSize], bool* 
         CopyValue(prev->second.value, out);
         return true;
     }
-    const int p = prev->first, n = next->first;
+    // Differences of frames in 64 bits: keys may lie anywhere in the int range.
+    const int64_t p = prev->first, n = next->first;
     float t = (float(ms) * 0.001f + float(frame - p)) / float(n - p);
     if (controllerType == kAnimLinear) {
         InterpolateLinear(prev->second.value.c_str(), propertyType, next->second.value.c_str(), t, out);

@@ -141,7 +141,7 @@ private:
     std::function<int()> gameState_;
     float updateTime_;
 
-    // Shared with the watcher thread.
+    // Guards changed_, which the folder watcher's thread fills; nothing else is taken under it.
     std::mutex changedLock_;
     std::set<std::string> changed_; // upper-cased names relative to the program folder
     std::atomic<uint32_t> reloadStamp_;

@@ -3,6 +3,7 @@
 #include "engine/cache/hxResourceCache.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
+#include "framework/Saturate.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/Transform2D.h"
@@ -86,12 +87,12 @@ hxParticleSource::hxParticleSource(const hxWidgetCreateInfo* info) : hxLayerEffe
 hxParticleSource::~hxParticleSource() = default;
 
 void hxParticleSource::MoveSourceY(const char* text, int, int setFlags) {
-    int moved = sourceY_ + int(std::strtod(text, nullptr));
+    int moved = Zestra::AddSaturated(sourceY_, int(PropertyFloat(text)));
     sourceY_ = PostIntPropertyChange(FindPropertyIndex("SourceY"), *this, moved, sourceY_, setFlags);
 }
 
 void hxParticleSource::MoveSourceX(const char* text, int, int setFlags) {
-    int moved = sourceX_ + int(std::strtod(text, nullptr)) - int(kFrameLeft);
+    int moved = Zestra::AddSaturated(sourceX_, int(PropertyFloat(text)) - int(kFrameLeft));
     sourceX_ = PostIntPropertyChange(FindPropertyIndex("SourceX"), *this, moved, sourceX_, setFlags);
 }
 

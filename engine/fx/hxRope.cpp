@@ -60,11 +60,11 @@ hxRope::hxRope(const hxWidgetCreateInfo* info) : hxLayerEffect(kTable, info) {
 hxRope::~hxRope() = default;
 
 void hxRope::DragTop(const char* text, int, int setFlags) {
-    MoveNearerEnd(true, int(std::strtod(text, nullptr)), setFlags);
+    MoveNearerEnd(true, int(PropertyFloat(text)), setFlags);
 }
 
 void hxRope::DragLeft(const char* text, int, int setFlags) {
-    MoveNearerEnd(false, int(std::strtod(text, nullptr)) - int(kFrameLeft), setFlags);
+    MoveNearerEnd(false, int(PropertyFloat(text)) - int(kFrameLeft), setFlags);
 }
 
 void hxRope::SetSegmentCount(const char* text, int index, int setFlags) {
@@ -127,7 +127,7 @@ void hxRope::SetRawData(int index, const std::string& text) {
     if (index < 1 || size_t(index - 1) / 2 >= points_.size())
         return;
     Point& p = points_[size_t(index - 1) / 2];
-    const float v = float(std::atof(text.c_str()));
+    const float v = PropertyFloat(text.c_str());
     if (index % 2)
         p.x = p.previousX = v;
     else

@@ -39,7 +39,11 @@ struct KeyFold {
 };
 const KeyFold kFold;
 
-std::string FoldedKey(const std::string& key) {
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+} // namespace
+
+std::string LocFoldedKey(const std::string& key) {
     std::string out;
     out.reserve(key.size());
     for (unsigned char c : key)
@@ -47,10 +51,6 @@ std::string FoldedKey(const std::string& key) {
             out += char(kFold.map[c]);
     return out;
 }
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-} // namespace
 
 bool LocKeysEqual(const std::string& a, const std::string& b) {
     size_t i = 0, j = 0;
@@ -97,14 +97,20 @@ void hxLocalization::RebuildIndex() {
     // Rows are elements of the set; only column 0 orders them, so the other columns may
     // change in place.
     for (const hxLocRow& row : m_rows)
-        m_index[FoldedKey(row[0])].push_back(const_cast<hxLocRow*>(&row));
+        m_index[LocFoldedKey(row[0])].push_back(const_cast<hxLocRow*>(&row));
     m_indexStale = false;
 }
 
-const std::vector<hxLocRow*>* hxLocalization::Candidates(const std::string& key) {
+const std::vector<hxLocRow*>* hxLocalization::Candidates(const char* key, size_t length) {
     if (m_indexStale)
         RebuildIndex();
-    auto it = m_index.find(FoldedKey(key));
+    // Folded into a buffer of the thread's own: a lookup allocates nothing.
+    thread_local std::string folded;
+    folded.clear();
+    for (size_t i = 0; i < length; ++i)
+        if (const unsigned char c = kFold.map[(unsigned char)key[i]])
+            folded += char(c);
+    auto it = m_index.find(folded);
     return it == m_index.end() ? nullptr : &it->second;
 }
 
@@ -137,19 +143,21 @@ std::string hxLocalization::Get(const std::string& key) {
 const char* hxLocalization::GetC(const char* key) {
     if (!key || !*key)
         return key;
-    const hxLocRow* row = FindRow(key, std::string());
-    return row ? ChosenColumn(*row) : key;
+    const std::vector<hxLocRow*>* rows = Candidates(key, std::strlen(key));
+    return rows ? ChosenColumn(*rows->front()) : key;
 }
 
 const char* hxLocalization::Lookup(const char* text, const std::string& group) {
     if (!text || !*text)
         return text;
-    if (const hxLocRow* row = FindRow(text, group))
-        return ChosenColumn(*row);
+    const std::vector<hxLocRow*>* rows = Candidates(text, std::strlen(text));
+    if (!rows)
+        return text;
+    for (const hxLocRow* row : *rows)
+        if (group.empty() || (*row)[kGroupColumn] == group)
+            return ChosenColumn(*row);
     // Any group will do, and the translation is shown even to the editor.
-    if (const hxLocRow* row = FindRow(text, std::string()))
-        return TranslationOrOriginal(*row);
-    return text;
+    return TranslationOrOriginal(*rows->front());
 }
 
 std::string hxLocalization::GroupOfSourceFile(const char* sourceFile) {

@@ -18,6 +18,8 @@ struct hxLocGroupInfo {
 // Keys compare equal when their letters, digits, '_' and '-' agree apart from case;
 // letters and case are those of Windows-1252, whatever the process locale says.
 bool LocKeysEqual(const std::string& a, const std::string& b);
+// The form of a key that equal keys share: its significant characters, folded.
+std::string LocFoldedKey(const std::string& key);
 
 class hxLocalization {
 public:
@@ -102,7 +104,8 @@ private:
     const char* ChosenColumn(const hxLocRow& row) const;
     const char* TranslationOrOriginal(const hxLocRow& row) const;
     // Rows with the same folded key, in table order.
-    const std::vector<hxLocRow*>* Candidates(const std::string& key);
+    const std::vector<hxLocRow*>* Candidates(const std::string& key) { return Candidates(key.data(), key.size()); }
+    const std::vector<hxLocRow*>* Candidates(const char* key, size_t length);
     // Loading ends with a fresh index, so that lookups afterwards only read, from any
     // thread.
     void RebuildIndex();

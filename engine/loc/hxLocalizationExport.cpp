@@ -5,6 +5,7 @@
 #include "engine/loc/LocTextEncoding.h"
 #include "framework/MissingData.h"
 #include "framework/files/GroupFileSystem.h"
+#include "framework/files/XmlFile.h"
 #include "platform/Files.h"
 
 #include <tinyxml.h>
@@ -281,9 +282,9 @@ std::string hxLocalization::FindLayoutImage(const std::string& folder, const std
     std::string data(size, '\0');
     data.resize(size_t(std::max(0, Zestra::ReadGroupFile(file, &data[0], int(size)))));
     TiXmlDocument doc;
-    doc.Parse(data.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    const TiXmlElement* layout = doc.FirstChildElement("WidgetLayout");
-    if (doc.Error() || !layout)
+    const TiXmlElement* layout =
+        Zestra::ParseXmlText(std::move(data), doc, Zestra::XmlEncoding::Declared) ? doc.FirstChildElement("WidgetLayout") : nullptr;
+    if (!layout)
         return std::string();
     for (const TiXmlElement* widget = layout->FirstChildElement("Widget"); widget;
          widget = widget->NextSiblingElement("Widget")) {
@@ -308,10 +309,10 @@ void hxLocalization::ScanLayoutTexts(const std::string& path) {
     if (!ReadScannedFile(path, data))
         return;
     TiXmlDocument doc;
-    doc.Parse(data.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     // Animations and other XML files have no widget layout.
-    const TiXmlElement* layout = doc.FirstChildElement("WidgetLayout");
-    if (doc.Error() || !layout)
+    const TiXmlElement* layout =
+        Zestra::ParseXmlText(std::move(data), doc, Zestra::XmlEncoding::Declared) ? doc.FirstChildElement("WidgetLayout") : nullptr;
+    if (!layout)
         return;
     // The group a text label of this layout looks its text up in.
     std::string lower = AsciiLower(path);

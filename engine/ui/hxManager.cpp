@@ -11,6 +11,8 @@
 #include "platform/SharedLibrary.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <clocale>
 #include <cstdio>
 
@@ -55,6 +57,7 @@ hxManager::~hxManager() {
     // At exit: a widget's destructor lets its framework children go, so any order is safe.
     while (!widgets_.empty()) {
         hxWidget* widget = widgets_.begin()->second;
+        byName_.erase(widgets_.begin()->first);
         widgets_.erase(widgets_.begin());
         widget->name_ = "";
         DestroyNow(widget->GetFrameworkWidget());
@@ -90,6 +93,8 @@ hxWidget* hxManager::CreateWidget(const char* className, const char* name, hxWid
         return nullptr;
     if (!parent)
         parent = FindWidgetIfAny(kRootName);
+    if (parent && Depth(parent) >= kMaxWidgetDepth)
+        return nullptr;
     hxWidgetCreateInfo info{name, parent, cls->first.c_str(), layoutFile ? layoutFile : ""};
     hxWidget* widget = cls->second(&info);
     if (!widget)
@@ -97,6 +102,7 @@ hxWidget* hxManager::CreateWidget(const char* className, const char* name, hxWid
     if (Zestra::WidgetContainer* container = ContainerFor(parent, host_))
         container->AttachChild(widget->GetFrameworkWidget());
     auto inserted = widgets_.emplace(name, widget).first;
+    byName_.emplace(inserted->first, widget);
     widget->name_ = inserted->first.c_str();
     ++generation_;
 
@@ -107,6 +113,13 @@ hxWidget* hxManager::CreateWidget(const char* className, const char* name, hxWid
     return widget;
 }
 
+int hxManager::Depth(hxWidget* widget) {
+    int depth = 0;
+    for (; widget && depth <= kMaxWidgetDepth; widget = widget->GetParent())
+        ++depth;
+    return depth;
+}
+
 hxWidget* hxManager::FindWidget(std::string_view name) const {
     if (hxWidget* widget = FindWidgetIfAny(name))
         return widget;
@@ -115,32 +128,103 @@ hxWidget* hxManager::FindWidget(std::string_view name) const {
 }
 
 hxWidget* hxManager::FindWidgetIfAny(std::string_view name) const {
-    auto it = widgets_.find(name);
-    return it == widgets_.end() ? nullptr : it->second;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
-void hxManager::DeleteWidget(std::string_view nameView) {
-    // A copy: the text may be the key that a nested handler erases.
-    std::string name(nameView);
-    auto it = widgets_.find(name);
-    if (it == widgets_.end())
-        return;
-    hxWidget* widget = it->second;
-    // Registered children go first: none may keep a pointer to a freed parent.
-    for (;;) {
-        auto child = std::find_if(widgets_.begin(), widgets_.end(),
-                                  [widget](const auto& entry) { return entry.second->GetParent() == widget; });
-        if (child == widgets_.end())
-            break;
-        DeleteWidget(child->first);
-    }
-    it = widgets_.find(name);
-    if (it == widgets_.end()) // a child's handler took it already
-        return;
+void hxManager::DeleteWidget(std::string_view name) { DeleteWidgets({std::string(name)}); }
 
+std::vector<hxWidget*> hxManager::DeletionOrder(const std::vector<std::string>& names) const {
+    // Registered children by parent, each list in the order the children stand in their
+    // parent's framework list: the last is deleted first, so it leaves that list from its end.
+    std::unordered_map<const hxWidget*, std::vector<hxWidget*>> children;
+    for (const auto& entry : widgets_)
+        if (hxWidget* parent = entry.second->GetParent())
+            children[parent].push_back(entry.second);
+    std::unordered_map<const Zestra::Widget*, size_t> places;
+    std::unordered_set<const Zestra::WidgetContainer*> listed;
+    auto place = [&](hxWidget* w) {
+        const Zestra::WidgetContainer* container = w->GetFrameworkWidget()->parent;
+        if (!container)
+            return size_t(0);
+        if (listed.insert(container).second)
+            for (size_t i = 0; i < container->children.size(); ++i)
+                places[container->children[i]] = i;
+        auto it = places.find(w->GetFrameworkWidget());
+        return it == places.end() ? size_t(0) : it->second;
+    };
+    auto lastFirst = [&](std::vector<hxWidget*>& list) {
+        std::vector<std::pair<size_t, hxWidget*>> keyed;
+        for (hxWidget* w : list)
+            keyed.emplace_back(place(w), w);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t i = 0; i < keyed.size(); ++i)
+            list[i] = keyed[i].second;
+    };
+
+    std::vector<hxWidget*> roots;
+    for (const std::string& name : names)
+        if (hxWidget* w = FindWidgetIfAny(name))
+            roots.push_back(w);
+    lastFirst(roots);
+    // Depth first, each widget after all of its descendants; an explicit stack, since a
+    // file decides how deep widgets nest.
+    std::vector<hxWidget*> order;
+    std::unordered_set<const hxWidget*> planned;
+    std::vector<std::pair<hxWidget*, bool>> stack;
+    for (hxWidget* root : roots) {
+        stack.emplace_back(root, false);
+        while (!stack.empty()) {
+            auto [w, expanded] = stack.back();
+            stack.pop_back();
+            if (expanded) {
+                order.push_back(w);
+                continue;
+            }
+            if (!planned.insert(w).second)
+                continue;
+            stack.emplace_back(w, true);
+            auto it = children.find(w);
+            if (it == children.end())
+                continue;
+            lastFirst(it->second);
+            // Pushed in reverse, so the first of the list (the last in its parent) goes first.
+            for (auto c = it->second.rbegin(); c != it->second.rend(); ++c)
+                stack.emplace_back(*c, false);
+        }
+    }
+    return order;
+}
+
+void hxManager::DeleteWidgets(const std::vector<std::string>& names) {
+    std::vector<std::string> pending = names;
+    while (!pending.empty()) {
+        std::vector<std::string> doomed;
+        for (hxWidget* w : DeletionOrder(pending))
+            doomed.emplace_back(w->GetName());
+        pending.clear();
+        for (size_t i = 0; i < doomed.size(); ++i) {
+            auto it = widgets_.find(doomed[i]);
+            if (it == widgets_.end()) // a handler took it already
+                continue;
+            unsigned expected = generation_ + 1;
+            RemoveWidget(it);
+            if (generation_ != expected) {
+                // A handler changed the registry (it may have given a doomed widget a
+                // new child): plan the rest again.
+                pending.assign(doomed.begin() + long(i) + 1, doomed.end());
+                break;
+            }
+        }
+    }
+}
+
+void hxManager::RemoveWidget(std::map<std::string, hxWidget*, std::less<>>::iterator it) {
+    hxWidget* widget = it->second;
     Zestra::Widget* frame = widget->GetFrameworkWidget();
     if (frame->parent)
         frame->parent->DetachChild(frame);
+    byName_.erase(it->first);
     widgets_.erase(it);
     widget->name_ = ""; // the key it pointed at is gone
     ++generation_;
@@ -161,8 +245,10 @@ bool hxManager::RenameWidget(std::string_view oldName, std::string_view newName)
     if (it == widgets_.end() || widgets_.count(newName))
         return false;
     hxWidget* widget = it->second;
+    byName_.erase(it->first);
     widgets_.erase(it);
     auto inserted = widgets_.emplace(std::string(newName), widget).first;
+    byName_.emplace(inserted->first, widget);
     widget->name_ = inserted->first.c_str();
     ++generation_;
     hxEvent event{hxEvWidgetRenamed};
@@ -267,7 +353,36 @@ int hxManager::SendEvent(hxEvent* event, int deliveryFlags, const char* target) 
     return result;
 }
 
+namespace {
+
+// Notices for the editor (and the animations) that no widget takes: a walk over every
+// widget would find nothing to do, and loading or clearing a layout posts several per
+// widget.
+bool IsEditorNotice(int code) {
+    switch (code) {
+    case hxEvClassName:
+    case hxEvEditorPointerDown:
+    case hxEvEditorPointerUp:
+    case hxEvEditorDrag:
+    case hxEvSelected:
+    case hxEvDeselected:
+    case hxEvProperty:
+    case hxEvPropertyChanged:
+    case hxEvWidgetInfo:
+    case hxEvWidgetCreated:
+    case hxEvWidgetDeleted:
+    case hxEvWidgetRenamed:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void hxManager::DeliverToWidgets(hxEvent* event, int flags, const char* target, int& result) {
+    if (IsEditorNotice(event->code))
+        return;
     if (!(flags & (hxDeliverAll | hxDeliverSelected))) {
         // Only the named widget can take it: one look-up instead of a walk.
         if ((flags & hxDeliverTarget) && target)
@@ -276,29 +391,44 @@ void hxManager::DeliverToWidgets(hxEvent* event, int flags, const char* target, 
         return;
     }
     // Walk in name order. A handler may delete, create or rename widgets (its own or
-    // others); the walk then finds its place again after the key it stood on.
-    if (walkKeys_.size() <= walkDepth_)
-        walkKeys_.resize(walkDepth_ + 1);
-    // By index: a nested walk may grow the vector.
-    const size_t depth = walkDepth_++;
-    auto it = widgets_.begin();
-    while (it != widgets_.end()) {
-        hxWidget* widget = it->second;
+    // others); the walk then finds its place again after the name it stood on.
+    WalkOrder order = CurrentWalkOrder();
+    size_t i = 0;
+    while (i < order->size()) {
+        const WalkEntry& entry = (*order)[i];
+        hxWidget* widget = entry.widget;
         bool deliver = (flags & hxDeliverAll) || ((flags & hxDeliverSelected) && widget->editorSelected) ||
-                       ((flags & hxDeliverTarget) && target && it->first == target);
+                       ((flags & hxDeliverTarget) && target && entry.name == target);
         if (!deliver) {
-            ++it;
+            ++i;
             continue;
         }
-        walkKeys_[depth].assign(it->first); // reuses the buffer
-        auto next = std::next(it);
-        unsigned before = generation_;
+        const unsigned before = generation_;
         result = widget->HandleEvent(event, flags, target);
         if (result)
             break;
-        it = generation_ == before ? next : widgets_.upper_bound(walkKeys_[depth]);
+        if (generation_ == before) {
+            ++i;
+            continue;
+        }
+        const std::string name = entry.name; // the old order may go with the next line
+        order = CurrentWalkOrder();
+        i = size_t(std::upper_bound(order->begin(), order->end(), name,
+                                    [](const std::string& n, const WalkEntry& e) { return n < e.name; }) -
+                   order->begin());
     }
-    --walkDepth_;
+}
+
+hxManager::WalkOrder hxManager::CurrentWalkOrder() {
+    if (!walkOrder_ || walkOrderGeneration_ != generation_) {
+        auto order = std::make_shared<std::vector<WalkEntry>>();
+        order->reserve(widgets_.size());
+        for (const auto& [name, widget] : widgets_)
+            order->push_back({name, widget});
+        walkOrder_ = std::move(order);
+        walkOrderGeneration_ = generation_;
+    }
+    return walkOrder_;
 }
 
 void hxManager::HandleBuiltInEvent(int code, hxEvent* event) {
@@ -358,7 +488,8 @@ bool hxManager::StartEditor(const std::string& folder) {
 // ---- helpers the cache and the game use ----
 
 int GetLayoutMouseX() {
-    Zestra::WidgetManager* widgets = g_pHxManager && g_pHxManager->Host() ? g_pHxManager->Host()->GetWidgetManager() : nullptr;
+    Zestra::EngineHost* host = g_pHxManager ? g_pHxManager->Host() : nullptr;
+    Zestra::WidgetManager* widgets = host ? host->GetWidgetManager() : nullptr;
     return widgets ? widgets->lastPointerX - g_pHxManager->CentringOffset() : 0;
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Zestra {
@@ -36,6 +37,9 @@ const std::map<std::string, hxWidgetFactory>& hxWidgetClasses();
 class hxManager {
 public:
     enum : int { kLayerCount = 13, kPlayAreaWidth = 1024 };
+    // Widgets nest at most this deep (the root counts as one): drawing, input and
+    // deletion walk the tree, and a file must not decide how deep.
+    enum : int { kMaxWidgetDepth = 64 };
 
     // Without a host (benchmarks, some tests) widgets hang nowhere and the screen is 1024 wide.
     explicit hxManager(Zestra::EngineHost* host);
@@ -44,16 +48,21 @@ public:
     hxManager(const hxManager&) = delete;
     hxManager& operator=(const hxManager&) = delete;
 
-    // Null when the class is not registered or the name is taken. A null parent means
-    // the widget named "Screen" (none while the root itself is made).
+    // Null when the class is not registered, the name is taken or the parent stands
+    // kMaxWidgetDepth deep already. A null parent means the widget named "Screen" (none
+    // while the root itself is made).
     hxWidget* CreateWidget(const char* className, const char* name, hxWidget* parent, const char* layoutFile);
     // An absent widget is reported missing (framework/MissingData.h).
     hxWidget* FindWidget(std::string_view name) const;
     // As FindWidget, for a widget that may rightly be absent: nothing is reported.
     hxWidget* FindWidgetIfAny(std::string_view name) const;
+    // 1 for a widget without parent; counted no further than kMaxWidgetDepth + 1.
+    static int Depth(hxWidget* widget);
     // The widget leaves the registry at once and is destroyed after the current update;
-    // its registered children go with it. An unknown name does nothing.
+    // its registered children go with it, before it. An unknown name does nothing.
     void DeleteWidget(std::string_view name);
+    // DeleteWidget of each, in one pass over the registry.
+    void DeleteWidgets(const std::vector<std::string>& names);
     // Refused when old is unknown or new is taken.
     bool RenameWidget(std::string_view oldName, std::string_view newName);
     void ListWidgetClasses();
@@ -139,6 +148,10 @@ public:
 private:
     static const char* WidgetName(hxWidget* widget);
     void DeleteLayoutWidgets(std::map<std::string, std::set<hxWidget*>>::iterator layout);
+    // The registered widgets the names lead to, with their registered descendants, each
+    // after its descendants and siblings last-first in their parent's list.
+    std::vector<hxWidget*> DeletionOrder(const std::vector<std::string>& names) const;
+    void RemoveWidget(std::map<std::string, hxWidget*, std::less<>>::iterator it);
     void DeliverToWidgets(hxEvent* event, int deliveryFlags, const char* target, int& result);
     void DestroyNow(Zestra::Widget* widget);
 
@@ -153,11 +166,20 @@ private:
     float layerOffsetY_[kLayerCount] = {};
     Zestra::IntRect layerClip_[kLayerCount];
     hxAnimationLink* animation_ = nullptr;
+    // The registry by name for look-ups; the keys are those of widgets_.
+    std::unordered_map<std::string_view, hxWidget*> byName_;
     // Bumped by every change of the registry, so a walk knows to find its place again.
     unsigned generation_ = 0;
-    // The key of the widget each nested walk is delivering to (buffers kept for reuse).
-    std::vector<std::string> walkKeys_;
-    size_t walkDepth_ = 0;
+    // The registry in name order as walks go through it: made again after a change, and
+    // shared with the walks in progress, which keep the order they started with.
+    struct WalkEntry {
+        std::string name;
+        hxWidget* widget;
+    };
+    using WalkOrder = std::shared_ptr<const std::vector<WalkEntry>>;
+    WalkOrder CurrentWalkOrder();
+    WalkOrder walkOrder_;
+    unsigned walkOrderGeneration_ = 0;
     std::vector<Zestra::Widget*> orphans_; // deleted without an application
 };
 

@@ -35,8 +35,7 @@ bool ParseLayout(const std::string& file, TiXmlDocument& doc) {
         Zestra::DebugPrintf("LoadLayout(%s): elements nest deeper than %d\n", file.c_str(), Zestra::kMaxXmlNesting);
         return false;
     }
-    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (doc.Error()) {
+    if (!Zestra::ParseXmlText(std::move(text), doc, Zestra::XmlEncoding::Utf8)) {
         Zestra::DebugPrintf("LoadLayout(%s): %s at line %d\n", file.c_str(), doc.ErrorDesc(), doc.ErrorRow());
         return false;
     }
@@ -116,6 +115,10 @@ bool hxManager::LoadLayoutWidget(const TiXmlElement* element, std::set<hxWidget*
     hxWidget* parent = parentName ? FindWidget(parentName) : nullptr;
     hxWidget* widget = FindWidgetIfAny(name); // made by another layout already?
     if (!widget) {
+        if (Depth(parent ? parent : FindWidgetIfAny(kRootClass)) >= kMaxWidgetDepth) {
+            ReportBadElement(file, element, "nests deeper than the widgets may");
+            return false;
+        }
         widget = CreateWidget(className, name, parent, file.c_str());
         if (!widget) {
             ReportBadElement(file, element, "names a class that is not registered");
@@ -193,8 +196,7 @@ void hxManager::DeleteLayoutWidgets(std::map<std::string, std::set<hxWidget*>>::
     for (hxWidget* widget : layout->second)
         names.emplace_back(widget->GetName());
     std::string key = layout->first;
-    for (const std::string& name : names)
-        DeleteWidget(name);
+    DeleteWidgets(names);
     layouts_.erase(key);
 }
 
@@ -210,8 +212,7 @@ void hxManager::ClearLayouts() {
     for (const auto& entry : widgets_)
         if (std::strcmp(entry.second->GetClassName(), kRootClass) != 0)
             doomed.push_back(entry.first);
-    for (const std::string& name : doomed)
-        DeleteWidget(name); // a name gone with its parent does nothing
+    DeleteWidgets(doomed);
     ResetAllLayerClips();
     if (!editorMode_ && g_layoutsCleared)
         g_layoutsCleared();

@@ -22,7 +22,7 @@ double ReadNumber(hxWidgetCore& widget, const hxPropertyDesc& property, int inde
     if (property.whole)
         return ParseIntProperty(text, widget, index, int(old), setFlags);
     if (property.quiet)
-        return std::atof(text);
+        return PropertyFloat(text);
     return ParseFloatProperty(text, widget, index, float(old), setFlags);
 }
 

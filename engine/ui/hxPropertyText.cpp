@@ -4,6 +4,7 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,8 +116,15 @@ hxColor ParseColorProperty(const char* text, hxWidget& widget, int index, int se
     return PostColorPropertyChange(widget, index, setFlags, oldColor, color);
 }
 
+float PropertyFloat(const char* text) {
+    double value = std::atof(text ? text : "");
+    if (!(value == value))
+        return 0.0f;
+    return float(std::clamp(value, -double(kMaxPropertyFloat), double(kMaxPropertyFloat)));
+}
+
 float ParseFloatProperty(const char* text, hxWidget& widget, int index, float oldValue, int setFlags) {
-    auto value = float(std::atof(text ? text : ""));
+    float value = PropertyFloat(text);
     if (EditorActive())
         PostFloatPropertyChange(widget, index, oldValue, value, setFlags);
     return value;

@@ -26,6 +26,11 @@ hxColor PostColorPropertyChange(hxWidget& widget, int index, int setFlags, const
                                 const hxColor& newColor);
 float PostFloatPropertyChange(hxWidget& widget, int index, float oldValue, float newValue, int setFlags);
 
+// The number of a float property's text as atof reads it, NaN as 0 and magnitudes past
+// kMaxPropertyFloat cut to it: positions and sizes made from it stay within an int.
+constexpr float kMaxPropertyFloat = 16777216.0f;
+float PropertyFloat(const char* text);
+
 // strtol base 0: decimal, "0x" hexadecimal, a leading 0 octal.
 int ParseIntProperty(const char* text, hxWidget& widget, int index, int oldValue, int setFlags);
 // strtoul base 0, then a = bits 24-31, r 16-23, g 8-15, b 0-7.

@@ -34,7 +34,8 @@ hxScreen::hxScreen(const hxWidgetCreateInfo* info) : hxWidgetEx(kProperties, inf
 
 void hxScreen::FitToApplication() {
     Zestra::EngineHost* host = g_pHxManager ? g_pHxManager->Host() : nullptr;
-    SetBoundsXYWH(0, 0, host ? host->LogicalWidth() : int(hxManager::kPlayAreaWidth), host ? host->LogicalHeight() : 768);
+    int w = host ? host->LogicalWidth() : int(hxManager::kPlayAreaWidth), h = host ? host->LogicalHeight() : 768;
+    SetBoundsXYWH(0, 0, w, h);
 }
 
 void hxScreen::LayerWidthChanged() {

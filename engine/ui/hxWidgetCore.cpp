@@ -80,7 +80,7 @@ int hxWidgetCore::GetInt(int index) {
 float hxWidgetCore::GetFloat(int index) {
     std::string text;
     GetPropertyText(index, text);
-    return float(std::atof(text.c_str()));
+    return PropertyFloat(text.c_str());
 }
 
 int hxWidgetCore::GetIntByName(const char* name) { return GetInt(FindPropertyIndex(name)); }

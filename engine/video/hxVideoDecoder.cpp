@@ -12,6 +12,10 @@
 namespace {
 
 constexpr long kBlockSize = 65536;
+// How far the picture may lie from the coded frame's edges, and the largest coded frame
+// decoded (a 2048 x 2048 picture; the game's clips are at most the screen's size).
+constexpr uint64_t kMaxPictureMargin = 255;
+constexpr uint64_t kMaxCodedPixels = uint64_t(1) << 22;
 
 } // namespace
 
@@ -41,6 +45,15 @@ hxVideoDecoder::hxVideoDecoder(std::istream* input) : state_(new State), input_(
         // A damaged header may claim any size; refuse what no picture of ours needs.
         if (uint64_t(info.width) * uint64_t(info.height) > ImageLib::kMaxDecodedPixels)
             throw hxVideoError("The picture of the Theora stream is too large.");
+        // Every frame is decoded whole: a coded frame far larger than its picture costs
+        // time for pixels nobody sees. The stream format places the picture at most 255
+        // pixels from the frame's edges, in whole macroblocks.
+        auto fits = [](uint64_t coded, uint64_t offset, uint64_t picture) {
+            return offset + picture <= coded && coded <= ((offset + picture + kMaxPictureMargin + 15) & ~uint64_t(15));
+        };
+        if (!fits(info.width, info.offset_x, info.frame_width) || !fits(info.height, info.offset_y, info.frame_height) ||
+            uint64_t(info.width) * info.height > kMaxCodedPixels)
+            throw hxVideoError("The coded frame of the Theora stream does not fit its picture.");
         if (theora_decode_init(&state_->decoder, &state_->info) != 0)
             throw hxVideoError("Error parsing Theora stream headers; corrupt stream?");
         state_->haveDecoder = true;

@@ -1,7 +1,8 @@
 #pragma once
 // The application object's configuration, which the game sets before Init, and its
 // running state in named parts, which the application owns and alone changes (the game
-// and the tests read them through its accessors).
+// and the tests read them through its accessors). Everything is the main thread's but the
+// atomics, each marked with the thread that writes it or reads it besides the main one.
 #include "framework/widgets/WidgetManagerHooks.h"
 #include "platform/WindowMessages.h"
 
@@ -33,7 +34,8 @@ struct AppConfig {
     bool pageFlippingAllowed = true;
     bool isTablet = false;
     bool allowExtendedChars = true; // edit boxes accept the characters 128 to 255
-    bool want3D = false;
+    bool want3D = false;     // the 3D road where a card rasterises in hardware
+    bool software3D = false; // and also where only the processor would (tests of the 3D road)
     bool test3DOnly = false;
     int minVidMemory = 6, recVidMemory = 14; // megabytes, for the 3D capability test
     bool matchDesktopAspect = false;
@@ -78,8 +80,8 @@ struct AppLoop {
     int paused = 0;
     SingleStepMode singleStep = kSingleStepOff;
     uint32_t lastDrawTime = 0;
-    std::atomic<uint32_t> nextDrawTime{0};
-    std::atomic<int> framesDrawn{0};
+    std::atomic<uint32_t> nextDrawTime{0}; // main thread only
+    std::atomic<int> framesDrawn{0};        // main thread only
     int sleepCount = 0;
     uint32_t drawTimeTotal = 0;
     uint32_t lastPresentTime = 0;
@@ -90,7 +92,7 @@ struct AppLoop {
 
 // Start-up, focus, threads and shutdown.
 struct AppLife {
-    std::atomic<bool> shuttingDown{false};
+    std::atomic<bool> shuttingDown{false}; // read by the cursor thread
     bool leaveNestedLoops = false;
     bool initialized = false;
     bool windowHidden = false;
@@ -102,14 +104,14 @@ struct AppLife {
     bool mouseInWindow = false;
     bool loopRunning = false;
     bool systemSurfaceShown = false; // a popup is up
-    std::atomic<bool> loadingThreadStarted{false};
-    std::atomic<bool> loadingThreadFinished{false};
+    std::atomic<bool> loadingThreadStarted{false};  // main thread only
+    std::atomic<bool> loadingThreadFinished{false}; // written by the loading thread
     bool loadingCompleted = false;
     bool raisedForLoading = false;
-    std::atomic<bool> shutdownRequestedFromOtherThread{false};
-    std::atomic<bool> cursorThreadRunning{false};
-    std::atomic<int> loadingStepsDone{0}, loadingStepsTotal{0}; // the loading thread's progress
-    std::atomic<uint32_t> primaryThreadId{0};
+    std::atomic<bool> shutdownRequestedFromOtherThread{false}; // written by Shutdown on any other thread
+    std::atomic<bool> cursorThreadRunning{false};              // cleared by the cursor thread as it ends
+    std::atomic<int> loadingStepsDone{0}, loadingStepsTotal{0}; // written by the loading thread (the game's)
+    std::atomic<uint32_t> primaryThreadId{0};                   // read by Shutdown on any thread
     uint32_t loadTime = 0;
     bool settingsLoaded = false;
     uint32_t notifyMessage = 0;

@@ -149,7 +149,7 @@ private:
     const int& updateCount_;
     const std::atomic<bool>& shuttingDown_;
     bool recording_ = false;
-    std::atomic<bool> playingBack_{false};
+    std::atomic<bool> playingBack_{false}; // read by the cursor thread
     bool aborted_ = false;
     std::string baseName_ = "zestraapp";
     std::string fileName_ = "zestraapp.dmo";
@@ -162,7 +162,7 @@ private:
     bool isMouse_ = false;
     int type_ = 0;
     bool recordedLoadingCompleted_ = false;
-    std::atomic<int> pointerX_{0}, pointerY_{0};
+    std::atomic<int> pointerX_{0}, pointerY_{0}; // the replayed pointer, read by the cursor thread
 };
 
 } // namespace Zestra

@@ -335,7 +335,7 @@ private:
 
     platform::WindowHandle mWindow = 0;
     std::list<platform::WindowMessage> mMessageQueue;
-    // The pointer position the cursor thread saw last (client coordinates).
+    // The pointer position the cursor thread saw last (client coordinates); written by it.
     std::atomic<int> mCursorX{0}, mCursorY{0};
 
     // The dialogs shown, owned here until they are removed; the list keeps their order.
@@ -398,7 +398,7 @@ protected:
     std::unique_ptr<DDInterface> mDisplay;
     std::unique_ptr<ResourceHost> mResourceHost;
     std::unique_ptr<ResourceManager> mResourceManager;
-    std::atomic<DDInterface*> mCursorDisplay{nullptr}; // the display, for the cursor thread
+    std::atomic<DDInterface*> mCursorDisplay{nullptr}; // the display, read by the cursor thread
     // Widgets to delete at the end of a loop step at their depth (or shallower).
     std::list<std::pair<int, std::unique_ptr<Widget>>> mDeferredDeletes;
     platform::InstanceLock mInstanceLock;
@@ -410,6 +410,8 @@ protected:
     std::unique_ptr<platform::WindowService> mOwnedWindowService;
     platform::Thread mCursorThread;
     platform::Thread mLoadingThread;
+    // The cursor thread waits on it (and holds it while telling the display, whose lock
+    // comes after it); StopCursorThread takes it to wake the thread.
     std::mutex mCursorMutex;
     std::condition_variable mCursorWake;
 };

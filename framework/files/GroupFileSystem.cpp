@@ -35,6 +35,8 @@ struct FileTableEntry {
 };
 
 struct State {
+    // Guards the table and the archives' files; taken after the display and sound-engine
+    // locks, before the missing-data and debug-output locks.
     std::mutex lock;
     std::string baseFolder; // as given, with its trailing separator
     std::string baseNative;

@@ -10,6 +10,21 @@
 
 namespace Zestra {
 
+namespace {
+
+// TinyXML takes a '<' followed by one of these for an element; any other '<' that is not
+// a comment, CDATA or end tag it skips to the next '>'. Bytes from 127 up count as
+// letters there, whatever the encoding.
+bool StartsElement(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 127;
+}
+
+// How far TinyXML may step past the terminating zero: a UTF-8 lead byte at the very end
+// makes it take up to three more bytes for its character.
+constexpr size_t kParsePadding = 4;
+
+} // namespace
+
 bool ReadDataFile(const std::string& path, std::string& data, uint32_t maxBytes) {
     data.clear();
     if (GroupFile file = OpenGroupFileFromPath(path)) {
@@ -29,28 +44,26 @@ bool ReadDataFile(const std::string& path, std::string& data, uint32_t maxBytes)
 }
 
 bool XmlNestingWithin(const std::string& text, int limit) {
+    // Counts at least as many open elements as TinyXML's recursion would: a closing tag
+    // with nothing open is skipped by the parser, so it never lowers the count below zero.
     int depth = 0;
-    size_t i = 0, n = text.size();
+    size_t i = 0;
+    const size_t n = text.size();
     auto skipPast = [&](const char* end) {
         size_t at = text.find(end, i);
         i = at == std::string::npos ? n : at + std::strlen(end);
     };
-    while (i < n) {
-        if (text[i] != '<') {
-            ++i;
-            continue;
-        }
+    while ((i = text.find('<', i)) != std::string::npos) {
         if (text.compare(i, 4, "<!--") == 0) {
             skipPast("-->");
         } else if (text.compare(i, 9, "<![CDATA[") == 0) {
             skipPast("]]>");
-        } else if (text.compare(i, 2, "<?") == 0 || text.compare(i, 2, "<!") == 0) {
-            skipPast(">");
         } else if (text.compare(i, 2, "</") == 0) {
-            --depth;
+            if (depth > 0)
+                --depth;
             skipPast(">");
-        } else {
-            // A start tag: its end lies outside quotes.
+        } else if (i + 1 < n && StartsElement((unsigned char)text[i + 1])) {
+            // A start tag ends at the first '>' outside quoted values.
             char quote = 0;
             size_t j = i + 1;
             for (; j < n; ++j) {
@@ -68,17 +81,30 @@ bool XmlNestingWithin(const std::string& text, int limit) {
             if (!empty && ++depth > limit)
                 return false;
             i = j + 1;
+        } else {
+            // Declarations, instructions and anything else the parser steps over.
+            skipPast(">");
         }
     }
     return true;
 }
 
-bool LoadXmlDocument(const std::string& path, TiXmlDocument& doc, uint32_t maxBytes, bool utf8) {
-    std::string data;
-    if (!ReadDataFile(path, data, maxBytes) || !XmlNestingWithin(data, kMaxXmlNesting))
+bool ParseXmlText(std::string text, TiXmlDocument& doc, XmlEncoding encoding) {
+    if (!XmlNestingWithin(text, kMaxXmlNesting))
         return false;
-    doc.Parse(data.c_str(), nullptr, utf8 ? TIXML_ENCODING_UTF8 : TIXML_DEFAULT_ENCODING);
+    text.append(kParsePadding, '\0');
+    doc.Parse(text.c_str(), nullptr,
+              encoding == XmlEncoding::Utf8    ? TIXML_ENCODING_UTF8
+              : encoding == XmlEncoding::Bytes ? TIXML_ENCODING_LEGACY
+                                               : TIXML_DEFAULT_ENCODING);
     return !doc.Error();
+}
+
+bool LoadXmlDocument(const std::string& path, TiXmlDocument& doc, uint32_t maxBytes, XmlEncoding encoding) {
+    std::string data;
+    if (!ReadDataFile(path, data, maxBytes))
+        return false;
+    return ParseXmlText(std::move(data), doc, encoding);
 }
 
 bool SaveXmlDocument(const TiXmlDocument& doc, const std::string& path) {

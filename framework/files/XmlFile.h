@@ -17,10 +17,17 @@ constexpr int kMaxXmlNesting = 256;
 bool ReadDataFile(const std::string& path, std::string& data, uint32_t maxBytes);
 // False when elements nest deeper than limit (comments, CDATA and quoted values aside).
 bool XmlNestingWithin(const std::string& text, int limit);
+// How the parser takes the bytes of a text: as its declaration says (UTF-8 unless it
+// names another encoding), as UTF-8 whatever it says, or byte for byte.
+enum class XmlEncoding { Declared, Utf8, Bytes };
 
-// False when the file is missing, larger than maxBytes, nested too deep or not
-// well-formed. utf8 reads the text as UTF-8 whatever its declaration says.
-bool LoadXmlDocument(const std::string& path, TiXmlDocument& doc, uint32_t maxBytes, bool utf8 = false);
+// Every XML text goes to TinyXML through here: false when it nests deeper than
+// kMaxXmlNesting (refused unparsed) or is not well-formed.
+bool ParseXmlText(std::string text, TiXmlDocument& doc, XmlEncoding encoding);
+
+// ParseXmlText of the file; false as well when it is missing or larger than maxBytes.
+bool LoadXmlDocument(const std::string& path, TiXmlDocument& doc, uint32_t maxBytes,
+                     XmlEncoding encoding = XmlEncoding::Declared);
 // Printed with tab indents; a file below the group base folder is made known to the
 // group file system, so that the next read sees the new size.
 bool SaveXmlDocument(const TiXmlDocument& doc, const std::string& path);

@@ -1,5 +1,7 @@
 #include "framework/graphics/Image.h"
 
+#include "framework/Saturate.h"
+
 namespace Zestra {
 
 void ImageAnimInfo::Compute(int celCount, int beginDelay, int endDelay) {
@@ -27,16 +29,18 @@ void ImageAnimInfo::Compute(int celCount, int beginDelay, int endDelay) {
             perFrameDelays.resize(size_t(frameCount));
         perFrameDelays[size_t(frameCount - 1)] = endDelay;
     }
+    // Delays come from files: the total saturates rather than overflowing.
     if (!perFrameDelays.empty()) {
         perFrameDelays.resize(size_t(frameCount), 0);
-        totalTime = 0;
+        int64_t total = 0;
         for (int& delay : perFrameDelays) {
             if (delay < 1)
                 delay = frameDelay;
-            totalTime += delay;
+            total += delay;
         }
+        totalTime = SaturateToInt(total);
     } else {
-        totalTime = frameCount * frameDelay;
+        totalTime = SaturateToInt(int64_t(frameCount) * frameDelay);
     }
     if (!frameMap.empty())
         frameMap.resize(size_t(frameCount));

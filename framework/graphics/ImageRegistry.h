@@ -79,6 +79,8 @@ private:
 
     DisplayInfo* app_;
     std::unique_ptr<platform::CriticalSection> ownLock_;
+    // The display lock (or a lock of its own): guards images_, shared_ and needsPurge_.
+    // Files load outside it.
     platform::CriticalSection* lock_;
     std::set<MemoryImage*> images_;
     std::map<std::pair<std::string, std::string>, std::shared_ptr<SharedImage>> shared_;

@@ -1,5 +1,6 @@
 #include "framework/graphics/ResourceManager.h"
 
+#include "framework/Saturate.h"
 #include "framework/XmlReader.h"
 #include "framework/graphics/display/DDImage.h"
 #include "framework/graphics/fonts/Font.h"
@@ -26,9 +27,12 @@ std::string AttrOr(const XmlItem& item, const char* name, const std::string& fal
     return value ? *value : fallback;
 }
 
+// atoi's reading, with numbers past the int range saturated.
+int ToInt(const std::string& text) { return SaturateToInt(int64_t(std::strtoll(text.c_str(), nullptr, 10))); }
+
 int IntAttr(const XmlItem& item, const char* name, int fallback) {
     const std::string* value = item.FindAttribute(name);
-    return value ? std::atoi(value->c_str()) : fallback;
+    return value ? ToInt(*value) : fallback;
 }
 
 bool EqualNoCase(const std::string& a, const char* b) { return StrFindNoCase(a.c_str(), b) == 0 && a.size() == std::strlen(b); }
@@ -161,9 +165,10 @@ bool ResourceManager::ReadImageEntry(const XmlItem& item) {
         if (std::sscanf(color->c_str(), "%x", &value) == 1)
             record->alphaColor = value;
     }
-    // Fewer than one row or column would divide by zero when cels are cut.
-    record->rows = std::max(1, IntAttr(item, "rows", 1));
-    record->cols = std::max(1, IntAttr(item, "cols", 1));
+    // Fewer than one row or column would divide by zero when cels are cut; more than
+    // kMaxCels would only make frame tables no picture can fill.
+    record->rows = std::clamp(IntAttr(item, "rows", 1), 1, kMaxCels);
+    record->cols = std::clamp(IntAttr(item, "cols", 1), 1, kMaxCels);
 
     std::string anim = AttrOr(item, "anim", "none");
     ImageAnimInfo& info = record->animInfo;
@@ -519,7 +524,7 @@ std::vector<int> ResourceManager::ParseIntList(const std::string& text) {
     size_t start = 0;
     for (;;) {
         size_t comma = text.find(',', start);
-        values.push_back(std::atoi(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start).c_str()));
+        values.push_back(ToInt(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
         if (comma == std::string::npos)
             return values;
         start = comma + 1;

@@ -60,6 +60,8 @@ private:
 class ResourceManager {
 public:
     enum { RES_IMAGE = 0, RES_SOUND = 1, RES_FONT = 2 };
+    // Rows and columns of cels an image entry may claim.
+    static constexpr int kMaxCels = 4096;
 
     struct BaseRes {
         virtual ~BaseRes() = default;

@@ -17,11 +17,13 @@ namespace Zestra {
 std::atomic<bool> g_audioPumpStop{false};
 
 platform::CriticalSection& GetAudioLock() {
+    // Keeps the pump's engine updates and main-window creation apart; the outermost lock.
     static platform::CriticalSection lock;
     return lock;
 }
 
 platform::CriticalSection& GetAmbienceLock() {
+    // Guards the ambience player's tracks during its update; taken before the engine's.
     static platform::CriticalSection lock;
     return lock;
 }

@@ -25,6 +25,8 @@ constexpr int kSoundCategories = 128;
 constexpr float kNoDistanceLimit = 1e10f;
 
 struct SoundEngineState {
+    // The sound-engine lock: guards everything below but the atomics. Taken after the
+    // audio or ambience lock, before the device's mixer lock and the group files' lock.
     platform::CriticalSection lock;
     // Instances by id; released ones are freed at once.
     std::map<int, std::unique_ptr<SoundInstance>> instances;

@@ -18,7 +18,7 @@ namespace Zestra {
 
 namespace {
 
-std::mutex g_formatMutex;
+std::mutex g_formatMutex; // guards g_format
 StreamFormat g_format;
 
 SoundInstance* FindStream(int id) {

@@ -58,13 +58,15 @@ bool WidgetContainer::Overlaps(const WidgetContainer* other) const {
 }
 
 size_t WidgetContainer::IndexOf(const Widget* widget) const {
-    for (size_t i = 0; i < children.size(); ++i)
+    // From the end: a widget leaving its list, or one just added, is most often there.
+    for (size_t i = children.size(); i-- > 0;)
         if (children[i] == widget)
             return i;
     return kNone;
 }
 
-bool WidgetContainer::ContainsChild(const Widget* widget) const { return IndexOf(widget) != kNone; }
+// Only AttachChild and DetachChild change the list, and they keep each child's parent.
+bool WidgetContainer::ContainsChild(const Widget* widget) const { return widget && widget->parent == this; }
 
 void WidgetContainer::RemoveAt(size_t index) {
     children.erase(children.begin() + long(index));

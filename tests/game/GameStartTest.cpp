@@ -1,5 +1,6 @@
 // The game's start on its data: the main menu's start numbers, the editor's start, a
 // data folder with files missing, the scenes made anew, the root widget's zoom.
+#include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxRegisterCallback.h"
 #include "engine/ui/hxWidget.h"
@@ -108,8 +109,15 @@ TEST(GameStart, MissingFilesLeaveNoGap) {
               int(std::filesystem::file_size(data.Path() + "music/menu.ogg")));
     game.App().PlayMusic(2);
     game.RunFrames(1);
+    EXPECT_EQ(game.App().GetMusicPlayer()->NextTrack(), 2);
     game.App().PlayAmbience(3);
     game.RunFrames(1);
+    EXPECT_EQ(game.App().GetAmbiencePlayer()->NextTrack(), 3);
+    // The tracks after a gap play their own files.
+    game.App().PlayMusic(4);
+    game.RunFrames(1);
+    EXPECT_EQ(game.App().GetMusicPlayer()->GetTrack(3).size,
+              int(std::filesystem::file_size(data.Path() + "music/search_openair.ogg")));
 }
 
 TEST(GameStart, ScenesMadeAnewAfterTheOldOnesAreGone) {
@@ -150,4 +158,22 @@ TEST(GameStart, TheSceneZoomFollowsTheRootWidget) {
     screen->SetPropertyByName("Scale", "0.001", 0); // no zoom below 0.01
     game.App().GetScreenTransform(&x, &y, &scale);
     EXPECT_FLOAT_EQ(scale, 1.0f);
+}
+
+TEST(GameStart, TheEngineAndTheShellMeetWhereTheyShould) {
+    GameDriver game(AsPlayer());
+    game.EnterState(STATE_MAIN_MENU);
+    // Clearing the layouts ends the hint button's skip mode.
+    game.App().mHintManager.m_bSkipMode = true;
+    g_pHxManager->ClearLayouts();
+    EXPECT_FALSE(game.App().mHintManager.m_bSkipMode);
+    // The fast menu's request holds the game clock.
+    EXPECT_FALSE(hxIsGameTimePaused());
+    game.App().mInGameMenu.m_bPauseGameTime = true;
+    game.RunFrames(1);
+    EXPECT_TRUE(hxIsGameTimePaused());
+    hxPauseGameTime(false);
+    game.App().mInGameMenu.m_bPauseGameTime = false;
+    // The window's title is the localised "Vesperin 3".
+    EXPECT_EQ(game.App().mConfig.title, "Vesperin 3");
 }

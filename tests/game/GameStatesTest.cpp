@@ -4,6 +4,7 @@
 #include "game/GameApp.h"
 #include "game/Menu.h"
 #include "game/WinMain.h"
+#include "platform/DebugOutput.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -193,4 +194,23 @@ TEST(GameStates, UpdatesRunTheirStepsInOrder) {
     std::vector<std::string> expected = steps;
     expected.insert(expected.begin() + 4, "enter 4");
     EXPECT_EQ(last, expected);
+}
+
+TEST(GameStates, StatesThatChangeInALoopAreStoppedAndReported) {
+    GameDriver game(Player());
+    game.EnterState(STATE_MAIN_MENU);
+    // Each scene's entry changes to the other at once, for ever.
+    struct PingPong {
+        static void Note(const char* event, int value, void* app) {
+            if (std::string(event) == "enter")
+                static_cast<GameApp*>(app)->SetState(value == 7 ? 9 : 7);
+        }
+    };
+    platform::ScopedDebugCapture debug;
+    game.App().SetTraceObserver(&PingPong::Note, &game.App());
+    game.App().SetState(7);
+    game.App().SetTraceObserver(nullptr, nullptr);
+    EXPECT_TRUE(debug.Contains("the states change in a loop"));
+    game.RunFrames(10);
+    EXPECT_TRUE(game.State() == 7 || game.State() == 9);
 }

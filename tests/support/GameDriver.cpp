@@ -2,6 +2,8 @@
 
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/MissingData.h"
+#include "framework/widgets/ListWidget.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/GameApp.h"
@@ -19,7 +21,10 @@
 #include "platform/WindowService.h"
 #include "tests/support/TestSupport.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -60,6 +65,25 @@ private:
     std::string old_;
 };
 
+// A program folder of its own: the files given, and links to everything else of the data
+// folder.
+std::string OverlayFolder(const std::string& data, const std::map<std::string, std::string>& files,
+                          const std::string& at) {
+    namespace fs = std::filesystem;
+    fs::create_directories(at);
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        if (!files.count(name))
+            fs::create_symlink(entry.path(), at + name);
+    }
+    for (const auto& file : files) {
+        std::ofstream out(at + file.first, std::ios::binary);
+        out << file.second;
+        EXPECT_TRUE(out.good()) << file.first;
+    }
+    return at;
+}
+
 std::string Print(const TiXmlNode& node) {
     TiXmlPrinter printer;
     node.Accept(&printer);
@@ -87,6 +111,9 @@ struct GameDriver::Parts {
     std::unique_ptr<platform::SettingsStore> store;
     std::unique_ptr<platform::ScopedServices> services;
     std::unique_ptr<GameApp> app;
+    // The latest device the engine made; shared with the factory, which outlives the run.
+    std::shared_ptr<std::atomic<platform::HeadlessSoundDevice*>> sound =
+        std::make_shared<std::atomic<platform::HeadlessSoundDevice*>>(nullptr);
 };
 
 GameDriver::GameDriver(Options options) : GameDriver(nullptr, std::move(options)) {}
@@ -127,14 +154,20 @@ void GameDriver::Start(std::shared_ptr<GameProfile> profile, Options options) {
         return nullptr;
     };
     platform::Services services;
-    services.window = &p.window;
+    services.window = options.window ? options.window : &p.window;
     services.graphicsCard = &p.card;
     services.settings = p.store.get();
     p.services = std::make_unique<platform::ScopedServices>(services);
-    platform::InstallSoundDevices([] { return std::make_unique<platform::HeadlessSoundDevice>(); });
+    platform::InstallSoundDevices([sound = p.sound] {
+        auto device = std::make_unique<platform::HeadlessSoundDevice>();
+        *sound = device.get();
+        return device;
+    });
 
     if (options.dataFolder.empty())
         options.dataFolder = VESPERIN_SAMPLE_DATA_DIR;
+    if (!options.programFiles.empty())
+        options.dataFolder = OverlayFolder(options.dataFolder, options.programFiles, p.profile->Folder() + "program/");
     const std::string commandLine = "\"vesperin3\" \"-changedir=" + options.dataFolder + "\" " + options.arguments;
     platform::SetCommandLineText(commandLine);
     GameStart start = PrepareGame(commandLine);
@@ -187,10 +220,7 @@ bool GameDriver::RunUntilState(int state, int maxFrames) {
 }
 
 hxWidget* GameDriver::FindWidget(const std::string& name) const {
-    if (!g_pHxManager)
-        return nullptr;
-    auto found = g_pHxManager->Widgets().find(name);
-    return found == g_pHxManager->Widgets().end() ? nullptr : found->second;
+    return g_pHxManager ? g_pHxManager->FindWidgetIfAny(name) : nullptr;
 }
 
 std::string GameDriver::Property(const std::string& widget, const std::string& property) const {
@@ -286,13 +316,37 @@ void GameDriver::MoveTo(const std::string& widget) {
     RunFrames(1);
 }
 
-void GameDriver::ClickAt(int x, int y) {
+void GameDriver::Press(const std::string& widget) {
+    int x, y;
+    PointAt(widget, x, y);
+    PressAt(x, y, platform::WM_LBUTTONDOWN, 0, false);
+}
+
+void GameDriver::Release() {
+    parts_->window.Inject(platform::WM_LBUTTONUP, 0,
+                          platform::MakeLParam(parts_->window.PointerX(), parts_->window.PointerY()));
+    RunFrames(1);
+}
+
+void GameDriver::WindowPoint(int x, int y, int& wx, int& wy) const {
     // Layout coordinates are those of the play area, centred in a wider window.
     const Zestra::WidgetManager& wm = *parts_->app->GetWidgetManager();
     const int appX = x + (parts_->app->mConfig.width - 1024) / 2;
-    int wx = wm.appRect.width ? (appX - wm.appRect.x) * wm.windowRect.width / wm.appRect.width + wm.windowRect.x : appX;
-    int wy = wm.appRect.height ? (y - wm.appRect.y) * wm.windowRect.height / wm.appRect.height + wm.windowRect.y : y;
+    wx = wm.appRect.width ? (appX - wm.appRect.x) * wm.windowRect.width / wm.appRect.width + wm.windowRect.x : appX;
+    wy = wm.appRect.height ? (y - wm.appRect.y) * wm.windowRect.height / wm.appRect.height + wm.windowRect.y : y;
+}
+
+void GameDriver::ClickAt(int x, int y) {
+    int wx, wy;
+    WindowPoint(x, y, wx, wy);
     PressAt(wx, wy, platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP, true);
+}
+
+void GameDriver::MoveToAt(int x, int y) {
+    int wx, wy;
+    WindowPoint(x, y, wx, wy);
+    parts_->window.Inject(platform::WM_MOUSEMOVE, 0, platform::MakeLParam(wx, wy));
+    RunFrames(1);
 }
 
 void GameDriver::PressKey(int virtualKey) {
@@ -302,7 +356,56 @@ void GameDriver::PressKey(int virtualKey) {
     RunFrames(1);
 }
 
-void GameDriver::PickUpItem(const std::string& item) { Click(item); }
+void GameDriver::TypeText(const std::string& text) {
+    for (char c : text)
+        parts_->window.Inject(platform::WM_CHAR, platform::WPARAM(static_cast<unsigned char>(c)));
+    RunFrames(1);
+}
+
+void GameDriver::PasteText(const std::string& text) {
+    parts_->window.clipboard = text;
+    parts_->window.Inject(platform::WM_KEYDOWN, platform::VK_CONTROL);
+    parts_->window.Inject(platform::WM_KEYDOWN, 'V');
+    parts_->window.Inject(platform::WM_CHAR, 22); // what Ctrl+V types
+    parts_->window.Inject(platform::WM_KEYUP, 'V');
+    parts_->window.Inject(platform::WM_KEYUP, platform::VK_CONTROL);
+    RunFrames(1);
+}
+
+void GameDriver::ClickListLine(const std::string& list, int line) {
+    hxWidget* widget = FindWidget(list);
+    auto* lines = widget ? dynamic_cast<Zestra::ListWidget*>(widget->GetFrameworkWidget()) : nullptr;
+    int x, y;
+    if (!lines || !WidgetCentre(list, x, y)) {
+        ADD_FAILURE() << "no visible list \"" << list << "\"";
+        return;
+    }
+    // From the centre to the line's middle, in window pixels of the widget's scale.
+    const Zestra::WidgetManager& wm = *parts_->app->GetWidgetManager();
+    const int row = lines->lineHeight > 0 ? lines->lineHeight : 20;
+    const int appOffset = int((line - lines->scrollPosition) * row + row / 2) - lines->height / 2;
+    y += wm.appRect.height ? appOffset * wm.windowRect.height / wm.appRect.height : appOffset;
+    PressAt(x, y, platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP, true);
+}
+
+void GameDriver::PressKeyWith(int modifier, int virtualKey) {
+    const bool alt = modifier == platform::VK_MENU;
+    const uint32_t down = alt ? platform::WM_SYSKEYDOWN : platform::WM_KEYDOWN;
+    const uint32_t up = alt ? platform::WM_SYSKEYUP : platform::WM_KEYUP;
+    for (const auto& [message, key] : {std::make_pair(down, modifier), std::make_pair(down, virtualKey),
+                                       std::make_pair(up, virtualKey), std::make_pair(up, modifier)}) {
+        parts_->window.Inject(message, platform::WPARAM(key));
+        RunFrames(1);
+    }
+}
+
+void GameDriver::PickUpItem(const std::string& item) {
+    Click(item);
+    // Until the inventory takes clicks on its items: into the hand as its click puts it.
+    if (hxWidget* widget = FindWidget(item))
+        if (App().mCursor.GetAttachedWidget() != widget)
+            App().mCursor.AttachWidget(widget, TGameCursor::kToInventory, true);
+}
 void GameDriver::DropItemOn(const std::string& target) { Click(target); }
 
 std::string GameDriver::SaveDocumentText() const { return Print(parts_->app->mSaveDocument); }
@@ -318,6 +421,22 @@ void GameDriver::SkipLogos() {
     for (int logo : {STATE_LARKSPIRE_LOGO, STATE_CORVATH_LOGO})
         if (State() == logo)
             ClickAt(512, 384);
+}
+
+void GameDriver::OpenMainMenu() {
+    if (State() >= STATE_NONE && State() < STATE_MAIN_MENU)
+        SkipLogos();
+    EXPECT_TRUE(RunUntilState(STATE_MAIN_MENU, 200)) << "no main menu";
+    for (int i = 0; i < 100 && App().mMenu->IsBusy(); ++i)
+        RunFrames(1);
+    EXPECT_FALSE(App().mMenu->IsBusy()) << "the main menu's fade-in did not end";
+}
+
+std::string MissingDataReport() {
+    std::string missing;
+    for (const std::string& line : Zestra::MissingDataList())
+        missing += line + "\n";
+    return missing;
 }
 
 void GameDriver::EnterState(int state) {
@@ -345,6 +464,19 @@ bool GameDriver::Reload() {
 }
 
 void GameDriver::SetSeed(unsigned seed) { platform::Srand(seed); }
+
+int GameDriver::SystemCursor() const { return parts_->window.cursor; }
+
+platform::HeadlessSoundDevice& GameDriver::SoundDevice() const {
+    platform::HeadlessSoundDevice* device = *parts_->sound;
+    EXPECT_NE(device, nullptr) << "the game made no sound device";
+    return *device;
+}
+
+void GameDriver::Present() {
+    App().GetWidgetManager()->InvalidateAll();
+    App().Draw();
+}
 
 void GameDriver::Quit() {
     if (!Running())

@@ -14,7 +14,7 @@ namespace {
 // picture needs some data in proportion.
 constexpr uint64_t kJ2kPixelsPerByte = 1024;
 
-std::mutex codecMutex;
+std::mutex codecMutex; // guards the codec binding below
 const platform::J2kCodecTable* codecModule = nullptr;
 bool codecUnbound = true;
 

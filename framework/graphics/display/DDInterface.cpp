@@ -129,7 +129,9 @@ bool DDInterface::RunCapabilityTest(platform::WindowHandle) {
     tester->minVidMemory = testerHost ? testerHost->MinVideoMemory() : 0;
     tester->recVidMemory = testerHost ? testerHost->RecommendedVideoMemory() : 0;
     tester->Evaluate();
-    if (request.want3D)
+    // The 3D road was made for a card that rasterises in hardware; where only the
+    // processor would draw it, the 2D road is exact and faster.
+    if (request.want3D && (request.software3D || platform::HardwareRasteriser3D()))
         is3D = true;
     return true;
 }

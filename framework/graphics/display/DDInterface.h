@@ -137,6 +137,9 @@ private:
     std::vector<uint32_t> targetFrame_; // the 3D target read back for a 16-bit surface
 
     std::unique_ptr<platform::CriticalSection> ownLock_;
+    // The display lock, recursive and shared with the application's image registry: guards
+    // the surfaces, images_ and the set-up, present and release passes. The cursor thread
+    // takes it in SetCursorPos. Taken after the audio, cursor and glyph draw locks.
     platform::CriticalSection* lock_;
     std::set<DDImage*> images_;
 };

@@ -24,7 +24,8 @@ struct DisplayRequest {
     bool matchDesktopAspect = false;
     bool wideScreenAdaptation = false; // the width is already the desktop's aspect
     bool pageFlippingAllowed = true;
-    bool want3D = false;
+    bool want3D = false;     // the 3D road where a card rasterises in hardware
+    bool software3D = false; // and also where only the processor would
     bool test3DOnly = false;
 };
 

@@ -4,6 +4,7 @@
 #include "framework/files/FileNames.h"
 #include "framework/files/GroupFileSystem.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -49,8 +50,9 @@ DataElement* DescParser::LookupDefine(const std::string& name) {
 bool DescParser::ParseDescriptorFile(const std::string& path) {
     errorText.clear();
     currentLine = 0;
+    elementsLeft = kMaxElements;
     GroupFile file = OpenGroupFileFromPath(path);
-    if (!file)
+    if (!file || GetGroupFileSize(file) > kMaxFileBytes)
         return false;
     PreloadGroupFile(file);
 
@@ -159,14 +161,16 @@ bool DescParser::TokenizeNested(const std::string& text, ListDataElement& out, b
                                 int depth) {
     bool inSingle = false, inDouble = false, escape = false, readAny = false;
     SingleDataElement* token = nullptr;
+    bool spent = false;
     auto append = [&](char c) {
         if (!token) {
+            spent = spent || !Spend(1);
             token = new SingleDataElement();
             out.elements.push_back(token);
         }
         token->value += c;
     };
-    while (position >= 0 && size_t(position) < text.size()) {
+    while (position >= 0 && size_t(position) < text.size() && !spent) {
         char c = text[size_t(position++)];
         readAny = true;
         if (escape) {
@@ -200,6 +204,8 @@ bool DescParser::TokenizeNested(const std::string& text, ListDataElement& out, b
                 return ReportError("Unexpected List Start");
             if (depth + 1 >= kMaxListDepth)
                 return ReportError("List Nesting Too Deep");
+            if (!Spend(1))
+                return false;
             auto* list = new ListDataElement();
             out.elements.push_back(list);
             if (!TokenizeNested(text, *list, true, position, depth + 1))
@@ -212,6 +218,8 @@ bool DescParser::TokenizeNested(const std::string& text, ListDataElement& out, b
         }
         append(c);
     }
+    if (spent)
+        return false;
     if (inSingle && readAny)
         return ReportError("Unterminated Single Quotes");
     if (inDouble && readAny)
@@ -264,13 +272,49 @@ bool DescParser::ReportUndefined(const std::string& name) {
     return ReportError("Unable to Dereference \"" + name + "\"");
 }
 
+bool DescParser::Spend(size_t n) {
+    if (n > elementsLeft) {
+        elementsLeft = 0;
+        return ReportError("Too Many Elements");
+    }
+    elementsLeft -= n;
+    return true;
+}
+
+size_t DescParser::CountElements(const DataElement* element) {
+    if (!element->isList)
+        return 1;
+    size_t n = 1;
+    for (const DataElement* e : static_cast<const ListDataElement*>(element)->elements)
+        n += CountElements(e);
+    return n;
+}
+
+int DescParser::ListDepth(const DataElement* element) {
+    if (!element->isList)
+        return 0;
+    int deepest = 0;
+    for (const DataElement* e : static_cast<const ListDataElement*>(element)->elements)
+        deepest = std::max(deepest, ListDepth(e));
+    return deepest + 1;
+}
+
 bool DescParser::ResolveList(const ListDataElement& source, ListDataElement& out) {
+    return ResolveNested(source, out, 1);
+}
+
+// depth: how deep out lies in the value being made.
+bool DescParser::ResolveNested(const ListDataElement& source, ListDataElement& out, int depth) {
     out.Clear();
     for (const DataElement* e : source.elements) {
         if (e->isList) {
+            if (depth + 1 > kMaxListDepth)
+                return ReportError("List Nesting Too Deep");
+            if (!Spend(1))
+                return false;
             auto* nested = new ListDataElement();
             out.elements.push_back(nested);
-            if (!ResolveList(*static_cast<const ListDataElement*>(e), *nested))
+            if (!ResolveNested(*static_cast<const ListDataElement*>(e), *nested, depth + 1))
                 return false;
             continue;
         }
@@ -278,13 +322,21 @@ bool DescParser::ResolveList(const ListDataElement& source, ListDataElement& out
         if (value.empty())
             continue;
         if (value[0] == '\'' || value[0] == '"') {
+            if (!Spend(1))
+                return false;
             out.elements.push_back(new SingleDataElement(StripQuotes(value)));
         } else if (!IsLiteralToken(value)) {
             DataElement* define = LookupDefine(value);
             if (!define)
                 return ReportUndefined(value);
+            if (depth + ListDepth(define) > kMaxListDepth)
+                return ReportError("List Nesting Too Deep");
+            if (!Spend(CountElements(define)))
+                return false;
             out.elements.push_back(define->Duplicate());
         } else {
+            if (!Spend(1))
+                return false;
             out.elements.push_back(new SingleDataElement(value));
         }
     }
@@ -319,6 +371,8 @@ bool DescParser::ResolveStringList(const DataElement* element, std::vector<std::
         if (!define->isList)
             return false;
         items = static_cast<const ListDataElement*>(define);
+        if (!Spend(items->elements.size()))
+            return false;
     }
     for (const DataElement* e : items->elements) {
         if (e->isList) {
@@ -334,7 +388,7 @@ bool DescParser::ResolveListOrDefine(const DataElement* element, ListDataElement
     if (element->isList)
         return ResolveList(*static_cast<const ListDataElement*>(element), out);
     DataElement* define = LookupDefine(static_cast<const SingleDataElement*>(element)->value);
-    if (!define || !define->isList)
+    if (!define || !define->isList || !Spend(CountElements(define)))
         return false;
     out = *static_cast<const ListDataElement*>(define);
     return true;

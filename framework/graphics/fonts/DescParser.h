@@ -2,6 +2,8 @@
 // The command language of font descriptor files: commands end at ';', hold words,
 // numbers, quoted strings and parenthesised lists, and may name values defined by
 // earlier commands. A derived class runs the commands.
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,8 +42,15 @@ public:
 
 class DescParser {
 public:
-    // Lists nest at most this deep; deeper nests are refused as a parse error.
+    // Lists nest at most this deep, defines taken into lists included; deeper nests are
+    // refused as a parse error.
     static constexpr int kMaxListDepth = 64;
+    // The elements one file may make or walk: the commands' tokens and every element
+    // that resolving copies or visits. Defines made of defines grow with each level, so
+    // the work of a file, not only its length, is bounded ("Too Many Elements").
+    static constexpr size_t kMaxElements = size_t(1) << 20;
+    // Larger descriptor files are refused unread.
+    static constexpr uint32_t kMaxFileBytes = 16u << 20;
 
     DescParser() = default;
     DescParser(const DescParser&) = delete;
@@ -73,15 +82,24 @@ public:
     const std::string& GetErrorText() const { return errorText; }
     int GetCurrentLine() const { return currentLine; }
 
+    // The elements and the depth of lists of a value.
+    static size_t CountElements(const DataElement* element);
+    static int ListDepth(const DataElement* element);
+
 protected:
     bool TokenizeNested(const std::string& text, ListDataElement& out, bool inList, int& position, int depth);
+    bool ResolveNested(const ListDataElement& source, ListDataElement& out, int depth);
     bool ReportUndefined(const std::string& name);
+    // Takes n elements from what the file may still make or walk; false (reported) when
+    // that is spent.
+    bool Spend(size_t n);
 
     std::string errorText;
     int currentLine = 0;
     std::string currentCommand;
     // Upper-cased name -> owned value; the owner deletes the values.
     std::map<std::string, DataElement*> defines;
+    size_t elementsLeft = kMaxElements;
 };
 
 } // namespace Zestra

@@ -1,5 +1,6 @@
 #include "framework/graphics/fonts/FontData.h"
 
+#include "framework/Saturate.h"
 #include "framework/Utilities.h"
 #include "framework/graphics/display/DisplayInfo.h"
 #include "framework/files/FileNames.h"
@@ -39,6 +40,20 @@ bool CharacterCode(const std::string& text, unsigned& code) {
 
 bool Integer(const DataElement* e, int& out) {
     return !e->isList && StringToInt(static_cast<const SingleDataElement*>(e)->value, out);
+}
+
+// Sizes, offsets, advances and orders of a font, saturated where they are read: far
+// beyond any glyph, and small enough that scaled sums of them stay within an int.
+constexpr int kMaxFontMeasure = 1 << 16;
+
+int ClampMeasure(int64_t v) { return int(std::clamp<int64_t>(v, -kMaxFontMeasure, kMaxFontMeasure)); }
+
+bool Measure(const DataElement* e, int& out) {
+    int v;
+    if (!Integer(e, v))
+        return false;
+    out = ClampMeasure(v);
+    return true;
 }
 
 // Widths files are small text files; a larger one is refused rather than read.
@@ -163,11 +178,12 @@ bool FontData::LoadFromGlyphStrip(Image* image, const std::string& widthsPath) {
     size_t i = 0;
     int spaceWidth = 0, ascent = 0;
     if (ScanInt(text, i, spaceWidth)) {
-        layer->glyphs[' '].advance = spaceWidth;
+        layer->glyphs[int(' ')].advance = ClampMeasure(spaceWidth);
         if (ScanInt(text, i, ascent))
-            layer->ascent = ascent;
+            layer->ascent = ClampMeasure(ascent);
     }
-    int x = 0;
+    const int64_t stripWidth = image->GetWidth();
+    int64_t x = 0;
     for (;;) {
         while (i < text.size() && std::isspace((unsigned char)text[i]))
             ++i;
@@ -176,10 +192,14 @@ bool FontData::LoadFromGlyphStrip(Image* image, const std::string& widthsPath) {
         unsigned char c = (unsigned char)text[i++];
         int width = 0;
         ScanInt(text, i, width);
+        width = ClampMeasure(width);
+        // The glyph's pixels are the part of its place that lies on the strip.
+        int64_t left = std::clamp<int64_t>(x, 0, stripWidth);
+        int64_t right = std::clamp<int64_t>(x + width, left, stripWidth);
         GlyphEntry& e = layer->glyphs[c];
-        e.x = x;
+        e.x = int(left);
         e.y = 0;
-        e.width = width;
+        e.width = int(right - left);
         e.height = imageHeight;
         e.advance = width;
         x += width;
@@ -193,6 +213,17 @@ bool FontData::LoadFromGlyphStrip(Image* image, const std::string& widthsPath) {
     }
     loaded = true;
     return true;
+}
+
+GlyphEntry* FontData::Entry(FontLayerSpec& layer, unsigned code) {
+    if (code >= 256 && !layer.GetPage(int(code >> 8) & 0xFF)) {
+        if (glyphPages == kMaxGlyphPages) {
+            ReportError("Too Many Glyph Pages");
+            return nullptr;
+        }
+        ++glyphPages;
+    }
+    return &layer.EntryForCode(code);
 }
 
 FontLayerSpec* FontData::AddLayer(const std::string& name, FontLayerSpec* copyOf) {
@@ -219,7 +250,9 @@ bool FontData::ResolveColor(const DataElement* element, Color& out) {
         std::vector<double> n;
         if (!ResolveNumberList(element, n) || n.size() < 4)
             return false;
-        out = Color(int(n[0] * 255), int(n[1] * 255), int(n[2] * 255), int(n[3] * 255));
+        // Not clamped to 0..255 (a multiplier may brighten), only kept within reach.
+        auto channel = [](double v) { return ClampMeasure(SaturateToInt(v * 255)); };
+        out = Color(channel(n[0]), channel(n[1]), channel(n[2]), channel(n[3]));
         return true;
     }
     int v;
@@ -267,11 +300,13 @@ bool FontData::SetImageMap(FontLayerSpec& layer, const std::vector<std::string>&
         if (r[0] < 0 || r[1] < 0 || r[2] < 0 || r[3] < 0 || int64_t(r[0]) + r[2] > image->GetWidth() ||
             int64_t(r[1]) + r[3] > image->GetHeight())
             return ReportError("Image rectangle out of bounds");
-        GlyphEntry& e = layer.EntryForCode(code);
-        e.x = r[0];
-        e.y = r[1];
-        e.width = r[2];
-        e.height = r[3];
+        GlyphEntry* e = Entry(layer, code);
+        if (!e)
+            return false;
+        e->x = r[0];
+        e->y = r[1];
+        e->width = r[2];
+        e->height = r[3];
     }
     int tallest = 0;
     for (const GlyphEntry& e : layer.glyphs)
@@ -281,232 +316,301 @@ bool FontData::SetImageMap(FontLayerSpec& layer, const std::vector<std::string>&
     return true;
 }
 
-bool FontData::ExecuteCommand(ListDataElement* command) {
-    const auto& p = command->elements;
-    const std::string name = StringToUpper(static_cast<const SingleDataElement*>(p[0])->value);
-    const size_t count = p.size();
+// ---- the font commands ----
 
-    struct Spec {
+// One command: its name (matched in any case), its parameters with the name, whether
+// the first parameter names a layer (looked up before the command runs) and the work.
+struct FontCommands {
+    using Params = std::vector<DataElement*>;
+    struct Command {
         const char* name;
         size_t count;
+        bool onLayer;
+        bool (*run)(FontData& font, FontLayerSpec* layer, const Params& p);
     };
-    static const Spec kCommands[] = {
-        {"DEFINE", 3}, {"CREATEHORZSPANRECTLIST", 4}, {"SETDEFAULTPOINTSIZE", 2}, {"SETCHARMAP", 3},
-        {"CREATELAYER", 2}, {"CREATELAYERFROM", 3}, {"LAYERREQUIRETAGS", 3}, {"LAYEREXCLUDETAGS", 3},
-        {"LAYERPOINTRANGE", 4}, {"LAYERSETPOINTSIZE", 3}, {"LAYERSETHEIGHT", 3}, {"LAYERSETIMAGE", 3},
-        {"LAYERSETDRAWMODE", 3}, {"LAYERSETCOLORMULT", 3}, {"LAYERSETCOLORADD", 3}, {"LAYERSETASCENT", 3},
-        {"LAYERSETASCENTPADDING", 3}, {"LAYERSETLINESPACINGOFFSET", 3}, {"LAYERSETOFFSET", 3},
-        {"LAYERSETCHARWIDTHS", 4}, {"LAYERSETSPACING", 3}, {"LAYERSETIMAGEMAP", 4}, {"LAYERSETCHAROFFSETS", 4},
-        {"LAYERSETKERNINGPAIRS", 4}, {"LAYERSETBASEORDER", 3}, {"LAYERSETCHARORDERS", 4},
-    };
-    const Spec* spec = nullptr;
-    for (const Spec& s : kCommands)
-        if (name == s.name)
-            spec = &s;
-    if (!spec)
-        return ReportError("Unknown Command");
-    if (count != spec->count)
-        return ReportError("Invalid Number of Parameters");
-    auto bad = [this] { return ReportError(kBadType); };
+    static const Command kTable[];
 
-    if (name == "DEFINE") {
-        if (p[1]->isList)
-            return bad();
-        const std::string& defName = static_cast<SingleDataElement*>(p[1])->value;
-        if (IsLiteralToken(defName))
-            return bad();
-        DataElement* value;
-        if (p[2]->isList) {
-            auto* list = new ListDataElement();
-            if (!ResolveList(*static_cast<ListDataElement*>(p[2]), *list)) {
-                delete list;
-                return false;
-            }
-            value = list;
-        } else {
-            DataElement* existing = LookupDefine(static_cast<SingleDataElement*>(p[2])->value);
-            value = existing ? existing->Duplicate() : p[2]->Duplicate();
-        }
-        DataElement*& slot = defines[StringToUpper(defName)];
+    static bool Bad(FontData& font) { return font.ReportError(kBadType); }
+    static std::string Name(const DataElement* e) { return static_cast<const SingleDataElement*>(e)->value; }
+    // A value stored under a define's name, replacing an earlier one.
+    static void Store(FontData& font, const std::string& name, DataElement* value) {
+        DataElement*& slot = font.defines[StringToUpper(name)];
         delete slot;
         slot = value;
+    }
+
+    static bool Define(FontData& font, FontLayerSpec*, const Params& p) {
+        if (p[1]->isList || DescParser::IsLiteralToken(Name(p[1])))
+            return Bad(font);
+        DataElement* value;
+        if (p[2]->isList) {
+            auto list = std::make_unique<ListDataElement>();
+            if (!font.ResolveList(*static_cast<ListDataElement*>(p[2]), *list))
+                return false;
+            value = list.release();
+        } else {
+            DataElement* existing = font.LookupDefine(Name(p[2]));
+            if (existing && !font.Spend(DescParser::CountElements(existing)))
+                return false;
+            value = existing ? existing->Duplicate() : p[2]->Duplicate();
+        }
+        Store(font, Name(p[1]), value);
         return true;
     }
-    if (name == "CREATEHORZSPANRECTLIST") {
+
+    static bool CreateHorzSpanRectList(FontData& font, FontLayerSpec*, const Params& p) {
         std::vector<int> rect, widths;
-        if (p[1]->isList || !ResolveIntList(p[2], rect) || rect.size() != 4 || !ResolveIntList(p[3], widths))
-            return bad();
-        auto* list = new ListDataElement();
-        int x = rect[0];
+        if (p[1]->isList || !font.ResolveIntList(p[2], rect) || rect.size() != 4 || !font.ResolveIntList(p[3], widths))
+            return Bad(font);
+        if (!font.Spend(5 * widths.size() + 1))
+            return false;
+        auto list = std::make_unique<ListDataElement>();
+        int64_t x = rect[0];
         for (int w : widths) {
             auto* r = new ListDataElement();
-            for (int v : {x, rect[1], w, rect[3]})
-                r->elements.push_back(new SingleDataElement(std::to_string(v)));
+            for (int64_t v : {x, int64_t(rect[1]), int64_t(w), int64_t(rect[3])})
+                r->elements.push_back(new SingleDataElement(std::to_string(SaturateToInt(v))));
             list->elements.push_back(r);
             x += w;
         }
-        DataElement*& slot = defines[StringToUpper(static_cast<SingleDataElement*>(p[1])->value)];
-        delete slot;
-        slot = list;
+        Store(font, Name(p[1]), list.release());
         return true;
     }
-    if (name == "SETDEFAULTPOINTSIZE")
-        return Integer(p[1], defaultPointSize) ? true : bad();
-    if (name == "SETCHARMAP") {
+
+    static bool SetDefaultPointSize(FontData& font, FontLayerSpec*, const Params& p) {
+        return Measure(p[1], font.defaultPointSize) ? true : Bad(font);
+    }
+
+    static bool SetCharMap(FontData& font, FontLayerSpec*, const Params& p) {
         std::vector<std::string> from, to;
-        if (!ResolveStringList(p[1], from) || !ResolveStringList(p[2], to))
-            return bad();
+        if (!font.ResolveStringList(p[1], from) || !font.ResolveStringList(p[2], to))
+            return Bad(font);
         if (from.size() != to.size())
-            return ReportError(kMismatch);
+            return font.ReportError(kMismatch);
         bool skipped = false;
         for (size_t i = 0; i < from.size(); ++i) {
             if (from[i].size() != 1 || to[i].size() != 1) {
                 skipped = true;
                 continue;
             }
-            charMap[(unsigned char)from[i][0]] = (unsigned char)to[i][0];
+            font.charMap[(unsigned char)from[i][0]] = (unsigned char)to[i][0];
         }
-        return skipped ? bad() : true;
+        return skipped ? Bad(font) : true;
     }
-    if (name == "CREATELAYER" || name == "CREATELAYERFROM") {
+
+    static bool CreateLayer(FontData& font, FontLayerSpec*, const Params& p) {
         if (p[1]->isList)
-            return bad();
+            return Bad(font);
+        return AddNamedLayer(font, Name(p[1]), nullptr);
+    }
+
+    static bool CreateLayerFrom(FontData& font, FontLayerSpec*, const Params& p) {
+        if (p[1]->isList)
+            return Bad(font);
         FontLayerSpec* source = nullptr;
-        if (name == "CREATELAYERFROM" && !LookupLayer(p[2], source))
-            return bad();
-        std::string layerName = StringToUpper(static_cast<SingleDataElement*>(p[1])->value);
-        bool exists = layerNames.count(layerName) != 0;
-        AddLayer(layerName, source);
+        if (!font.LookupLayer(p[2], source))
+            return Bad(font);
+        return AddNamedLayer(font, Name(p[1]), source);
+    }
+
+    // A name already taken is reported, yet the layer is added (the name keeps the
+    // earlier layer).
+    static bool AddNamedLayer(FontData& font, const std::string& name, FontLayerSpec* source) {
+        if (font.layers.size() >= FontData::kMaxLayers)
+            return font.ReportError("Too Many Layers");
+        std::string layerName = StringToUpper(name);
+        bool exists = font.layerNames.count(layerName) != 0;
+        font.AddLayer(layerName, source);
         if (exists)
-            ReportError("Layer Already Exists");
+            font.ReportError("Layer Already Exists");
         return true;
     }
 
-    // Every other command works on a layer.
-    FontLayerSpec* layer = nullptr;
-    if (!LookupLayer(p[1], layer))
-        return bad();
-
-    if (name == "LAYERREQUIRETAGS" || name == "LAYEREXCLUDETAGS") {
+    static bool RequireTags(FontData& font, FontLayerSpec* layer, const Params& p) {
+        return AddTags(font, layer->requiredTags, p[2]);
+    }
+    static bool ExcludeTags(FontData& font, FontLayerSpec* layer, const Params& p) {
+        return AddTags(font, layer->excludedTags, p[2]);
+    }
+    static bool AddTags(FontData& font, std::vector<std::string>& target, const DataElement* list) {
         std::vector<std::string> tags;
-        if (!ResolveStringList(p[2], tags))
-            return bad();
-        auto& target = name == "LAYERREQUIRETAGS" ? layer->requiredTags : layer->excludedTags;
+        if (!font.ResolveStringList(list, tags))
+            return Bad(font);
         for (const std::string& t : tags)
             target.push_back(StringToUpper(t));
         return true;
     }
-    if (name == "LAYERPOINTRANGE") {
+
+    static bool PointRange(FontData& font, FontLayerSpec* layer, const Params& p) {
         int lo, hi;
         if (!Integer(p[2], lo) || !Integer(p[3], hi))
-            return bad();
+            return Bad(font);
         layer->lowestPointSize = lo;
         layer->highestPointSize = hi;
         return true;
     }
-    struct IntField {
-        const char* name;
-        int FontLayerSpec::*field;
-    };
-    static const IntField kIntFields[] = {
-        {"LAYERSETPOINTSIZE", &FontLayerSpec::pointSize},
-        {"LAYERSETHEIGHT", &FontLayerSpec::height},
-        {"LAYERSETASCENT", &FontLayerSpec::ascent},
-        {"LAYERSETASCENTPADDING", &FontLayerSpec::ascentPadding},
-        {"LAYERSETLINESPACINGOFFSET", &FontLayerSpec::lineSpacingOffset},
-        {"LAYERSETSPACING", &FontLayerSpec::spacing},
-        {"LAYERSETBASEORDER", &FontLayerSpec::baseOrder},
-    };
-    for (const IntField& f : kIntFields)
-        if (name == f.name)
-            return Integer(p[2], layer->*f.field) ? true : bad();
-    if (name == "LAYERSETIMAGE") {
-        std::string file;
-        if (!ResolveString(p[2], file))
-            return bad();
-        return SetLayerImage(*layer, file);
+
+    // The commands that set one measure of the layer.
+    template <int FontLayerSpec::*field>
+    static bool SetMeasure(FontData& font, FontLayerSpec* layer, const Params& p) {
+        return Measure(p[2], layer->*field) ? true : Bad(font);
     }
-    if (name == "LAYERSETDRAWMODE") {
+
+    static bool SetImage(FontData& font, FontLayerSpec* layer, const Params& p) {
+        std::string file;
+        if (!font.ResolveString(p[2], file))
+            return Bad(font);
+        return font.SetLayerImage(*layer, file);
+    }
+
+    static bool SetDrawMode(FontData& font, FontLayerSpec* layer, const Params& p) {
         int mode;
         if (!Integer(p[2], mode) || (mode != 0 && mode != 1))
-            return bad();
+            return Bad(font);
         layer->drawMode = mode;
         return true;
     }
-    if (name == "LAYERSETCOLORMULT" || name == "LAYERSETCOLORADD") {
-        Color c;
-        if (!ResolveColor(p[2], c))
-            return bad();
-        (name == "LAYERSETCOLORMULT" ? layer->colorMult : layer->colorAdd) = c;
-        return true;
+
+    static bool SetColorMult(FontData& font, FontLayerSpec* layer, const Params& p) {
+        return font.ResolveColor(p[2], layer->colorMult) ? true : Bad(font);
     }
-    if (name == "LAYERSETOFFSET") {
+    static bool SetColorAdd(FontData& font, FontLayerSpec* layer, const Params& p) {
+        return font.ResolveColor(p[2], layer->colorAdd) ? true : Bad(font);
+    }
+
+    static bool SetOffset(FontData& font, FontLayerSpec* layer, const Params& p) {
         std::vector<int> xy;
-        if (!ResolveIntList(p[2], xy) || xy.size() != 2)
-            return bad();
-        layer->offsetX = xy[0];
-        layer->offsetY = xy[1];
+        if (!font.ResolveIntList(p[2], xy) || xy.size() != 2)
+            return Bad(font);
+        layer->offsetX = ClampMeasure(xy[0]);
+        layer->offsetY = ClampMeasure(xy[1]);
         return true;
     }
-    std::vector<std::string> chars;
-    if (!ResolveStringList(p[2], chars))
-        return bad();
-    if (name == "LAYERSETIMAGEMAP") {
+
+    static bool SetImageMap(FontData& font, FontLayerSpec* layer, const Params& p) {
+        std::vector<std::string> chars;
         ListDataElement rects;
-        if (!ResolveListOrDefine(p[3], rects))
-            return bad();
-        return SetImageMap(*layer, chars, rects);
+        if (!font.ResolveStringList(p[2], chars) || !font.ResolveListOrDefine(p[3], rects))
+            return Bad(font);
+        return font.SetImageMap(*layer, chars, rects);
     }
-    if (name == "LAYERSETCHAROFFSETS") {
+
+    static bool SetCharOffsets(FontData& font, FontLayerSpec* layer, const Params& p) {
+        std::vector<std::string> chars;
         ListDataElement points;
-        if (!ResolveListOrDefine(p[3], points))
-            return bad();
+        if (!font.ResolveStringList(p[2], chars) || !font.ResolveListOrDefine(p[3], points))
+            return Bad(font);
         if (chars.size() != points.elements.size())
-            return ReportError(kMismatch);
+            return font.ReportError(kMismatch);
         bool skipped = false;
         for (size_t i = 0; i < chars.size(); ++i) {
             std::vector<int> xy;
-            if (chars[i].size() != 1 || !ResolveIntList(points.elements[i], xy) || xy.size() != 2) {
+            if (chars[i].size() != 1 || !font.ResolveIntList(points.elements[i], xy) || xy.size() != 2) {
                 skipped = true;
                 continue;
             }
             GlyphEntry& e = layer->glyphs[(unsigned char)chars[i][0]];
-            e.offsetX = xy[0];
-            e.offsetY = xy[1];
+            e.offsetX = ClampMeasure(xy[0]);
+            e.offsetY = ClampMeasure(xy[1]);
         }
-        return skipped ? bad() : true;
+        return skipped ? Bad(font) : true;
     }
-    // LayerSetCharWidths, LayerSetKerningPairs, LayerSetCharOrders: strings and integers.
-    std::vector<int> values;
-    if (!ResolveIntList(p[3], values))
-        return bad();
-    if (chars.size() != values.size())
-        return ReportError(kMismatch);
-    bool skipped = false;
-    for (size_t i = 0; i < chars.size(); ++i) {
-        const std::string& s = chars[i];
-        if (name == "LAYERSETCHARWIDTHS") {
+
+    // The commands that pair characters with integers; set(character, value) is false
+    // for a character it cannot take, which is skipped and fails the command at the end.
+    template <typename Set>
+    static bool PerCharacter(FontData& font, const Params& p, Set set) {
+        std::vector<std::string> chars;
+        std::vector<int> values;
+        if (!font.ResolveStringList(p[2], chars) || !font.ResolveIntList(p[3], values))
+            return Bad(font);
+        if (chars.size() != values.size())
+            return font.ReportError(kMismatch);
+        bool skipped = false;
+        for (size_t i = 0; i < chars.size(); ++i) {
+            int result = set(chars[i], values[i]);
+            if (result < 0)
+                return false; // reported
+            skipped = skipped || result == 0;
+        }
+        return skipped ? Bad(font) : true;
+    }
+
+    static bool SetCharWidths(FontData& font, FontLayerSpec* layer, const Params& p) {
+        return PerCharacter(font, p, [&](const std::string& s, int value) {
             unsigned code;
-            if (!CharacterCode(s, code)) {
-                skipped = true;
-                continue;
-            }
-            layer->EntryForCode(code).advance = values[i];
-        } else if (name == "LAYERSETKERNINGPAIRS") {
-            if (s.size() != 2) {
-                skipped = true;
-                continue;
-            }
-            layer->glyphs[(unsigned char)s[0]].kerning[(unsigned char)s[1]] = int8_t(uint8_t(values[i] & 0xFF));
-        } else { // LAYERSETCHARORDERS
-            if (s.size() != 1) {
-                skipped = true;
-                continue;
-            }
-            layer->glyphs[(unsigned char)s[0]].order = values[i];
-        }
+            if (!CharacterCode(s, code))
+                return 0;
+            GlyphEntry* e = font.Entry(*layer, code);
+            if (!e)
+                return -1;
+            e->advance = ClampMeasure(value);
+            return 1;
+        });
     }
-    return skipped ? bad() : true;
+
+    static bool SetKerningPairs(FontData& font, FontLayerSpec* layer, const Params& p) {
+        return PerCharacter(font, p, [&](const std::string& s, int value) {
+            if (s.size() != 2)
+                return 0;
+            layer->glyphs[(unsigned char)s[0]].kerning[(unsigned char)s[1]] = int8_t(uint8_t(value & 0xFF));
+            return 1;
+        });
+    }
+
+    static bool SetCharOrders(FontData& font, FontLayerSpec* layer, const Params& p) {
+        return PerCharacter(font, p, [&](const std::string& s, int value) {
+            if (s.size() != 1)
+                return 0;
+            layer->glyphs[(unsigned char)s[0]].order = ClampMeasure(value);
+            return 1;
+        });
+    }
+};
+
+const FontCommands::Command FontCommands::kTable[] = {
+    {"DEFINE", 3, false, &Define},
+    {"CREATEHORZSPANRECTLIST", 4, false, &CreateHorzSpanRectList},
+    {"SETDEFAULTPOINTSIZE", 2, false, &SetDefaultPointSize},
+    {"SETCHARMAP", 3, false, &SetCharMap},
+    {"CREATELAYER", 2, false, &CreateLayer},
+    {"CREATELAYERFROM", 3, false, &CreateLayerFrom},
+    {"LAYERREQUIRETAGS", 3, true, &RequireTags},
+    {"LAYEREXCLUDETAGS", 3, true, &ExcludeTags},
+    {"LAYERPOINTRANGE", 4, true, &PointRange},
+    {"LAYERSETPOINTSIZE", 3, true, &SetMeasure<&FontLayerSpec::pointSize>},
+    {"LAYERSETHEIGHT", 3, true, &SetMeasure<&FontLayerSpec::height>},
+    {"LAYERSETIMAGE", 3, true, &SetImage},
+    {"LAYERSETDRAWMODE", 3, true, &SetDrawMode},
+    {"LAYERSETCOLORMULT", 3, true, &SetColorMult},
+    {"LAYERSETCOLORADD", 3, true, &SetColorAdd},
+    {"LAYERSETASCENT", 3, true, &SetMeasure<&FontLayerSpec::ascent>},
+    {"LAYERSETASCENTPADDING", 3, true, &SetMeasure<&FontLayerSpec::ascentPadding>},
+    {"LAYERSETLINESPACINGOFFSET", 3, true, &SetMeasure<&FontLayerSpec::lineSpacingOffset>},
+    {"LAYERSETOFFSET", 3, true, &SetOffset},
+    {"LAYERSETCHARWIDTHS", 4, true, &SetCharWidths},
+    {"LAYERSETSPACING", 3, true, &SetMeasure<&FontLayerSpec::spacing>},
+    {"LAYERSETIMAGEMAP", 4, true, &SetImageMap},
+    {"LAYERSETCHAROFFSETS", 4, true, &SetCharOffsets},
+    {"LAYERSETKERNINGPAIRS", 4, true, &SetKerningPairs},
+    {"LAYERSETBASEORDER", 3, true, &SetMeasure<&FontLayerSpec::baseOrder>},
+    {"LAYERSETCHARORDERS", 4, true, &SetCharOrders},
+};
+
+bool FontData::ExecuteCommand(ListDataElement* command) {
+    const auto& p = command->elements;
+    const std::string name = StringToUpper(static_cast<const SingleDataElement*>(p[0])->value);
+    for (const FontCommands::Command& c : FontCommands::kTable) {
+        if (name != c.name)
+            continue;
+        if (p.size() != c.count)
+            return ReportError("Invalid Number of Parameters");
+        FontLayerSpec* layer = nullptr;
+        if (c.onLayer && !LookupLayer(p[1], layer))
+            return ReportError(kBadType);
+        return c.run(*this, layer, p);
+    }
+    return ReportError("Unknown Command");
 }
 
 } // namespace Zestra

@@ -62,6 +62,12 @@ public:
 
 class FontData : public DescParser {
 public:
+    // A description holds at most this many layers, and this many glyph pages over all
+    // its layers; a command that would make more fails ("Too Many Layers", "Too Many
+    // Glyph Pages").
+    static constexpr size_t kMaxLayers = 64;
+    static constexpr int kMaxGlyphPages = 1024;
+
     FontData();
     ~FontData() override;
 
@@ -88,9 +94,16 @@ public:
     std::string errorPrefix;
 
 private:
+    friend struct FontCommands;
+
     FontLayerSpec* AddLayer(const std::string& name, FontLayerSpec* copyOf);
+    // The entry of a character code in the layer; null (reported) when it would need a
+    // glyph page beyond kMaxGlyphPages.
+    GlyphEntry* Entry(FontLayerSpec& layer, unsigned code);
     bool SetLayerImage(FontLayerSpec& layer, const std::string& file);
     bool SetImageMap(FontLayerSpec& layer, const std::vector<std::string>& chars, const ListDataElement& rects);
+
+    int glyphPages = 0;
 };
 
 } // namespace Zestra

@@ -1,6 +1,8 @@
 #include "framework/graphics/fonts/ImageFont.h"
 
+#include "framework/Saturate.h"
 #include "framework/TextLanguage.h"
+#include "framework/Utilities.h"
 #include "framework/files/FileNames.h"
 #include "framework/graphics/fonts/FontData.h"
 #include "framework/graphics/Graphics.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <mutex>
 
@@ -24,7 +27,8 @@ struct GlyphDrawCommand {
     GlyphDrawCommand* next;
 };
 
-// Shared by every image font; only used under the glyph draw lock.
+// Shared by every image font; only used under the glyph draw lock, which a font holds
+// for each whole string it draws (the drawing may take the display lock).
 std::mutex g_glyphDrawLock;
 GlyphDrawCommand g_commands[ImageFont::kCommandPool];
 int g_commandCount = 0;
@@ -32,6 +36,17 @@ GlyphDrawCommand* g_bucketFirst[256];
 GlyphDrawCommand* g_bucketLast[256];
 
 inline int T(double v) { return int(v); }
+
+// A layer is scaled by at most this factor (a negative or undefined one counts as 0), so
+// that scaled measures stay within reach of an int.
+constexpr double kMaxLayerScale = 64.0;
+// The scaled glyph strips of one font's active layers hold at most this many pixels
+// together; a layer past it keeps its measures but draws nothing.
+constexpr int64_t kMaxScaledGlyphPixels = int64_t(1) << 24;
+// Glyphs whose pen has gone this far are off every image and are not drawn.
+constexpr int kFarthestGlyph = 1 << 30;
+
+double BoundedScale(double factor) { return factor >= 0 ? std::min(factor, kMaxLayerScale) : 0.0; }
 
 bool WideMode() { return IsUtf8Language(GetTextLanguage()); }
 
@@ -88,7 +103,8 @@ std::string Upper(const std::string& s) { return StringToUpper(s); }
 void QueueGlyph(Graphics* graphics, const ActiveFontLayer& active, const GlyphEntry& e, int x, int y,
                 const IntRect& source, const Color& color, std::vector<IntRect>* rects) {
     const FontLayerSpec& layer = *active.layer;
-    if (active.image) {
+    bool near = x > -kFarthestGlyph && x < kFarthestGlyph && y > -kFarthestGlyph && y < kFarthestGlyph;
+    if (active.image && near) {
         GlyphDrawCommand* cmd = NextCommand(graphics, e.order + layer.baseOrder);
         *cmd = {active.image, x, y, source, layer.drawMode, LayerColor(layer, color), nullptr};
     }
@@ -155,7 +171,7 @@ Font* ImageFont::Duplicate() const { return new ImageFont(*this); }
 
 double ImageFont::LayerFactor(const ActiveFontLayer& active) const {
     int p = active.layer->pointSize;
-    return p != 0 ? pointSize * scale / p : scale;
+    return BoundedScale(p != 0 ? pointSize * scale / p : scale);
 }
 
 void ImageFont::GenerateActiveLayers() {
@@ -165,6 +181,7 @@ void ImageFont::GenerateActiveLayers() {
     ascent = ascentPadding = height = lineSpacingOffset = 0;
     const bool wide = WideMode();
     bool first = true;
+    int64_t pixelsLeft = kMaxScaledGlyphPixels;
     for (const auto& owned : description->layers) {
         FontLayerSpec& layer = *owned;
         if (layer.lowestPointSize != -1 && pointSize < layer.lowestPointSize)
@@ -186,6 +203,10 @@ void ImageFont::GenerateActiveLayers() {
         if (layer.pointSize != 0) {
             divisor = layer.pointSize;
             factor = pointSize * scale;
+        }
+        if (double bounded = BoundedScale(factor * (1.0 / divisor)); bounded != factor * (1.0 / divisor)) {
+            factor = bounded;
+            divisor = 1.0;
         }
         auto scaled = [&](int v) { return int(v * factor * (1.0 / divisor)); };
 
@@ -215,10 +236,11 @@ void ImageFont::GenerateActiveLayers() {
                 IntRect from, to;
             };
             std::vector<Job> jobs;
-            int runningX = 0, tallest = 0;
+            int64_t runningX = 0;
+            int tallest = 0;
             auto place = [&](const GlyphEntry& e, IntRect& target) {
                 int w = scaled(e.width), h = scaled(e.height);
-                target = IntRect(runningX, 0, w, h);
+                target = IntRect(int(std::min<int64_t>(runningX, INT_MAX)), 0, w, h);
                 runningX += w;
                 tallest = std::max(tallest, h);
                 jobs.push_back({IntRect(e.x, e.y, e.width, e.height), target});
@@ -247,16 +269,23 @@ void ImageFont::GenerateActiveLayers() {
                     }
                 }
             }
-            auto* image = description->app ? new MemoryImage(description->app) : new MemoryImage();
-            image->Create(runningX, tallest);
-            if (Image* source = layer.GetImage()) {
-                Graphics g(image);
-                for (const Job& j : jobs)
-                    g.DrawImageRegionStretched(j.to, source, j.from);
+            if (runningX * tallest <= pixelsLeft) {
+                pixelsLeft -= runningX * tallest;
+                auto* image = description->app ? new MemoryImage(description->app) : new MemoryImage();
+                image->Create(int(runningX), tallest);
+                if (Image* source = layer.GetImage()) {
+                    Graphics g(image);
+                    for (const Job& j : jobs)
+                        g.DrawImageRegionStretched(j.to, source, j.from);
+                }
+                image->Palettize();
+                active->image = image;
+                active->ownsImage = true;
+            } else {
+                DebugPrintf("ImageFont: the glyphs of a layer scaled to %lld x %d are too many pixels; the layer "
+                            "draws nothing\n",
+                            (long long)runningX, tallest);
             }
-            image->Palettize();
-            active->image = image;
-            active->ownsImage = true;
         }
 
         int layerHeight = scaled(layer.height != 0 ? layer.height : layer.defaultHeight);
@@ -317,11 +346,11 @@ int ImageFont::StringWidth(const std::string& text) const {
     int width = 0;
     if (WideMode()) {
         for (char16_t code : Utf8ToWide(text))
-            width += CharWidthWide(code);
+            width = AddSaturated(width, CharWidthWide(code));
         return width;
     }
     for (size_t i = 0; i < text.size(); ++i)
-        width += CharWidthKern(text[i], i ? text[i - 1] : 0);
+        width = AddSaturated(width, CharWidthKern(text[i], i ? text[i - 1] : 0));
     return width;
 }
 
@@ -372,17 +401,17 @@ void ImageFont::DrawStringSingleByte(Graphics* graphics, int x, int y, const std
             const FontLayerSpec& layer = *a->layer;
             const GlyphEntry& e = layer.glyphs[c];
             double t = LayerFactor(*a);
-            int glyphX = penX + T((i == 0 ? 0 : e.offsetX) * t + layer.offsetX);
-            int glyphY = y - T((layer.ascent - e.offsetY - layer.offsetY) * t);
+            int glyphX = AddSaturated(penX, T((i == 0 ? 0 : e.offsetX) * t + layer.offsetX));
+            int glyphY = AddSaturated(y, -T((layer.ascent - e.offsetY - layer.offsetY) * t));
             int advance = T(e.advance * t);
             int kerning = n ? T((e.kerning[n] + layer.spacing) * t) : 0;
             QueueGlyph(graphics, *a, e, glyphX, glyphY, a->rects[c], color, rects);
-            nextPen = std::max(nextPen, penX + advance + kerning);
+            nextPen = std::max(nextPen, SaturateToInt(int64_t(penX) + advance + kerning));
         }
         penX = nextPen;
     }
     if (width)
-        *width = penX - x;
+        *width = SaturateToInt(int64_t(penX) - x);
     FinishGlyphDraw(graphics, colorize);
 }
 
@@ -404,16 +433,16 @@ void ImageFont::DrawStringWide(Graphics* graphics, int x, int y, const std::stri
                 continue;
             const GlyphEntry& e = page ? (*page)[l] : layer.glyphs[l];
             double t = LayerFactor(*a);
-            int glyphX = penX + T((layer.offsetX + e.offsetX) * t);
-            int glyphY = y - T((layer.ascent - e.offsetY - layer.offsetY) * t);
+            int glyphX = AddSaturated(penX, T((layer.offsetX + e.offsetX) * t));
+            int glyphY = AddSaturated(y, -T((layer.ascent - e.offsetY - layer.offsetY) * t));
             IntRect source = a->pages[h] ? (*a->pages[h])[l] : IntRect(e.x, e.y, e.width, e.height);
             QueueGlyph(graphics, *a, e, glyphX, glyphY, source, color, rects);
-            nextPen = std::max(nextPen, penX + T(e.advance * t));
+            nextPen = std::max(nextPen, AddSaturated(penX, T(e.advance * t)));
         }
         penX = nextPen;
     }
     if (width)
-        *width = penX - x;
+        *width = SaturateToInt(int64_t(penX) - x);
     FinishGlyphDraw(graphics, colorize);
 }
 

@@ -57,7 +57,7 @@ TEST_F(AnimTest, SavingAndLoadingKeepsEveryTrackKeyFlagAndRange) {
     std::string copy = dir.Path() + "copy.xml";
     ASSERT_TRUE(animation.SaveToFile(copy.c_str()));
     std::string text = dir.Read("copy.xml");
-    EXPECT_EQ(text.find("<?xml version=\"1.0\" ?>"), 0u);
+    EXPECT_EQ(text.find("<?xml version=\"1.0\" encoding=\"windows-1252\" ?>"), 0u);
     EXPECT_NE(text.find("<Track name=\"w|Count\" propertytype=\"1\" controllertype=\"1\">"), std::string::npos);
     EXPECT_NE(text.find("<Key frame=\"4\" value=\"7\" flags=\"0\" />"), std::string::npos); // selection not written
     EXPECT_LT(text.find("WorkingRange"), text.find("TotalRange"));
@@ -76,6 +76,50 @@ TEST_F(AnimTest, SavingAndLoadingKeepsEveryTrackKeyFlagAndRange) {
     }
     EXPECT_EQ(again.workingStart, 2);
     EXPECT_EQ(again.totalEnd, 30);
+}
+
+TEST_F(AnimTest, NamesAndValuesOutsideAsciiReadBackAsSaved) {
+    AnimationContainer animation;
+    animation.SetKey("Left", "T\xFCr", 3, 0, "1.5");       // Windows-1252
+    animation.SetKey("Left", "T\xC3\xBCr", 3, 4, "2.5");   // UTF-8, as layouts name widgets
+    animation.SetKey("Count", "w", 1, 2, "7 \xE9\x80\x01"); // and bytes no encoding holds
+    std::string copy = dir.Path() + "copy.xml";
+    ASSERT_TRUE(animation.SaveToFile(copy.c_str()));
+    AnimationContainer again;
+    ASSERT_TRUE(again.LoadFromFile(copy.c_str()));
+    ASSERT_EQ(again.Tracks().size(), 3u);
+    for (const auto& [name, track] : animation.Tracks())
+        EXPECT_EQ(Keys(again, name), Keys(animation, name)) << name;
+
+    // Saves that declared no encoding over Windows-1252 bytes still load.
+    std::string old = WriteFile("old.xml", "<?xml version=\"1.0\" ?>\n<AnimationContainer version=\"1\">"
+                                           "<Track name=\"T\xFCr|Left\" propertytype=\"3\">"
+                                           "<Key frame=\"0\" value=\"1\" flags=\"0\" /></Track></AnimationContainer>");
+    ASSERT_TRUE(again.LoadFromFile(old.c_str()));
+    EXPECT_EQ(Keys(again, "T\xFCr|Left"), "0=1/0");
+}
+
+TEST_F(AnimTest, KeysAtTheEndsOfTheFrameRangeInterpolate) {
+    std::string path = WriteFile("far.xml", "<AnimationContainer version=\"1\">"
+                                            "<Track name=\"w|Left\" propertytype=\"3\" controllertype=\"2\">"
+                                            "<Key frame=\"-2147483648\" value=\"0\" flags=\"0\" />"
+                                            "<Key frame=\"0\" value=\"10\" flags=\"0\" />"
+                                            "<Key frame=\"2147483647\" value=\"20\" flags=\"0\" /></Track>"
+                                            "</AnimationContainer>");
+    AnimationContainer animation;
+    ASSERT_TRUE(animation.LoadFromFile(path.c_str()));
+    const AnimationTrack& track = animation.Tracks().at("w|Left");
+    char value[kAnimTextSize];
+    bool atKey = false;
+    int flags = 0;
+    struct Case {
+        int frame;
+        const char* value;
+    } cases[] = {{0, "10.00000"}, {1073741823, "15.00000"}, {2147483647, "20"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(track.Evaluate(c.frame, 0, value, &atKey, &flags)) << c.frame;
+        EXPECT_STREQ(value, c.value) << c.frame;
+    }
 }
 
 TEST_F(AnimTest, ABadFileEmptiesTheContainerAndKeepsItsRanges) {

@@ -77,6 +77,15 @@ protected:
     static std::string Text(const char* widget, const char* property) {
         return testing_support::WidgetText(g_pHxManager->FindWidget(widget), property);
     }
+    // n0 under "made", each next one under the one before.
+    static std::string Chain(int length) {
+        std::string body;
+        for (int i = 0; i < length; ++i) {
+            std::string name = "n" + std::to_string(i), parent = i ? "n" + std::to_string(i - 1) : "made";
+            body += Widget("Probe", name.c_str(), parent.c_str());
+        }
+        return body;
+    }
     // Every set holds only registered widgets, every parent is registered, no name twice.
     static void ExpectConsistent() {
         auto& widgets = g_pHxManager->Widgets();
@@ -182,6 +191,8 @@ TEST_F(Layouts, ABadElementClearsEveryLayoutAndNamesFileAndLine) {
         {"unknown class", "\n" + Widget("Nothing", "x", nullptr), "<WidgetLayout version=\"1\">", "line 5"},
         {"no class", "<Widget name=\"x\"/>", "<WidgetLayout version=\"1\">", "line 4"},
         {"no name", "<Widget class=\"Probe\"/>", "<WidgetLayout version=\"1\">", "line 4"},
+        // Screen, "made" and n0 ... n61 fill the 64 levels: n62 is one too deep.
+        {"nested too deep", Chain(70), "<WidgetLayout version=\"1\">", "line 66"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -367,4 +378,46 @@ TEST_F(Layouts, MalformedFilesNeverBreakTheRegistry) {
     EXPECT_EQ(Find("huge")->text.size(), huge.size());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     ExpectConsistent();
+}
+
+
+TEST_F(Layouts, LargeLayoutsLoadAndClearWithoutAWalkPerWidget) {
+    g_pHxManager->CreateWidget("Screen", "Screen", nullptr, "");
+    // Creating a widget and changing an int property post notices for the editor; none
+    // of them may visit every widget.
+    const int count = 3000;
+    std::string body;
+    for (int i = 0; i < count; ++i) {
+        std::string name = "w" + std::to_string((i * 7919) % count);
+        body += Widget("Probe", name.c_str(), i % 3 ? nullptr : "w0", Prop("Count", std::to_string(i)));
+    }
+    ASSERT_TRUE(g_pHxManager->LoadLayout(File("big.xml", body), true));
+    EXPECT_EQ(g_pHxManager->Widgets().size(), size_t(count) + 1);
+    size_t received = 0;
+    for (const auto& entry : g_pHxManager->Widgets())
+        if (auto* probe = dynamic_cast<TestWidget*>(entry.second))
+            received += probe->received.size();
+    EXPECT_LT(received, size_t(count));
+    g_pHxManager->ClearLayouts();
+    EXPECT_EQ(g_pHxManager->Widgets().size(), 1u);
+    EndUpdate();
+}
+
+TEST_F(Layouts, DeletingAWidgetTakesItsWholeChainChildrenFirst) {
+    g_pHxManager->CreateWidget("Screen", "Screen", nullptr, "");
+    ASSERT_TRUE(g_pHxManager->LoadLayout(File("chain.xml", Widget("Probe", "made", nullptr) + Chain(62)), true));
+    EXPECT_EQ(hxManager::Depth(g_pHxManager->FindWidget("n61")), hxManager::kMaxWidgetDepth);
+    EXPECT_EQ(g_pHxManager->CreateWidget("Probe", "deeper", g_pHxManager->FindWidget("n61"), ""), nullptr);
+    std::map<Zestra::Widget*, std::string> names;
+    for (const auto& entry : g_pHxManager->Widgets())
+        names[entry.second->GetFrameworkWidget()] = entry.first;
+    g_pHxManager->DeleteWidget("made");
+    EXPECT_EQ(g_pHxManager->Widgets().size(), 1u);
+    std::vector<std::string> order;
+    for (const auto& queued : app->DeferredDeletes())
+        order.push_back(names[queued.second.get()]);
+    ASSERT_EQ(order.size(), 63u);
+    EXPECT_EQ(order.front(), "n61");
+    EXPECT_EQ(order.back(), "made");
+    EndUpdate();
 }

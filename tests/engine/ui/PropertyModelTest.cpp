@@ -21,6 +21,8 @@ TEST_F(PropertyText, EachTypeParsesAndFormatsItsOwnWay) {
         {"Color", "0x80ff0000", "0x80ff0000"},                       {"Color", "255", "0x000000ff"},
         {"Color", "0xFF00FF00", "0xff00ff00"},                       {"Left", "1.5", "1.500000"},
         {"Alpha", "0.25", "0.25000"}, {"Alpha", "x", "0.00000"},     {"Text", "hello", "hello"},
+        // Floats past the range positions can take saturate; NaN is no number.
+        {"Left", "3e9", "16777216.000000"}, {"Left", "-1e300", "-16777216.000000"}, {"Alpha", "nan", "0.00000"},
     };
     TestWidget* w = Make("w");
     for (const auto& c : cases) {
@@ -29,6 +31,9 @@ TEST_F(PropertyText, EachTypeParsesAndFormatsItsOwnWay) {
         w->GetPropertyTextByName(c.property, text);
         EXPECT_EQ(text, c.readBack) << c.property << " = " << c.written;
     }
+    w->SetPropertyByName("Left", "3e9", 0);
+    Zestra::Graphics far;
+    w->PaintClipped(&far); // placed within the int range
     w->SetPropertyByName("Color", "0x80ff0000", 0);
     EXPECT_EQ(w->color, (hxColor{255, 0, 0, 128}));
 }

@@ -197,6 +197,9 @@ TEST(VideoController, ClipsThatCannotBeOpened) {
     FixChecksums(huge);
     ClipSpec odd;
     odd.width = 31;
+    // A wide coded frame around the 32 x 16 picture: every frame would decode it whole.
+    ClipSpec wide;
+    wide.frameWidth = 32 + 16 * 17;
     struct Case {
         const char* name;
         std::string bytes;
@@ -213,6 +216,8 @@ TEST(VideoController, ClipsThatCannotBeOpened) {
         {"bad comment header", badComment, "Error parsing Theora stream headers; corrupt stream?"},
         {"huge frame", huge, "The picture of the Theora stream is too large."},
         {"odd width", MakeTheoraClip(odd, GreyRamp(1)), "The decoder doesn't support odd picture size or offset."},
+        {"coded frame past the picture", MakeTheoraClip(wide, GreyRamp(1)),
+         "The coded frame of the Theora stream does not fit its picture."},
     };
     for (const Case& c : cases) {
         try {

@@ -39,3 +39,33 @@ TEST(XmlFile, DocumentsTooDeepOrTooLargeAreRefusedUnparsed) {
     TiXmlDocument missing;
     EXPECT_FALSE(Zestra::LoadXmlDocument(dir.Path() + "missing.xml", missing, 1 << 20));
 }
+
+TEST(XmlFile, NestingCannotBeHiddenFromTheCount) {
+    // Stray closing tags at the top level are skipped by the parser: they must not
+    // lower the count either.
+    std::string stray;
+    for (int i = 0; i < 100; ++i)
+        stray += "</a>";
+    EXPECT_FALSE(Zestra::XmlNestingWithin(stray + Nest(51), 50));
+    EXPECT_TRUE(Zestra::XmlNestingWithin(stray + Nest(50), 50));
+    // A '<' that starts no element ends at its first '>', quotes or not: the parser
+    // reads the elements after it.
+    EXPECT_FALSE(Zestra::XmlNestingWithin("<1 x=\"" + Nest(52) + "\">", 50));
+    EXPECT_FALSE(Zestra::XmlNestingWithin("<?pi x=\"" + Nest(52) + "\"?>", 50));
+
+    testing_support::TempDir dir;
+    TiXmlDocument doc;
+    EXPECT_FALSE(Zestra::LoadXmlDocument(dir.Write("stray.xml", stray + Nest(300000)), doc, 8 << 20));
+}
+
+TEST(XmlFile, TextEndingInsideACharacterIsParsedWithinItsBuffer) {
+    // A UTF-8 lead byte as the last byte: the parser steps over the following bytes.
+    for (const char* tail : {"\xC3", "\xE2\x82", "\xF0\x9F\x98"}) {
+        TiXmlDocument doc;
+        EXPECT_FALSE(
+            Zestra::ParseXmlText(std::string("<?xml version=\"1.0\"?><a>x") + tail, doc, Zestra::XmlEncoding::Utf8));
+    }
+    TiXmlDocument doc;
+    ASSERT_TRUE(Zestra::ParseXmlText("<a v=\"\xC3\xA9\"/>", doc, Zestra::XmlEncoding::Utf8));
+    EXPECT_STREQ(doc.FirstChildElement("a")->Attribute("v"), "\xC3\xA9");
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 using Zestra::Color;
@@ -24,6 +25,8 @@ TEST(ImageAnimInfo, Compute) {
         {"frame map sets the count", ImageAnimInfo::Loop, 2, 4, 0, 0, {3, 0}, {}, 2, 4, {3, 0}, {}},
         {"delays cut to the count", ImageAnimInfo::Loop, 3, 2, 0, 0, {}, {4, 0, 9}, 2, 7, {}, {4, 3}},
         {"no cels counts as one", ImageAnimInfo::Once, 4, 0, 0, 0, {}, {}, 1, 4, {}, {}},
+        {"a total past the int range saturates", ImageAnimInfo::Loop, INT_MAX, 3, 0, 0, {}, {}, 3, INT_MAX, {}, {}},
+        {"so do summed delays", ImageAnimInfo::Loop, 1, 2, 0, 0, {}, {INT_MAX, INT_MAX}, 2, INT_MAX, {}, {INT_MAX, INT_MAX}},
     };
     for (const Case& c : cases) {
         ImageAnimInfo info;

@@ -8,6 +8,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "tests/framework/graphics/fonts/FontFixtures.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 using namespace Zestra;
@@ -181,6 +182,18 @@ TEST_F(ResourceManagerTest, AlphaGridIsOneCelLarge) {
     EXPECT_FALSE(manager.LoadNextEntry());
     EXPECT_EQ("GridAlphaImage size mismatch between cels.png and big.png on Line 4 in File 'res.xml'",
               manager.ErrorText());
+}
+
+TEST_F(ResourceManagerTest, CelCountsAndDelaysAreBoundedWhereRead) {
+    folder.WriteImage("strip.png", 4, 4, 0xFF000000);
+    ASSERT_TRUE(Read("<Image path=\"strip.png\" rows=\"300000000\" anim=\"pingpong\" framedelay=\"99999999999\"/>"));
+    ASSERT_TRUE(manager.LoadGroup("Main")) << manager.ErrorText();
+    Image* strip = manager.RequireImage("strip").GetImage();
+    ASSERT_TRUE(strip->animInfo);
+    EXPECT_EQ(strip->celRows, ResourceManager::kMaxCels);
+    EXPECT_EQ(strip->animInfo->frameCount, 2 * ResourceManager::kMaxCels - 2);
+    EXPECT_EQ(strip->animInfo->frameDelay, INT_MAX);
+    EXPECT_EQ(strip->animInfo->totalTime, INT_MAX);
 }
 
 TEST_F(ResourceManagerTest, SoundsLoadThroughTheSoundManager) {

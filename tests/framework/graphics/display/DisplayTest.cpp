@@ -158,6 +158,20 @@ TEST(Display, NothingIsPresentedBeforeASuccessfulSetup) {
     fresh.screenImage->UnlockSurface();
 }
 
+TEST(Display, The3DRoadWaitsForACardThatRasterisesUnlessAskedForOnTheProcessor) {
+    for (bool software3D : {false, true}) {
+        TestApp app;
+        app.mConfig.width = 64;
+        app.mConfig.height = 48;
+        app.mConfig.want3D = true;
+        app.mConfig.software3D = software3D;
+        app.ChangeScreenMode(true, false, true);
+        const bool road3D = software3D || platform::HardwareRasteriser3D();
+        EXPECT_EQ(app.Screen().display3D, road3D) << software3D;
+        EXPECT_EQ(app.GetDisplay()->d3d != nullptr, road3D) << software3D;
+    }
+}
+
 TEST(Display, AFailedPresentSetsTheDisplayUpAgain) {
     DisplayApp app(64, 48, PixelFormat::Rgb32());
     app.ScreenImage().FillRect(IntRect(0, 0, 64, 48), Zestra::Color(0, 0, 255), 0);

@@ -4,6 +4,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "tests/framework/graphics/fonts/FontFixtures.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -176,6 +177,72 @@ TEST_F(FontDataTest, ErrorsStopTheDescriptionAndReachTheUser) {
     }
 }
 
+TEST_F(FontDataTest, DescriptionsThatWouldGrowWithoutBoundAreRefused) {
+    // Each define sixteen times the one before: a few hundred bytes would make 16^7
+    // elements.
+    std::string doubling = "Define D0 (1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1);\n";
+    for (int level = 1; level < 8; ++level) {
+        std::string previous = "D" + std::to_string(level - 1);
+        doubling += "Define D" + std::to_string(level) + " (";
+        for (int i = 0; i < 16; ++i)
+            doubling += previous + " ";
+        doubling += ");\n";
+    }
+    // Each define nests the one before eight lists deeper.
+    std::string deep = "Define N0 1;\n";
+    for (int level = 1; level < 10; ++level)
+        deep += "Define N" + std::to_string(level) + " ((((((((N" + std::to_string(level - 1) + "))))))));\n";
+    std::string layers;
+    for (size_t i = 0; i <= FontData::kMaxLayers; ++i)
+        layers += "CreateLayer L" + std::to_string(i) + ";\n";
+    // Five layers of 255 glyph pages each.
+    std::string pages;
+    for (int layer = 0; layer < 5; ++layer) {
+        pages += "CreateLayer P" + std::to_string(layer) + ";\nLayerSetCharWidths P" + std::to_string(layer) + " (";
+        for (int page = 1; page < 256; ++page) {
+            char code[16];
+            std::snprintf(code, sizeof code, "'0x%02X00' ", page);
+            pages += code;
+        }
+        pages += ") (";
+        for (int page = 1; page < 256; ++page)
+            pages += "1 ";
+        pages += ");\n";
+    }
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {doubling, "Too Many Elements"},
+        {deep, "List Nesting Too Deep"},
+        {layers, "Too Many Layers"},
+        {pages, "Too Many Glyph Pages"},
+    };
+    for (const auto& c : cases) {
+        auto data = Load(c.text);
+        EXPECT_FALSE(data->loaded);
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(Messages()[0], c.message);
+    }
+}
+
+TEST_F(FontDataTest, NumbersPastTheirRangeSaturate) {
+    auto data = Load("CreateHorzSpanRectList R (2147483000 0 0 16) (2147483647 5);\n"
+                     "CreateLayer M;\nLayerSetHeight M 2147483647;\nLayerSetBaseOrder M -2147483648;\n"
+                     "LayerSetColorMult M (99999999999999999999.0 -99999999999999999999.0 2 0);\n"
+                     "LayerSetCharWidths M ('A') (2147483647);\nLayerSetCharOffsets M ('A') ((-2147483648 7));\n");
+    ASSERT_TRUE(data->loaded);
+    EXPECT_EQ(Zestra::DescParser::FormatElement(data->LookupDefine("R")),
+              "((2147483000, 0, 2147483647, 16), (2147483647, 0, 5, 16))");
+    const Zestra::FontLayerSpec& layer = *data->layers[0];
+    EXPECT_EQ(layer.height, 1 << 16);
+    EXPECT_EQ(layer.baseOrder, -(1 << 16));
+    EXPECT_EQ(layer.colorMult, Color(1 << 16, -(1 << 16), 510, 0));
+    EXPECT_EQ(layer.glyphs['A'].advance, 1 << 16);
+    EXPECT_EQ(layer.glyphs['A'].offsetX, -(1 << 16));
+    EXPECT_EQ(layer.glyphs['A'].offsetY, 7);
+}
+
 TEST_F(FontDataTest, SkippedPairsStillApplyTheOthers) {
     auto data = Load("SetCharMap ('a' 'bc' 'd') ('A' 'B' 'D');\n");
     EXPECT_FALSE(data->loaded);
@@ -216,6 +283,9 @@ TEST_F(FontDataTest, GlyphStripAndWidthsFile) {
         {"8 12\nA 10\nB 11\n", 8, 12, "0 0 10 16", "10 0 11 16", 'A', 'C'},
         {"", 0, 16, "0 0 0 0", "0 0 0 0", 'a', 'C'},
         {"3 5 c 4\n", 3, 5, "0 0 0 0", "0 0 0 0", 'a', 'c'},
+        // Glyphs past the strip's end keep the part that lies on it.
+        {"8 12\nA 15\nB 11\n", 8, 12, "0 0 15 16", "15 0 6 16", 'A', 'C'},
+        {"8 12\nA 99999999999\nB -3\n", 8, 12, "0 0 21 16", "21 0 0 16", 'A', 'C'},
     };
     for (const Case& c : cases) {
         folder.Write("fonts/w.txt", c.widths);

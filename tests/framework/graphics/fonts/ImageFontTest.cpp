@@ -9,6 +9,8 @@
 #include "tests/framework/graphics/fonts/FontFixtures.h"
 #include "tools/sampledata/FontMaker.h"
 
+#include <climits>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -173,6 +175,54 @@ TEST_F(ImageFontTest, ScalingToThePointSize) {
     EXPECT_EQ(font->GetScale(), 1.0);
     font->SetScale(2.0);
     EXPECT_EQ(font->CharWidth('A'), 10);
+}
+
+TEST_F(ImageFontTest, ScalingIsBoundedInFactorAndPixels) {
+    // A huge size over a layer made at size 1: the factor stops at 64.
+    auto font = Font(std::string(kBoxes) + "SetDefaultPointSize 100000;\nLayerSetPointSize Main 1;\n");
+    EXPECT_EQ(font->CharWidth('A'), 5 * 64);
+    ASSERT_TRUE(font->GetActiveLayers()[0]->image);
+    EXPECT_EQ(font->GetActiveLayers()[0]->image->GetHeight(), 8 * 64);
+    // Three layers of 256 glyphs scaled that far would be gigabytes: past the budget a
+    // layer keeps its measures and draws nothing.
+    std::string all = "Define R (";
+    std::string chars = "(";
+    for (int c = 1; c < 256; ++c) {
+        all += "(0 0 4 8) ";
+        char code[16];
+        std::snprintf(code, sizeof code, "'0x%02X' ", c);
+        chars += code;
+    }
+    all += ");\n";
+    chars += ")";
+    for (const char* layer : {"A", "B", "C"})
+        all += std::string("CreateLayer ") + layer + ";\nLayerSetImage " + layer + " 'glyphs.png';\nLayerSetPointSize " +
+               layer + " 1;\nLayerSetImageMap " + layer + " " + chars + " R;\n";
+    font = Font(all + "SetDefaultPointSize 64;\n", "many");
+    ASSERT_EQ(font->GetActiveLayers().size(), 3u);
+    int64_t pixels = 0;
+    for (const auto& active : font->GetActiveLayers())
+        if (active->image)
+            pixels += int64_t(active->image->GetWidth()) * active->image->GetHeight();
+    EXPECT_LE(pixels, int64_t(1) << 24);
+    EXPECT_FALSE(font->GetActiveLayers()[2]->image);
+    Draw(*font, "ABC", 0, 8);
+}
+
+TEST_F(ImageFontTest, MeasuresAndPensSaturate) {
+    auto font = Font(std::string(kBoxes) + "LayerSetCharWidths Main ('A') (2147483647);\n"
+                                           "LayerSetSpacing Main 2147483647;\n"
+                                           "LayerSetColorMult Main (99999999999.0 9 9 9);\n"
+                                           "LayerSetColorAdd Main (-99999999999.0 0 0 0);\n");
+    font->SetScale(1e300);
+    const std::string text(100000, 'A');
+    EXPECT_EQ(font->StringWidth(text), INT_MAX);
+    int width = 0;
+    auto image = std::make_unique<MemoryImage>(&app);
+    image->Create(8, 8);
+    Zestra::Graphics g(image.get());
+    font->DrawStringSingleByte(&g, INT_MAX - 10, 4, text, Color(255, 255, 255), IntRect(), nullptr, &width);
+    EXPECT_EQ(width, 10);
 }
 
 TEST_F(ImageFontTest, KerningSpacingAndOffsets) {

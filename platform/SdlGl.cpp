@@ -1,0 +1,21 @@
+#include "platform/SdlGl.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+std::string GlString(unsigned name) {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = get && SDL_GL_GetCurrentContext() ? get(name) : nullptr;
+    return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+bool IsSoftwareRasteriser(const std::string& glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "software rasterizer", "swrast"})
+        if (SDL_strcasestr(glRenderer.c_str(), name))
+            return true;
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,95 @@
+// The game in a real X window (under xvfb-run, the game_xvfb test): its title, and the
+// generated logos, main menu and options dialog where their layouts put them. The menu
+// and the dialog are kept as "game_main_menu.png" and "game_options.png" in the test's
+// working folder.
+#include "framework/graphics/codecs/ImageLib.h"
+#include "game/GameApp.h"
+#include "game/Menu.h"
+#include "platform/WindowService.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/XCapture.h"
+#include "tools/sampledata/BoxPainter.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using testing_support::GameDriver;
+
+// The window's picture once the X server has shown the latest frame.
+testing_support::Capture Shot(GameDriver& game) {
+    for (int i = 0; i < 10; ++i) {
+        game.RunFrames(1); // takes the window's messages
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    game.Present();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    testing_support::Capture picture;
+    EXPECT_TRUE(testing_support::CaptureWindow("Vesperin 3", picture)) << "no window titled \"Vesperin 3\"";
+    return picture;
+}
+
+// Whether the pixel shows the colour (each channel within 8).
+bool Shows(const testing_support::Capture& picture, int x, int y, uint32_t argb) {
+    if (x < 0 || y < 0 || x >= picture.width || y >= picture.height)
+        return false;
+    const uint32_t v = picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)];
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((v >> shift) & 0xFF) - int((argb >> shift) & 0xFF)) > 8)
+            return false;
+    return true;
+}
+
+// The picture into a PNG file of the working folder, for people to look at.
+void Keep(const testing_support::Capture& picture, const std::string& file) {
+    ImageLib::Image image;
+    image.Allocate(picture.width, picture.height);
+    std::copy(picture.pixels.begin(), picture.pixels.end(), image.pixels.get());
+    EXPECT_TRUE(ImageLib::SavePngImage(file, image)) << file;
+}
+
+} // namespace
+
+TEST(GameOnScreen, TheLogosAndTheMainMenuShowTheirBoxes) {
+    if (!std::getenv("VESPERIN_X_CAPTURE"))
+        GTEST_SKIP() << "runs under xvfb-run (the game_xvfb test)";
+    std::unique_ptr<platform::WindowService> sdl = platform::CreateSdlWindowService();
+    ASSERT_TRUE(sdl->Available());
+    GameDriver::Options options;
+    options.player = "Tester"; // plays in a window
+    options.window = sdl.get();
+    GameDriver game(options);
+
+    // Inside a box: a few pixels in from its corner, past the border and off the name.
+    ASSERT_TRUE(game.RunUntilState(STATE_LARKSPIRE_LOGO));
+    game.AdvanceMs(1000); // fully faded in
+    testing_support::Capture logo = Shot(game);
+    ASSERT_EQ(logo.width, 1024);
+    ASSERT_EQ(logo.height, 768);
+    EXPECT_TRUE(Shows(logo, 262 + 4, 234 + 4, sampledata::RoleColour("decor"))); // "LOGO_larkspire"
+    EXPECT_TRUE(Shows(logo, 262 + 495, 234 + 295, sampledata::RoleColour("decor")));
+    EXPECT_TRUE(Shows(logo, 100, 100, 0xFF000000));
+
+    ASSERT_TRUE(game.RunUntilState(STATE_MAIN_MENU));
+    game.AdvanceMs(1000); // past the fade-in
+    testing_support::Capture menu = Shot(game);
+    EXPECT_TRUE(Shows(menu, 20, 20, sampledata::RoleColour("background")));
+    for (int top : {300, 380, 460, 540}) // Play, options, extras, exit
+        EXPECT_TRUE(Shows(menu, 412 + 4, top + 4, sampledata::RoleColour("button"))) << top;
+    Keep(menu, "game_main_menu.png");
+
+    // The options over the menu, which a shade darkens (opened as its button opens it: the
+    // driver's presses need the headless window).
+    game.App().mMenu->OnOptions(nullptr);
+    game.AdvanceMs(500);
+    testing_support::Capture dialog = Shot(game);
+    EXPECT_TRUE(Shows(dialog, 212 + 4, 134 + 4, sampledata::RoleColour("panel"))); // "options_panel"
+    EXPECT_TRUE(Shows(dialog, 632 + 4, 560 + 4, sampledata::RoleColour("button"))); // "options_ok"
+    EXPECT_TRUE(Shows(dialog, 412 + 4, 390 + 16, sampledata::RoleColour("text"))); // the unticked full screen
+    const uint32_t background = sampledata::RoleColour("background");
+    EXPECT_TRUE(Shows(dialog, 20, 20, 0xFF000000 | (background & 0xFEFEFE) >> 1)); // half dark
+    Keep(dialog, "game_options.png");
+}
