@@ -18,6 +18,7 @@ void GameApp::ResetSaveDocument() {
     mCursor.SetKind(1);
     mInventory.ClearItems();
     mHintManager.SetHintMaker(nullptr);
+    mHintManager.hintText = nullptr;
     mHintManager.m_iCoinsCount = 0;
     mHintManager.m_fLastHintUse = hxGetGameTime(); // the hint recharges anew
 }

@@ -14,8 +14,15 @@ void TSceneStub::Enter() {
     if (gGameApp) {
         gGameApp->mCursor.Init();
         gGameApp->mInventory.Init();
+        gGameApp->mHintManager.Init();
+        gGameApp->mHintManager.SetHintMaker(this);
     }
     LoadState(false);
+}
+
+void TSceneStub::Update() {
+    if (gGameApp)
+        gGameApp->mHintManager.Update();
 }
 
 void TSceneStub::SaveState() {
