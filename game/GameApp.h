@@ -15,6 +15,7 @@
 #include "game/SoundBank.h"
 #include "game/TutorialWindow.h"
 #include "game/gameplay/HiddenObjectsList.h"
+#include "game/gameplay/HiddenObjectsListDummy.h"
 #include "game/gameplay/HiddenObjectsListPic.h"
 #include "game/gameplay/HintManager.h"
 #include "game/gameplay/Inventory.h"
@@ -154,6 +155,7 @@ private:
 public:
     THiddenObjectsList mObjectList;
     THiddenObjectsListPic mPictureList;
+    THiddenObjectsListDummy mDummyList;
     TInventory mInventory;
     TGameCursor mCursor;
     THintManager mHintManager;
