@@ -56,9 +56,6 @@ public:
 
     // ---- what the hint button asks ----
     bool MakeHint() override { return false; }
-    void OnHintReady() override {}
-    void ResetPuzzle() override {}
-    bool CanResetPuzzle() override { return false; }
     void OnInventoryItemClick(hxWidget* /*item*/) override {}
 
     // ---- the events of the registered widgets and what scenes override ----
@@ -89,7 +86,9 @@ public:
     // Every counted piece is found.
     virtual void OnHiddenObjectsFound() {}
     virtual void OnHiddenObjectTried(const std::string& /*widget*/) {}
-    virtual bool CanCombineItems(hxWidget* /*clicked*/, hxWidget* /*held*/) { return false; }
+    // Whether the clicked inventory item combines with the held one; the game-wide rule
+    // unless a scene has its own.
+    virtual bool CanCombineItems(const std::string& clicked, const std::string& held);
     virtual void OnHiddenObjectFound(const std::string& /*widget*/) {}
     virtual void OnHiddenObjectToInventory(hxWidget* /*widget*/, const std::string& /*inventoryWidget*/) {}
     virtual bool IsHintTargetOnScreen(hxWidget* /*widget*/) { return true; }

@@ -5,11 +5,11 @@ public:
     // Points a hint at something; true when a hint was shown.
     virtual bool MakeHint() = 0;
     // The hint has recharged.
-    virtual void OnHintReady() = 0;
+    virtual void OnHintReady() {}
     // Puts a mini-game's puzzle back to its start.
-    virtual void ResetPuzzle() = 0;
+    virtual void ResetPuzzle() {}
     // True when the skip mode offers the reset.
-    virtual bool CanResetPuzzle() = 0;
+    virtual bool CanResetPuzzle() { return false; }
 
 protected:
     ~THintMakerInterface() = default;

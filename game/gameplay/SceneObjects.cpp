@@ -1,14 +1,9 @@
 #include "game/gameplay/SceneObjects.h"
 
-#include "engine/anim/hxAnimationRegistry.h"
+#include "engine/anim/AnimationContainer.h"
+#include "game/RunTimeAnimation.h"
 
-AnimationContainer* TRunningAnimation::Get() const {
-    if (!container_ || !g_pHxAnimationRegistry)
-        return nullptr;
-    const auto& entries = g_pHxAnimationRegistry->Entries();
-    auto found = entries.find(name_);
-    return found != entries.end() && found->second.container.get() == container_ ? container_ : nullptr;
-}
+AnimationContainer* TRunningAnimation::Get() const { return StillRegistered(name_, container_); }
 
 void TRunningAnimation::Set(AnimationContainer* animation) {
     container_ = animation;
@@ -16,7 +11,6 @@ void TRunningAnimation::Set(AnimationContainer* animation) {
 }
 
 void TRunningAnimation::Release() {
-    if (AnimationContainer* animation = Get())
-        g_pHxAnimationRegistry->ReleaseAnimation(animation);
+    ReleaseAnimation(Get());
     Set(nullptr);
 }

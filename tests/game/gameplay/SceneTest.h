@@ -1,38 +1,23 @@
 #pragma once
-// A fixture: the game on the sample data in its first location with the bottom panel's
-// layout, the location's scene object pointed at the application's services as a scene's
-// entry points it, and the scene's widgets made where a layout would have put them.
-// Whatever the game looked up and did not find fails the test.
+// A fixture: the first location with the bottom panel's layout, its scene object pointed
+// at the application's services as a scene's entry points it, and the scene's widgets made
+// where a layout would have put them.
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "framework/MissingData.h"
 #include "game/GameApp.h"
-#include "game/GameStates.h"
 #include "game/gameplay/HiddenObjectGame.h"
-#include "tests/support/GameDriver.h"
+#include "tests/game/FirstLocationTest.h"
 
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <string>
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public FirstLocationTest {
 protected:
-    SceneTest() : game(Player()) {
-        Zestra::ClearMissingData();
-        game.EnterState(STATE_SCREEN_01);
+    SceneTest() {
         g_pHxManager->LoadLayout("screen\\gamemenu\\layout.xml", false);
         scene = game.App().GetScene(STATE_SCREEN_01);
         scene->objectsList = &game.App().mObjectList;
         scene->cursor = &game.App().mCursor;
-    }
-    ~SceneTest() override {
-        for (const std::string& line : Zestra::MissingDataList())
-            ADD_FAILURE() << "missing: " << line;
-    }
-    static testing_support::GameDriver::Options Player() {
-        testing_support::GameDriver::Options options;
-        options.player = "Tester";
-        return options;
     }
     // A 60 x 40 picture widget at (left, top), shown.
     hxWidget* Widget(const std::string& name, int left = 100, int top = 100) {
@@ -53,6 +38,5 @@ protected:
     int Int(const std::string& widget, const char* property) { return std::atoi(Text(widget, property).c_str()); }
     int CursorKind() { return game.App().mCursor.GetKind(); }
 
-    testing_support::GameDriver game;
     THiddenObjectGame* scene = nullptr;
 };
