@@ -14,12 +14,14 @@
 #include "tests/support/XCapture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
 
 // Its own namespace: the folder's test files compile as one unit.
 namespace demo_test {
@@ -704,19 +706,24 @@ TEST_F(PlaybackKeys, MarkersAheadAndJumpToRemainingTime) {
 
 namespace {
 
+// Starts the playback of a demo file as "-play -demofile=" does and runs it to the update.
+void StartPlayback(TestApp& app, const std::string& file, int update) {
+    app.mConfig.enforceSingleInstance = false; // another application of the test runs alongside
+    SetCommandLineText("\"test\" -play -demofile=" + file);
+    app.mConfig.productVersion = "1.0";
+    app.Init();
+    app.LaunchLoadingThread();
+    app.JoinLoadingThread();
+    while (app.UpdateCount() < update)
+        app.LoopStep(nullptr);
+}
+
 // A playback of a 3000-update recording with markers, at update 100.
 struct DemoDialogs : PlaybackKeys {
     TestApp player;
     DemoDialogs() {
         WriteRecording(dir.Path() + "marked.dmo", 3000, {{"Passed", 50}, {"Bridge", 1500}, {"End", 2900}});
-        player.mConfig.enforceSingleInstance = false; // the fixture's application runs alongside
-        SetCommandLineText("\"test\" -play -demofile=" + dir.Path() + "marked.dmo");
-        player.mConfig.productVersion = "1.0";
-        player.Init();
-        player.LaunchLoadingThread();
-        player.JoinLoadingThread();
-        while (player.UpdateCount() < 100)
-            player.LoopStep(nullptr);
+        StartPlayback(player, dir.Path() + "marked.dmo", 100);
     }
     LRESULT Send(uint32_t message, WPARAM w = 0, LPARAM l = 0) {
         return player.MainWindowProc(WindowMessage{player.MainWindow(), message, w, l});
@@ -909,14 +916,7 @@ TEST_F(DemoDialogs, AQuitEndsThePlaybackPromptlyInEveryLoopState) {
     for (const Case& state : states) {
         for (bool altF4 : {false, true}) {
             TestApp quitter;
-            SetCommandLineText("\"test\" -play -demofile=" + dir.Path() + "marked.dmo");
-            quitter.mConfig.enforceSingleInstance = false;
-            quitter.mConfig.productVersion = "1.0";
-            quitter.Init();
-            quitter.LaunchLoadingThread();
-            quitter.JoinLoadingThread();
-            while (quitter.UpdateCount() < 100)
-                quitter.LoopStep(nullptr);
+            StartPlayback(quitter, dir.Path() + "marked.dmo", 100);
             ASSERT_TRUE(quitter.Demo().PlayingBack());
             state.enter(quitter);
             if (altF4) {
@@ -946,15 +946,10 @@ TEST(PlaybackOnScreen, DialogsShowOnBothRoadsAndEscapeTakesThemAway) {
         ASSERT_TRUE(sdl->Available());
         TestApp player;
         player.SetWindowService(sdl.get());
-        SetCommandLineText("\"test\" -play -demofile=" + dir.Path() + "shown.dmo");
-        player.mConfig.productVersion = "1.0";
         player.mConfig.title = threeD ? "Dialogs 3D" : "Dialogs 2D";
         player.mConfig.width = 480;
         player.mConfig.height = 360;
-        player.mConfig.enforceSingleInstance = false;
-        player.Init();
-        player.LaunchLoadingThread();
-        player.JoinLoadingThread();
+        StartPlayback(player, dir.Path() + "shown.dmo", 0);
         sdl->Show(player.MainWindow(), SW_SHOW); // as Run shows it
         if (threeD)
             player.Set3DMode(true, true);
@@ -964,11 +959,15 @@ TEST(PlaybackOnScreen, DialogsShowOnBothRoadsAndEscapeTakesThemAway) {
         // Let the X server map the window while the loop runs, then look (a busy server
         // may take a few seconds before the window can be read).
         auto shot = [&] {
+            // A loaded machine's server may take long to map or read a window: try for up
+            // to a minute of real time (the loop's own clock may run ahead of it).
             testing_support::Capture picture;
-            for (int attempt = 0; attempt < 20 && picture.pixels.empty(); ++attempt) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (picture.pixels.empty() && std::chrono::steady_clock::now() < deadline) {
                 uint32_t start = timeGetTime();
                 while (timeGetTime() - start < 300)
                     player.LoopStep(nullptr);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 testing_support::CaptureWindow(player.mConfig.title, picture);
             }
             EXPECT_EQ(picture.width, 480);
