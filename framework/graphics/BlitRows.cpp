@@ -43,6 +43,17 @@ BLIT_CLONES void Over(uint32_t* d, const uint32_t* s, int n) {
     }
 }
 
+BLIT_CLONES void FilteredOver(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
+    for (int j = 0; j < n; ++j) {
+        const uint32_t p = s[j], dv = d[j], a = p >> 24, ad = dv >> 24;
+        const uint32_t r = ((((p >> 16) & 0xFF) * a) >> 8) + ((((dv >> 16) & 0xFF) * (256 - a)) >> 8);
+        const uint32_t g = ((((p >> 8) & 0xFF) * a) >> 8) + ((((dv >> 8) & 0xFF) * (256 - a)) >> 8);
+        const uint32_t b = (((p & 0xFF) * a) >> 8) + (((dv & 0xFF) * (256 - a)) >> 8);
+        const uint32_t out = (ad + Div255((255 - ad) * a)) << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
+        d[j] = Pick(a, out, dv);
+    }
+}
+
 namespace {
 
 // Alpha 255 copies, alpha 0 keeps, any other alpha blends red and green as

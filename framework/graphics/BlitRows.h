@@ -14,6 +14,9 @@ void Over(uint32_t* d, const uint32_t* s, int n);
 void OverOpaque(uint32_t* d, const uint32_t* s, int n);
 void GreyTint(uint32_t* d, const uint32_t* s, int n, uint32_t t, uint32_t at);
 void ColorTint(uint32_t* d, const uint32_t* s, int n, uint32_t rt, uint32_t gt, uint32_t bt, uint32_t at);
+// The smooth stretch's blend of its filtered picture (alpha a, colour c): each channel
+// (c a >> 8) + (d (256 - a) >> 8), the alpha that of both layers; alpha 0 keeps d.
+void FilteredOver(uint32_t* d, const uint32_t* s, int n);
 // Additive: channel + source channel (x source alpha >> 8 when weighted), saturated;
 // the destination alpha stays.
 void Add(uint32_t* d, const uint32_t* s, int n, bool weighted);

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/ImageHost.h"
 #include "framework/graphics/ImageRegistry.h"
+#include "framework/graphics/StretchCache.h"
 #include "framework/graphics/display/NativeDisplay.h"
 #include "framework/Utilities.h"
 
@@ -325,6 +326,7 @@ void MemoryImage::DeleteDerivedData() {
     nativeAlpha_.reset();
     rlAdditive_.reset();
     rlAlpha_.reset();
+    stretchCache_.reset();
 }
 
 void MemoryImage::DeleteTexture() { ImageHost::RemoveImageTexture(app, this); }
@@ -347,6 +349,7 @@ void MemoryImage::MarkBitsChanged() {
     nativeAlpha_.reset();
     rlAlpha_.reset();
     rlAdditive_.reset();
+    stretchCache_.reset();
 }
 
 void MemoryImage::RecomputeAlphaFlags() {

@@ -25,6 +25,8 @@ struct DoubleRect;
 // distinct values (or no pixels); entries beyond the distinct values repeat entry 0.
 bool BuildColorTable(const uint32_t* pixels, uint8_t* indices, int width, int height, uint32_t* table);
 
+struct StretchCache;
+
 class MemoryImage : public Image {
 public:
     // Bound to the global application, or to the given one, and registered with it.
@@ -158,6 +160,7 @@ protected:
     std::unique_ptr<uint32_t[]> nativeAlpha_;
     std::unique_ptr<uint8_t[]> rlAlpha_;
     std::unique_ptr<uint8_t[]> rlAdditive_;
+    std::unique_ptr<StretchCache> stretchCache_;
 };
 
 } // namespace Zestra

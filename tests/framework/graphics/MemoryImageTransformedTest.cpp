@@ -148,6 +148,31 @@ TEST(MemoryImageTransformed, SmoothStretch) {
     EXPECT_TRUE(stripes.drawn);
 }
 
+TEST(MemoryImageTransformed, SmoothStretchOfAChangedPictureShowsItsNewPixels) {
+    // The filtered picture is kept for the next draw of the same size: it must not
+    // outlive a change of the source's pixels.
+    MemoryImage source;
+    Fill(source, {W, K, K, W}, 2, 2);
+    auto stretch = [&](MemoryImage& d) {
+        Canvas(d, 3, 3, K);
+        d.DrawImageStretched(&source, IntRect(0, 0, 3, 3), IntRect(0, 0, 2, 2), IntRect(0, 0, 3, 3), Color::White,
+                             DRAWMODE_NORMAL, false);
+        return Bits(d);
+    };
+    MemoryImage first, again, changed;
+    const std::vector<uint32_t> before = stretch(first);
+    EXPECT_EQ(stretch(again), before);
+    Fill(source, {K, W, W, K}, 2, 2);
+    const std::vector<uint32_t> after = stretch(changed);
+    EXPECT_NE(after, before);
+    MemoryImage fresh, d;
+    Fill(fresh, {K, W, W, K}, 2, 2);
+    Canvas(d, 3, 3, K);
+    d.DrawImageStretched(&fresh, IntRect(0, 0, 3, 3), IntRect(0, 0, 2, 2), IntRect(0, 0, 3, 3), Color::White,
+                         DRAWMODE_NORMAL, false);
+    EXPECT_EQ(after, Bits(d));
+}
+
 TEST(MemoryImageTransformed, IdentityMatrixCentresTheSource) {
     MemoryImage source;
     Fill(source, {0xFF110000, 0xFF220000, 0xFF330000, 0xFF440000}, 2, 2);
