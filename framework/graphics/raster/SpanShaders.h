@@ -2,6 +2,7 @@
 // The per-pixel work of the span rasterisers, as compile-time policies: a sampler, a
 // colour modulation, the blend bit and a destination format. Included only by the files
 // that instantiate members.
+#include "framework/graphics/raster/OpaqueRow.h"
 #include "framework/graphics/raster/PixelOps.h"
 #include "framework/graphics/raster/TriangleSetup.h"
 
@@ -29,11 +30,13 @@ struct TextureView {
     uint32_t count = 0;
     // Below this first index all four bilinear texels lie inside the array.
     uint32_t innerLimit = 0;
+    bool opaque = false; // every texel's alpha is 255
 
     explicit TextureView(const RasterTexture* texture) {
         if (!texture || !texture->texels)
             return;
         texels = texture->texels;
+        opaque = texture->opaqueTexels;
         width = uint32_t(texture->width);
         count = texture->texelCount;
         uint64_t reach = uint64_t(width) + 1;
@@ -377,6 +380,14 @@ struct TexturedShader : KeepVertices {
         if constexpr (!kBlendBit && !Modulation::kModulates && sizeof(Pixel) == 4) {
 #if defined(__SSE2__)
             const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+            // One texel a pixel (a picture placed unscaled, du within a hair of one texel
+            // while u's fraction stays inside its texel along the span): the row is a copy.
+            const int64_t drift = (int64_t(du) - 0x10000) * int64_t(last - pixel - 1), fraction = u & 0xFFFF;
+            if (last - pixel >= 4 && fraction + drift >= 0 && fraction + drift < 0x10000 &&
+                int64_t(du) - 0x10000 < 0x10000 && int64_t(du) - 0x10000 > -0x10000) {
+                CopyOpaqueRow(pixel, texels + (u >> 16), size_t(last - pixel), context.texture.opaque);
+                return;
+            }
             for (; last - pixel >= 4; pixel += 4) {
                 uint32_t t0 = texels[u >> 16];
                 u += du;
