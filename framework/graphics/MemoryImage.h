@@ -67,6 +67,9 @@ public:
     virtual const uint8_t* GetRLAlphaData();
     // One byte per pixel: the length of the run of black / not black native pixels it starts.
     virtual const uint8_t* GetRLAdditiveData(NativeDisplay* display);
+    // What each pixel adds in an untinted additive draw weighted by its alpha: every
+    // colour channel times alpha >> 8, alpha 0; built when absent.
+    const uint32_t* AdditiveTerms();
     virtual void DiscardBits();
     virtual void DeleteDerivedData();
     virtual void DeleteTexture();
@@ -161,6 +164,7 @@ protected:
     std::unique_ptr<uint8_t[]> rlAlpha_;
     std::unique_ptr<uint8_t[]> rlAdditive_;
     std::unique_ptr<StretchCache> stretchCache_;
+    std::unique_ptr<uint32_t[]> additiveTerms_; // see AdditiveTerms
 };
 
 } // namespace Zestra
