@@ -133,6 +133,23 @@ TEST(MemoryImageDraw, AdditiveSourceWithoutAlphaAddsItsTransparentPixelsToo) {
     EXPECT_EQ(Bits(d), (std::vector<uint32_t>{0xFF505050, 0xFF505050}));
 }
 
+TEST(MemoryImageDraw, AdditiveDrawsOfAChangedPictureAddItsNewPixels) {
+    // What a translucent picture adds is made once: a change of its pixels makes it anew.
+    MemoryImage source;
+    Fill(source, {0x80404040, 0xFF202020}, 2, 1);
+    auto add = [&] {
+        MemoryImage d;
+        Fill(d, {0xFF101010, 0xFF101010}, 2, 1);
+        d.DrawImage(&source, 0, 0, IntRect(0, 0, 2, 1), Color::White, DRAWMODE_ADDITIVE);
+        return Bits(d);
+    };
+    // 0x40 x 0x80 >> 8 = 0x20 added; 0x20 x 0xFF >> 8 = 0x1F.
+    EXPECT_EQ(add(), (std::vector<uint32_t>{0xFF303030, 0xFF2F2F2F}));
+    EXPECT_EQ(add(), (std::vector<uint32_t>{0xFF303030, 0xFF2F2F2F}));
+    Fill(source, {0xFF404040, 0x80202020}, 2, 1);
+    EXPECT_EQ(add(), (std::vector<uint32_t>{0xFF4F4F4F, 0xFF202020}));
+}
+
 TEST(MemoryImageDraw, BlitsStayInsideBothImages) {
     MemoryImage source;
     Fill(source, std::vector<uint32_t>(4, 0xFFFFFFFF), 2, 2);
