@@ -400,6 +400,38 @@ TEST(MemoryImageDraw, VideoFramesMatchThePerPixelArithmetic) {
     }
 }
 
+// Rows the key takes nothing from get their softened alphas as they are converted; the
+// softening itself goes only near rows it took something from. Every mix of the two
+// matches the per-pixel arithmetic.
+TEST(MemoryImageDraw, KeyedFramesWithRowsTheKeyMisses) {
+    hxChromaKey key = GreenKey(0.5f);
+    SetChromaKey(&key);
+    const int w = 12, h = 10, pairs = w / 2, chromaRows = h / 2;
+    for (int keyedRows = 0; keyedRows < (1 << chromaRows); keyedRows += 3) { // which chroma rows meet the key
+        std::vector<uint8_t> y(size_t(w * h)), u(size_t(pairs * chromaRows)), v(u.size());
+        for (size_t i = 0; i < y.size(); ++i)
+            y[i] = uint8_t(40 + i * 7 % 180);
+        for (int k = 0; k < chromaRows; ++k)
+            for (int p = 0; p < pairs; ++p) {
+                const bool near = (keyedRows >> k & 1) && p % 3 == 1;
+                u[size_t(k * pairs + p)] = uint8_t(near ? 128 + key.keyCb * (40 + 20 * p) / 128 : 200);
+                v[size_t(k * pairs + p)] = uint8_t(near ? 128 + key.keyCr * (40 + 20 * p) / 128 : 190);
+            }
+        MemoryImage image;
+        image.SetBitsFromYUV420Keyed(w, h, y.data(), w, u.data(), pairs, v.data(), pairs, &key);
+        std::vector<uint32_t> expected;
+        for (int row = 0; row < h; ++row)
+            for (int x = 0; x < w; x += 2) {
+                const size_t c = size_t(row / 2 * pairs + x / 2);
+                auto pair = PairModel(y[size_t(row * w + x)], y[size_t(row * w + x + 1)], u[c] - 128, v[c] - 128, &key);
+                expected.push_back(pair.first);
+                expected.push_back(pair.second);
+            }
+        SmoothModel(expected, w, h);
+        EXPECT_EQ(Bits(image), expected) << "keyed rows " << keyedRows;
+    }
+}
+
 TEST(ChromaKey, DerivedTermsOfAGreenKey) {
     hxChromaKey key = GreenKey(1.0f);
     SetChromaKey(&key);
