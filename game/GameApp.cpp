@@ -18,7 +18,6 @@
 #include "game/ZoomScreenFrame.h"
 #include "game/gameplay/HiddenObjectGame.h"
 #include "platform/DebugOutput.h"
-#include "platform/Profile.h"
 #include "platform/WindowService.h"
 
 GameApp* gGameApp = nullptr;
@@ -160,18 +159,24 @@ GameApp::~GameApp() {
 
 std::string GameApp::PlayerSettingsFile() const { return mMenu ? mMenu->m_Login.GetIniFilePath() : std::string(); }
 
+void GameApp::SetCustomCursor(bool on) {
+    mCustomCursor = on;
+    if (MainWindow())
+        Window().SetSystemCursor(on ? 0 : platform::IDC_ARROW);
+}
+
 void GameApp::InitGame(bool editorMode, int startNumber) {
     mEditorMode = editorMode;
     if (editorMode) {
         mConfig.windowed = true;
     } else {
         // No player or no key: full screen.
-        const std::string ini = PlayerSettingsFile();
-        mConfig.windowed = !ini.empty() && platform::GetPrivateProfileInt("Game", "Windowed", 0, ini) != 0;
+        mConfig.windowed = TPlayerSettings::Read(PlayerSettingsFile(), TPlayerSettings()).windowed;
     }
     mStartNumber = startNumber;
     mConfig.want3D = true;
     Init();
+    mTesters.Load(*this);
     mConfig.waitForVSync = true;
     mCallbacks.Add("MainMenuPlayClick", this, &GameApp::OnMainMenuPlayClick);
     mCallbacks.Add("OnIntroSkipClick", this, &GameApp::OnIntroSkipClick);

@@ -13,6 +13,7 @@
 #include "game/HOFoundWindow.h"
 #include "game/InGameMenu.h"
 #include "game/SoundBank.h"
+#include "game/TesterProfiles.h"
 #include "game/TutorialWindow.h"
 #include "game/gameplay/HiddenObjectsList.h"
 #include "game/gameplay/HiddenObjectsListPic.h"
@@ -82,8 +83,12 @@ public:
     void ResetSaveDocument();
     // Writes the document with the game-wide sections to the file; false on failure.
     bool SaveGame(const std::string& path);
-    // True when a game of this version was loaded and its state entered.
+    // True when a game of this version was loaded and its state entered. A file the game
+    // cannot use is moved aside and a new game starts.
     bool LoadGame(const std::string& path);
+    // True when the file holds a game LoadGame would load; a file the game cannot use is
+    // moved aside (a missing or new player's empty file is left as it is).
+    bool CheckSaveFile(const std::string& path);
     TiXmlElement* SaveRoot();
     // The root's child of that name, or null.
     TiXmlElement* FindSaveSection(const char* name);
@@ -118,6 +123,9 @@ public:
 
     // The current player's options file (empty while nobody is logged in).
     std::string PlayerSettingsFile() const;
+    // The game draws its own cursor (the player's "CustomCursor" option): the system's
+    // cursor is hidden while it does, else it is the arrow.
+    void SetCustomCursor(bool on);
 
     // ---- members, in the order they are made ----
     std::unique_ptr<TMenu> mMenu;
@@ -131,6 +139,8 @@ public:
     std::vector<std::string> mTasks;
     int mUpdateCounter = 0;
     bool mDebugOverlay = false;
+    // The game draws its own cursor (the player's option), else system cursors show.
+    bool mCustomCursor = true;
     int mState = STATE_NONE;
     TGameScreen* mCurrentScreen = nullptr;
     TSoundBank mSoundBank;
@@ -154,6 +164,8 @@ public:
     THOFoundWindow mFoundWindow;
     TTutorialWindow mTutorialWindow;
     std::unique_ptr<TZoomScreenFrame> mZoomFrame, mSmallZoomFrame, mSmallZoomFrame2;
+    // Read from the settings store at the game's start-up.
+    TTesterProfiles mTesters;
 
 private:
     // Sets a state's screen up and enters it; SetState without the depth guard.
@@ -169,6 +181,8 @@ private:
     void AddMusicTracks();
     // Ends the logo of the state at a press.
     void SkipLogo(const char* animation, int nextState);
+    // The tester keys: Tab, Space, H and S.
+    void TesterKey(int key);
     void Trace(const char* event, int value = 0) {
         if (mTraceObserver)
             mTraceObserver(event, value, mTraceContext);
@@ -182,3 +196,7 @@ private:
 
 // The one game application object, while it exists.
 extern GameApp* gGameApp;
+
+// The game-wide rule for combining two inventory items: the cross with the retort of
+// water, either way round; the cross or the retort with anything else says so.
+bool CanCombineInventoryItems(const std::string& first, const std::string& second);

@@ -6,18 +6,10 @@
 #include "framework/files/XmlFile.h"
 #include "game/GameScreen.h"
 #include "game/Menu.h"
+#include "game/SaveFile.h"
 #include "game/gameplay/HiddenObjectGame.h"
+#include "platform/DebugOutput.h"
 #include "platform/Folders.h"
-
-#include <cstring>
-
-namespace {
-
-const int kSaveVersion = 30;
-// A save bigger than this is no save of the game.
-const uint32_t kMaxSaveBytes = 16u << 20;
-
-} // namespace
 
 void GameApp::ResetSaveDocument() {
     mSaveDocument.Clear();
@@ -50,7 +42,7 @@ bool GameApp::SaveGame(const std::string& path) {
         return false;
     Trace("save", mState);
     TiXmlElement* root = SaveRoot();
-    root->SetAttribute("version", kSaveVersion);
+    root->SetAttribute("version", SaveFile::kVersion);
     root->SetAttribute("state", mState);
     root->SetAttribute("stateStr", GameStateName(mState));
     root->SetAttribute("m_iDifficulty", mMenu->m_Difficulty.m_iDifficulty);
@@ -69,24 +61,45 @@ bool GameApp::SaveGame(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
     if (slash != std::string::npos)
         platform::CreateFolderTree(path.substr(0, slash + 1));
-    return Zestra::SaveXmlDocument(mSaveDocument, path);
+    if (Zestra::SaveXmlDocument(mSaveDocument, path))
+        return true;
+    // The file keeps the last complete save; the document keeps this one.
+    platform::OutputDebugString("Saving the game failed: " + path + "\n");
+    return false;
+}
+
+bool GameApp::CheckSaveFile(const std::string& path) {
+    TiXmlDocument document;
+    std::string why;
+    switch (SaveFile::Read(path, document, &why)) {
+    case SaveFile::Check::Usable:
+        return true;
+    case SaveFile::Check::Rejected:
+        platform::OutputDebugString("Saved game refused (" + why + "): " + path + "\n");
+        SaveFile::MoveAside(path);
+        return false;
+    default:
+        return false;
+    }
 }
 
 bool GameApp::LoadGame(const std::string& path) {
     SetState(STATE_NONE);
-    TiXmlElement* root = nullptr;
-    int version = 0, state = -1;
-    mSaveDocument.Clear(); // a parse adds to what a document holds
-    if (!path.empty() && Zestra::LoadXmlDocument(path, mSaveDocument, kMaxSaveBytes))
-        root = mSaveDocument.FirstChildElement("GameApp");
-    // A state out of the table (the quit request among them) is no state to resume.
-    if (!root || !root->Attribute("version", &version) || version != kSaveVersion || !root->Attribute("state", &state) ||
-        state < STATE_NONE || state > STATE_GAMEEND) {
+    std::string why;
+    const SaveFile::Check check = SaveFile::Read(path, mSaveDocument, &why);
+    if (check == SaveFile::Check::Rejected) {
+        // Moved aside before the new game's first autosave could replace it.
+        platform::OutputDebugString("Saved game refused (" + why + "): " + path + "\n");
+        SaveFile::MoveAside(path);
+    }
+    if (check != SaveFile::Check::Usable) {
         ResetSaveDocument();
         return false;
     }
-    int difficulty = 0;
-    if (root->Attribute("m_iDifficulty", &difficulty) && difficulty >= 0 && difficulty <= 3)
+    TiXmlElement* root = SaveRoot();
+    int state = STATE_NONE, difficulty = 0;
+    root->Attribute("state", &state);
+    if (root->Attribute("m_iDifficulty", &difficulty))
         mMenu->m_Difficulty.m_iDifficulty = difficulty;
     mTasks.clear();
     if (TiXmlElement* list = root->FirstChildElement("taskObjectsFoundList"))

@@ -1,6 +1,7 @@
 #include "game/GameApp.h"
 
 #include "engine/anim/hxAnimationRegistry.h"
+#include "engine/loc/hxLocalization.h"
 
 #include <algorithm>
 
@@ -33,6 +34,18 @@ void GameApp::AddTask(std::string name) {
                                                             nullptr);
     }
     mTasks.push_back(std::move(name));
+}
+
+bool CanCombineInventoryItems(const std::string& first, const std::string& second) {
+    static const char* const kCross = "inventory_cross";
+    static const char* const kWater = "inventory_retort_water";
+    if (first != kCross && first != kWater)
+        return false;
+    if (second == (first == kCross ? kWater : kCross))
+        return true;
+    if (gGameApp)
+        gGameApp->mHintManager.ShowMessage(Loc.GetC("It doesn't work."));
+    return false;
 }
 
 void GameApp::ApplyCrystalShardRule() {

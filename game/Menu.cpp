@@ -4,10 +4,11 @@
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "framework/files/XmlFile.h"
 #include "game/GameApp.h"
-
-#include <tinyxml.h>
+#include "game/ProgramIni.h"
+#include "game/ShellDialog.h"
+#include "platform/LinkLauncher.h"
+#include "game/SaveFile.h"
 
 namespace {
 
@@ -30,12 +31,42 @@ const struct {
     {1221, 49},
 };
 
-// A save bigger than this is no save of the game.
-const uint32_t kMaxSaveBytes = 16u << 20;
+// The extras entries: callback name and their key in the program folder's "game.ini".
+const struct {
+    const char* callback;
+    const char* key;
+} kExtrasLinks[] = {
+    {"EXTRAS_vesperin2", "Vesperin2"}, {"EXTRAS_vesperin", "Vesperin1"}, {"EXTRAS_moonquarry", "Moonquarry"},
+    {"EXTRAS_halvane2", "Halvane2"},   {"EXTRAS_driftmoor", "Driftmoor"},
+};
+// The characters a link of the extras may have, its end included.
+const size_t kLinkBuffer = 512;
+
+class ExtrasLink final : public ThxFunctorBase {
+public:
+    ExtrasLink(TMenu* menu, const char* key) : menu_(menu), key_(key) {}
+    void Invoke(void*) override { menu_->OpenExtrasLink(key_); }
+
+private:
+    TMenu* menu_;
+    const char* key_;
+};
 
 } // namespace
 
-TMenu::TMenu() { callbacks_.Add("MenuPlay", this, &TMenu::OnPlay); }
+TMenu::TMenu() {
+    callbacks_.Add("MenuPlay", this, &TMenu::OnPlay);
+    callbacks_.Add("MenuOptions", this, &TMenu::OnOptions);
+    callbacks_.Add("MenuExit", this, &TMenu::OnExit);
+    callbacks_.Add("MenuExtras", this, &TMenu::OnExtras);
+    callbacks_.Add("SelectPlayer", this, &TMenu::OnSelectPlayer);
+    AddLabelHover(callbacks_, "MainMenu_OptionsEnter", "MainMenu_OptionsLeave", "options_t");
+    AddLabelHover(callbacks_, "MainMenu_ExitEnter", "MainMenu_ExitLeave", "exit_t");
+    AddLabelHover(callbacks_, "MainMenu_PlayEnter", "MainMenu_PlayLeave", "play_t");
+    callbacks_.Add("EXTRAS_MENU", this, &TMenu::OnExtrasBack);
+    for (const auto& link : kExtrasLinks)
+        callbacks_.Add(link.callback, new ExtrasLink(this, link.key));
+}
 
 int TMenu::StateOfStartNumber(int number) {
     for (const auto& entry : kStartNumbers)
@@ -54,15 +85,17 @@ void TMenu::Enter() {
     g_pHxManager->LoadLayout(kLayout, true);
     g_pHxAnimationRegistry->PlayAnimationTotalRange(kLoop, true, nullptr);
     g_pHxManager->LoadLayout(kExtrasLayout, true);
-    if (std::set<hxWidget*>* extras = g_pHxManager->GetLayoutWidgets(kExtrasLayout))
-        SetPropertyOfAll(*extras, "Visible", "0");
+    ShowExtras(false);
     busy_ = true;
     g_pHxAnimationRegistry->PlayAnimationTotalRange(kFadeIn, false, hxMakeFunctor(this, &TMenu::OnMenuFadeInDone));
     RefreshWelcomeText();
     gGameApp->PlayAmbience(8);
 }
 
-void TMenu::OnMenuFadeInDone(void*) { busy_ = false; }
+void TMenu::OnMenuFadeInDone(void*) {
+    busy_ = false;
+    m_Login.Show(TLogin::kFirstLogin); // only while nobody is logged in
+}
 
 void TMenu::RefreshWelcomeText() {
     hxWidget* label = g_pHxManager ? g_pHxManager->FindWidget("MAINMENU_Text") : nullptr;
@@ -96,10 +129,11 @@ void TMenu::Leave() {
 void TMenu::OnPlay(void*) {
     if (busy_ || !gGameApp)
         return;
-    gGameApp->mSoundBank.Play(5, false);
-    TiXmlDocument save;
-    const std::string path = GetSaveFilePath();
-    if (!path.empty() && Zestra::LoadXmlDocument(path, save, kMaxSaveBytes))
+    PlayClickSound();
+    // A save the game cannot use is moved aside here and a new game starts: with the
+    // choice of the difficulty, not at a level never chosen, and its first autosave
+    // cannot replace the refused file.
+    if (gGameApp->CheckSaveFile(GetSaveFilePath()))
         StartPlayFadeOut();
     else
         m_Difficulty.Show();
@@ -115,8 +149,11 @@ void TMenu::OnPlayFadeOutDone(void*) {
     busy_ = false;
     if (!gGameApp)
         return;
-    if (int state = StateOfStartNumber(gGameApp->mStartNumber))
+    if (int state = StateOfStartNumber(gGameApp->mStartNumber)) {
+        // The state's autosave replaces the player's save: a copy of it stays.
+        SaveFile::KeepCopy(GetSaveFilePath(), "screen");
         gGameApp->SetState(state);
+    }
     else if (!gGameApp->LoadGame(GetSaveFilePath()))
         gGameApp->SetState(STATE_INTRO);
 }
@@ -126,4 +163,43 @@ bool TMenu::SavePlayerGame() {
         return false;
     m_Login.WritePlayerName();
     return gGameApp->SaveGame(GetSaveFilePath());
+}
+
+void TMenu::OnOptions(void*) {
+    if (busy_)
+        return;
+    PlayClickSound();
+    m_Options.Show();
+}
+
+void TMenu::OnExit(void*) {
+    if (busy_ || !gGameApp)
+        return;
+    PlayClickSound();
+    gGameApp->mDlgYN.Show(TDlgYN::kExit, "", hxMakeFunctor(this, &TMenu::OnExitConfirmed),
+                          hxMakeFunctor(this, &TMenu::OnExitDeclined));
+}
+
+void TMenu::OnExitConfirmed(void*) {
+    PlayClickSound();
+    if (gGameApp)
+        gGameApp->SetState(STATE_QUIT);
+}
+
+void TMenu::OnExitDeclined(void*) { PlayClickSound(); }
+
+void TMenu::OnSelectPlayer(void*) { m_SelPlr.Show(); }
+
+void TMenu::ShowExtras(bool shown) {
+    if (std::set<hxWidget*>* extras = g_pHxManager ? g_pHxManager->GetLayoutWidgets(kExtrasLayout) : nullptr)
+        SetPropertyOfAll(*extras, "Visible", shown ? "1" : "0");
+}
+
+void TMenu::OnExtras(void*) { ShowExtras(true); }
+void TMenu::OnExtrasBack(void*) { ShowExtras(false); }
+
+void TMenu::OpenExtrasLink(const char* key) {
+    // Only a web address is opened, and never through a shell: the value comes from a
+    // file anyone may edit.
+    platform::OpenWebLink(ReadProgramIni(key, kLinkBuffer));
 }

@@ -20,13 +20,26 @@ public:
     void Update() override;
     void Leave() override;
 
-    // "MenuPlay": a loadable save continues after the fade-out, else a new game after the
-    // difficulty is chosen.
+    // "MenuPlay": a save the game can load continues after the fade-out, else a new game
+    // after the difficulty is chosen. Play, Options and Exit do nothing while busy.
     void OnPlay(void* sender);
     void StartPlayFadeOut();
     void OnPlayFadeOutDone(void* sender);
+    // Opens the name entry while nobody is logged in.
     void OnMenuFadeInDone(void* sender);
+    // "SelectPlayer".
+    void OnSelectPlayer(void* sender);
     void RefreshWelcomeText();
+    // "MenuOptions", "MenuExit" (asks first; yes ends the game).
+    void OnOptions(void* sender);
+    void OnExit(void* sender);
+    void OnExitConfirmed(void* sender);
+    // "MenuExtras" and "EXTRAS_MENU": the extras screen over the menu, shown or hidden.
+    void OnExtras(void* sender);
+    void OnExtrasBack(void* sender);
+    // The link of the program folder's "game.ini" under the key, opened when it is a web
+    // address.
+    void OpenExtrasLink(const char* key);
     // The logged-in player's save file; empty while nobody is logged in.
     std::string GetSaveFilePath() const { return m_Login.GetSaveFilePath(); }
     // Remembers the player and saves the game; false with nobody logged in.
@@ -42,6 +55,9 @@ public:
     TSelPlr m_SelPlr;
 
 private:
+    void OnExitDeclined(void* sender);
+    void ShowExtras(bool shown);
+
     bool busy_ = false;
     hxCallbackNames callbacks_; // last: its names reach the members above
 };

@@ -4,6 +4,8 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "game/GameApp.h"
+#include "game/ProgramIni.h"
+#include "platform/LinkLauncher.h"
 
 #include <string>
 #include <tinyxml.h>
@@ -33,6 +35,7 @@ void TScreenDemoEnd::Enter() {
     gGameApp->mCursor.Init();
     g_pHxManager->LoadLayout("screen\\DemoEnd\\layout.xml", true);
     LoadState(false);
+    link_ = ReadProgramIni("DEMO_URL", 1024);
     g_pHxAnimationRegistry->PlayAnimationTotalRange(kFadeIn, false, nullptr);
     ShowSelectedPicture();
 }
@@ -50,7 +53,12 @@ void TScreenDemoEnd::Update() {
         gGameApp->SetState(STATE_MAIN_MENU);
 }
 
-void TScreenDemoEnd::OnLinkClick(void* sender) { OnNoClick(sender); }
+void TScreenDemoEnd::OnLinkClick(void* sender) {
+    // Only a web address is opened; anything else is refused with a debug line.
+    if (!link_.empty())
+        platform::OpenWebLink(link_);
+    OnNoClick(sender);
+}
 
 void TScreenDemoEnd::OnNoClick(void*) {
     if (gGameApp)

@@ -6,6 +6,8 @@
 #include "game/InGameMenuListener.h"
 #include "game/gameplay/HiddenObjectGame.h"
 
+#include <string>
+
 class TScreenDemoEnd : public THiddenObjectGame, public TGameScreen, public TInGameMenuListener {
 public:
     TScreenDemoEnd();
@@ -28,6 +30,8 @@ public:
 
 private:
     bool leave_ = false;
+    // "DEMO_URL" of the program folder's "game.ini", read on entering.
+    std::string link_;
     int selectedPicture_ = 1;
     hxCallbackNames callbacks_;
 };

@@ -234,6 +234,23 @@ bool RenameFile(const std::string& from, const std::string& to) {
     return std::rename(ToNativePath(from).c_str(), ToNativePath(to).c_str()) == 0;
 }
 
+bool RenameFileNoReplace(const std::string& from, const std::string& to) {
+    const std::string source = ToNativePath(from), target = ToNativePath(to);
+    // The lookup found an existing name of another case: that is the target, and it exists.
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0)
+        return false;
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: a link fails when the target exists.
+    if (::link(source.c_str(), target.c_str()) != 0)
+        return false;
+    ::unlink(source.c_str());
+    return true;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& data, int64_t maxBytes) {
     data.clear();
     int fd = OpenRegularFile(ToNativePath(path), path);

@@ -57,6 +57,9 @@ bool MakeFolder(const std::string& path);
 bool RemoveFolder(const std::string& path);
 bool RemoveFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
+// Renames only when nothing of the target's name exists (matched as ToNativePath
+// matches names, so also not in another letter case); false leaves both as they were.
+bool RenameFileNoReplace(const std::string& from, const std::string& to);
 // Reads a regular file of at most maxBytes; a file refused for its type or size is
 // reported on the debug output with its name.
 constexpr int64_t kMaxWholeFileBytes = int64_t(256) << 20;

@@ -22,11 +22,12 @@ std::string TrimSpaces(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-std::vector<std::string> ReadLines(const std::string& file) {
-    std::vector<std::string> lines;
+// False when the file cannot be read (also when it is missing).
+bool ReadLines(const std::string& file, std::vector<std::string>& lines) {
+    lines.clear();
     std::string data;
     if (!ReadWholeFile(file, data))
-        return lines;
+        return false;
     std::string cur;
     for (char c : data) {
         if (c == '\n') {
@@ -43,6 +44,12 @@ std::vector<std::string> ReadLines(const std::string& file) {
             cur.pop_back();
         lines.push_back(cur);
     }
+    return true;
+}
+
+std::vector<std::string> ReadLines(const std::string& file) {
+    std::vector<std::string> lines;
+    ReadLines(file, lines);
     return lines;
 }
 
@@ -87,44 +94,15 @@ bool FindValue(const std::vector<std::string>& lines, const std::string& section
     return false;
 }
 
-} // namespace
-
-std::string GetPrivateProfileString(const std::string& section, const std::string& key,
-                                    const std::string& defaultValue, const std::string& file) {
-    std::lock_guard<std::mutex> lock(g_profileMutex);
-    std::string value;
-    if (FindValue(ReadLines(file), section, key, value))
-        return value;
-    return defaultValue;
+// The lines of a file about to be rewritten. False when the file exists but cannot be
+// read: writing it anew would lose what it holds.
+bool ReadLinesToChange(const std::string& file, std::vector<std::string>& lines) {
+    return ReadLines(file, lines) || !FileExists(file);
 }
 
-int GetPrivateProfileInt(const std::string& section, const std::string& key, int defaultValue,
-                         const std::string& file) {
-    std::string text;
-    {
-        std::lock_guard<std::mutex> lock(g_profileMutex);
-        if (!FindValue(ReadLines(file), section, key, text))
-            return defaultValue;
-    }
-    const char* p = text.c_str();
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-        negative = *p++ == '-';
-    unsigned value = 0;
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-        for (p += 2; std::isxdigit((unsigned char)*p); ++p)
-            value = value * 16 + unsigned(std::isdigit((unsigned char)*p) ? *p - '0' : (std::tolower(*p) - 'a' + 10));
-    } else {
-        for (; std::isdigit((unsigned char)*p); ++p)
-            value = value * 10 + unsigned(*p - '0');
-    }
-    return int(negative ? 0u - value : value);
-}
-
-bool WritePrivateProfileString(const std::string& section, const char* key, const char* value,
-                               const std::string& file) {
-    std::lock_guard<std::mutex> lock(g_profileMutex);
-    std::vector<std::string> lines = ReadLines(file);
+// What WritePrivateProfileString does to the lines: a null value removes the key, a null
+// key the whole section; a new key goes after the section's last entry.
+void SetValue(std::vector<std::string>& lines, const std::string& section, const char* key, const char* value) {
     std::vector<std::string> out;
     bool inSection = false, sectionSeen = false, written = false;
     size_t sectionEnd = 0; // where a new key of the section goes
@@ -169,10 +147,70 @@ bool WritePrivateProfileString(const std::string& section, const char* key, cons
             out.push_back(entry);
         }
     }
+    lines.swap(out);
+}
+
+bool WriteLines(const std::string& file, const std::vector<std::string>& lines) {
     std::string data;
-    for (const std::string& line : out)
+    for (const std::string& line : lines)
         data += line + "\n";
     return WriteFileAtomically(file, data);
+}
+
+} // namespace
+
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue, const std::string& file) {
+    std::lock_guard<std::mutex> lock(g_profileMutex);
+    std::string value;
+    if (FindValue(ReadLines(file), section, key, value))
+        return value;
+    return defaultValue;
+}
+
+int GetPrivateProfileInt(const std::string& section, const std::string& key, int defaultValue,
+                         const std::string& file) {
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(g_profileMutex);
+        if (!FindValue(ReadLines(file), section, key, text))
+            return defaultValue;
+    }
+    const char* p = text.c_str();
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+        negative = *p++ == '-';
+    unsigned value = 0;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        for (p += 2; std::isxdigit((unsigned char)*p); ++p)
+            value = value * 16 + unsigned(std::isdigit((unsigned char)*p) ? *p - '0' : (std::tolower(*p) - 'a' + 10));
+    } else {
+        for (; std::isdigit((unsigned char)*p); ++p)
+            value = value * 10 + unsigned(*p - '0');
+    }
+    return int(negative ? 0u - value : value);
+}
+
+bool WritePrivateProfileString(const std::string& section, const char* key, const char* value,
+                               const std::string& file) {
+    std::lock_guard<std::mutex> lock(g_profileMutex);
+    std::vector<std::string> lines;
+    if (!ReadLinesToChange(file, lines))
+        return false;
+    SetValue(lines, section, key, value);
+    return WriteLines(file, lines);
+}
+
+bool WritePrivateProfileValues(const std::string& section,
+                               const std::vector<std::pair<std::string, std::string>>& values,
+                               const std::string& file) {
+    std::lock_guard<std::mutex> lock(g_profileMutex);
+    std::vector<std::string> lines;
+    if (!ReadLinesToChange(file, lines))
+        return false;
+    for (const auto& entry : values)
+        SetValue(lines, section, entry.first.c_str(), entry.second.c_str());
+    return WriteLines(file, lines);
 }
 
 } // namespace platform

@@ -140,8 +140,8 @@ void ZestraAppBase::Init() {
     LoadRegistrySettings();
 
     // The application-data folder: below the user's data folder, by company and product.
-    SetAppDataFolder(RemoveTrailingSlash(platform::UserDataFolder()) + "\\" + mConfig.companyName + "\\" + mConfig.productName +
-                     "\\");
+    SetAppDataFolder(RemoveTrailingSlash(platform::UserDataFolder()) + "\\" + mConfig.companyName + "\\" +
+                     mConfig.productName + "\\");
     mDemo.SetFileName(InAppDataFolder(mDemo.FileName()));
 
     if (!mOptions.commandLineParsed)
@@ -175,7 +175,8 @@ void ZestraAppBase::Init() {
     if (mDemo.Recording() || mDemo.PlayingBack())
         platform::Srand(mDemo.Seed());
     ReservedHook26();
-    mWidgetManager->SetCoordTransform(IntRect{0, 0, mConfig.width, mConfig.height}, IntRect{0, 0, mConfig.width, mConfig.height});
+    const IntRect logical{0, 0, mConfig.width, mConfig.height};
+    mWidgetManager->SetCoordTransform(logical, logical);
     CreateMainWindow();
     ReinitSoundEngine(reinterpret_cast<void*>(uintptr_t(mWindow)));
     if (mDemo.PlayingBack())

@@ -122,7 +122,8 @@ void ZestraAppBase::ShowMarkerListDialog() {
         dialog->List()->AddLine(line.first, false);
         dialog->updates.push_back(line.second);
     }
-    dialog->Place(10, 10, std::max(200, std::min(mConfig.width - 20, 400)), std::max(60, std::min(mConfig.height - 160, 300)));
+    dialog->Place(10, 10, std::max(200, std::min(mConfig.width - 20, 400)),
+                  std::max(60, std::min(mConfig.height - 160, 300)));
     OpenDemoDialog(dialog);
 }
 

@@ -45,8 +45,9 @@ int ZestraAppBase::InitDisplay() {
     if (result != DDInterface::RESULT_OK)
         return result;
     const DDInterface& d = *mDisplay;
-    mWidgetManager->SetCoordTransform(
-        IntRect((mConfig.width - d.drawWidth) / 2, (mConfig.height - d.drawHeight) / 2, d.drawWidth, d.drawHeight), d.destRect);
+    mWidgetManager->SetCoordTransform(IntRect((mConfig.width - d.drawWidth) / 2, (mConfig.height - d.drawHeight) / 2,
+                                              d.drawWidth, d.drawHeight),
+                                      d.destRect);
     ReservedHook51();
     return 0;
 }

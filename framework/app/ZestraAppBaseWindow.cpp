@@ -52,7 +52,8 @@ void ZestraAppBase::CreateMainWindow() {
     WindowSpec spec;
     // The title is Windows-1252 text, or UTF-8 in the languages that keep their texts so
     // (a title that is not UTF-8 then stays empty).
-    spec.titleUtf8 = IsUtf8Language(GetTextLanguage()) ? Utf16ToUtf8(Utf8ToWide(mConfig.title)) : Cp1252ToUtf8(mConfig.title);
+    spec.titleUtf8 =
+        IsUtf8Language(GetTextLanguage()) ? Utf16ToUtf8(Utf8ToWide(mConfig.title)) : Cp1252ToUtf8(mConfig.title);
     if (mDemo.PlayingBack() || mConfig.windowed) {
         int clientW = mConfig.width, clientH = mConfig.height;
         ScreenRect work;
@@ -126,7 +127,8 @@ void ZestraAppBase::CreateMainWindow() {
         ChangeScreenModeWindowed(false);
         return;
     }
-    if (!mConfig.windowed && (result == DDInterface::RESULT_EXCLUSIVE_FAIL || result == DDInterface::RESULT_DISPCHANGE_FAIL)) {
+    if (!mConfig.windowed &&
+        (result == DDInterface::RESULT_EXCLUSIVE_FAIL || result == DDInterface::RESULT_DISPCHANGE_FAIL)) {
         mScreen.fullScreenFallbackUsed = true;
         ChangeScreenModeWindowed(true);
     } else if (result != DDInterface::RESULT_OK) {

@@ -1,5 +1,7 @@
 #include "game/gameplay/HiddenObjectGame.h"
 
+#include "game/GameApp.h"
+
 namespace {
 
 int g_nextInstanceNumber = 0;
@@ -9,6 +11,10 @@ int g_nextInstanceNumber = 0;
 THiddenObjectGame::THiddenObjectGame() : instanceNumber_(g_nextInstanceNumber++) {}
 
 THiddenObjectGame::~THiddenObjectGame() = default;
+
+bool THiddenObjectGame::CanCombineItems(const std::string& first, const std::string& second) {
+    return CanCombineInventoryItems(first, second);
+}
 
 bool THiddenObjectGame::HasOpenTaskFrom(int askingScene) {
     std::vector<int> visited{askingScene};

@@ -5,6 +5,7 @@
 #include "game/gameplay/HintMakerInterface.h"
 #include "game/gameplay/InventoryListener.h"
 
+#include <string>
 #include <vector>
 
 namespace Zestra {
@@ -33,6 +34,9 @@ public:
     virtual bool HasOpenTask(std::vector<int>& /*visited*/) { return false; }
     // A search that never comes back through the asking scene.
     virtual bool HasOpenTaskFrom(int askingScene);
+    // Whether the two inventory items may be combined; the game-wide rule unless a scene
+    // has its own.
+    virtual bool CanCombineItems(const std::string& first, const std::string& second);
 
     int InstanceNumber() const { return instanceNumber_; }
 

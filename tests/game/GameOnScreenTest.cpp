@@ -1,6 +1,10 @@
 // The game in a real X window (under xvfb-run, the game_xvfb test): its title, and the
-// generated logos and main menu where their layouts put them.
+// generated logos, main menu and options dialog where their layouts put them. The menu
+// and the dialog are kept as "game_main_menu.png" and "game_options.png" in the test's
+// working folder.
+#include "framework/graphics/codecs/ImageLib.h"
 #include "game/GameApp.h"
+#include "game/Menu.h"
 #include "platform/WindowService.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/XCapture.h"
@@ -39,6 +43,14 @@ bool Shows(const testing_support::Capture& picture, int x, int y, uint32_t argb)
     return true;
 }
 
+// The picture into a PNG file of the working folder, for people to look at.
+void Keep(const testing_support::Capture& picture, const std::string& file) {
+    ImageLib::Image image;
+    image.Allocate(picture.width, picture.height);
+    std::copy(picture.pixels.begin(), picture.pixels.end(), image.pixels.get());
+    EXPECT_TRUE(ImageLib::SavePngImage(file, image)) << file;
+}
+
 } // namespace
 
 TEST(GameOnScreen, TheLogosAndTheMainMenuShowTheirBoxes) {
@@ -67,4 +79,17 @@ TEST(GameOnScreen, TheLogosAndTheMainMenuShowTheirBoxes) {
     EXPECT_TRUE(Shows(menu, 20, 20, sampledata::RoleColour("background")));
     for (int top : {300, 380, 460, 540}) // Play, options, extras, exit
         EXPECT_TRUE(Shows(menu, 412 + 4, top + 4, sampledata::RoleColour("button"))) << top;
+    Keep(menu, "game_main_menu.png");
+
+    // The options over the menu, which a shade darkens (opened as its button opens it: the
+    // driver's presses need the headless window).
+    game.App().mMenu->OnOptions(nullptr);
+    game.AdvanceMs(500);
+    testing_support::Capture dialog = Shot(game);
+    EXPECT_TRUE(Shows(dialog, 212 + 4, 134 + 4, sampledata::RoleColour("panel"))); // "options_panel"
+    EXPECT_TRUE(Shows(dialog, 632 + 4, 560 + 4, sampledata::RoleColour("button"))); // "options_ok"
+    EXPECT_TRUE(Shows(dialog, 412 + 4, 390 + 16, sampledata::RoleColour("text"))); // the unticked full screen
+    const uint32_t background = sampledata::RoleColour("background");
+    EXPECT_TRUE(Shows(dialog, 20, 20, 0xFF000000 | (background & 0xFEFEFE) >> 1)); // half dark
+    Keep(dialog, "game_options.png");
 }

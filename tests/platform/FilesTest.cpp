@@ -63,6 +63,21 @@ TEST(Files, NonAsciiNamesAreUtf8OnDisk) {
     EXPECT_EQ(native, dir.Path() + "Jos\xC3\xA9.ini");
 }
 
+TEST(Files, RenameWithoutReplaceNeverTakesAnExistingName) {
+    TempDir dir;
+    const std::string from = dir.Write("Bob.xml", "bob"), taken = dir.Write("ann.xml", "ann");
+    // Taken in another letter case too: the lookup finds the existing file.
+    for (const char* target : {"ann.xml", "ANN.xml"}) {
+        EXPECT_FALSE(platform::RenameFileNoReplace(from, dir.Path() + target)) << target;
+        EXPECT_EQ(dir.Read("Bob.xml"), "bob");
+        EXPECT_EQ(dir.Read("ann.xml"), "ann");
+    }
+    ASSERT_TRUE(platform::RenameFileNoReplace(from, dir.Path() + "Cid.xml"));
+    EXPECT_FALSE(dir.Exists("Bob.xml"));
+    EXPECT_EQ(dir.Read("Cid.xml"), "bob");
+    EXPECT_FALSE(platform::RenameFileNoReplace(from, dir.Path() + "Dan.xml")); // nothing to move
+}
+
 TEST(Files, AtomicFileReplacesOnlyOnCommit) {
     TempDir dir;
     std::string target = dir.Write("save.xml", "old");

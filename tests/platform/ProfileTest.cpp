@@ -2,6 +2,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using testing_support::TempDir;
 
@@ -46,4 +47,25 @@ TEST(Profile, RemovingKeysAndSectionsKeepsTheRest) {
     EXPECT_EQ(dir.Read("r.ini"), "; comment\n[B]\nz=3\n");
     ASSERT_TRUE(platform::WritePrivateProfileString("B", "w", "4", file));
     EXPECT_EQ(dir.Read("r.ini"), "; comment\n[B]\nz=3\nw=4\n");
+}
+
+TEST(Profile, SeveralKeysInOneWriteKeepTheirOrderAndTheRest) {
+    TempDir dir;
+    std::string file = dir.Write("p.ini", "[Other]\nx=1\n[GAME]\nmusic volume=3\n");
+    ASSERT_TRUE(platform::WritePrivateProfileValues("Game", {{"Sound Volume", "10"}, {"Music Volume", "20"},
+                                                             {"MuteAll", "0"}},
+                                                    file));
+    // An existing key keeps its place and spelling; new keys follow in the order given.
+    EXPECT_EQ(dir.Read("p.ini"), "[Other]\nx=1\n[GAME]\nmusic volume=20\nSound Volume=10\nMuteAll=0\n");
+}
+
+TEST(Profile, AFileThatCannotBeReadIsNeverRewritten) {
+    TempDir dir;
+    const std::string pipe = dir.Path() + "pipe.ini";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0); // exists, but is no file to read
+    EXPECT_FALSE(platform::WritePrivateProfileString("Game", "PlayerName", "Ann", pipe));
+    EXPECT_FALSE(platform::WritePrivateProfileValues("Game", {{"Windowed", "1"}}, pipe));
+    struct stat st;
+    ASSERT_EQ(stat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }

@@ -2,6 +2,8 @@
 
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/MissingData.h"
+#include "framework/widgets/ListWidget.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/GameApp.h"
@@ -19,7 +21,10 @@
 #include "platform/WindowService.h"
 #include "tests/support/TestSupport.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -60,6 +65,25 @@ private:
     std::string old_;
 };
 
+// A program folder of its own: the files given, and links to everything else of the data
+// folder.
+std::string OverlayFolder(const std::string& data, const std::map<std::string, std::string>& files,
+                          const std::string& at) {
+    namespace fs = std::filesystem;
+    fs::create_directories(at);
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        if (!files.count(name))
+            fs::create_symlink(entry.path(), at + name);
+    }
+    for (const auto& file : files) {
+        std::ofstream out(at + file.first, std::ios::binary);
+        out << file.second;
+        EXPECT_TRUE(out.good()) << file.first;
+    }
+    return at;
+}
+
 std::string Print(const TiXmlNode& node) {
     TiXmlPrinter printer;
     node.Accept(&printer);
@@ -87,6 +111,9 @@ struct GameDriver::Parts {
     std::unique_ptr<platform::SettingsStore> store;
     std::unique_ptr<platform::ScopedServices> services;
     std::unique_ptr<GameApp> app;
+    // The latest device the engine made; shared with the factory, which outlives the run.
+    std::shared_ptr<std::atomic<platform::HeadlessSoundDevice*>> sound =
+        std::make_shared<std::atomic<platform::HeadlessSoundDevice*>>(nullptr);
 };
 
 GameDriver::GameDriver(Options options) : GameDriver(nullptr, std::move(options)) {}
@@ -131,10 +158,16 @@ void GameDriver::Start(std::shared_ptr<GameProfile> profile, Options options) {
     services.graphicsCard = &p.card;
     services.settings = p.store.get();
     p.services = std::make_unique<platform::ScopedServices>(services);
-    platform::InstallSoundDevices([] { return std::make_unique<platform::HeadlessSoundDevice>(); });
+    platform::InstallSoundDevices([sound = p.sound] {
+        auto device = std::make_unique<platform::HeadlessSoundDevice>();
+        *sound = device.get();
+        return device;
+    });
 
     if (options.dataFolder.empty())
         options.dataFolder = VESPERIN_SAMPLE_DATA_DIR;
+    if (!options.programFiles.empty())
+        options.dataFolder = OverlayFolder(options.dataFolder, options.programFiles, p.profile->Folder() + "program/");
     const std::string commandLine = "\"vesperin3\" \"-changedir=" + options.dataFolder + "\" " + options.arguments;
     platform::SetCommandLineText(commandLine);
     GameStart start = PrepareGame(commandLine);
@@ -299,6 +332,49 @@ void GameDriver::PressKey(int virtualKey) {
     RunFrames(1);
 }
 
+void GameDriver::TypeText(const std::string& text) {
+    for (char c : text)
+        parts_->window.Inject(platform::WM_CHAR, platform::WPARAM(static_cast<unsigned char>(c)));
+    RunFrames(1);
+}
+
+void GameDriver::PasteText(const std::string& text) {
+    parts_->window.clipboard = text;
+    parts_->window.Inject(platform::WM_KEYDOWN, platform::VK_CONTROL);
+    parts_->window.Inject(platform::WM_KEYDOWN, 'V');
+    parts_->window.Inject(platform::WM_CHAR, 22); // what Ctrl+V types
+    parts_->window.Inject(platform::WM_KEYUP, 'V');
+    parts_->window.Inject(platform::WM_KEYUP, platform::VK_CONTROL);
+    RunFrames(1);
+}
+
+void GameDriver::ClickListLine(const std::string& list, int line) {
+    hxWidget* widget = FindWidget(list);
+    auto* lines = widget ? dynamic_cast<Zestra::ListWidget*>(widget->GetFrameworkWidget()) : nullptr;
+    int x, y;
+    if (!lines || !WidgetCentre(list, x, y)) {
+        ADD_FAILURE() << "no visible list \"" << list << "\"";
+        return;
+    }
+    // From the centre to the line's middle, in window pixels of the widget's scale.
+    const Zestra::WidgetManager& wm = *parts_->app->GetWidgetManager();
+    const int row = lines->lineHeight > 0 ? lines->lineHeight : 20;
+    const int appOffset = int((line - lines->scrollPosition) * row + row / 2) - lines->height / 2;
+    y += wm.appRect.height ? appOffset * wm.windowRect.height / wm.appRect.height : appOffset;
+    PressAt(x, y, platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP, true);
+}
+
+void GameDriver::PressKeyWith(int modifier, int virtualKey) {
+    const bool alt = modifier == platform::VK_MENU;
+    const uint32_t down = alt ? platform::WM_SYSKEYDOWN : platform::WM_KEYDOWN;
+    const uint32_t up = alt ? platform::WM_SYSKEYUP : platform::WM_KEYUP;
+    for (const auto& [message, key] : {std::make_pair(down, modifier), std::make_pair(down, virtualKey),
+                                       std::make_pair(up, virtualKey), std::make_pair(up, modifier)}) {
+        parts_->window.Inject(message, platform::WPARAM(key));
+        RunFrames(1);
+    }
+}
+
 void GameDriver::PickUpItem(const std::string& item) { Click(item); }
 void GameDriver::DropItemOn(const std::string& target) { Click(target); }
 
@@ -315,6 +391,22 @@ void GameDriver::SkipLogos() {
     for (int logo : {STATE_LARKSPIRE_LOGO, STATE_CORVATH_LOGO})
         if (State() == logo)
             ClickAt(512, 384);
+}
+
+void GameDriver::OpenMainMenu() {
+    if (State() >= STATE_NONE && State() < STATE_MAIN_MENU)
+        SkipLogos();
+    EXPECT_TRUE(RunUntilState(STATE_MAIN_MENU, 200)) << "no main menu";
+    for (int i = 0; i < 100 && App().mMenu->IsBusy(); ++i)
+        RunFrames(1);
+    EXPECT_FALSE(App().mMenu->IsBusy()) << "the main menu's fade-in did not end";
+}
+
+std::string MissingDataReport() {
+    std::string missing;
+    for (const std::string& line : Zestra::MissingDataList())
+        missing += line + "\n";
+    return missing;
 }
 
 void GameDriver::EnterState(int state) {
@@ -342,6 +434,12 @@ bool GameDriver::Reload() {
 }
 
 void GameDriver::SetSeed(unsigned seed) { platform::Srand(seed); }
+
+platform::HeadlessSoundDevice& GameDriver::SoundDevice() const {
+    platform::HeadlessSoundDevice* device = *parts_->sound;
+    EXPECT_NE(device, nullptr) << "the game made no sound device";
+    return *device;
+}
 
 void GameDriver::Present() {
     App().GetWidgetManager()->InvalidateAll();

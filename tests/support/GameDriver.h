@@ -5,12 +5,14 @@
 // and handed on by the loop to the widget manager. The player's files live in a profile
 // that outlives one run, so a test can quit, start again and find them.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
 class GameApp;
 class hxWidget;
 namespace platform {
+class HeadlessSoundDevice;
 class WindowService;
 }
 
@@ -40,6 +42,10 @@ public:
     struct Options {
         // The program folder: the generated sample data unless a test gives its own.
         std::string dataFolder;
+        // Files of the program folder put in place of the data folder's own (name -> text,
+        // names directly in the folder: "game.ini"); the game then runs on a folder that
+        // links to everything else of the data folder.
+        std::map<std::string, std::string> programFiles;
         // Further command-line words: "-screen105", "-editor".
         std::string arguments;
         // The game's random source starts from it, so runs repeat.
@@ -93,6 +99,16 @@ public:
     void ClickAt(int x, int y);
     // Virtual-key code: a key-down and its key-up, each followed by one update.
     void PressKey(int virtualKey);
+    // A key with a modifier held (VK_CONTROL, VK_SHIFT, or VK_MENU for Alt, whose keys
+    // come as system keys): modifier down, key down and up, modifier up.
+    void PressKeyWith(int modifier, int virtualKey);
+    // Characters (Windows-1252) typed into the focused widget, one character message each,
+    // then one update.
+    void TypeText(const std::string& text);
+    // The text put on the clipboard and pasted with Ctrl+V, then one update.
+    void PasteText(const std::string& text);
+    // A click on a line (from 0) of a list widget, as the list lays its lines out.
+    void ClickListLine(const std::string& list, int line);
     // The inventory's items: taken into the hand with a click, used on a widget with a
     // click there (the inventory issue may refine both).
     void PickUpItem(const std::string& item);
@@ -107,6 +123,8 @@ public:
     bool WidgetCentre(const std::string& widget, int& x, int& y) const;
     // One frame drawn and presented now.
     void Present();
+    // The device the game plays into: it mixes only when a test asks (Render).
+    platform::HeadlessSoundDevice& SoundDevice() const;
     // The save document in memory, printed.
     std::string SaveDocumentText() const;
     // The root's child of that name, printed; empty when missing.
@@ -118,6 +136,8 @@ public:
     void EnterState(int state);
     // Presses through the logos to the main menu.
     void SkipLogos();
+    // The main menu once its fade-in is over (the logos skipped first when they show).
+    void OpenMainMenu();
     // The player that the name entry would log in.
     void LogIn(const std::string& name);
     // The player's game into its file, as the game saves it.
@@ -139,5 +159,8 @@ private:
     void PointAt(const std::string& widget, int& x, int& y);
     std::unique_ptr<Parts> parts_;
 };
+
+// Everything the game looked up and did not find (framework/MissingData.h), a line each.
+std::string MissingDataReport();
 
 } // namespace testing_support
