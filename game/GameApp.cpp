@@ -8,10 +8,12 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "engine/ui/hxWidgetCore.h"
+#include "framework/Utilities.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/raster/TriangleRasterizers.h"
 #include "framework/sound/MusicPlayer.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/CursorPictures.h"
 #include "game/GameScreen.h"
 #include "game/Menu.h"
 #include "game/Trailer.h"
@@ -30,6 +32,7 @@ void OnLayoutsCleared() {
         return;
     gGameApp->mHintManager.StopSkipMode();
     gGameApp->mInventory.ClearFlyAnimations();
+    gGameApp->mCursor.ForgetWidgets();
 }
 
 struct ZoomFrameSpec {
@@ -191,21 +194,24 @@ void GameApp::InitGame(bool editorMode, int startNumber) {
     for (int state = kFirstSceneState; state <= STATE_SCREEN_22P1; ++state)
         if (TGameScreen* screen = GetSceneScreen(state))
             screen->Init();
-    // The game's own cursor is not drawn yet: the system arrow.
+    AddGameCursors(Window());
     if (!editorMode)
-        Window().SetSystemCursor(platform::IDC_ARROW);
+        SetCursorFromResource(mCustomCursor ? 0 : platform::IDC_ARROW);
 }
 
 void GameApp::AddMusicTracks() {
     // A missing file keeps its number as a silent track: scenes play tracks by number.
+    auto silent = [](const char* kind, int number, const char* file) {
+        Zestra::DebugPrintf("%s track %d, %s, cannot be played: it stays silent\n", kind, number, file);
+    };
     if (mMusicPlayer)
         for (const auto& track : kMusicTracks)
             if (!mMusicPlayer->AddTrack(track.file, track.volume, track.restart))
-                mMusicPlayer->AddSilentTrack();
+                silent("Music", mMusicPlayer->AddSilentTrack(), track.file);
     if (mAmbiencePlayer)
         for (const auto& track : kAmbienceTracks)
             if (!mAmbiencePlayer->AddTrack(track.file, track.volume))
-                mAmbiencePlayer->AddSilentTrack();
+                silent("Ambience", mAmbiencePlayer->AddSilentTrack(), track.file);
 }
 
 void GameApp::PlayMusic(int track) {

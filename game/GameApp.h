@@ -156,7 +156,7 @@ public:
     THiddenObjectsList mObjectList;
     THiddenObjectsListPic mPictureList;
     TInventory mInventory;
-    TGameCursor mCursor;
+    TGameCursor mCursor{this};
     THintManager mHintManager;
     TEffectsManager mEffects;
     TInGameMenu mInGameMenu;

@@ -11,8 +11,10 @@ TSceneStub::TSceneStub(const std::string& numberPart)
 void TSceneStub::Enter() {
     if (g_pHxManager)
         g_pHxManager->ClearLayouts();
-    if (gGameApp)
+    if (gGameApp) {
         gGameApp->mCursor.Init();
+        gGameApp->mInventory.Init();
+    }
     LoadState(false);
 }
 

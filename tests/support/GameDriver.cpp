@@ -316,13 +316,37 @@ void GameDriver::MoveTo(const std::string& widget) {
     RunFrames(1);
 }
 
-void GameDriver::ClickAt(int x, int y) {
+void GameDriver::Press(const std::string& widget) {
+    int x, y;
+    PointAt(widget, x, y);
+    PressAt(x, y, platform::WM_LBUTTONDOWN, 0, false);
+}
+
+void GameDriver::Release() {
+    parts_->window.Inject(platform::WM_LBUTTONUP, 0,
+                          platform::MakeLParam(parts_->window.PointerX(), parts_->window.PointerY()));
+    RunFrames(1);
+}
+
+void GameDriver::WindowPoint(int x, int y, int& wx, int& wy) const {
     // Layout coordinates are those of the play area, centred in a wider window.
     const Zestra::WidgetManager& wm = *parts_->app->GetWidgetManager();
     const int appX = x + (parts_->app->mConfig.width - 1024) / 2;
-    int wx = wm.appRect.width ? (appX - wm.appRect.x) * wm.windowRect.width / wm.appRect.width + wm.windowRect.x : appX;
-    int wy = wm.appRect.height ? (y - wm.appRect.y) * wm.windowRect.height / wm.appRect.height + wm.windowRect.y : y;
+    wx = wm.appRect.width ? (appX - wm.appRect.x) * wm.windowRect.width / wm.appRect.width + wm.windowRect.x : appX;
+    wy = wm.appRect.height ? (y - wm.appRect.y) * wm.windowRect.height / wm.appRect.height + wm.windowRect.y : y;
+}
+
+void GameDriver::ClickAt(int x, int y) {
+    int wx, wy;
+    WindowPoint(x, y, wx, wy);
     PressAt(wx, wy, platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP, true);
+}
+
+void GameDriver::MoveToAt(int x, int y) {
+    int wx, wy;
+    WindowPoint(x, y, wx, wy);
+    parts_->window.Inject(platform::WM_MOUSEMOVE, 0, platform::MakeLParam(wx, wy));
+    RunFrames(1);
 }
 
 void GameDriver::PressKey(int virtualKey) {
@@ -375,7 +399,13 @@ void GameDriver::PressKeyWith(int modifier, int virtualKey) {
     }
 }
 
-void GameDriver::PickUpItem(const std::string& item) { Click(item); }
+void GameDriver::PickUpItem(const std::string& item) {
+    Click(item);
+    // Until the inventory takes clicks on its items: into the hand as its click puts it.
+    if (hxWidget* widget = FindWidget(item))
+        if (App().mCursor.GetAttachedWidget() != widget)
+            App().mCursor.AttachWidget(widget, TGameCursor::kToInventory, true);
+}
 void GameDriver::DropItemOn(const std::string& target) { Click(target); }
 
 std::string GameDriver::SaveDocumentText() const { return Print(parts_->app->mSaveDocument); }
@@ -434,6 +464,8 @@ bool GameDriver::Reload() {
 }
 
 void GameDriver::SetSeed(unsigned seed) { platform::Srand(seed); }
+
+int GameDriver::SystemCursor() const { return parts_->window.cursor; }
 
 platform::HeadlessSoundDevice& GameDriver::SoundDevice() const {
     platform::HeadlessSoundDevice* device = *parts_->sound;
