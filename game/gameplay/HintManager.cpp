@@ -13,6 +13,7 @@
 #include "game/gameplay/HintMakerInterface.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <tinyxml.h>
@@ -94,6 +95,10 @@ double NumberAttribute(const TiXmlElement* element, const char* name, double fal
     return element->QueryDoubleAttribute(name, &value) == TIXML_SUCCESS ? value : fallback;
 }
 
+// A time of 0 is a mark: a time that happens to be 0 (the clock's start) is taken as the
+// instant after it.
+float NotZero(float time) { return time != 0 ? time : -FLT_MIN; }
+
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
@@ -112,6 +117,8 @@ void THintManager::RegisterCallbacks() {
     callbacks_.Add("OnGameMenuGetHint", this, &THintManager::OnGameMenuGetHint);
     callbacks_.Add("OnGameMenuReset", this, &THintManager::OnGameMenuReset);
 }
+
+float THintManager::TimeStamp() { return NotZero(hxGetGameTime()); }
 
 int THintManager::Difficulty() const {
     return gGameApp && gGameApp->mMenu ? gGameApp->mMenu->m_Difficulty.m_iDifficulty : 1;
@@ -205,7 +212,7 @@ void THintManager::StartParticle(Particle& particle, int x, int y) {
             SetPropertyOfAll(*widgets, "Layer", "12");
         }
     }
-    particle.start = hxGetGameTime();
+    particle.start = TimeStamp();
     // From rest at 630 pixels per second squared: t = 2 sqrt(distance / 1260).
     const float dx = float(x) - kFlightFromX, dy = float(y) - kFlightFromY;
     particle.flightTime = 2.0f * std::sqrt(std::sqrt(dx * dx + dy * dy) * 0.000793651f);
@@ -220,14 +227,14 @@ void THintManager::ClearTargets() {
 
 void THintManager::RestartRecharge() {
     m_bSkipMode = false;
-    m_fLastHintUse = hxGetGameTime();
+    m_fLastHintUse = TimeStamp();
 }
 
 // ---- skip mode ----
 
 void THintManager::StartSkipMode(const std::string& callbackName, float secondsAlreadyPassed) {
     m_bSkipMode = true;
-    m_fSkipStartTime = hxGetGameTime() - secondsAlreadyPassed;
+    m_fSkipStartTime = NotZero(hxGetGameTime() - secondsAlreadyPassed);
     m_CallBackName = callbackName;
 }
 
@@ -270,7 +277,7 @@ void THintManager::OnGameMenuGetHint(void*) {
     if (AnimationContainer* glow = Animation(kGlowLoop))
         glow->Stop();
     PlayWhole(kHintDown, false);
-    m_fLastHintUse = now;
+    m_fLastHintUse = NotZero(now);
 }
 
 void THintManager::OnGameMenuReset(void*) {
@@ -456,7 +463,7 @@ void THintManager::LoadState(TiXmlElement* root) {
     const float now = hxGetGameTime();
     double value = 0;
     if (element->QueryDoubleAttribute("m_fLastHintUse", &value) == TIXML_SUCCESS) {
-        m_fLastHintUse = now - LoadedSeconds(value);
+        m_fLastHintUse = NotZero(now - LoadedSeconds(value));
     } else {
         m_fLastHintUse = 0;
         ShowFrame(kHintProgress, kHintFrames);
@@ -464,7 +471,7 @@ void THintManager::LoadState(TiXmlElement* root) {
     }
     m_bSkipMode = NumberAttribute(element, "m_bSkipMode", 0) != 0;
     const float skipSeconds = LoadedSeconds(NumberAttribute(element, "m_fSkipStartTime", 0));
-    m_fSkipStartTime = skipSeconds != 0 ? now - skipSeconds : 0;
+    m_fSkipStartTime = skipSeconds != 0 ? NotZero(now - skipSeconds) : 0;
     m_iCoinsCount = Zestra::SaturateToInt(NumberAttribute(element, "m_iCoinsCount", 0));
     m_bHintAvailable = NumberAttribute(element, "m_bHintAvailable", 0) != 0;
     // The name is run when the button is pressed: only a mini-game's registered skip.

@@ -53,6 +53,9 @@ public:
     void StopSkipMode();
     // Shows the hint and skip meters full until the next update sets the true progress.
     void ResetProgressAnimations();
+    // The game time as a start of the recharge, the skip fill or a particle: never 0,
+    // which marks a charged hint, a full skip button and no particle.
+    static float TimeStamp();
     // Seconds by the current difficulty: the hint's recharge and the skip button's fill.
     float GetRechargeTime() const;
     float GetSkipFillTime() const;

@@ -89,7 +89,7 @@ protected:
     void Charge() {
         if (!Hints().m_bHintAvailable)
             WaitUntil(Now(), Hints().GetRechargeTime() + 0.1f);
-        ASSERT_TRUE(Hints().m_bHintAvailable);
+        ASSERT_TRUE(Hints().m_bHintAvailable)
     }
     // The player's saved game, with the hint manager's element as given.
     void WriteHintElement(const char* attributes) {
@@ -122,6 +122,17 @@ protected:
     SkipCallback skip;
     hxCallbackNames names; // after what its callback reaches
 };
+
+// The driver's clock starts at 0, as the saved game is made anew: 0 is no mark of a
+// charged hint there.
+TEST_F(HintButton, ANewGameRechargesFromTheClocksStart) {
+    EXPECT_FALSE(Hints().m_bHintAvailable);
+    WaitUntil(0, 19.9f);
+    EXPECT_FALSE(Hints().m_bHintAvailable);
+    WaitUntil(0, 20.05f);
+    EXPECT_TRUE(Hints().m_bHintAvailable);
+    EXPECT_EQ(scene.ready, 1);
+}
 
 TEST_F(HintButton, RechargeAndSkipFillFollowTheDifficulty) {
     const struct {
