@@ -5,6 +5,9 @@
 #include "game/gameplay/HintMakerInterface.h"
 #include "game/gameplay/InventoryListener.h"
 
+#include "engine/ui/hxRegisterCallback.h"
+
+#include <string>
 #include <vector>
 
 namespace Zestra {
@@ -34,11 +37,36 @@ public:
     // A search that never comes back through the asking scene.
     virtual bool HasOpenTaskFrom(int askingScene);
 
+    // Click targets (least form until the scene base is built: targets alone): a widget
+    // that runs the scene's click script and shows its cursor kind under the pointer.
+    // A name registered already keeps its first kind.
+    void AddTargetObject(const std::string& widgetName, int cursorKind);
+    // Binds the registered targets' widgets to this scene's callbacks.
+    virtual void RefreshObjectWidgets();
+    // The scene's click script; the base does nothing.
+    virtual void OnTargetObjectClick(const std::string& /*targetName*/) {}
+    virtual void OnTargetObjectMouseEnter(void* sender);
+    virtual void OnTargetObjectMouseLeave(void* sender);
+    // "OnTargetObjectClickCallback%d": the target's sound, then the click script.
+    void HandleTargetObjectClick(void* sender);
+    // The rapid-click lock of hidden-object scenes; true consumes the click.
+    virtual bool TrackRapidClicks(int /*x*/, int /*y*/) { return false; }
+
     int InstanceNumber() const { return instanceNumber_; }
 
     // The scene's progress word; other scenes read it.
     int m_iCurState = 0;
 
 private:
+    struct Target {
+        int cursorKind;
+        std::string widgetName;
+    };
+    void BindTarget(const std::string& widgetName);
+    const Target* FindTarget(const std::string& widgetName) const;
+
     int instanceNumber_;
+    std::vector<Target> targets_;
+    std::string targetClick_, targetEnter_, targetLeave_;
+    hxCallbackNames callbacks_; // last: its names reach the members above
 };

@@ -15,6 +15,8 @@ public:
     void SetHintMaker(THintMakerInterface* maker) { m_pHintMaker = maker; }
     // The hint button's named callbacks, once the game has loaded.
     void RegisterCallbacks() {}
+    // Shows the hint and skip meters full.
+    void ResetProgressAnimations() {}
     // Ends the skip mode; clearing every layout outside the editor calls it.
     void StopSkipMode() { m_bSkipMode = false; }
     // The element "HintManager" under the save document's root.

@@ -19,6 +19,10 @@ public:
     void HidePanel() { panelHidden_ = true; }
     // Empties the running item flights; clearing every layout calls it.
     void ClearFlyAnimations() {}
+    // Raises the panel (its sound when asked); a raised panel only notes the time.
+    void RaiseHud(bool playSound);
+    bool IsHudRaised() const { return hudRaised_; }
+    float LastRaise() const { return lastRaise_; }
     // The element "Inventory" under the save document's root.
     void SaveState(TiXmlElement* /*root*/) {}
     void LoadState(TiXmlElement* /*root*/) {}
@@ -28,4 +32,6 @@ private:
     std::vector<std::string> items_;
     std::string selected_;
     bool panelHidden_ = false;
+    bool hudRaised_ = false;
+    float lastRaise_ = 0; // game time of the last raise
 };
