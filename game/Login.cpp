@@ -8,6 +8,7 @@
 #include "game/GameApp.h"
 #include "game/Menu.h"
 #include "game/PlayerProfiles.h"
+#include "game/ShellDialog.h"
 
 #include <cctype>
 
@@ -61,11 +62,8 @@ void TLogin::Show(int mode) {
         return;
     if (mode != kNewName)
         editText_ = Prompt();
-    if (!g_pHxManager)
+    if (!LoadDialogLayout(kLayout, true))
         return;
-    g_pHxManager->LoadLayout(kLayout, true);
-    if (std::set<hxWidget*>* widgets = g_pHxManager->GetLayoutWidgets(kLayout))
-        SetPropertyOfAll(*widgets, "Layer", "12");
     if (Zestra::EditWidget* box = NameBox()) {
         box->listener = &listener_;
         box->text = editText_;
@@ -95,11 +93,10 @@ void TLogin::OnOK(void*) {
     // letter case is refused too. The dialog stays open.
     if (!PlayerProfiles::IsValidName(name) || PlayerProfiles::Exists(name))
         return;
-    if (gGameApp)
-        gGameApp->mSoundBank.Play(5, false);
+    PlayClickSound();
     TMenu* menu = gGameApp ? gGameApp->mMenu.get() : nullptr;
     if (mode_ != kFirstLogin) {
-        g_pHxManager->UnloadLayout(kLayout);
+        UnloadDialogLayout(kLayout);
         shown_ = false;
         if (menu)
             menu->m_SelPlr.ApplyLoginName(mode_, name);
@@ -112,7 +109,7 @@ void TLogin::OnOK(void*) {
     if (menu)
         menu->m_Options.WritePlayerSettings();
     WritePlayerName();
-    g_pHxManager->UnloadLayout(kLayout);
+    UnloadDialogLayout(kLayout);
     shown_ = false;
     if (menu)
         menu->RefreshWelcomeText();

@@ -8,49 +8,13 @@
 #include "game/Login.h"
 #include "game/Menu.h"
 #include "game/PlayerProfiles.h"
+#include "game/ShellDialog.h"
 #include "platform/Files.h"
 
 namespace {
 
 const char* const kLayout = "screen\\SelectPlayer\\layout.xml";
 const char* const kBegin = "screen\\SelectPlayer\\begin.xml";
-
-// The hovered look of a text label, as if the pointer were over it.
-void SetLabelHovered(const char* label, bool on) {
-    hxWidget* widget = g_pHxManager ? g_pHxManager->FindWidget(label) : nullptr;
-    if (Zestra::Widget* frame = widget ? widget->GetFrameworkWidget() : nullptr) {
-        frame->isOver = on;
-        frame->Invalidate();
-    }
-}
-
-// The hover callbacks and the label each pair lights.
-const struct {
-    const char* enter;
-    const char* leave;
-    const char* label;
-} kHovers[] = {
-    {"SelPlr_DeleteMouseEnter", "SelPlr_DeleteMouseLeave", "SelPlr_DeleteText"},
-    {"SelPlr_EditMouseEnter", "SelPlr_EditMouseLeave", "SelPlr_EditText"},
-    {"SelPlr_NewMouseEnter", "SelPlr_NewMouseLeave", "SelPlr_NewText"},
-    {"SelPlr_OKMouseEnter", "SelPlr_OKMouseLeave", "SelPlr_OKText"},
-};
-
-// A callback object that lights or darkens one label.
-class HoverFunctor final : public ThxFunctorBase {
-public:
-    HoverFunctor(const char* label, bool on) : label_(label), on_(on) {}
-    void Invoke(void*) override { SetLabelHovered(label_, on_); }
-
-private:
-    const char* label_;
-    bool on_;
-};
-
-void PlayClick() {
-    if (gGameApp)
-        gGameApp->mSoundBank.Play(5, false);
-}
 
 TMenu* Menu() { return gGameApp ? gGameApp->mMenu.get() : nullptr; }
 
@@ -61,10 +25,10 @@ TSelPlr::TSelPlr() {
     callbacks_.Add("SelPlr_New", this, &TSelPlr::OnNew);
     callbacks_.Add("SelPlr_Edit", this, &TSelPlr::OnRename);
     callbacks_.Add("SelPlr_Delete", this, &TSelPlr::OnDelete);
-    for (const auto& hover : kHovers) {
-        callbacks_.Add(hover.enter, new HoverFunctor(hover.label, true));
-        callbacks_.Add(hover.leave, new HoverFunctor(hover.label, false));
-    }
+    AddLabelHover(callbacks_, "SelPlr_DeleteMouseEnter", "SelPlr_DeleteMouseLeave", "SelPlr_DeleteText");
+    AddLabelHover(callbacks_, "SelPlr_EditMouseEnter", "SelPlr_EditMouseLeave", "SelPlr_EditText");
+    AddLabelHover(callbacks_, "SelPlr_NewMouseEnter", "SelPlr_NewMouseLeave", "SelPlr_NewText");
+    AddLabelHover(callbacks_, "SelPlr_OKMouseEnter", "SelPlr_OKMouseLeave", "SelPlr_OKText");
 }
 
 Zestra::ListWidget* TSelPlr::List() const {
@@ -83,11 +47,7 @@ bool TSelPlr::SelectedName(std::string& name) const {
 bool TSelPlr::PlayerExists(const std::string& name) { return PlayerProfiles::Exists(name); }
 
 void TSelPlr::Show() {
-    if (!g_pHxManager)
-        return;
-    g_pHxManager->LoadLayout(kLayout, true);
-    if (std::set<hxWidget*>* widgets = g_pHxManager->GetLayoutWidgets(kLayout))
-        SetPropertyOfAll(*widgets, "Layer", "12");
+    LoadDialogLayout(kLayout, true);
     if (Zestra::ListWidget* list = List()) {
         list->RemoveAll();
         list->SetSelect(0);
@@ -109,10 +69,10 @@ void TSelPlr::OnOK(void*) {
         return;
     std::string name;
     if (SelectedName(name)) {
-        PlayClick();
+        PlayClickSound();
         menu->m_Login.SetPlayerName(name);
         menu->m_Login.WritePlayerName();
-        g_pHxManager->UnloadLayout(kLayout);
+        UnloadDialogLayout(kLayout, kBegin);
     }
     menu->RefreshWelcomeText();
     menu->m_Options.LoadPlayerSettings();
@@ -131,7 +91,7 @@ void TSelPlr::OnNew(void*) {
     Zestra::ListWidget* list = List();
     if (list && list->GetLineCount() >= PlayerProfiles::kMaxPlayers)
         return;
-    PlayClick();
+    PlayClickSound();
     if (TMenu* menu = Menu())
         menu->m_Login.Show(TLogin::kNewPlayer);
 }
@@ -141,16 +101,16 @@ void TSelPlr::OnRename(void*) {
     TMenu* menu = Menu();
     if (!menu || !SelectedName(name))
         return;
-    PlayClick();
+    PlayClickSound();
     menu->m_Login.SetEditText(name);
     menu->m_Login.Show(TLogin::kNewName);
 }
 
 void TSelPlr::OnDelete(void*) {
-    PlayClick();
+    PlayClickSound();
     std::string name;
     if (gGameApp && SelectedName(name))
-        gGameApp->mDlgYN.Show(0, name, hxMakeFunctor(this, &TSelPlr::OnDeleteConfirmed), nullptr);
+        gGameApp->mDlgYN.Show(TDlgYN::kDeletePlayer, name, hxMakeFunctor(this, &TSelPlr::OnDeleteConfirmed), nullptr);
 }
 
 void TSelPlr::OnDeleteConfirmed(void*) {

@@ -109,8 +109,15 @@ TEST(GameStart, MissingFilesLeaveNoGap) {
               int(std::filesystem::file_size(data.Path() + "music/menu.ogg")));
     game.App().PlayMusic(2);
     game.RunFrames(1);
+    EXPECT_EQ(game.App().GetMusicPlayer()->NextTrack(), 2);
     game.App().PlayAmbience(3);
     game.RunFrames(1);
+    EXPECT_EQ(game.App().GetAmbiencePlayer()->NextTrack(), 3);
+    // The tracks after a gap play their own files.
+    game.App().PlayMusic(4);
+    game.RunFrames(1);
+    EXPECT_EQ(game.App().GetMusicPlayer()->GetTrack(3).size,
+              int(std::filesystem::file_size(data.Path() + "music/search_openair.ogg")));
 }
 
 TEST(GameStart, ScenesMadeAnewAfterTheOldOnesAreGone) {

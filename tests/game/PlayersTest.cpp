@@ -6,30 +6,22 @@
 #include "engine/ui/hxWidget.h"
 #include "game/GameApp.h"
 #include "game/Menu.h"
+#include "game/PlayerProfiles.h"
 #include "platform/WindowMessages.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/TestSupport.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
-#include <sstream>
 #include <vector>
 
 namespace players_test {
 
 using testing_support::GameDriver;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
+const auto ReadFile = testing_support::ReadFileBytes;
+const auto WriteFile = testing_support::WriteFileBytes;
 
 std::string SettingsFolder(GameDriver& game) { return game.Profile()->DataFolder() + "Corvath/Vesperin3/"; }
 
@@ -175,8 +167,9 @@ TEST(Players, OneValidatorDecidesTypedPastedRememberedAndListedNames) {
         EXPECT_EQ(file.rfind("Corvath/Vesperin3/", 0), 0u) << file;
 }
 
-TEST(Players, ANewNameMovesBothFilesAndNeverTakesAnotherPlayers) {
-    GameDriver game(LoggedIn("Ann"));
+// Ann, logged in, and Bob, each with a save and options; the player selection open with
+// Bob's line chosen.
+void ChooseBobOfTwoPlayers(GameDriver& game) {
     const std::string folder = SettingsFolder(game);
     WriteFile(folder + "Ann.xml", "<ann/>");
     WriteFile(folder + "Ann.ini", "[Game]\nWindowed=1\n");
@@ -186,18 +179,30 @@ TEST(Players, ANewNameMovesBothFilesAndNeverTakesAnotherPlayers) {
     game.Click("MAINMENU_Text");
     ASSERT_EQ(ListedPlayers(game), (std::vector<std::string>{"Ann", "Bob"}));
     game.ClickListLine("PlayersList", 1);
+}
+
+TEST(Players, ANewNameMovesBothFilesAndNeverTakesAnotherPlayers) {
+    GameDriver game(LoggedIn("Ann"));
+    const std::string folder = SettingsFolder(game);
+    ChooseBobOfTwoPlayers(game);
     game.Click("SelPlr_Edit");
     ASSERT_TRUE(Menu(game).m_Login.IsShown());
     EXPECT_EQ(game.Property("Login_changename_text", "Visible"), "1");
     EXPECT_EQ(NameBoxText(game), "Bob");
 
+    const std::set<std::string> files = DataFiles(game);
     ClearNameBox(game);
     game.TypeText("aNN");
     game.Click("Login_OK");
     EXPECT_TRUE(Menu(game).m_Login.IsShown()); // refused: the dialog stays
-    const std::set<std::string> files = DataFiles(game);
+    EXPECT_EQ(DataFiles(game), files);
     EXPECT_EQ(ReadFile(folder + "Ann.xml"), "<ann/>");
     EXPECT_EQ(ReadFile(folder + "Bob.xml"), "<bob/>");
+    EXPECT_EQ(ReadFile(folder + "Ann.ini"), "[Game]\nWindowed=1\n");
+    EXPECT_EQ(ReadFile(folder + "Bob.ini"), "[Game]\nMusic Volume=7\n");
+    // Below the name entry's check, the move itself never replaces a player's save.
+    EXPECT_FALSE(PlayerProfiles::Rename("Bob", "ann"));
+    EXPECT_EQ(DataFiles(game), files);
 
     ClearNameBox(game);
     game.TypeText("Cid");
@@ -210,6 +215,33 @@ TEST(Players, ANewNameMovesBothFilesAndNeverTakesAnotherPlayers) {
     EXPECT_EQ(ReadFile(folder + "Cid.ini"), "[Game]\nMusic Volume=7\n");
     EXPECT_EQ(ReadFile(folder + "Ann.xml"), "<ann/>");
     EXPECT_EQ(ReadFile(folder + "Ann.ini"), "[Game]\nWindowed=1\n");
+}
+
+TEST(Players, DeletingRemovesBothFilesAndTheLastAsksForANewPlayer) {
+    GameDriver game(LoggedIn("Ann"));
+    const std::string folder = SettingsFolder(game);
+    ChooseBobOfTwoPlayers(game);
+    game.Click("SelPlr_Delete");
+    EXPECT_EQ(game.Property("YN_Text", "Text"), "Bob");
+    game.Click("YN_No");
+    EXPECT_EQ(ListedPlayers(game), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_EQ(ReadFile(folder + "Bob.xml"), "<bob/>");
+
+    game.Click("SelPlr_Delete");
+    game.Click("YN_Yes");
+    EXPECT_EQ(ListedPlayers(game), (std::vector<std::string>{"Ann"}));
+    EXPECT_FALSE(std::filesystem::exists(folder + "Bob.xml"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "Bob.ini"));
+    EXPECT_EQ(ReadFile(folder + "Ann.xml"), "<ann/>");
+    EXPECT_EQ(ReadFile(folder + "Ann.ini"), "[Game]\nWindowed=1\n");
+
+    game.Click("SelPlr_Delete"); // the first line is selected now
+    game.Click("YN_Yes");
+    EXPECT_TRUE(ListedPlayers(game).empty());
+    EXPECT_FALSE(std::filesystem::exists(folder + "Ann.xml"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "Ann.ini"));
+    ASSERT_TRUE(Menu(game).m_Login.IsShown());
+    EXPECT_EQ(game.Property("Login_newplayer_text", "Visible"), "1");
 }
 
 TEST(Players, SevenPlayersFillTheList) {

@@ -13,9 +13,7 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,16 +25,8 @@ namespace saved_game_test {
 
 using testing_support::GameDriver;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
+const auto ReadFile = testing_support::ReadFileBytes;
+const auto WriteFile = testing_support::WriteFileBytes;
 
 // The files of a folder by name.
 std::vector<std::string> FilesIn(const std::string& folder) {
@@ -133,6 +123,7 @@ TEST(SavedGame, AFileTheGameCannotUseIsMovedAsideAndNeverOverwritten) {
         game.AdvanceMs(1000);
         // No game started: a new one begins after the difficulty is chosen.
         EXPECT_EQ(game.State(), STATE_MAIN_MENU);
+        EXPECT_TRUE(game.HasWidget("difficulty_text"));
         const std::string aside = path + ".rejected1";
         struct stat moved;
         ASSERT_EQ(stat(aside.c_str(), &moved), 0);

@@ -20,6 +20,7 @@
 #include "platform/WindowService.h"
 #include "tests/support/TestSupport.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,9 @@ struct GameDriver::Parts {
     std::unique_ptr<platform::SettingsStore> store;
     std::unique_ptr<platform::ScopedServices> services;
     std::unique_ptr<GameApp> app;
+    // The latest device the engine made; shared with the factory, which outlives the run.
+    std::shared_ptr<std::atomic<platform::HeadlessSoundDevice*>> sound =
+        std::make_shared<std::atomic<platform::HeadlessSoundDevice*>>(nullptr);
 };
 
 GameDriver::GameDriver(Options options) : GameDriver(nullptr, std::move(options)) {}
@@ -153,7 +157,11 @@ void GameDriver::Start(std::shared_ptr<GameProfile> profile, Options options) {
     services.graphicsCard = &p.card;
     services.settings = p.store.get();
     p.services = std::make_unique<platform::ScopedServices>(services);
-    platform::InstallSoundDevices([] { return std::make_unique<platform::HeadlessSoundDevice>(); });
+    platform::InstallSoundDevices([sound = p.sound] {
+        auto device = std::make_unique<platform::HeadlessSoundDevice>();
+        *sound = device.get();
+        return device;
+    });
 
     if (options.dataFolder.empty())
         options.dataFolder = VESPERIN_SAMPLE_DATA_DIR;
@@ -398,6 +406,12 @@ bool GameDriver::Reload() {
 }
 
 void GameDriver::SetSeed(unsigned seed) { platform::Srand(seed); }
+
+platform::HeadlessSoundDevice& GameDriver::SoundDevice() const {
+    platform::HeadlessSoundDevice* device = *parts_->sound;
+    EXPECT_NE(device, nullptr) << "the game made no sound device";
+    return *device;
+}
 
 void GameDriver::Present() {
     App().GetWidgetManager()->InvalidateAll();

@@ -12,6 +12,7 @@
 class GameApp;
 class hxWidget;
 namespace platform {
+class HeadlessSoundDevice;
 class WindowService;
 }
 
@@ -119,6 +120,8 @@ public:
     bool WidgetCentre(const std::string& widget, int& x, int& y) const;
     // One frame drawn and presented now.
     void Present();
+    // The device the game plays into: it mixes only when a test asks (Render).
+    platform::HeadlessSoundDevice& SoundDevice() const;
     // The save document in memory, printed.
     std::string SaveDocumentText() const;
     // The root's child of that name, printed; empty when missing.

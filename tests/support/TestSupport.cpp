@@ -39,20 +39,25 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ec);
 }
 
-std::string TempDir::Write(const std::string& relative, const std::string& content) const {
-    std::string full = path_ + relative;
-    fs::create_directories(fs::path(full).parent_path());
-    std::ofstream out(full, std::ios::binary);
-    out << content;
-    return full;
-}
-
-std::string TempDir::Read(const std::string& relative) const {
-    std::ifstream in(path_ + relative, std::ios::binary);
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
+
+void WriteFileBytes(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+std::string TempDir::Write(const std::string& relative, const std::string& content) const {
+    std::string full = path_ + relative;
+    fs::create_directories(fs::path(full).parent_path());
+    WriteFileBytes(full, content);
+    return full;
+}
+
+std::string TempDir::Read(const std::string& relative) const { return ReadFileBytes(path_ + relative); }
 
 bool TempDir::Exists(const std::string& relative) const { return fs::exists(path_ + relative); }
 

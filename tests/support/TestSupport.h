@@ -23,6 +23,11 @@ private:
     std::string path_;
 };
 
+// A whole file by its real path; empty when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+// Replaces the file's content (parents must exist).
+void WriteFileBytes(const std::string& path, const std::string& content);
+
 // The scratch folder of this test process; XDG_DATA_HOME, XDG_CONFIG_HOME and
 // XDG_RUNTIME_DIR point below it.
 const std::string& ScratchFolder();
