@@ -139,7 +139,9 @@ void TTrailer::PlayMusic(const std::string& name) {
         music->gain = 1.0f;
         if (!musicData_.empty())
             Zestra::QueueOggSegment(musicId_, musicData_.data(), musicData_.size());
-        Zestra::StartSound(musicId_, 0);
+        // A stream has no length of its own: started without the loop flag the engine would
+        // end it at once. With it, its queue decides: the track plays through once.
+        Zestra::StartSound(musicId_, Zestra::SOUND_LOOPING);
     }
 }
 
@@ -190,8 +192,7 @@ void TTrailer::ShowNextPhrase() {
                 g_pHxAnimationRegistry->PlayAnimationTotalRange(kSceneFadeOut, false,
                                                                 hxMakeFunctor(this, &TTrailer::OnFinalFadeOutDone));
         } else {
-            if (g_pHxManager)
-                g_pHxManager->UnloadLayout(File("\\layout.xml"));
+            UnloadLayout();
             RunEndCallback();
         }
         return;
@@ -266,9 +267,22 @@ void TTrailer::OnSkip(void*) {
     ShowNextPhrase();
 }
 
-void TTrailer::OnFadeOutDone(void*) {
+void TTrailer::UnloadLayout() {
+    StopAnimations();
     if (g_pHxManager)
         g_pHxManager->UnloadLayout(File("\\layout.xml"));
+}
+
+void TTrailer::StopAnimations() {
+    // Their end callbacks are dropped unrun: an opening cut short never shows a phrase.
+    for (const char* leaf : {"\\start.xml", "\\loop1.xml", "\\loop2.xml", "\\loop1_after_start.xml",
+                             "\\loop2_after_start.xml"})
+        if (AnimationContainer* animation = OptionalAnimation(leaf))
+            animation->Stop();
+}
+
+void TTrailer::OnFadeOutDone(void*) {
+    UnloadLayout();
     RunEndCallback();
 }
 
@@ -276,7 +290,5 @@ void TTrailer::OnFinalFadeOutDone(void*) {
     ReleaseMusic();
     if (gGameApp)
         gGameApp->SetState(nextState_);
-    for (const char* loop : {"\\loop1.xml", "\\loop2.xml"})
-        if (AnimationContainer* animation = OptionalAnimation(loop))
-            animation->Stop();
+    StopAnimations();
 }

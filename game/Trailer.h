@@ -58,6 +58,9 @@ private:
     void ReleaseMusic();
     void ReleaseVoice();
     void HidePhraseWidgets();
+    // The trailer's layout goes with the animations of its folder.
+    void UnloadLayout();
+    void StopAnimations();
     void ShowNextPhrase();
     void RunEndCallback();
     void OnStartDone(void* sender);

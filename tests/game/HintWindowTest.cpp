@@ -147,8 +147,9 @@ TEST_F(Panels, TheFoundWindowCentresItsPicturesAndRunsItsContinuationOnce) {
             const std::string picture = "sof_item" + std::to_string(slot);
             const bool shown = slot <= int(c.lefts.size());
             EXPECT_EQ(game.Property(picture, "Visible"), shown ? "1" : "0") << picture;
-            if (shown)
+            if (shown) {
                 EXPECT_EQ(game.FindWidget(picture)->GetIntByName("Left"), c.lefts[size_t(slot - 1)]) << picture;
+            }
         }
         EXPECT_EQ(game.Property("sof_item1", "Image"), book);
         game.Click("sof_ok");
