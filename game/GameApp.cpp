@@ -12,6 +12,7 @@
 #include "framework/graphics/raster/TriangleRasterizers.h"
 #include "framework/sound/MusicPlayer.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/CursorPictures.h"
 #include "game/GameScreen.h"
 #include "game/Menu.h"
 #include "game/Trailer.h"
@@ -30,6 +31,7 @@ void OnLayoutsCleared() {
         return;
     gGameApp->mHintManager.StopSkipMode();
     gGameApp->mInventory.ClearFlyAnimations();
+    gGameApp->mCursor.ForgetWidgets();
 }
 
 struct ZoomFrameSpec {
@@ -176,6 +178,7 @@ void GameApp::InitGame(bool editorMode, int startNumber) {
     mStartNumber = startNumber;
     mConfig.want3D = true;
     Init();
+    mTesters.Load(*this);
     mConfig.waitForVSync = true;
     mCallbacks.Add("MainMenuPlayClick", this, &GameApp::OnMainMenuPlayClick);
     mCallbacks.Add("OnIntroSkipClick", this, &GameApp::OnIntroSkipClick);
@@ -190,9 +193,9 @@ void GameApp::InitGame(bool editorMode, int startNumber) {
     for (int state = kFirstSceneState; state <= STATE_SCREEN_22P1; ++state)
         if (TGameScreen* screen = GetSceneScreen(state))
             screen->Init();
-    // The game's own cursor is not drawn yet: the system arrow.
+    AddGameCursors(Window());
     if (!editorMode)
-        Window().SetSystemCursor(platform::IDC_ARROW);
+        SetCursorFromResource(mCustomCursor ? 0 : platform::IDC_ARROW);
 }
 
 void GameApp::AddMusicTracks() {

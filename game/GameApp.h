@@ -13,6 +13,7 @@
 #include "game/HOFoundWindow.h"
 #include "game/InGameMenu.h"
 #include "game/SoundBank.h"
+#include "game/TesterProfiles.h"
 #include "game/TutorialWindow.h"
 #include "game/gameplay/HiddenObjectsList.h"
 #include "game/gameplay/HiddenObjectsListPic.h"
@@ -155,7 +156,7 @@ public:
     THiddenObjectsList mObjectList;
     THiddenObjectsListPic mPictureList;
     TInventory mInventory;
-    TGameCursor mCursor;
+    TGameCursor mCursor{this};
     THintManager mHintManager;
     TEffectsManager mEffects;
     TInGameMenu mInGameMenu;
@@ -163,6 +164,8 @@ public:
     THOFoundWindow mFoundWindow;
     TTutorialWindow mTutorialWindow;
     std::unique_ptr<TZoomScreenFrame> mZoomFrame, mSmallZoomFrame, mSmallZoomFrame2;
+    // Read from the settings store at the game's start-up.
+    TTesterProfiles mTesters;
 
 private:
     // Sets a state's screen up and enters it; SetState without the depth guard.
@@ -178,6 +181,8 @@ private:
     void AddMusicTracks();
     // Ends the logo of the state at a press.
     void SkipLogo(const char* animation, int nextState);
+    // The tester keys: Tab, Space, H and S.
+    void TesterKey(int key);
     void Trace(const char* event, int value = 0) {
         if (mTraceObserver)
             mTraceObserver(event, value, mTraceContext);
@@ -191,3 +196,7 @@ private:
 
 // The one game application object, while it exists.
 extern GameApp* gGameApp;
+
+// The game-wide rule for combining two inventory items: the cross with the retort of
+// water, either way round; the cross or the retort with anything else says so.
+bool CanCombineInventoryItems(const std::string& first, const std::string& second);

@@ -7,6 +7,7 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxScreen.h"
 #include "game/GameScreen.h"
+#include "game/gameplay/HintMakerInterface.h"
 #include "game/Menu.h"
 #include "platform/WindowMessages.h"
 
@@ -19,7 +20,31 @@ bool GameApp::KeyDown(int key, bool ctrl, bool alt) {
         event.alt = alt ? 1 : 0;
         g_pHxManager->SendEvent(&event, hxDeliverEverything, nullptr);
     }
+    if (mCurrentScreen && mState != STATE_MAIN_MENU && mTesters.IsTester(mMenu->m_Login.GetPlayerName()))
+        TesterKey(key);
     return false;
+}
+
+void GameApp::TesterKey(int key) {
+    switch (key) {
+    case platform::VK_TAB:
+        mDebugOverlay = !mDebugOverlay;
+        break;
+    case platform::VK_SPACE:
+        mCurrentScreen->TesterSkip();
+        break;
+    case 'H':
+        mSoundBank.Play(11, false); // the hint sound
+        if (mHintManager.m_pHintMaker)
+            mHintManager.m_pHintMaker->MakeHint();
+        break;
+    case 'S':
+        if (mHintManager.m_bSkipMode)
+            hxRegisterCallback::Run(mHintManager.m_CallBackName, nullptr);
+        break;
+    default:
+        break;
+    }
 }
 
 bool GameApp::MouseDownHook(int x, int y, int button, int clicks) {

@@ -42,13 +42,9 @@ void GameApp::SetState(int state, bool noSave) {
 void GameApp::ChangeState(int state, bool noSave) {
     const int old = mState;
     if (state != old) {
-        for (TZoomScreenFrame* frame : {mZoomFrame.get(), mSmallZoomFrame.get(), mSmallZoomFrame2.get()}) {
-            if (frame && frame->m_pCurrentAnimation && frame->m_pCurrentAnimation->IsPlaying()) {
-                if (g_pHxAnimationRegistry)
-                    g_pHxAnimationRegistry->ReleaseAnimation(frame->m_pCurrentAnimation);
-                frame->m_pCurrentAnimation = nullptr;
-            }
-        }
+        for (TZoomScreenFrame* frame : {mZoomFrame.get(), mSmallZoomFrame.get(), mSmallZoomFrame2.get()})
+            if (frame)
+                frame->ReleaseRunningAnimation();
         mHintManager.ClearTargets();
         AutoSave(); // still the old state: the file records the state being left
     }

@@ -1,5 +1,7 @@
 #include "game/GameApp.h"
 
+#include "engine/loc/hxLocalization.h"
+
 #include <algorithm>
 
 namespace {
@@ -29,6 +31,18 @@ void GameApp::AddTask(std::string name) {
         mInGameMenu.FlashJournal(); // the journal button flashes
     }
     mTasks.push_back(std::move(name));
+}
+
+bool CanCombineInventoryItems(const std::string& first, const std::string& second) {
+    static const char* const kCross = "inventory_cross";
+    static const char* const kWater = "inventory_retort_water";
+    if (first != kCross && first != kWater)
+        return false;
+    if (second == (first == kCross ? kWater : kCross))
+        return true;
+    if (gGameApp)
+        gGameApp->mHintManager.ShowMessage(Loc.GetC("It doesn't work."));
+    return false;
 }
 
 void GameApp::ApplyCrystalShardRule() {

@@ -28,6 +28,7 @@ T* FindControl(const char* name) {
 
 TOptions::TOptions() {
     callbacks_.Add("OptionsOK", this, &TOptions::OnOK);
+    callbacks_.Add("OptionsCancel", this, &TOptions::OnCancel);
     callbacks_.Add("OptionsCredits", this, &TOptions::OnCredits);
     callbacks_.Add("OptionsMusicL", this, &TOptions::OnMusicLeft);
     callbacks_.Add("OptionsMusicR", this, &TOptions::OnMusicRight);
@@ -49,6 +50,7 @@ void TOptions::SetMute(bool mute) {
 }
 
 void TOptions::Show() {
+    shownWith_ = PresentSettings();
     LoadDialogLayout(kLayout, false);
     const struct {
         const char* name;
@@ -105,6 +107,16 @@ void TOptions::OnOK(void*) {
     PlayClickSound();
     ApplyControls();
     WritePlayerSettings();
+    UnloadDialogLayout(kLayout);
+    shown_ = false;
+}
+
+void TOptions::OnCancel(void*) {
+    if (gGameApp)
+        gGameApp->mInGameMenu.m_bPauseGameTime = false;
+    hxPauseGameTime(false);
+    PlayClickSound();
+    ApplySettings(shownWith_);
     UnloadDialogLayout(kLayout);
     shown_ = false;
 }

@@ -29,6 +29,9 @@ public:
     void ApplyControls();
     // "OptionsOK".
     void OnOK(void* sender);
+    // "OptionsCancel": the values the dialog opened with are put back and nothing is
+    // written.
+    void OnCancel(void* sender);
     bool IsShown() const { return shown_; }
 
     // The dialog's own copy of mute all.
@@ -36,6 +39,8 @@ public:
 
 private:
     TPlayerSettings PresentSettings() const;
+    // Puts the values in effect (the window mode not in editor mode).
+    void ApplySettings(const TPlayerSettings& settings);
     // "OptionsMusicL" ... "OptionsSfxR": the slider moves a tenth; the sound follows at the
     // next change of another control or at OK.
     void StepSlider(const char* slider, double step);
@@ -48,5 +53,6 @@ private:
     void SetMute(bool mute);
 
     bool shown_ = false;
+    TPlayerSettings shownWith_; // the values in effect when the dialog opened
     hxCallbackNames callbacks_; // last: its names reach the members above
 };

@@ -89,18 +89,21 @@ TPlayerSettings TOptions::PresentSettings() const {
     return present;
 }
 
-void TOptions::LoadPlayerSettings() {
-    const std::string file = gGameApp ? gGameApp->PlayerSettingsFile() : std::string();
-    const TPlayerSettings read = TPlayerSettings::Read(file, PresentSettings());
-    Zestra::SoundCategoryVolumes[kEffects] = read.soundVolume;
-    Zestra::SoundCategoryVolumes[kMusic] = read.musicVolume;
-    Zestra::SoundCategoryVolumes[kAmbience] = read.ambientVolume;
+void TOptions::ApplySettings(const TPlayerSettings& settings) {
+    Zestra::SoundCategoryVolumes[kEffects] = settings.soundVolume;
+    Zestra::SoundCategoryVolumes[kMusic] = settings.musicVolume;
+    Zestra::SoundCategoryVolumes[kAmbience] = settings.ambientVolume;
     if (gGameApp) {
         if (!gGameApp->mEditorMode)
-            gGameApp->ChangeScreenModeWindowed(read.windowed);
-        gGameApp->SetCustomCursor(read.customCursor);
+            gGameApp->ChangeScreenModeWindowed(settings.windowed);
+        gGameApp->SetCustomCursor(settings.customCursor);
     }
-    SetMute(read.muteAll);
+    SetMute(settings.muteAll);
+}
+
+void TOptions::LoadPlayerSettings() {
+    const std::string file = gGameApp ? gGameApp->PlayerSettingsFile() : std::string();
+    ApplySettings(TPlayerSettings::Read(file, PresentSettings()));
 }
 
 bool TOptions::WritePlayerSettings() {

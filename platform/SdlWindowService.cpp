@@ -6,6 +6,7 @@
 #include "platform/WindowService.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <map>
 
 namespace platform {
@@ -28,7 +29,8 @@ public:
         for (auto& w : windows_)
             SDL_DestroyWindow(w.second);
         for (auto& c : cursors_)
-            SDL_FreeCursor(c.second);
+            if (c.second)
+                SDL_FreeCursor(c.second);
         if (ok_)
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -156,25 +158,30 @@ public:
     void SetCapture(WindowHandle) override { SDL_CaptureMouse(SDL_TRUE); }
     void ReleaseCapture() override { SDL_CaptureMouse(SDL_FALSE); }
 
-    void SetSystemCursor(int id) override {
-        SDL_SystemCursor kind;
-        switch (id) {
-        case IDC_ARROW: kind = SDL_SYSTEM_CURSOR_ARROW; break;
-        case IDC_IBEAM: kind = SDL_SYSTEM_CURSOR_IBEAM; break;
-        case IDC_WAIT: kind = SDL_SYSTEM_CURSOR_WAIT; break;
-        case IDC_CROSS: kind = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
-        case IDC_SIZEALL: kind = SDL_SYSTEM_CURSOR_SIZEALL; break;
-        case IDC_NO: kind = SDL_SYSTEM_CURSOR_NO; break;
-        case IDC_HAND: kind = SDL_SYSTEM_CURSOR_HAND; break;
-        case IDC_APPSTARTING: kind = SDL_SYSTEM_CURSOR_WAITARROW; break;
-        default: SDL_ShowCursor(SDL_DISABLE); return;
+    void AddCursorResource(int id, const CursorPicture& picture) override {
+        resources_[id] = picture;
+        // A cursor made from an earlier picture of the id goes; the next use makes it anew.
+        auto made = cursors_.find(id);
+        if (made != cursors_.end()) {
+            if (made->second)
+                SDL_FreeCursor(made->second);
+            cursors_.erase(made);
         }
-        SDL_Cursor*& cursor = cursors_[kind];
-        if (!cursor)
-            cursor = SDL_CreateSystemCursor(kind);
-        if (cursor)
+        if (currentId_ == id)
+            currentId_ = -1;
+    }
+
+    void SetSystemCursor(int id) override {
+        // The game asks every frame: only a change reaches SDL.
+        if (!ok_ || id == currentId_)
+            return;
+        currentId_ = id;
+        if (SDL_Cursor* cursor = CursorOf(id)) {
             SDL_SetCursor(cursor);
-        SDL_ShowCursor(SDL_ENABLE);
+            SDL_ShowCursor(SDL_ENABLE);
+        } else {
+            SDL_ShowCursor(SDL_DISABLE);
+        }
     }
 
     Presenter* GetPresenter(WindowHandle hwnd) override {
@@ -254,9 +261,56 @@ private:
         return newest_;
     }
 
+    // The program's cursor of the id, else the system's; null for neither (kept, so a
+    // failure is not retried every frame).
+    SDL_Cursor* CursorOf(int id) {
+        auto made = cursors_.find(id);
+        if (made != cursors_.end())
+            return made->second;
+        SDL_Cursor* cursor = nullptr;
+        SDL_SystemCursor kind;
+        auto resource = resources_.find(id);
+        if (resource != resources_.end())
+            cursor = MakeColorCursor(resource->second);
+        else if (SystemKind(id, kind))
+            cursor = SDL_CreateSystemCursor(kind);
+        cursors_[id] = cursor;
+        return cursor;
+    }
+
+    static SDL_Cursor* MakeColorCursor(const CursorPicture& picture) {
+        const int w = picture.width, h = picture.height;
+        if (w <= 0 || h <= 0 || w > 256 || h > 256 || picture.argb.size() != size_t(w) * size_t(h))
+            return nullptr;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture.argb.data()), w, h, 32,
+                                                                  w * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface)
+            return nullptr;
+        SDL_Cursor* cursor = SDL_CreateColorCursor(surface, std::clamp(picture.hotX, 0, w - 1),
+                                                   std::clamp(picture.hotY, 0, h - 1));
+        SDL_FreeSurface(surface);
+        return cursor;
+    }
+
+    static bool SystemKind(int id, SDL_SystemCursor& kind) {
+        switch (id) {
+        case IDC_ARROW: kind = SDL_SYSTEM_CURSOR_ARROW; return true;
+        case IDC_IBEAM: kind = SDL_SYSTEM_CURSOR_IBEAM; return true;
+        case IDC_WAIT: kind = SDL_SYSTEM_CURSOR_WAIT; return true;
+        case IDC_CROSS: kind = SDL_SYSTEM_CURSOR_CROSSHAIR; return true;
+        case IDC_SIZEALL: kind = SDL_SYSTEM_CURSOR_SIZEALL; return true;
+        case IDC_NO: kind = SDL_SYSTEM_CURSOR_NO; return true;
+        case IDC_HAND: kind = SDL_SYSTEM_CURSOR_HAND; return true;
+        case IDC_APPSTARTING: kind = SDL_SYSTEM_CURSOR_WAITARROW; return true;
+        default: return false;
+        }
+    }
+
     bool ok_ = false;
     std::map<WindowHandle, SDL_Window*> windows_;
-    std::map<int, SDL_Cursor*> cursors_;
+    std::map<int, CursorPicture> resources_;
+    std::map<int, SDL_Cursor*> cursors_; // by the program's id
+    int currentId_ = -1;
     std::map<WindowHandle, std::unique_ptr<Presenter>> presenters_;
     WindowHandle next_ = 1, newest_ = 0;
     ScreenRect frame_{2, 28, 2, 2};

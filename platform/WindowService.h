@@ -17,6 +17,14 @@
 namespace platform {
 
 
+// A cursor picture of the program's own: ARGB pixels row by row, and the point of it that
+// is the pointer's position.
+struct CursorPicture {
+    int width = 0, height = 0;
+    int hotX = 0, hotY = 0;
+    std::vector<uint32_t> argb;
+};
+
 struct WindowSpec {
     std::string titleUtf8;
     bool fullScreen = false;
@@ -55,7 +63,10 @@ public:
     virtual bool IsPointerInside(WindowHandle hwnd) = 0;
     virtual void SetCapture(WindowHandle hwnd) = 0;
     virtual void ReleaseCapture() = 0;
-    // A system cursor (IDC_...), or none for 0.
+    // The program's own cursor of that id, which SetSystemCursor prefers to the system's.
+    virtual void AddCursorResource(int id, const CursorPicture& picture) = 0;
+    // The program's cursor of that id, else the system cursor (IDC_...), else none (0 or
+    // an id neither knows).
     virtual void SetSystemCursor(int id) = 0;
     // The window's presenter, owned by the service and gone with the window; null when
     // there is no such window.
@@ -135,6 +146,7 @@ public:
     std::vector<WindowMessage> defaultProcessed;
     int captures = 0, releases = 0;
     int cursor = 0;
+    std::map<int, CursorPicture> cursorResources;
     std::string clipboard;
     WindowHandle Current() const { return created.empty() ? 0 : created.back().hwnd; }
 
@@ -159,6 +171,7 @@ public:
     bool IsPointerInside(WindowHandle) override { return pointerInside; }
     void SetCapture(WindowHandle) override { ++captures; }
     void ReleaseCapture() override { ++releases; }
+    void AddCursorResource(int id, const CursorPicture& picture) override { cursorResources[id] = picture; }
     void SetSystemCursor(int id) override { cursor = id; }
     // Made with the window's client size when first asked for.
     HeadlessPresenter* GetPresenter(WindowHandle hwnd) override;

@@ -577,7 +577,8 @@ std::string ZestraAppBase::TakeClipboardText() {
 void ZestraAppBase::SetCursorById(int id) { Window().SetSystemCursor(id); }
 
 void ZestraAppBase::SetCursorFromResource(int id) {
-    // The program carries no cursor resources: the system cursor of that id, or none.
+    // The program's own cursor of that id (added to the window service), else the
+    // system's, else none.
     Window().SetSystemCursor(id);
 }
 

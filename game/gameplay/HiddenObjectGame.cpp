@@ -22,6 +22,10 @@ THiddenObjectGame::THiddenObjectGame() : instanceNumber_(g_nextInstanceNumber++)
 
 THiddenObjectGame::~THiddenObjectGame() = default;
 
+bool THiddenObjectGame::CanCombineItems(const std::string& first, const std::string& second) {
+    return CanCombineInventoryItems(first, second);
+}
+
 bool THiddenObjectGame::HasOpenTaskFrom(int askingScene) {
     std::vector<int> visited{askingScene};
     return HasOpenTask(visited);

@@ -36,6 +36,9 @@ public:
     virtual bool HasOpenTask(std::vector<int>& /*visited*/) { return false; }
     // A search that never comes back through the asking scene.
     virtual bool HasOpenTaskFrom(int askingScene);
+    // Whether the two inventory items may be combined; the game-wide rule unless a scene
+    // has its own.
+    virtual bool CanCombineItems(const std::string& first, const std::string& second);
 
     // Click targets (least form until the scene base is built: targets alone): a widget
     // that runs the scene's click script and shows its cursor kind under the pointer.

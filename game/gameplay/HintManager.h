@@ -17,6 +17,8 @@ public:
     void RegisterCallbacks() {}
     // Shows the hint and skip meters full.
     void ResetProgressAnimations() {}
+    // A message in the hint window.
+    void ShowMessage(const std::string& text);
     // Ends the skip mode; clearing every layout outside the editor calls it.
     void StopSkipMode() { m_bSkipMode = false; }
     // The element "HintManager" under the save document's root.

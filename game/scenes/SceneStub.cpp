@@ -14,6 +14,7 @@ void TSceneStub::Enter() {
         g_pHxManager->ClearLayouts();
     if (gGameApp) {
         gGameApp->mCursor.Init();
+        gGameApp->mInventory.Init();
         // The panels every scene shows.
         gGameApp->mHintWindow.LoadLayout();
         gGameApp->mInGameMenu.SetMode(1);

@@ -87,7 +87,7 @@ TEST(GameOnScreen, TheLogosAndTheMainMenuShowTheirBoxes) {
     game.AdvanceMs(500);
     testing_support::Capture dialog = Shot(game);
     EXPECT_TRUE(Shows(dialog, 212 + 4, 134 + 4, sampledata::RoleColour("panel"))); // "options_panel"
-    EXPECT_TRUE(Shows(dialog, 562 + 4, 560 + 4, sampledata::RoleColour("button"))); // "options_ok"
+    EXPECT_TRUE(Shows(dialog, 632 + 4, 560 + 4, sampledata::RoleColour("button"))); // "options_ok"
     EXPECT_TRUE(Shows(dialog, 412 + 4, 390 + 16, sampledata::RoleColour("text"))); // the unticked full screen
     const uint32_t background = sampledata::RoleColour("background");
     EXPECT_TRUE(Shows(dialog, 20, 20, 0xFF000000 | (background & 0xFEFEFE) >> 1)); // half dark

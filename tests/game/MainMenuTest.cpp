@@ -25,16 +25,6 @@ GameDriver::Options Player() {
     return options;
 }
 
-// The main menu, once its fade-in is over.
-void OpenMenu(GameDriver& game) {
-    if (game.State() < STATE_MAIN_MENU)
-        game.SkipLogos();
-    ASSERT_TRUE(game.RunUntilState(STATE_MAIN_MENU, 200));
-    for (int i = 0; i < 100 && game.App().mMenu->IsBusy(); ++i)
-        game.RunFrames(1);
-    ASSERT_FALSE(game.App().mMenu->IsBusy());
-}
-
 bool Visible(GameDriver& game, const std::string& widget) { return game.Property(widget, "Visible") == "1"; }
 
 bool Hovered(GameDriver& game, const std::string& label) {
@@ -60,12 +50,7 @@ struct Entered {
 class MainMenu : public ::testing::Test {
 protected:
     void SetUp() override { Zestra::ClearMissingData(); }
-    void TearDown() override {
-        std::string missing;
-        for (const std::string& line : Zestra::MissingDataList())
-            missing += line + "\n";
-        EXPECT_EQ(missing, "");
-    }
+    void TearDown() override { EXPECT_EQ(testing_support::MissingDataReport(), ""); }
 };
 
 TEST_F(MainMenu, PlayContinuesAUsableSaveElseTheDifficultyComesFirst) {
@@ -92,7 +77,7 @@ TEST_F(MainMenu, PlayContinuesAUsableSaveElseTheDifficultyComesFirst) {
         GameDriver game(profile, Player());
         if (c.save && *c.save)
             WriteText(game.App().mMenu->GetSaveFilePath(), c.save);
-        OpenMenu(game);
+        game.OpenMainMenu();
         game.Click("MAINMENU_play");
         const bool newGame = c.state == STATE_INTRO;
         EXPECT_EQ(game.HasWidget("difficulty_panel"), newGame);
@@ -149,7 +134,7 @@ TEST_F(MainMenu, PlayOptionsAndExitWaitWhileTheMenuFades) {
 
 TEST_F(MainMenu, ExitAsksAndYesEndsTheGame) {
     GameDriver game(Player());
-    OpenMenu(game);
+    game.OpenMainMenu();
     for (bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "yes" : "no");
         game.Click("MAINMENU_exit");
@@ -168,7 +153,7 @@ TEST_F(MainMenu, ExitAsksAndYesEndsTheGame) {
 
 TEST_F(MainMenu, ExtrasShowOverTheMenuAndHideAgain) {
     GameDriver game(Player());
-    OpenMenu(game);
+    game.OpenMainMenu();
     const std::vector<std::string> extras = {"EXTRAS_background", "EXTRAS_link_vesperin2", "EXTRAS_back"};
     for (const std::string& widget : extras)
         EXPECT_FALSE(Visible(game, widget)) << widget;
@@ -195,7 +180,7 @@ TEST_F(MainMenu, OnlyWebAddressesOfTheLinksAreOpened) {
     platform::RecordingLinkLauncher launcher;
     platform::SetLinkLauncher(&launcher);
     platform::ScopedDebugCapture debug;
-    OpenMenu(game);
+    game.OpenMainMenu();
     game.Click("MAINMENU_extras");
     struct Case {
         const char* button;
@@ -225,7 +210,7 @@ TEST_F(MainMenu, OnlyWebAddressesOfTheLinksAreOpened) {
 
 TEST_F(MainMenu, ButtonsLightTheirLabelsWhileHovered) {
     GameDriver game(Player());
-    OpenMenu(game);
+    game.OpenMainMenu();
     const struct {
         const char* button;
         const char* label;

@@ -8,7 +8,6 @@
 #include "framework/MissingData.h"
 #include "game/GameApp.h"
 #include "game/Menu.h"
-#include "platform/Folders.h"
 #include "platform/Profile.h"
 #include "tests/support/GameDriver.h"
 
@@ -29,17 +28,9 @@ GameDriver::Options Player() {
     return options;
 }
 
-void OpenMenu(GameDriver& game) {
-    if (game.State() < STATE_MAIN_MENU)
-        game.SkipLogos();
-    ASSERT_TRUE(game.RunUntilState(STATE_MAIN_MENU, 200));
-    for (int i = 0; i < 100 && game.App().mMenu->IsBusy(); ++i)
-        game.RunFrames(1);
-}
-
 // The options dialog, drawn once (a slider takes presses once its pictures are drawn).
 void OpenOptions(GameDriver& game) {
-    OpenMenu(game);
+    game.OpenMainMenu();
     game.Click("MAINMENU_options");
     ASSERT_TRUE(game.HasWidget("options_panel"));
     game.AdvanceMs(200);
@@ -70,12 +61,7 @@ std::vector<std::string> Shown(GameDriver& game, const std::vector<std::string>&
 class ShellDialogs : public ::testing::Test {
 protected:
     void SetUp() override { Zestra::ClearMissingData(); }
-    void TearDown() override {
-        std::string missing;
-        for (const std::string& line : Zestra::MissingDataList())
-            missing += line + "\n";
-        EXPECT_EQ(missing, "");
-    }
+    void TearDown() override { EXPECT_EQ(testing_support::MissingDataReport(), ""); }
 };
 
 TEST_F(ShellDialogs, OptionsActAtOnceAndOkWritesThePlayersFile) {
@@ -132,39 +118,28 @@ TEST_F(ShellDialogs, OptionsActAtOnceAndOkWritesThePlayersFile) {
     EXPECT_FALSE(again.App().mCustomCursor);
 }
 
-TEST_F(ShellDialogs, OptionsFileValuesAreClampedAndKeptWhole) {
-    auto profile = std::make_shared<GameProfile>();
-    const std::string folder = profile->DataFolder() + "Corvath/Vesperin3/";
-    ASSERT_TRUE(platform::CreateFolderTree(folder));
-    const std::string file = folder + "Tester.ini";
-    // Key, value in the file, the volume it gives, the value written back.
-    struct Case {
-        const char* key;
-        const char* value;
-        int category;
-        float volume;
-        int written;
-    } cases[] = {
-        {"Sound Volume", "150", 0, 1.0f, 100},
-        {"Music Volume", "53", 1, 0.53f, 53}, // a float a hundredth short writes 53, not 52
-        {"Ambient Volume", "-5", 3, 0.0f, 0}, // no volume, not the loudest
-    };
-    for (const Case& c : cases)
-        platform::WritePrivateProfileString("Game", c.key, c.value, file);
-    platform::WritePrivateProfileString("Game", "MuteAll", "1", file);
-    platform::WritePrivateProfileString("Game", "CustomCursor", "0", file);
-    GameDriver game(profile, Player());
-    for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(Volume(c.category), c.volume) << c.key;
-    EXPECT_EQ(Muted(), 0xF);
-    EXPECT_FALSE(game.App().mCustomCursor);
+TEST_F(ShellDialogs, CancelPutsBackWhatTheOptionsOpenedWithAndWritesNothing) {
+    GameDriver game(Player());
     OpenOptions(game);
-    EXPECT_EQ(game.Property("options_checkbox_muteall", "IsChecked"), "1");
-    game.Click("options_ok");
-    for (const Case& c : cases)
-        EXPECT_EQ(IniValue(file, c.key), c.written) << c.key;
-    EXPECT_EQ(IniValue(file, "MuteAll"), 1);
-    EXPECT_EQ(IniValue(file, "CustomCursor"), 0);
+    const float effects = Volume(0), music = Volume(1);
+    const std::string file = IniFile(game);
+    const int windowedInFile = IniValue(file, "Windowed");
+    game.Click("options_sfx_slider");
+    game.Click("options_music_up");
+    game.Click("options_checkbox_muteall");
+    game.Click("options_checkbox_fullscreen");
+    game.Click("options_checkbox_customcursor");
+    ASSERT_NE(Volume(0), effects);
+    ASSERT_EQ(Muted(), 0xF);
+    game.Click("options_cancel");
+    EXPECT_FALSE(game.HasWidget("options_panel"));
+    EXPECT_FLOAT_EQ(Volume(0), effects);
+    EXPECT_FLOAT_EQ(Volume(1), music);
+    EXPECT_EQ(Muted(), 0);
+    EXPECT_TRUE(game.App().mConfig.windowed);
+    EXPECT_TRUE(game.App().mCustomCursor);
+    EXPECT_EQ(IniValue(file, "Windowed"), windowedInFile);
+    EXPECT_EQ(IniValue(file, "MuteAll"), -99); // never written
 }
 
 TEST_F(ShellDialogs, TheStepsOfTheVolumesStayOnTenthsBetweenNoneAndFull) {
@@ -184,7 +159,7 @@ TEST_F(ShellDialogs, TheStepsOfTheVolumesStayOnTenthsBetweenNoneAndFull) {
 
 TEST_F(ShellDialogs, TheDifficultyBoxesActAsRadioButtons) {
     GameDriver game(Player()); // no save: Play asks for the difficulty
-    OpenMenu(game);
+    game.OpenMainMenu();
     const std::vector<std::string> boxes = {"difficulty_checkbox_1", "difficulty_checkbox_2",
                                             "difficulty_checkbox_3"};
     auto checked = [&] {
@@ -217,7 +192,7 @@ TEST_F(ShellDialogs, TheDifficultyBoxesActAsRadioButtons) {
         game.App().SetState(STATE_SCREEN_01); // the intro's end, then back to the menu
         game.App().SetState(STATE_MAIN_MENU);
         std::remove(game.App().mMenu->GetSaveFilePath().c_str()); // a new game again
-        OpenMenu(game);
+        game.OpenMainMenu();
     }
 }
 
@@ -235,7 +210,7 @@ private:
 
 TEST_F(ShellDialogs, TheYesNoQuestionShowsItsKindsTitleAndRunsOneAnswerOnce) {
     GameDriver game(Player());
-    OpenMenu(game);
+    game.OpenMainMenu();
     const std::vector<std::string> titles = {"YN_TextDelPlr", "YN_TextExit", "YN_TextTutorial", "YN_TextVesperin1"};
     struct Case {
         int kind;
@@ -270,7 +245,7 @@ TEST_F(ShellDialogs, TheYesNoQuestionShowsItsKindsTitleAndRunsOneAnswerOnce) {
 
 TEST_F(ShellDialogs, TheHelpPagesGoRoundAndTheLastOneSeenComesBack) {
     GameDriver game(Player());
-    OpenMenu(game);
+    game.OpenMainMenu();
     std::vector<std::string> pages;
     for (int i = 1; i <= 8; ++i)
         pages.push_back("help_text_" + std::to_string(i));

@@ -57,9 +57,6 @@ TEST(Smoke, EveryStateEntersRunsSavesAndComesBack) {
         ASSERT_TRUE(again.Save());
         EXPECT_EQ(again.SaveSection(element), saved);
         // Everything the game looked up is in the sample data.
-        std::string missing;
-        for (const std::string& line : Zestra::MissingDataList())
-            missing += line + "\n";
-        EXPECT_EQ(missing, "");
+        EXPECT_EQ(testing_support::MissingDataReport(), "");
     }
 }

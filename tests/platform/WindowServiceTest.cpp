@@ -1,6 +1,10 @@
 #include "platform/Clock.h"
 #include "platform/WindowService.h"
 
+#include <SDL.h>
+#include <cstdlib>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -36,4 +40,40 @@ TEST(WindowService, AltF4AsksTheWindowToClose) {
     ASSERT_TRUE(window.PeekMessage(m));
     EXPECT_EQ(m.message, uint32_t(WM_CLOSE));
     EXPECT_EQ(m.hwnd, h);
+}
+
+// The program's own cursors on SDL, in a real X server (the platform_cursor_xvfb test).
+TEST(SdlCursorOnX, TheProgramsPicturesComeFirstThenTheSystemsThenNone) {
+    if (!std::getenv("VESPERIN_X_CAPTURE"))
+        GTEST_SKIP() << "runs under xvfb-run (the platform_cursor_xvfb test)";
+    std::unique_ptr<platform::WindowService> window = platform::CreateSdlWindowService();
+    ASSERT_TRUE(window->Available());
+    platform::WindowSpec spec;
+    spec.clientWidth = 64;
+    spec.clientHeight = 64;
+    ASSERT_NE(window->Create(spec), 0u);
+    platform::CursorPicture picture;
+    picture.width = picture.height = 8;
+    picture.hotX = 3;
+    picture.hotY = 40; // kept inside the picture
+    picture.argb.assign(64, 0xff00ff00);
+    window->AddCursorResource(107, picture);
+    platform::CursorPicture broken = picture;
+    broken.argb.resize(10);
+    window->AddCursorResource(108, broken);
+
+    window->SetSystemCursor(107);
+    SDL_Cursor* own = SDL_GetCursor();
+    EXPECT_NE(own, SDL_GetDefaultCursor());
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    window->SetSystemCursor(platform::IDC_ARROW);
+    EXPECT_NE(SDL_GetCursor(), own);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    for (int none : {0, 108, 999}) {
+        window->SetSystemCursor(none);
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << none;
+    }
+    window->SetSystemCursor(107);
+    EXPECT_EQ(SDL_GetCursor(), own) << "made once";
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/MissingData.h"
 #include "framework/widgets/ListWidget.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -315,13 +316,37 @@ void GameDriver::MoveTo(const std::string& widget) {
     RunFrames(1);
 }
 
-void GameDriver::ClickAt(int x, int y) {
+void GameDriver::Press(const std::string& widget) {
+    int x, y;
+    PointAt(widget, x, y);
+    PressAt(x, y, platform::WM_LBUTTONDOWN, 0, false);
+}
+
+void GameDriver::Release() {
+    parts_->window.Inject(platform::WM_LBUTTONUP, 0,
+                          platform::MakeLParam(parts_->window.PointerX(), parts_->window.PointerY()));
+    RunFrames(1);
+}
+
+void GameDriver::WindowPoint(int x, int y, int& wx, int& wy) const {
     // Layout coordinates are those of the play area, centred in a wider window.
     const Zestra::WidgetManager& wm = *parts_->app->GetWidgetManager();
     const int appX = x + (parts_->app->mConfig.width - 1024) / 2;
-    int wx = wm.appRect.width ? (appX - wm.appRect.x) * wm.windowRect.width / wm.appRect.width + wm.windowRect.x : appX;
-    int wy = wm.appRect.height ? (y - wm.appRect.y) * wm.windowRect.height / wm.appRect.height + wm.windowRect.y : y;
+    wx = wm.appRect.width ? (appX - wm.appRect.x) * wm.windowRect.width / wm.appRect.width + wm.windowRect.x : appX;
+    wy = wm.appRect.height ? (y - wm.appRect.y) * wm.windowRect.height / wm.appRect.height + wm.windowRect.y : y;
+}
+
+void GameDriver::ClickAt(int x, int y) {
+    int wx, wy;
+    WindowPoint(x, y, wx, wy);
     PressAt(wx, wy, platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP, true);
+}
+
+void GameDriver::MoveToAt(int x, int y) {
+    int wx, wy;
+    WindowPoint(x, y, wx, wy);
+    parts_->window.Inject(platform::WM_MOUSEMOVE, 0, platform::MakeLParam(wx, wy));
+    RunFrames(1);
 }
 
 void GameDriver::PressKey(int virtualKey) {
@@ -363,7 +388,24 @@ void GameDriver::ClickListLine(const std::string& list, int line) {
     PressAt(x, y, platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP, true);
 }
 
-void GameDriver::PickUpItem(const std::string& item) { Click(item); }
+void GameDriver::PressKeyWith(int modifier, int virtualKey) {
+    const bool alt = modifier == platform::VK_MENU;
+    const uint32_t down = alt ? platform::WM_SYSKEYDOWN : platform::WM_KEYDOWN;
+    const uint32_t up = alt ? platform::WM_SYSKEYUP : platform::WM_KEYUP;
+    for (const auto& [message, key] : {std::make_pair(down, modifier), std::make_pair(down, virtualKey),
+                                       std::make_pair(up, virtualKey), std::make_pair(up, modifier)}) {
+        parts_->window.Inject(message, platform::WPARAM(key));
+        RunFrames(1);
+    }
+}
+
+void GameDriver::PickUpItem(const std::string& item) {
+    Click(item);
+    // Until the inventory takes clicks on its items: into the hand as its click puts it.
+    if (hxWidget* widget = FindWidget(item))
+        if (App().mCursor.GetAttachedWidget() != widget)
+            App().mCursor.AttachWidget(widget, TGameCursor::kToInventory, true);
+}
 void GameDriver::DropItemOn(const std::string& target) { Click(target); }
 
 std::string GameDriver::SaveDocumentText() const { return Print(parts_->app->mSaveDocument); }
@@ -379,6 +421,22 @@ void GameDriver::SkipLogos() {
     for (int logo : {STATE_LARKSPIRE_LOGO, STATE_CORVATH_LOGO})
         if (State() == logo)
             ClickAt(512, 384);
+}
+
+void GameDriver::OpenMainMenu() {
+    if (State() >= STATE_NONE && State() < STATE_MAIN_MENU)
+        SkipLogos();
+    EXPECT_TRUE(RunUntilState(STATE_MAIN_MENU, 200)) << "no main menu";
+    for (int i = 0; i < 100 && App().mMenu->IsBusy(); ++i)
+        RunFrames(1);
+    EXPECT_FALSE(App().mMenu->IsBusy()) << "the main menu's fade-in did not end";
+}
+
+std::string MissingDataReport() {
+    std::string missing;
+    for (const std::string& line : Zestra::MissingDataList())
+        missing += line + "\n";
+    return missing;
 }
 
 void GameDriver::EnterState(int state) {
@@ -406,6 +464,8 @@ bool GameDriver::Reload() {
 }
 
 void GameDriver::SetSeed(unsigned seed) { platform::Srand(seed); }
+
+int GameDriver::SystemCursor() const { return parts_->window.cursor; }
 
 platform::HeadlessSoundDevice& GameDriver::SoundDevice() const {
     platform::HeadlessSoundDevice* device = *parts_->sound;

@@ -95,10 +95,18 @@ public:
     void DoubleClick(const std::string& widget);
     void Drag(const std::string& from, const std::string& to);
     void MoveTo(const std::string& widget);
+    // The left button pressed at the widget's centre and held; Release lets it go where
+    // the pointer is.
+    void Press(const std::string& widget);
+    void Release();
     // At a point of the 1024 x 768 play area (layout coordinates of the centred game).
     void ClickAt(int x, int y);
+    void MoveToAt(int x, int y);
     // Virtual-key code: a key-down and its key-up, each followed by one update.
     void PressKey(int virtualKey);
+    // A key with a modifier held (VK_CONTROL, VK_SHIFT, or VK_MENU for Alt, whose keys
+    // come as system keys): modifier down, key down and up, modifier up.
+    void PressKeyWith(int modifier, int virtualKey);
     // Characters (Windows-1252) typed into the focused widget, one character message each,
     // then one update.
     void TypeText(const std::string& text);
@@ -106,8 +114,8 @@ public:
     void PasteText(const std::string& text);
     // A click on a line (from 0) of a list widget, as the list lays its lines out.
     void ClickListLine(const std::string& list, int line);
-    // The inventory's items: taken into the hand with a click, used on a widget with a
-    // click there (the inventory issue may refine both).
+    // The inventory's items: taken into the hand with a click on the item in its slot,
+    // used on a widget with a click there (the inventory issue may refine both).
     void PickUpItem(const std::string& item);
     void DropItemOn(const std::string& target);
 
@@ -118,6 +126,8 @@ public:
     std::string Property(const std::string& widget, const std::string& property) const;
     // The widget's centre in window coordinates.
     bool WidgetCentre(const std::string& widget, int& x, int& y) const;
+    // The system cursor the window shows (0: none).
+    int SystemCursor() const;
     // One frame drawn and presented now.
     void Present();
     // The device the game plays into: it mixes only when a test asks (Render).
@@ -133,6 +143,8 @@ public:
     void EnterState(int state);
     // Presses through the logos to the main menu.
     void SkipLogos();
+    // The main menu once its fade-in is over (the logos skipped first when they show).
+    void OpenMainMenu();
     // The player that the name entry would log in.
     void LogIn(const std::string& name);
     // The player's game into its file, as the game saves it.
@@ -152,7 +164,12 @@ private:
     void Step();
     void PressAt(int x, int y, uint32_t down, uint32_t up, bool settle);
     void PointAt(const std::string& widget, int& x, int& y);
+    // A play-area point in window coordinates.
+    void WindowPoint(int x, int y, int& wx, int& wy) const;
     std::unique_ptr<Parts> parts_;
 };
+
+// Everything the game looked up and did not find (framework/MissingData.h), a line each.
+std::string MissingDataReport();
 
 } // namespace testing_support

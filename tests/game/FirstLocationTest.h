@@ -1,0 +1,28 @@
+#pragma once
+// A fixture: the game on the sample data in its first location, a player logged in who
+// plays in a window (the quickest to draw). Whatever the game looked up and did not find
+// fails the test.
+#include "framework/MissingData.h"
+#include "game/GameStates.h"
+#include "tests/support/GameDriver.h"
+
+#include <gtest/gtest.h>
+
+class FirstLocationTest : public ::testing::Test {
+protected:
+    FirstLocationTest() : game(Player()) {
+        Zestra::ClearMissingData();
+        game.EnterState(STATE_SCREEN_01);
+    }
+    ~FirstLocationTest() override {
+        for (const std::string& line : Zestra::MissingDataList())
+            ADD_FAILURE() << "missing: " << line;
+    }
+    static testing_support::GameDriver::Options Player() {
+        testing_support::GameDriver::Options options;
+        options.player = "Tester";
+        return options;
+    }
+
+    testing_support::GameDriver game;
+};

@@ -1,0 +1,145 @@
+// The game's answers to the framework's input and window hooks, driven by keys through
+// the window service's queue: keys to the engine's widgets, the tester keys and their
+// setting, and Alt+Enter.
+#include "engine/ui/hxEvent.h"
+#include "engine/ui/hxManager.h"
+#include "engine/ui/hxRegisterCallback.h"
+#include "framework/sound/SoundEngine.h"
+#include "game/GameApp.h"
+#include "game/gameplay/HintMakerInterface.h"
+#include "platform/Profile.h"
+#include "platform/SettingsStore.h"
+#include "platform/WindowMessages.h"
+#include "tests/support/GameDriver.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace input_hooks_test {
+
+using testing_support::GameDriver;
+using testing_support::GameProfile;
+
+GameDriver::Options Player(const std::string& name) {
+    GameDriver::Options options;
+    options.player = name;
+    return options;
+}
+
+// The engine events 44 the widgets see, recorded where the editor library would listen.
+std::vector<hxKeyEvent> g_keys;
+int RecordKeys(hxEvent* event, int, const char*) {
+    if (event->code == hxEvKeyDown)
+        g_keys.push_back(*static_cast<hxKeyEvent*>(event));
+    return 0;
+}
+
+TEST(InputHooks, KeysReachTheEngineWidgetsAsEvent44) {
+    GameDriver game(Player("Tester"));
+    game.EnterState(STATE_SCREEN_01);
+    g_keys.clear();
+    g_pHxManager->SetEditorHook(&RecordKeys);
+    game.PressKey('A');
+    game.PressKeyWith(platform::VK_CONTROL, 'S');
+    g_pHxManager->SetEditorHook(nullptr);
+    // Key, Ctrl held, Alt held.
+    const std::vector<std::vector<int>> expected = {{'A', 0, 0}, {platform::VK_CONTROL, 1, 0}, {'S', 1, 0}};
+    std::vector<std::vector<int>> seen;
+    for (const hxKeyEvent& key : g_keys)
+        seen.push_back({key.key, key.ctrl, key.alt});
+    EXPECT_EQ(seen, expected);
+}
+
+// The settings store's tester values for the player's profile, before the game starts.
+void WriteTesterSetting(GameProfile& profile, bool on, const std::string& secondName) {
+    platform::SettingsStore store(profile.ConfigFolder());
+    const std::string key = "SOFTWARE\\Brightfold\\ZestraAppFramework\\Vesperin3_QV";
+    ASSERT_TRUE(store.CreateKey(key));
+    const int32_t value = on ? 1 : 0;
+    ASSERT_TRUE(store.SetValue(key, "TesterKeys", platform::REG_DWORD, std::string(reinterpret_cast<const char*>(&value), 4)));
+    if (!secondName.empty()) {
+        ASSERT_TRUE(store.SetValue(key, "TesterName2", platform::REG_SZ, secondName + '\0'));
+    }
+}
+
+struct CountingHintMaker : THintMakerInterface {
+    int hints = 0;
+    bool MakeHint() override {
+        ++hints;
+        return true;
+    }
+};
+
+struct SkipTarget {
+    int runs = 0;
+    void Skip(void*) { ++runs; }
+};
+
+TEST(InputHooks, TesterKeysOnlyWhereTheSettingAllowsThem) {
+    // The setting, the second tester's name there, the player, the state, whether the
+    // tester keys work.
+    const struct {
+        bool setting;
+        const char* secondName;
+        const char* player;
+        int state;
+        bool keys;
+    } cases[] = {
+        {false, "", "Tester1", STATE_SCREEN_01, false},  // a name alone unlocks nothing
+        {true, "", "Tester1", STATE_SCREEN_01, true},
+        {true, "", "Tester2", STATE_SCREEN_01, true},
+        {true, "", "tester1", STATE_SCREEN_01, false},   // the letter case counts
+        {true, "", "Tester10", STATE_SCREEN_01, false},  // and the whole name
+        {true, "Alice", "Alice", STATE_SCREEN_01, true}, // the names are a setting
+        {true, "Alice", "Tester2", STATE_SCREEN_01, false},
+        {true, "", "Tester1", STATE_MAIN_MENU, false},   // not in the main menu
+        {true, "", "Tester1", STATE_INTRO, false},       // nor without a screen
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.player) + " in state " + std::to_string(c.state) +
+                     (c.setting ? " with the setting" : ""));
+        auto profile = std::make_shared<GameProfile>();
+        WriteTesterSetting(*profile, c.setting, c.secondName);
+        GameDriver game(profile, Player(c.player));
+        game.EnterState(c.state);
+        CountingHintMaker maker;
+        game.App().mHintManager.SetHintMaker(&maker);
+        SkipTarget skip;
+        hxCallbackNames names;
+        names.Add("s_test_skip", &skip, &SkipTarget::Skip);
+        game.App().mHintManager.m_bSkipMode = true;
+        game.App().mHintManager.m_CallBackName = "s_test_skip";
+
+        game.PressKey(platform::VK_TAB);
+        EXPECT_EQ(game.App().mDebugOverlay, c.keys);
+        game.PressKey('H');
+        EXPECT_EQ(maker.hints, c.keys ? 1 : 0);
+        const TSoundBankEntry* hintSound = game.App().mSoundBank.Find(11);
+        Zestra::SoundInstance* sound = Zestra::FindSound(hintSound->soundId);
+        EXPECT_EQ(sound && (sound->flags & Zestra::SOUND_PLAYING), c.keys);
+        game.PressKey('S');
+        EXPECT_EQ(skip.runs, c.keys ? 1 : 0);
+        game.PressKey(platform::VK_SPACE);
+        game.PressKey(platform::VK_TAB);
+        EXPECT_FALSE(game.App().mDebugOverlay);
+        game.App().mHintManager.SetHintMaker(nullptr);
+        game.App().mHintManager.m_bSkipMode = false;
+    }
+}
+
+TEST(InputHooks, AltEnterSwitchesTheWindowAndThePlayersChoice) {
+    GameDriver game(Player("Tester")); // plays in a window
+    game.EnterState(STATE_SCREEN_01);
+    for (bool windowed : {false, true}) {
+        game.PressKeyWith(platform::VK_MENU, platform::VK_RETURN);
+        EXPECT_EQ(game.App().mConfig.windowed, windowed);
+        EXPECT_EQ(game.App().Screen().actualWindowed, windowed);
+        EXPECT_EQ(platform::GetPrivateProfileInt("Game", "Windowed", -1, game.App().PlayerSettingsFile()), windowed ? 1 : 0);
+    }
+    EXPECT_EQ(game.State(), STATE_SCREEN_01);
+}
+
+} // namespace input_hooks_test
