@@ -1,7 +1,8 @@
 // The game in a real X window (under xvfb-run, the game_xvfb test): its title, and the
-// generated logos, main menu and options dialog where their layouts put them. The menu
-// and the dialog are kept as "game_main_menu.png" and "game_options.png" in the test's
-// working folder.
+// generated logos, main menu, options dialog and the panels over a scene where their
+// layouts put them. The menu, the dialog and each panel are kept as "game_*.png" in the
+// test's working folder.
+#include "engine/ui/hxWidget.h"
 #include "framework/graphics/codecs/ImageLib.h"
 #include "game/GameApp.h"
 #include "game/Menu.h"
@@ -10,6 +11,7 @@
 #include "tests/support/XCapture.h"
 #include "tools/sampledata/BoxPainter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -92,4 +94,67 @@ TEST(GameOnScreen, TheLogosAndTheMainMenuShowTheirBoxes) {
     const uint32_t background = sampledata::RoleColour("background");
     EXPECT_TRUE(Shows(dialog, 20, 20, 0xFF000000 | (background & 0xFEFEFE) >> 1)); // half dark
     Keep(dialog, "game_options.png");
+}
+
+TEST(GameOnScreen, ThePanelsShowWhereTheirLayoutsPutThem) {
+    if (!std::getenv("VESPERIN_X_CAPTURE"))
+        GTEST_SKIP() << "runs under xvfb-run (the game_xvfb test)";
+    std::unique_ptr<platform::WindowService> sdl = platform::CreateSdlWindowService();
+    ASSERT_TRUE(sdl->Available());
+    GameDriver::Options options;
+    options.player = "Tester";
+    options.window = sdl.get();
+    GameDriver game(options);
+    // No presses reach a real window: the logos run to their ends, then the menu's fade-in
+    // (scene stubs have none of their own).
+    ASSERT_TRUE(game.RunUntilState(STATE_MAIN_MENU));
+    game.AdvanceMs(1000);
+    game.EnterState(STATE_SCREEN_01);
+    GameApp& app = game.App();
+    const uint32_t panel = sampledata::RoleColour("panel"), button = sampledata::RoleColour("button");
+
+    // The hint window over the game menu (4:3: the journal button moved in to the left edge).
+    app.mHintWindow.ShowText("A hint");
+    game.AdvanceMs(1000);
+    testing_support::Capture hint = Shot(game);
+    Keep(hint, "game_panel_hint.png");
+    EXPECT_TRUE(Shows(hint, 212 + 4, 8 + 4, panel));           // "hint_top"
+    EXPECT_TRUE(Shows(hint, -128 + 128 + 4, 672 + 4, button)); // "GAMEMENU_BookTarget"
+    EXPECT_TRUE(Shows(hint, 1110 - 128 + 4, 720 + 4, button)); // "GAMEMENU_skip_button"
+
+    app.mFoundWindow.Show(nullptr, {"GAMEMENU_case"});
+    game.AdvanceMs(1000);
+    testing_support::Capture found = Shot(game);
+    Keep(found, "game_panel_found.png");
+    EXPECT_TRUE(Shows(found, 262 + 4, 234 + 4, panel));  // "sof_background"
+    EXPECT_TRUE(Shows(found, 437 + 4, 460 + 4, button)); // "sof_ok"
+    EXPECT_TRUE(Shows(found, 456 + 4, 320 + 4, button)) << "the case's picture, centred";
+    app.mFoundWindow.OnOk(nullptr);
+
+    app.mInGameMenu.OnMenuBookButtonClick(nullptr);
+    game.AdvanceMs(1000);
+    testing_support::Capture journal = Shot(game);
+    Keep(journal, "game_panel_journal.png");
+    EXPECT_TRUE(Shows(journal, 162 + 4, 84 + 4, panel));  // "journal_book"
+    EXPECT_TRUE(Shows(journal, 812 + 4, 94 + 4, button)); // "journal_close"
+    app.mInGameMenu.CloseJournal(nullptr);
+
+    app.mInGameMenu.OpenFastMenu();
+    game.AdvanceMs(1000);
+    testing_support::Capture fast = Shot(game);
+    Keep(fast, "game_panel_fastmenu.png");
+    EXPECT_TRUE(Shows(fast, 362 + 4, 184 + 4, panel));  // "FastMenu_panel"
+    EXPECT_TRUE(Shows(fast, 412 + 4, 224 + 4, button)); // "FastMenu_resume"
+    app.mInGameMenu.OnFastMenuResume(nullptr);
+
+    // The tutorial's box to the lower right of a target at (300, 200): at 473, 275.
+    hxWidget* target = game.FindWidget("GAMEMENU_case");
+    target->SetPropertyByName("Left", "272", 0);
+    target->SetPropertyByName("Top", "175", 0);
+    app.mTutorialWindow.ShowStep("Open the case.", "GAMEMENU_case", nullptr);
+    game.AdvanceMs(1000);
+    testing_support::Capture tutorial = Shot(game);
+    Keep(tutorial, "game_panel_tutorial.png");
+    EXPECT_TRUE(Shows(tutorial, 473 + 4, 275 + 4, panel));              // "tut_frame"
+    EXPECT_TRUE(Shows(tutorial, 473 + 200 + 4, 275 + 150 + 4, button)); // "tut_skip"
 }
