@@ -8,6 +8,7 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "engine/ui/hxWidgetCore.h"
+#include "framework/Utilities.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/raster/TriangleRasterizers.h"
 #include "framework/sound/MusicPlayer.h"
@@ -200,14 +201,17 @@ void GameApp::InitGame(bool editorMode, int startNumber) {
 
 void GameApp::AddMusicTracks() {
     // A missing file keeps its number as a silent track: scenes play tracks by number.
+    auto silent = [](const char* kind, int number, const char* file) {
+        Zestra::DebugPrintf("%s track %d, %s, cannot be played: it stays silent\n", kind, number, file);
+    };
     if (mMusicPlayer)
         for (const auto& track : kMusicTracks)
             if (!mMusicPlayer->AddTrack(track.file, track.volume, track.restart))
-                mMusicPlayer->AddSilentTrack();
+                silent("Music", mMusicPlayer->AddSilentTrack(), track.file);
     if (mAmbiencePlayer)
         for (const auto& track : kAmbienceTracks)
             if (!mAmbiencePlayer->AddTrack(track.file, track.volume))
-                mAmbiencePlayer->AddSilentTrack();
+                silent("Ambience", mAmbiencePlayer->AddSilentTrack(), track.file);
 }
 
 void GameApp::PlayMusic(int track) {

@@ -5,6 +5,7 @@
 #include "game/gameplay/HiddenObjectGame.h"
 #include "tests/support/GameDriver.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -93,6 +94,32 @@ TEST(Tasks, CombiningTheCrossWithTheWater) {
         EXPECT_EQ(scene->CanCombineItems(c.first, c.second), c.combines);
         EXPECT_EQ(game.App().mHintWindow.Message().empty(), !c.says);
     }
+}
+
+TEST(Tasks, AllCrystalShardsAndTheFakeCrystalCallTheRitual) {
+    const char* const kRitual = "task_loc_00_ready_for_ritual";
+    const std::vector<std::string> crystals = {
+        "inventrory_crystal_shard_cnt1", "inventrory_crystal_shard_cnt2", "inventrory_crystal_shard_cnt3",
+        "inventrory_crystal_shard_cnt4", "inventrory_crystal_shard_cnt5", "inventrory_fake_crystal"};
+    GameDriver game(Player());
+    game.EnterState(STATE_SCREEN_01);
+    // Each of the six missing in turn: no ritual, whatever else is held.
+    for (size_t missing = 0; missing < crystals.size(); ++missing) {
+        SCOPED_TRACE(crystals[missing]);
+        game.App().mInventory.ClearItems();
+        for (size_t i = 0; i < crystals.size(); ++i)
+            if (i != missing)
+                game.App().mInventory.AddItem("Crystal", crystals[i]);
+        game.RunFrames(2);
+        EXPECT_FALSE(game.App().HasTask(kRitual));
+    }
+    // The sixth picked up: the task comes with the next update, once.
+    game.App().mInventory.AddItem("Crystal", crystals.back()); // the one missing last
+    game.RunFrames(1);
+    EXPECT_TRUE(game.App().HasTask(kRitual));
+    game.RunFrames(3);
+    const Tasks tasks = game.App().GetTasks();
+    EXPECT_EQ(std::count(tasks.begin(), tasks.end(), kRitual), 1);
 }
 
 } // namespace game_rules_test

@@ -8,6 +8,7 @@
 #include "game/GameApp.h"
 #include "game/Menu.h"
 #include "game/gameplay/HiddenObjectGame.h"
+#include "platform/DebugOutput.h"
 #include "platform/WindowMessages.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/TestSupport.h"
@@ -95,7 +96,10 @@ TEST(GameStart, MissingFilesLeaveNoGap) {
     for (const char* gone : {"Logo/Publisher", "Logo/Corvath/animation.xml", "music/intro.ogg",
                              "sounds/amb/house1_ambience.ogg"})
         std::filesystem::remove_all(data.Path() + gone);
+    platform::ScopedDebugCapture debug;
     GameDriver game(AsPlayer("", data.Path()));
+    EXPECT_TRUE(debug.Contains("Music track 2, music\\intro.ogg, cannot be played")) << debug.Text();
+    EXPECT_TRUE(debug.Contains("Ambience track 3, sounds\\amb\\house1_ambience.ogg, cannot be played"));
     EXPECT_EQ(game.State(), STATE_LARKSPIRE_LOGO); // the first logo skipped at once
     // The press ends the second logo; the third, without its animation, ends at the next
     // update, within the click.
