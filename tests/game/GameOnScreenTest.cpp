@@ -21,16 +21,20 @@ namespace {
 
 using testing_support::GameDriver;
 
-// The window's picture once the X server has shown the latest frame.
+// The window's picture once the X server has shown the latest frame (a busy server may
+// take a few seconds before the window can be read).
 testing_support::Capture Shot(GameDriver& game) {
     for (int i = 0; i < 10; ++i) {
         game.RunFrames(1); // takes the window's messages
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    game.Present();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     testing_support::Capture picture;
-    EXPECT_TRUE(testing_support::CaptureWindow("Vesperin 3", picture)) << "no window titled \"Vesperin 3\"";
+    for (int attempt = 0; attempt < 20 && picture.pixels.empty(); ++attempt) {
+        game.Present();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        testing_support::CaptureWindow("Vesperin 3", picture);
+    }
+    EXPECT_FALSE(picture.pixels.empty()) << "no window titled \"Vesperin 3\"";
     return picture;
 }
 
