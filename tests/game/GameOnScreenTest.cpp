@@ -57,62 +57,10 @@ void Keep(const testing_support::Capture& picture, const std::string& file) {
     EXPECT_TRUE(ImageLib::SavePngImage(file, image)) << file;
 }
 
-} // namespace
-
-TEST(GameOnScreen, TheLogosAndTheMainMenuShowTheirBoxes) {
-    if (!std::getenv("VESPERIN_X_CAPTURE"))
-        GTEST_SKIP() << "runs under xvfb-run (the game_xvfb test)";
-    std::unique_ptr<platform::WindowService> sdl = platform::CreateSdlWindowService();
-    ASSERT_TRUE(sdl->Available());
-    GameDriver::Options options;
-    options.player = "Tester"; // plays in a window
-    options.window = sdl.get();
-    GameDriver game(options);
-
-    // Inside a box: a few pixels in from its corner, past the border and off the name.
-    ASSERT_TRUE(game.RunUntilState(STATE_LARKSPIRE_LOGO));
-    game.AdvanceMs(1000); // fully faded in
-    testing_support::Capture logo = Shot(game);
-    ASSERT_EQ(logo.width, 1024);
-    ASSERT_EQ(logo.height, 768);
-    EXPECT_TRUE(Shows(logo, 262 + 4, 234 + 4, sampledata::RoleColour("decor"))); // "LOGO_larkspire"
-    EXPECT_TRUE(Shows(logo, 262 + 495, 234 + 295, sampledata::RoleColour("decor")));
-    EXPECT_TRUE(Shows(logo, 100, 100, 0xFF000000));
-
-    ASSERT_TRUE(game.RunUntilState(STATE_MAIN_MENU));
-    game.AdvanceMs(1000); // past the fade-in
-    testing_support::Capture menu = Shot(game);
-    EXPECT_TRUE(Shows(menu, 20, 20, sampledata::RoleColour("background")));
-    for (int top : {300, 380, 460, 540}) // Play, options, extras, exit
-        EXPECT_TRUE(Shows(menu, 412 + 4, top + 4, sampledata::RoleColour("button"))) << top;
-    Keep(menu, "game_main_menu.png");
-
-    // The options over the menu, which a shade darkens (opened as its button opens it: the
-    // driver's presses need the headless window).
-    game.App().mMenu->OnOptions(nullptr);
-    game.AdvanceMs(500);
-    testing_support::Capture dialog = Shot(game);
-    EXPECT_TRUE(Shows(dialog, 212 + 4, 134 + 4, sampledata::RoleColour("panel"))); // "options_panel"
-    EXPECT_TRUE(Shows(dialog, 632 + 4, 560 + 4, sampledata::RoleColour("button"))); // "options_ok"
-    EXPECT_TRUE(Shows(dialog, 412 + 4, 390 + 16, sampledata::RoleColour("text"))); // the unticked full screen
-    const uint32_t background = sampledata::RoleColour("background");
-    EXPECT_TRUE(Shows(dialog, 20, 20, 0xFF000000 | (background & 0xFEFEFE) >> 1)); // half dark
-    Keep(dialog, "game_options.png");
-}
-
-TEST(GameOnScreen, ThePanelsShowWhereTheirLayoutsPutThem) {
-    if (!std::getenv("VESPERIN_X_CAPTURE"))
-        GTEST_SKIP() << "runs under xvfb-run (the game_xvfb test)";
-    std::unique_ptr<platform::WindowService> sdl = platform::CreateSdlWindowService();
-    ASSERT_TRUE(sdl->Available());
-    GameDriver::Options options;
-    options.player = "Tester";
-    options.window = sdl.get();
-    GameDriver game(options);
-    // No presses reach a real window: the logos run to their ends, then the menu's fade-in
-    // (scene stubs have none of their own).
-    ASSERT_TRUE(game.RunUntilState(STATE_MAIN_MENU));
-    game.AdvanceMs(1000);
+// The panels over a scene, entered from the faded-in main menu (a scene stub has no
+// fade-in of its own); opened as their callers open them, the presses needing the
+// headless window.
+void CheckPanels(GameDriver& game) {
     game.EnterState(STATE_SCREEN_01);
     GameApp& app = game.App();
     const uint32_t panel = sampledata::RoleColour("panel"), button = sampledata::RoleColour("button");
@@ -161,4 +109,51 @@ TEST(GameOnScreen, ThePanelsShowWhereTheirLayoutsPutThem) {
     Keep(tutorial, "game_panel_tutorial.png");
     EXPECT_TRUE(Shows(tutorial, 473 + 4, 275 + 4, panel));              // "tut_frame"
     EXPECT_TRUE(Shows(tutorial, 473 + 200 + 4, 275 + 150 + 4, button)); // "tut_skip"
+}
+
+} // namespace
+
+TEST(GameOnScreen, TheLogosTheMainMenuAndThePanelsShowTheirBoxes) {
+    if (!std::getenv("VESPERIN_X_CAPTURE"))
+        GTEST_SKIP() << "runs under xvfb-run (the game_xvfb test)";
+    std::unique_ptr<platform::WindowService> sdl = platform::CreateSdlWindowService();
+    ASSERT_TRUE(sdl->Available());
+    GameDriver::Options options;
+    options.player = "Tester"; // plays in a window
+    options.window = sdl.get();
+    GameDriver game(options);
+
+    // Inside a box: a few pixels in from its corner, past the border and off the name.
+    ASSERT_TRUE(game.RunUntilState(STATE_LARKSPIRE_LOGO));
+    game.AdvanceMs(1000); // fully faded in
+    testing_support::Capture logo = Shot(game);
+    ASSERT_EQ(logo.width, 1024);
+    ASSERT_EQ(logo.height, 768);
+    EXPECT_TRUE(Shows(logo, 262 + 4, 234 + 4, sampledata::RoleColour("decor"))); // "LOGO_larkspire"
+    EXPECT_TRUE(Shows(logo, 262 + 495, 234 + 295, sampledata::RoleColour("decor")));
+    EXPECT_TRUE(Shows(logo, 100, 100, 0xFF000000));
+
+    ASSERT_TRUE(game.RunUntilState(STATE_MAIN_MENU));
+    game.AdvanceMs(1000); // past the fade-in
+    testing_support::Capture menu = Shot(game);
+    EXPECT_TRUE(Shows(menu, 20, 20, sampledata::RoleColour("background")));
+    for (int top : {300, 380, 460, 540}) // Play, options, extras, exit
+        EXPECT_TRUE(Shows(menu, 412 + 4, top + 4, sampledata::RoleColour("button"))) << top;
+    Keep(menu, "game_main_menu.png");
+
+    // The options over the menu, which a shade darkens (opened as its button opens it: the
+    // driver's presses need the headless window).
+    game.App().mMenu->OnOptions(nullptr);
+    game.AdvanceMs(500);
+    testing_support::Capture dialog = Shot(game);
+    EXPECT_TRUE(Shows(dialog, 212 + 4, 134 + 4, sampledata::RoleColour("panel"))); // "options_panel"
+    EXPECT_TRUE(Shows(dialog, 632 + 4, 560 + 4, sampledata::RoleColour("button"))); // "options_ok"
+    EXPECT_TRUE(Shows(dialog, 412 + 4, 390 + 16, sampledata::RoleColour("text"))); // the unticked full screen
+    const uint32_t background = sampledata::RoleColour("background");
+    EXPECT_TRUE(Shows(dialog, 20, 20, 0xFF000000 | (background & 0xFEFEFE) >> 1)); // half dark
+    Keep(dialog, "game_options.png");
+
+    // One window for all: a second one in the process is not always found by a busy server.
+    game.App().mMenu->m_Options.OnOK(nullptr);
+    CheckPanels(game);
 }
