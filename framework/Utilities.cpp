@@ -58,6 +58,16 @@ void DebugPrintf(const char* format, ...) {
     platform::OutputDebugString(s);
 }
 
+void DebugDetailPrintf(const char* format, ...) {
+    if (!platform::VerboseOutput())
+        return;
+    va_list args;
+    va_start(args, format);
+    std::string s = StrFormatArgs(format, args);
+    va_end(args);
+    platform::OutputDebugString(s);
+}
+
 std::string CommaSeparate(int value) {
     if (value < 0)
         return std::string();

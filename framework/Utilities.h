@@ -15,6 +15,8 @@ namespace Zestra {
 std::string StrFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string StrFormatArgs(const char* format, va_list args);
 void DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Debug output only asked for (platform::VerboseOutput): lists and set-up details.
+void DebugDetailPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string CommaSeparate(int value);
 
 std::string Trim(const std::string& text);

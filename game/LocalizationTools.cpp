@@ -89,6 +89,7 @@ int Export(hxLocalization& loc, std::string sourceFolder) {
         Zestra::DebugPrintf("Error: %s can not be written\n", workbook.c_str());
         return 1;
     }
+    Zestra::DebugPrintf("Wrote %s\n", platform::ShownPath(workbook).c_str());
     return 0;
 }
 
@@ -106,6 +107,7 @@ int Import(hxLocalization& loc) {
         Zestra::DebugPrintf("Error: %s can not be written\n", workbook.c_str());
         return 1;
     }
+    Zestra::DebugPrintf("Wrote %s\n", platform::ShownPath(workbook).c_str());
     return 0;
 }
 
@@ -114,9 +116,13 @@ int Import(hxLocalization& loc) {
 bool RunLocalizationTool(const std::string& commandLine, hxLocalization& loc, int& exitCode) {
     exitCode = 0;
     if (commandLine.find("-symmap") != std::string::npos) {
-        if (!loc.WriteCharMap("chars.txt")) {
-            Zestra::DebugPrintf("Error: chars.txt can not be written\n");
+        // Into the data folder, beside "loc.xml".
+        const std::string chars = Zestra::GetGroupBaseFolder() + "chars.txt";
+        if (!loc.WriteCharMap(chars)) {
+            Zestra::DebugPrintf("Error: %s can not be written\n", platform::ShownPath(chars).c_str());
             exitCode = 1;
+        } else {
+            Zestra::DebugPrintf("Wrote %s\n", platform::ShownPath(chars).c_str());
         }
         return true;
     }

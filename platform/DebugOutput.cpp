@@ -1,8 +1,10 @@
 #include "platform/DebugOutput.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 namespace platform {
 
@@ -17,7 +19,19 @@ void DefaultSink(const std::string& text) {
         std::fflush(stderr);
     }
 }
+
+std::atomic<bool>& Verbose() {
+    static std::atomic<bool> verbose{[] {
+        const char* value = std::getenv("VESPERIN3_VERBOSE");
+        return value && *value && std::string(value) != "0";
+    }()};
+    return verbose;
+}
+
 } // namespace
+
+bool VerboseOutput() { return Verbose().load(); }
+void SetVerboseOutput(bool on) { Verbose() = on; }
 
 void OutputDebugString(const std::string& text) {
     std::lock_guard<std::mutex> lock(g_sinkMutex);

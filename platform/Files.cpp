@@ -99,6 +99,12 @@ bool IsReadMode(const char* mode) { return mode && mode[0] == 'r' && !std::strch
 
 } // namespace
 
+std::string ShownPath(const std::string& path) {
+    std::string shown = path;
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    return shown;
+}
+
 int OpenRegularFile(const std::string& nativePath, const std::string& shownName) {
     // Non-blocking, so a named pipe cannot stall us before the type check.
     int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -107,7 +113,7 @@ int OpenRegularFile(const std::string& nativePath, const std::string& shownName)
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        OutputDebugString("File refused, not a regular file: " + shownName + "\n");
+        OutputDebugString("File refused, not a regular file: " + ShownPath(shownName) + "\n");
         return -1;
     }
     int flags = ::fcntl(fd, F_GETFL);
@@ -271,7 +277,7 @@ bool ReadWholeFile(const std::string& path, std::string& data, int64_t maxBytes)
         if (n <= 0)
             break;
         if (int64_t(data.size()) + n > maxBytes) {
-            OutputDebugString("File refused, larger than " + std::to_string(maxBytes) + " bytes: " + path + "\n");
+            OutputDebugString("File refused, larger than " + std::to_string(maxBytes) + " bytes: " + ShownPath(path) + "\n");
             ok = false;
             break;
         }

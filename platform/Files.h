@@ -19,6 +19,9 @@ std::string FromNativeName(const std::string& nativeName);
 // name is absolute, carries a drive letter or climbs out of the base with "..".
 bool ResolveInFolder(const std::string& baseFolder, const std::string& logicalName, std::string& nativePath);
 
+// A path as messages show it: '/' for every separator.
+std::string ShownPath(const std::string& path);
+
 // Case-insensitive equality of two names the way the file layer matches them.
 bool NamesEqualNoCase(const std::string& a, const std::string& b);
 // The form two names share exactly when NamesEqualNoCase holds (a key for lookups).

@@ -5,7 +5,6 @@
 
 #include <ctime>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -44,15 +43,14 @@ public:
     }
     std::string SystemFolder() override { return "/usr/lib/"; }
     int LastWriteYear(const std::string& path) override {
-        int fd = OpenRegularFile(ToNativePath(path), path);
-        if (fd < 0)
-            return 0;
+        // Only the date is wanted: a look at the file, never a read (a folder or a pipe
+        // is no driver file).
         struct stat st {};
-        bool ok = ::fstat(fd, &st) == 0;
-        ::close(fd);
+        if (::stat(ToNativePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return 0;
         std::time_t t = st.st_mtime;
         std::tm utc{};
-        return ok && gmtime_r(&t, &utc) ? utc.tm_year + 1900 : 0;
+        return gmtime_r(&t, &utc) ? utc.tm_year + 1900 : 0;
     }
     std::unique_ptr<Device3D> CreateDevice(int width, int height, std::string* error) override {
         return CreateSdlDevice3D(width, height, error, Renderer3D::Preferred);

@@ -2,6 +2,11 @@
 #include "platform/SoundMixer.h"
 
 #include <SDL.h>
+#include <cstdarg>
+#include <cstdio>
+#include <dlfcn.h>
+#include <mutex>
+#include <string>
 
 namespace platform {
 
@@ -44,9 +49,35 @@ private:
     SDL_AudioDeviceID device_ = 0;
 };
 
+// ALSA's library (which SDL loads) writes every card it cannot find to standard error;
+// its messages go to the debug output's details instead. The library stays loaded, so
+// the handler stays valid.
+void AlsaMessage(const char*, int, const char*, int, const char* format, ...) {
+    if (!VerboseOutput() || !format)
+        return;
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    OutputDebugString(std::string("[ALSA] ") + text + "\n");
+}
+
+void RouteAlsaMessages() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        auto setHandler = alsa ? reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")) : nullptr;
+        if (setHandler)
+            setHandler(&AlsaMessage);
+    });
+}
+
 } // namespace
 
 std::unique_ptr<SoundDevice> OpenSoundDevice() {
+    RouteAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         OutputDebugString(std::string("No audio: ") + SDL_GetError() + "\n");
         return nullptr;

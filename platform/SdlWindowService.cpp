@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/DebugOutput.h"
 #include "platform/QuitSignals.h"
 #include "platform/SdlInputTranslator.h"
 #include "platform/SdlPresenter.h"
@@ -7,6 +8,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace platform {
@@ -22,6 +24,12 @@ public:
         // A software renderer writes straight into the window, without a 3D context behind it.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        // SDL falls back to drawing nowhere when no display answers; say so unless asked for.
+        const char* driver = ok_ ? SDL_GetCurrentVideoDriver() : nullptr;
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (!asked || !*asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+            OutputDebugString(std::string("No display found: the window is drawn off screen (SDL's ") + driver +
+                              " driver)\n");
     }
 
     ~SdlWindowService() override {
@@ -94,6 +102,18 @@ public:
         SDL_DestroyWindow(it->second);
         windows_.erase(it);
         KillTimer(hwnd);
+    }
+
+    void SetIcon(WindowHandle hwnd, int width, int height, const uint32_t* argb) override {
+        SDL_Window* w = Find(hwnd);
+        if (!w || width <= 0 || height <= 0 || !argb)
+            return;
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32,
+                                                               width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!icon)
+            return;
+        SDL_SetWindowIcon(w, icon); // SDL keeps its own copy
+        SDL_FreeSurface(icon);
     }
 
     void Move(WindowHandle hwnd, int x, int y) override {

@@ -229,6 +229,11 @@ bool SettingsStore::CreateKey(const std::string& key) {
     return KeyFolder(key, folder) && CreateFolderTree(folder);
 }
 
+std::string SettingsStore::ValuesFile(const std::string& key) const {
+    std::string folder;
+    return KeyFolder(key, folder) ? folder + kValuesFile : std::string();
+}
+
 bool SettingsStore::LoadText(const std::string& folder, std::string& text) const {
     text.clear();
     std::string path = folder + kValuesFile;

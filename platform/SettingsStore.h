@@ -35,6 +35,8 @@ public:
     bool SetValue(const std::string& key, const std::string& name, uint32_t type, const std::string& data);
     bool QueryValue(const std::string& key, const std::string& name, uint32_t& type, std::string& data) const;
     bool DeleteValue(const std::string& key, const std::string& name);
+    // The file holding the key's values (for messages); empty for a key that is no plain path.
+    std::string ValuesFile(const std::string& key) const;
 
     // The text form of a key's values, and back (malformed lines are skipped).
     static std::string Format(const std::vector<RegistryValue>& values);

@@ -68,6 +68,8 @@ public:
     // The program's cursor of that id, else the system cursor (IDC_...), else none (0 or
     // an id neither knows).
     virtual void SetSystemCursor(int id) = 0;
+    // The window's icon: width x height pixels 0xAARRGGBB, row by row.
+    virtual void SetIcon(WindowHandle hwnd, int width, int height, const uint32_t* argb) = 0;
     // The window's presenter, owned by the service and gone with the window; null when
     // there is no such window.
     virtual Presenter* GetPresenter(WindowHandle hwnd) = 0;
@@ -173,6 +175,15 @@ public:
     void ReleaseCapture() override { ++releases; }
     void AddCursorResource(int id, const CursorPicture& picture) override { cursorResources[id] = picture; }
     void SetSystemCursor(int id) override { cursor = id; }
+    void SetIcon(WindowHandle hwnd, int width, int height, const uint32_t* argb) override {
+        icons.push_back({hwnd, width, height, std::vector<uint32_t>(argb, argb + size_t(width) * size_t(height))});
+    }
+    struct Icon {
+        WindowHandle hwnd;
+        int width, height;
+        std::vector<uint32_t> pixels;
+    };
+    std::vector<Icon> icons;
     // Made with the window's client size when first asked for.
     HeadlessPresenter* GetPresenter(WindowHandle hwnd) override;
     PixelFormat DesktopFormat() override { return desktopFormat; }

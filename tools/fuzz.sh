@@ -27,7 +27,8 @@ run() {
     local findings=${FUZZ_FINDINGS:-$work/}
     mkdir -p "$(dirname "$findings/x")"
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp \
+    UBSAN_OPTIONS=print_stacktrace=1 \
         "$program" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
         -print_final_stats=1 -artifact_prefix="$findings/$(basename "$program")-" "$work" "$seeds"
 }

@@ -6,8 +6,9 @@ packages=(
   g++ clang libclang-rt-dev cmake ninja-build pkg-config ccache lld
   libtinyxml-dev zlib1g-dev libpng-dev libjpeg-dev libogg-dev libvorbis-dev libtheora-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libopenjp2-7-dev
-  libgtest-dev libbenchmark-dev libpixman-1-dev libabsl-dev libyuv-dev xvfb xauth x11-apps libgl1-mesa-dri
+  libgtest-dev libbenchmark-dev libpixman-1-dev libabsl-dev libyuv-dev xvfb xauth x11-apps x11-utils libgl1-mesa-dri
   fonts-dejavu-core
+  xfonts-base # the X core fonts SDL's message boxes are drawn with
 )
 
 missing=()

@@ -99,7 +99,7 @@ bool hxManager::LoadLayout(const std::string& file, bool loadScreenProperties) {
     // A file loaded already keeps its first set.
     layouts_.emplace(file, std::move(created));
     RepositionAllWidgets();
-    Zestra::DebugPrintf("LoadLayout(%s) took %s s\n", file.c_str(), FloatToString(hxGetGameTime() - started).c_str());
+    Zestra::DebugDetailPrintf("LoadLayout(%s) took %s s\n", file.c_str(), FloatToString(hxGetGameTime() - started).c_str());
     return true;
 }
 

@@ -348,6 +348,12 @@ protected:
     // PreShutdown): the game's quit request.
     void EndMainLoop() { mLife.shuttingDown = true; }
     void PumpWindowMessages();
+    // The window's icon from GetAppIcon.
+    void ApplyAppIcon();
+    // A file that could not be saved (the old one stays): a line of debug output, and the
+    // first time (told unset) a message box.
+    void ReportSaveFailure(bool& told, const std::string& text);
+    bool mSettingsFailureTold = false, mDemoFailureTold = false;
     // The window procedure's and the queued dispatch's steps.
     bool AnswerAtOnce(const platform::WindowMessage& message, platform::LRESULT& answer);
     void NoteActivation(const platform::WindowMessage& message, bool mainWindow);

@@ -162,7 +162,8 @@ bool ZestraAppBase::ReadDemoFile(std::string& error) { return mDemo.ReadFile(mCo
 
 void ZestraAppBase::WriteDemoFile() {
     if (!mDemo.WriteFile(mConfig.productVersion))
-        DebugPrintf("Could not write the demo file %s\r\n", mDemo.FileName().c_str());
+        ReportSaveFailure(mDemoFailureTold,
+                          GetString("DEMO_NOT_SAVED", "The demo could not be saved as ") + mDemo.FileName());
 }
 
 void ZestraAppBase::ReplaySyncBuffer(Buffer& buffer) {

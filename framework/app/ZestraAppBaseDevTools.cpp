@@ -4,6 +4,8 @@
 #include "framework/Profiler.h"
 #include "framework/Utilities.h"
 #include "framework/app/ZestraAppBase.h"
+#include "framework/graphics/display/D3DInterface.h"
+#include "framework/graphics/display/D3DTester.h"
 #include "framework/graphics/display/DDImage.h"
 #include "framework/graphics/display/DDInterface.h"
 #include "framework/graphics/Graphics.h"
@@ -13,10 +15,12 @@
 #include "framework/graphics/fonts/SysFont.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
+#include "platform/Device3D.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -113,7 +117,8 @@ void ZestraAppBase::WriteImageReport() {
         r.palettized = image->GetColorTable() ? area + 1024 : 0;
         auto* surfaceImage = dynamic_cast<DDImage*>(image);
         r.surface = surfaceImage && surfaceImage->HasSurface() ? area * 4 : 0;
-        r.texture = 0; // no Direct3D texture records here
+        const TextureRecord* record = image->texture;
+        r.texture = record && record->format ? record->textureMemory : 0;
         r.nativeAlpha = image->PeekNativeAlphaData() ? (image->GetColorTable() ? 1024 : area * 4) : 0;
         r.rlAlpha = image->HasRLAlphaData() ? area : 0;
         r.rlAdditive = image->HasRLAdditiveData() ? area : 0;
@@ -145,7 +150,8 @@ void ZestraAppBase::WriteImageReport() {
         page += cell(r.bits != 0, "mBits<BR>" + CommaSeparate(r.bits));
         page += cell(r.palettized != 0, "Palletized<BR>" + CommaSeparate(r.palettized));
         page += cell(r.surface != 0, "DDSurface<BR>" + CommaSeparate(r.surface));
-        page += cell(r.texture != 0, std::string("Texture<BR>") + TextureFormatName(0) + "<BR>" + CommaSeparate(r.texture));
+        page += cell(r.texture != 0, std::string("Texture<BR>") + TextureFormatName(r.texture ? image->texture->format : 0) + "<BR>" +
+                                             CommaSeparate(r.texture));
         page += cell(image->isVolatile, "Volatile");
         page += cell(image->forced, "Forced");
         page += cell(image->HasAlpha, "HasAlpha");
@@ -194,18 +200,40 @@ void ZestraAppBase::WriteImageReport() {
 }
 
 void ZestraAppBase::ShowVideoStats() {
-    // Our display reports no video memory of its own, and no image holds a texture.
-    int total = 0, free = 0, textureBytes = 0;
-    int count[4] = {}, bytes[4] = {};
+    // Per texture format (A8R8G8B8, A4R4G4B4, R5G6B5, Palette8): the images holding a
+    // texture and the texture bytes they hold.
+    static const int kFormats[] = {platform::kTexA8R8G8B8, platform::kTexA4R4G4B4, platform::kTexR5G6B5,
+                                   platform::kTexPalette8};
+    int64_t count[4] = {}, bytes[4] = {}, textureBytes = 0;
+    for (MemoryImage* image : mImageRegistry->Images()) {
+        const TextureRecord* record = image->texture;
+        if (!record || record->format == 0)
+            continue;
+        textureBytes += record->textureMemory;
+        for (int i = 0; i < 4; ++i)
+            if (record->format == kFormats[i]) {
+                ++count[i];
+                bytes[i] += record->textureMemory;
+            }
+    }
+    // The 3D device's memory, where its driver tells it; in use: the textures and the
+    // device's target.
+    uint64_t total = 0, used = 0;
+    D3DInterface* d3d = mDisplay ? mDisplay->d3d.get() : nullptr;
+    if (d3d && d3d->Device() && d3d->Device()->VideoMemory(total))
+        used = uint64_t(textureBytes) + uint64_t(d3d->Device()->TargetWidth()) * uint64_t(d3d->Device()->TargetHeight()) * 4;
+    // 3D is recommended when the capability test ran and found nothing wrong.
+    const bool recommended = mDisplay && mDisplay->tester && mDisplay->tester->failureReason.empty();
+    auto kb = [](uint64_t n) { return CommaSeparate(int(std::min<uint64_t>(n / 1024, INT32_MAX))); };
+
     std::string text = StrFormat("3D-Mode is %s (3D is %s on this system)\r\n\r\n", mScreen.display3D ? "On" : "Off",
-                                 "Unsupported");
+                                 recommended ? "Recommended" : "Unsupported");
     text += StrFormat("Num Images: %d\r\n", int(mImageRegistry->ImageCount()));
-    text += StrFormat("Video Memory: %s/%s KB\r\n", CommaSeparate((total - free) / 1024).c_str(),
-                      CommaSeparate(total / 1024).c_str());
-    text += StrFormat("Texture Memory: %s KB\r\n", CommaSeparate(textureBytes / 1024).c_str());
-    static const char* names[] = {"A8R8G8B8", "A4R4G4B4", "R5G6B5", "Palette8"};
+    text += StrFormat("Video Memory: %s/%s KB\r\n", kb(used).c_str(), kb(total).c_str());
+    text += StrFormat("Texture Memory: %s KB\r\n", kb(uint64_t(textureBytes)).c_str());
     for (int i = 0; i < 4; ++i)
-        text += StrFormat("%s: %d - %s KB\r\n", names[i], count[i], CommaSeparate(bytes[i] / 1024).c_str());
+        text += StrFormat("%s: %d - %s KB\r\n", TextureFormatName(kFormats[i]), int(count[i]),
+                          kb(uint64_t(bytes[i])).c_str());
     ShowMessageBox(text, "Video Stats", MB_OK);
 }
 

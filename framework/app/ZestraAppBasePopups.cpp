@@ -92,6 +92,21 @@ void ZestraAppBase::ShowFatalPopup(const std::string& text) {
     LeavePopupMode();
 }
 
+void ZestraAppBase::ReportSaveFailure(bool& told, const std::string& text) {
+    DebugPrintf("%s\n", text.c_str());
+    if (told)
+        return;
+    told = true;
+    const std::string caption = GetString("NOT_SAVED", "Not saved");
+    const unsigned type = platform::MB_OK | platform::MB_ICONWARNING;
+    if (mWidgetManager)
+        ShowMessageBox(text, caption, type);
+    else if (mOptions.screenSaverMode)
+        LogScreenSaverError(text);
+    else // the application is being taken down (a recording is written last): a box alone
+        platform::MessageBox(caption, text, type);
+}
+
 void ZestraAppBase::LogScreenSaverError(const std::string& text) {
     FILE* f = platform::OpenFile("ScrError.txt", g_firstScreenSaverError.exchange(false) ? "w" : "a+");
     if (!f)

@@ -40,6 +40,9 @@ bool ZestraAppBase::RegistryWrite(const std::string& name, uint32_t type, const 
     bool ok = (store.KeyExists(key) || store.CreateKey(key)) &&
               store.SetValue(key, value, type, std::string(static_cast<const char*>(data), size));
     mDemo.RecordRegistryWrite(ok);
+    if (!ok)
+        ReportSaveFailure(mSettingsFailureTold, GetString("SETTINGS_NOT_SAVED", "The settings could not be saved in ") +
+                                                    store.ValuesFile(key));
     return ok;
 }
 

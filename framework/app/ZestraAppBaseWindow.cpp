@@ -6,6 +6,7 @@
 #include "framework/graphics/display/D3DTester.h"
 #include "framework/graphics/display/DDInterface.h"
 #include "framework/graphics/ImageRegistry.h"
+#include "framework/graphics/codecs/ImageLib.h"
 
 #include "framework/sound/MusicPlayer.h"
 #include "framework/sound/SoundEngine.h"
@@ -108,6 +109,7 @@ void ZestraAppBase::CreateMainWindow() {
                        "RESULT_FAIL could not create the window");
         ExitProgram(1);
     }
+    ApplyAppIcon();
     if (!mDisplay) {
         mDisplay = std::make_unique<DDInterface>(this, &mImageRegistry->Lock(), this);
         mCursorDisplay = mDisplay.get();
@@ -161,6 +163,17 @@ void ZestraAppBase::CreateMainWindow() {
     window.SetTimer(mWindow, kTimerId, uint32_t(mConfig.frameTime));
 }
 
+// The program carries no resources: the icon resource N is the picture "iconN" of the
+// data folder (the sample data makes one).
+void ZestraAppBase::ApplyAppIcon() {
+    int id = GetAppIcon();
+    if (id == 0 || !mWindow)
+        return;
+    std::unique_ptr<ImageLib::Image> picture = ImageLib::LoadImageByName(StrFormat("icon%d", id), false);
+    if (picture && picture->width > 0 && picture->height > 0)
+        Window().SetIcon(mWindow, picture->width, picture->height, picture->pixels.get());
+}
+
 void ZestraAppBase::PumpWindowMessages() {
     WindowService& window = Window();
     if (mInstanceLock.TakeNotice() && mWindow)
@@ -203,7 +216,7 @@ bool ZestraAppBase::AnswerAtOnce(const WindowMessage& msg, LRESULT& answer) {
     WindowService& window = Window();
     switch (msg.message) {
     case WM_DESTROY:
-        DebugPrintf("DESTROYED HWND: %d\r\n", int(msg.hwnd));
+        DebugDetailPrintf("DESTROYED HWND: %d\r\n", int(msg.hwnd));
         answer = window.DefWindowProc(msg);
         return true;
     case WM_ENABLE:
@@ -264,7 +277,7 @@ void ZestraAppBase::NoteActivation(const WindowMessage& msg, bool mainWindow) {
         OnSoundActivationChanged(msg.wParam != 0);
     if (!mDemo.PlayingBack()) // a playback replays the recorded activation
         ActivationChanged(msg.wParam != 0);
-    DebugPrintf("WM_ACTIVATEAPP = %d %d\n", int(msg.lParam), int(msg.wParam));
+    DebugDetailPrintf("WM_ACTIVATEAPP = %d %d\n", int(msg.lParam), int(msg.wParam));
 }
 
 // Live keys the game's key hook takes, and in a playback the demo dialogs, hot keys and

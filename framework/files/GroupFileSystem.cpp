@@ -91,7 +91,7 @@ void ScanGroupArchives(State& s, std::vector<FileTableEntry>& records) {
         std::string error;
         if (!ReadGroupDirectory(*file, members, error)) {
             ++s.stats.archivesSkipped;
-            DebugPrintf("Group archive %s skipped: %s\n", e.name.c_str(), error.c_str());
+            DebugPrintf("Group archive %s skipped: %s\n", platform::ShownPath(e.name).c_str(), error.c_str());
             continue;
         }
         for (GroupArchiveMember& m : members) {
@@ -241,7 +241,7 @@ void InitGroupFileSystem(const std::string& folder) {
         return a.archiveIndex < b.archiveIndex;
     });
     for (const FileTableEntry& e : records)
-        DebugPrintf(". %s\n", e.name.c_str());
+        DebugDetailPrintf(". %s\n", platform::ShownPath(e.name).c_str());
     records.erase(std::unique(records.begin(), records.end(),
                               [](const FileTableEntry& a, const FileTableEntry& b) { return a.name == b.name; }),
                   records.end());
@@ -257,6 +257,8 @@ void InitGroupFileSystem(const std::string& folder) {
         fresh.stats.soundCacheWritten = cache.Save(cachePath);
 
     fresh.stats.entries = int(records.size());
+    DebugPrintf("Data: %d files (%d archives) in %s\n", fresh.stats.entries, int(fresh.archivePaths.size()),
+                fresh.baseNative.c_str());
     std::lock_guard<std::mutex> guard(s.lock);
     s.baseFolder = std::move(fresh.baseFolder);
     s.baseNative = std::move(fresh.baseNative);

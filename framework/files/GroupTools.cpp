@@ -19,10 +19,6 @@ namespace {
 
 constexpr size_t kMaxCollapsedLine = 2048;
 
-std::string ProgramFolder() {
-    std::string folder = GetGroupBaseFolder();
-    return folder.empty() ? std::string("./") : folder;
-}
 
 bool Collect(std::vector<ToolFileRecord>& list, const std::string& program, const std::string& pattern, bool recurse,
              std::set<std::pair<uint64_t, uint64_t>>& visited) {
@@ -66,14 +62,19 @@ bool Collect(std::vector<ToolFileRecord>& list, const std::string& program, cons
 
 } // namespace
 
+std::string ToolDataFolder() {
+    std::string folder = GetGroupBaseFolder();
+    return folder.empty() ? std::string("./") : folder;
+}
+
 bool CollectFiles(std::vector<ToolFileRecord>& list, const std::string& pattern, bool recurse) {
     std::set<std::pair<uint64_t, uint64_t>> visited;
-    return Collect(list, ProgramFolder(), pattern, recurse, visited);
+    return Collect(list, ToolDataFolder(), pattern, recurse, visited);
 }
 
 int MakeGroupArchive(const std::string& outputPath) {
     platform::ScopedSignalInterrupt interruptible; // a signal leaves no half archive behind
-    const std::string program = ProgramFolder();
+    const std::string program = ToolDataFolder();
     FILE* config = platform::OpenFile(program + "group.cfg", "rb");
     if (!config) {
         DebugPrintf("Error: %sgroup.cfg can not be opened\n", program.c_str());
@@ -99,11 +100,14 @@ int MakeGroupArchive(const std::string& outputPath) {
     inputs.reserve(list.size());
     for (ToolFileRecord& r : list)
         inputs.push_back(GroupArchiveInput{std::move(r.name), std::move(r.nativePath), r.time});
+    const size_t count = inputs.size();
+    const std::string archive = !outputPath.empty() && outputPath[0] == '/' ? outputPath : program + outputPath;
     std::string error;
-    if (!WriteGroupArchive(outputPath, std::move(inputs), error)) {
+    if (!WriteGroupArchive(archive, std::move(inputs), error)) {
         DebugPrintf("%s", error.c_str());
         return 1;
     }
+    DebugPrintf("Wrote %s (%d file%s)\n", platform::ShownPath(archive).c_str(), int(count), count == 1 ? "" : "s");
     return 0;
 }
 

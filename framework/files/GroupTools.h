@@ -21,9 +21,13 @@ struct ToolFileRecord {
     int64_t time = 0; // seconds since 1601
 };
 
-// Builds an archive of the files "group.cfg" lists, reading them from the group file
-// system's base folder (the current folder before InitGroupFileSystem). The archive is
-// written to outputPath only when every file was read whole. Returns the exit code:
+// The folder the tools read and write: the group file system's base folder (the
+// program folder, or the one "-changedir=" names), "./" before InitGroupFileSystem.
+std::string ToolDataFolder();
+
+// Builds an archive of the files "group.cfg" lists, reading them from the tools' data
+// folder. The archive is written to outputPath (a relative path: inside that folder)
+// only when every file was read whole, and one line says so. Returns the exit code:
 // 0 on success; 1, after a message, when "group.cfg" is missing, a listed file cannot
 // be read, a found name has no exact Windows-1252 form or the archive cannot be written
 // (an older archive stays as it was). A signal ends it without leaving a temporary file.

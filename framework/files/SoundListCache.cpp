@@ -76,7 +76,7 @@ void SoundListCache::Load(const std::string& path) {
     std::string bytes;
     if (info.size > kMaxCacheBytes || !platform::ReadWholeFile(path, bytes, kMaxCacheBytes) ||
         !ParseSoundListCache(bytes, records_)) {
-        DebugPrintf("Sound header cache %s is damaged; rebuilding it\n", path.c_str());
+        DebugPrintf("Sound header cache %s is damaged; rebuilding it\n", platform::ShownPath(path).c_str());
         records_.clear();
         return;
     }

@@ -64,6 +64,8 @@ int PackScreens() {
     platform::ScopedSignalInterrupt interruptible; // a signal leaves no half-written file behind
     std::vector<ToolFileRecord> list;
     bool ok = CollectFiles(list, "screen\\*.*", true);
+    const std::string root = ToolDataFolder();
+    int written = 0;
     const std::string prefix = "SCREEN\\";
     // Inputs whose names differ only in case or extension meet in one output; the naming
     // stays, but each such pair is an error.
@@ -85,12 +87,14 @@ int PackScreens() {
                         record.nativePath.c_str(), first.first->first.c_str());
             ok = false;
         }
-        CreateFoldersForPath(folder);
-        if (packed)
-            ok = PackImage(record.name, folder, base) && ok;
-        else
-            ok = CopyTo(record, target) && ok;
+        CreateFoldersForPath(root + folder);
+        bool done = packed ? PackImage(record.name, root + folder, base) : CopyTo(record, root + target);
+        written += done;
+        ok = done && ok;
     }
+    if (ok)
+        DebugPrintf("Wrote %d file%s into %s\n", written, written == 1 ? "" : "s",
+                    platform::ShownPath(root + "SCREEN_PACKED/").c_str());
     return ok ? 0 : 1;
 }
 

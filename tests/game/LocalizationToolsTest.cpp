@@ -147,18 +147,21 @@ TEST(LocalizationTools, ImportMergesTheTranslatedWorkbook) {
     EXPECT_EQ((*row)[3], "Sieh den Baum an");
 }
 
-TEST(LocalizationTools, SymmapWritesTheCharacterMapInTheWorkingFolder) {
+TEST(LocalizationTools, SymmapWritesTheCharacterMapInTheDataFolder) {
     ToolFolders f;
     testing_support::TempDir work;
     char old[4096];
     ASSERT_NE(getcwd(old, sizeof old), nullptr);
     ASSERT_EQ(chdir(work.Path().c_str()), 0);
     int exitCode = -1;
+    platform::ScopedDebugCapture debug;
     // The first tool wins.
     bool ran = f.Run("-symmap -export", exitCode);
     ASSERT_EQ(chdir(old), 0);
     EXPECT_TRUE(ran);
     EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(work.Read("chars.txt").size(), 132u);
+    EXPECT_EQ(f.data.Read("chars.txt").size(), 132u);
+    EXPECT_FALSE(work.Exists("chars.txt"));
+    EXPECT_TRUE(debug.Contains("Wrote " + f.data.Path() + "chars.txt\n")) << debug.Text();
     EXPECT_EQ(f.data.Read("loc.xml"), f.workbook);
 }

@@ -1,4 +1,5 @@
 // The SDL 3D device: what lands in its target.
+#include "platform/DebugOutput.h"
 #include "platform/Device3D.h"
 #include "platform/GraphicsCard.h"
 #include "platform/WindowService.h"
@@ -303,4 +304,8 @@ TEST(SystemGraphicsCard, DriverYearIsTheFilesLastWrite) {
     ASSERT_EQ(utime(driver.c_str(), &when), 0);
     EXPECT_EQ(card->LastWriteYear(driver), 2002);
     EXPECT_EQ(card->LastWriteYear(dir.Path() + "lib/missing.so"), 0);
+    // A folder (the system folder of a card that names no driver) has no date, quietly.
+    ScopedDebugCapture debug;
+    EXPECT_EQ(card->LastWriteYear(dir.Path() + "lib/"), 0);
+    EXPECT_EQ(debug.Text(), "");
 }

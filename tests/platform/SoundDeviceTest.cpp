@@ -1,12 +1,19 @@
+#include "platform/DebugOutput.h"
 #include "platform/SoundDevice.h"
+#include "tests/support/TestSupport.h"
 #include "tools/sampledata/SoundMaker.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace platform;
 using sampledata::Tone;
@@ -174,4 +181,46 @@ TEST(SoundDevice, RealDeviceOpensPlaysAndClosesUnderTheDummyDriver) {
     buffer->Stop();
     buffer.reset();
     device.reset();
+}
+
+// ALSA's complaints about a card it cannot open stay off standard error; a verbose run
+// finds them in the debug output.
+TEST(SoundDevice, AlsaComplaintsGoToTheDebugDetailsOnly) {
+    if (!dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD) && !dlopen("libasound.so.2", RTLD_LAZY))
+        GTEST_SKIP() << "no ALSA library";
+    struct Env {
+        const char* name;
+        std::string old;
+        bool had;
+        Env(const char* n, const char* value) : name(n), had(std::getenv(n) != nullptr) {
+            if (had)
+                old = std::getenv(n);
+            setenv(n, value, 1);
+        }
+        ~Env() { had ? setenv(name, old.c_str(), 1) : unsetenv(name); }
+    } driver("SDL_AUDIODRIVER", "alsa"), card("AUDIODEV", "hw:97,0");
+    auto openDevice = [] {
+        testing_support::TempDir dir;
+        std::fflush(stderr);
+        int saved = dup(2);
+        int file = ::open((dir.Path() + "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, 2);
+        close(file);
+        auto device = OpenSoundDevice();
+        device.reset();
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        return dir.Read("stderr");
+    };
+    ScopedDebugCapture debug;
+    SetVerboseOutput(false);
+    std::string quiet = openDevice();
+    EXPECT_EQ(quiet.find("ALSA lib"), std::string::npos) << quiet;
+    EXPECT_FALSE(debug.Contains("[ALSA] "));
+    SetVerboseOutput(true);
+    std::string verbose = openDevice();
+    SetVerboseOutput(false);
+    EXPECT_EQ(verbose.find("ALSA lib"), std::string::npos) << verbose;
+    EXPECT_TRUE(debug.Contains("[ALSA] ")) << debug.Text();
 }

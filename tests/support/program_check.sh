@@ -3,7 +3,8 @@
 # cleanly: exit code 0, settings written with "InProgress" back at 0.
 #   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | demo
 #     | hangup | term-at-start | bad-settings | special-files | settings-limit | many-values
-#     | makegroup-interrupt | makegroup-names | packscr-clash | changedir-missing | missing-data
+#     | makegroup-interrupt | makegroup-names | packscr-clash | changedir-missing | no-display | missing-data | message-box
+#     | tools-data-folder
 # Exits 77 (skipped) when Xvfb is missing for the xvfb check.
 set -u
 set -m # background jobs keep SIGINT, as in a terminal
@@ -64,6 +65,10 @@ run_and_stop() {
   [ $rc = 0 ] || fail "exit code $rc after SIG$signal"
   grep -q '"InProgress"=dword:00000000' "$settings" || fail "settings not written at the end"
   grep -Eq 'Update Count  = [1-9]' "$scratch/log" || fail "the loop did not run"
+  # A normal start says what data it found in one line, and warns of nothing.
+  grep -q "^Data: 0 files (0 archives) in $scratch/gamedata/\$" "$scratch/log" || fail "no summary of the data"
+  grep -Eq 'refused|ALSA lib|^\. ' "$scratch/log" && fail "a normal start printed warnings or the file list"
+  return 0
 }
 
 # True once the process catches the signal (bit n-1 of SigCgt), i.e. its handlers exist.
@@ -110,7 +115,7 @@ settings_of_size() {
     printf "\"T%06d\"=\"%s\"\n", n, substr(pad pad, 1, size - total - 13) }' >"$settings"
 }
 
-# A folder of game data for the tools; the tools write their results into the current folder.
+# A folder of game data for the tools; the tools write their results into it.
 game=$scratch/game
 mkdir -p "$game"
 png() { echo iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC | base64 -d >"$1"; }
@@ -267,6 +272,57 @@ case $mode in
       grep -q "Data folder not found: $folder" "$scratch/log" || fail "no word naming $folder"
     done
     [ ! -e "$settings" ] || fail "settings were touched"
+    ;;
+  tools-data-folder)
+    # Started elsewhere with -changedir, the tools write into the data folder, each with
+    # one line naming what it wrote, and nothing into the current folder.
+    export SDL_VIDEODRIVER=dummy
+    mkdir -p "$game/screen" "$scratch/elsewhere"
+    png "$game/screen/a.png"
+    echo 'screen\*.png' >"$game/group.cfg"
+    cd "$scratch/elsewhere" || fail "no working folder"
+    for tool in -makegroup -packscr -symmap; do
+      timeout 20 "$prog" -changedir="$game" $tool >"$scratch/log" 2>&1 || fail "$tool failed"
+    done
+    [ -f "$game/newgrp.grp" ] || fail "-makegroup did not write into the data folder"
+    [ -f "$game/SCREEN_PACKED/A.JPG" ] || fail "-packscr did not write into the data folder"
+    [ -f "$game/chars.txt" ] || fail "-symmap did not write into the data folder"
+    grep -qx "Wrote $game/chars.txt" "$scratch/log" || fail "-symmap did not say what it wrote"
+    [ -z "$(ls -A)" ] || fail "the tools wrote into the current folder: $(ls -A)"
+    ;;
+  message-box)
+    exec "$(dirname "$0")/xvfb.sh" "$0" "$prog" message-box-inner
+    ;;
+  message-box-inner)
+    # A fatal error under X shows its message box (SDL's boxes need the X core fonts
+    # tools/install-deps.sh installs), instead of reaching standard error alone.
+    unset SDL_VIDEODRIVER
+    "$prog" -bogus >"$scratch/log" 2>&1 &
+    pid=$!
+    shown=0
+    for _ in $(seq 1 400); do
+      if xwininfo -root -tree 2>/dev/null | grep -q '"FATAL ERROR"'; then shown=1; break; fi
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -s KILL "$pid" 2>/dev/null # the box waits for a click
+    wait "$pid" 2>/dev/null
+    [ $shown = 1 ] || fail "no message box was shown"
+    ;;
+  no-display)
+    # Without a display tools/run.sh stops at once and says how to run anyway; the program
+    # started by hand says that it draws off screen. (SDL's off-screen driver keeps a few
+    # allocations until exit.)
+    unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+    timeout 20 "$(dirname "$0")/../../tools/run.sh" >"$scratch/log" 2>&1
+    rc=$?
+    [ $rc = 1 ] || fail "tools/run.sh without a display ended with $rc"
+    grep -q 'No display found' "$scratch/log" || fail "tools/run.sh did not say that no display was found"
+    grep -q 'SDL_VIDEODRIVER=dummy tools/run.sh' "$scratch/log" || fail "tools/run.sh did not say how to run anyway"
+    mkdir -p "$scratch/gamedata"
+    run_briefly -changedir="$scratch/gamedata"
+    grep -q 'No display found: the window is drawn off screen' "$scratch/log" || fail "the program said nothing"
     ;;
   bad-switch)
     SDL_VIDEODRIVER=dummy "$prog" -bogus >"$scratch/log" 2>&1

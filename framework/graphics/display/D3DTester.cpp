@@ -163,10 +163,13 @@ bool D3DTester::PrepareTestDevice() {
         failureReason.clear();
         warning.clear();
 
-        std::string driverPath = driver;
-        if (driver.find_first_of("/\\") == std::string::npos)
-            driverPath = AddTrailingSlash(card_.SystemFolder()) + driver;
-        driverYear = card_.LastWriteYear(driverPath);
+        // A card that names no driver file has no driver date (not the system folder's).
+        if (!driver.empty()) {
+            std::string driverPath = driver;
+            if (driver.find_first_of("/\\") == std::string::npos)
+                driverPath = AddTrailingSlash(card_.SystemFolder()) + driver;
+            driverYear = card_.LastWriteYear(driverPath);
+        }
         if (!CardListsAccept(description))
             warning = "Unsupported video card: " + description;
 

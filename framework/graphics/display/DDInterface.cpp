@@ -153,7 +153,7 @@ int DDInterface::Setup(platform::WindowHandle hwnd, bool isWindowed) {
     int result = windowed ? MakeWindowedSurfaces(drawCaps) : MakeFullScreenSurfaces(request, drawCaps);
     if (result != RESULT_OK)
         return result;
-    DebugPrintf("Draw buffer is       %4lu x %4lu [%2d:%2d]\n", (unsigned long)drawWidth, (unsigned long)drawHeight,
+    DebugDetailPrintf("Draw buffer is       %4lu x %4lu [%2d:%2d]\n", (unsigned long)drawWidth, (unsigned long)drawHeight,
                 drawAspectX, drawAspectY);
     if (is3D && (result = Setup3D()) != RESULT_OK)
         return result;
@@ -183,7 +183,7 @@ void DDInterface::NoteRequestedGeometry(const DisplayRequest& request, platform:
     requestedBitsPerPixel = request.colorDepth;
     cursorDrawn = false;
     fullScreen = false;
-    DebugPrintf("Application requests %4lu x %4lu [%2d:%2d]\n", (unsigned long)drawWidth, (unsigned long)drawHeight,
+    DebugDetailPrintf("Application requests %4lu x %4lu [%2d:%2d]\n", (unsigned long)drawWidth, (unsigned long)drawHeight,
                 drawAspectX, drawAspectY);
 }
 
@@ -192,7 +192,7 @@ void DDInterface::NoteRequestedGeometry(const DisplayRequest& request, platform:
 int DDInterface::MakeWindowedSurfaces(uint32_t drawCaps) {
     app->Window().GetClientSize(window, modeWidth, modeHeight);
     destRect = IntRect(0, 0, modeWidth, modeHeight);
-    DebugPrintf("Window is            %4lu x %4lu [%2d:%2d]\n", (unsigned long)modeWidth, (unsigned long)modeHeight,
+    DebugDetailPrintf("Window is            %4lu x %4lu [%2d:%2d]\n", (unsigned long)modeWidth, (unsigned long)modeHeight,
                 drawAspectX, drawAspectY);
     device->SetCooperativeLevel(false);
     int32_t r = MakeSurface({platform::kSurfacePrimary | (is3D ? platform::kSurface3DDevice : 0u), 0, 0, 0}, primary);
@@ -209,7 +209,7 @@ int DDInterface::MakeWindowedSurfaces(uint32_t drawCaps) {
 // when the draw size follows the desktop's aspect, else bars), a flipping primary with
 // its back buffer, and the draw surface.
 int DDInterface::MakeFullScreenSurfaces(const DisplayRequest& request, uint32_t drawCaps) {
-    DebugPrintf("Desktop is           %4lu x %4lu [%2d:%2d]\n", (unsigned long)desktopWidth,
+    DebugDetailPrintf("Desktop is           %4lu x %4lu [%2d:%2d]\n", (unsigned long)desktopWidth,
                 (unsigned long)desktopHeight, desktopAspectX, desktopAspectY);
     fullScreen = true;
     modeWidth = desktopWidth, modeHeight = desktopHeight;
@@ -229,7 +229,7 @@ int DDInterface::MakeFullScreenSurfaces(const DisplayRequest& request, uint32_t 
             destRect = IntRect(0, (desktopHeight - h) / 2, desktopWidth, h);
         }
     }
-    DebugPrintf("Display is           %4lu x %4lu [%2d:%2d]\n", (unsigned long)desktopWidth,
+    DebugDetailPrintf("Display is           %4lu x %4lu [%2d:%2d]\n", (unsigned long)desktopWidth,
                 (unsigned long)desktopHeight, modeAspectX, modeAspectY);
     device->SetCooperativeLevel(true);
     if (CheckResult(device->SetDisplayMode(desktopWidth, desktopHeight, requestedBitsPerPixel),
@@ -330,7 +330,7 @@ int DDInterface::Setup3D() {
         d3d.reset();
         return RESULT_UNKNOWN;
     }
-    DebugPrintf("D3D draw surface is %4lu x %4lu\n", (unsigned long)drawWidth, (unsigned long)drawHeight);
+    DebugDetailPrintf("D3D draw surface is %4lu x %4lu\n", (unsigned long)drawWidth, (unsigned long)drawHeight);
     return RESULT_OK;
 }
 

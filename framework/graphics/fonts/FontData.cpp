@@ -6,6 +6,7 @@
 #include "framework/files/FileNames.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/MemoryImage.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -133,6 +134,30 @@ bool FontData::LoadDescription(DisplayInfo* application, const std::string& desc
     return true;
 }
 
+namespace {
+
+// The widths file through the group file system, else as a plain file; a file larger
+// than the cap reads as empty.
+bool ReadWidthsFile(const std::string& widthsPath, std::string& text) {
+    text.clear();
+    if (GroupFile file = OpenGroupFileFromPath(widthsPath)) {
+        uint32_t size = GetGroupFileSize(file);
+        if (size <= kMaxWidthsFile) {
+            text.resize(size);
+            text.resize(size_t(std::max(ReadGroupFile(file, &text[0], int(size)), 0)));
+        }
+        return true;
+    }
+    platform::FileInfo info = platform::GetFileInfo(widthsPath);
+    if (!info.exists || info.isFolder)
+        return false;
+    if (info.size <= int64_t(kMaxWidthsFile) && !platform::ReadWholeFile(widthsPath, text, kMaxWidthsFile))
+        return false;
+    return true;
+}
+
+} // namespace
+
 bool FontData::LoadFromGlyphStrip(Image* image, const std::string& widthsPath) {
     if (loaded || !image)
         return false;
@@ -145,17 +170,10 @@ bool FontData::LoadFromGlyphStrip(Image* image, const std::string& widthsPath) {
     layer->defaultHeight = imageHeight;
     layer->ascent = imageHeight;
 
-    GroupFile file = OpenGroupFileFromPath(widthsPath);
-    if (!file)
+    std::string text;
+    if (!ReadWidthsFile(widthsPath, text))
         return false;
     path = widthsPath;
-    std::string text;
-    uint32_t size = GetGroupFileSize(file);
-    if (size <= kMaxWidthsFile) {
-        text.resize(size);
-        text.resize(size_t(ReadGroupFile(file, &text[0], int(size))));
-    }
-    file.reset();
 
     size_t i = 0;
     int spaceWidth = 0, ascent = 0;

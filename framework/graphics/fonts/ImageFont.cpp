@@ -42,7 +42,7 @@ inline int T(double v) { return int(v); }
 constexpr double kMaxLayerScale = 64.0;
 // The scaled glyph strips of one font's active layers hold at most this many pixels
 // together; a layer past it keeps its measures but draws nothing.
-constexpr int64_t kMaxScaledGlyphPixels = int64_t(1) << 24;
+constexpr int64_t kMaxScaledGlyphPixels = int64_t(1) << 21;
 // Glyphs whose pen has gone this far are off every image and are not drawn.
 constexpr int kFarthestGlyph = 1 << 30;
 

@@ -140,11 +140,13 @@ protected:
 // A functor counting its runs and doing what the test asks inside them.
 struct CallbackProbe {
     int runs = 0;
-    void* lastSender = nullptr;
+    // The animation the sender pointed at, read during the call: the sender lives only
+    // as long as the call.
+    AnimationContainer* sender = nullptr;
     std::function<void()> action;
-    void Ended(void* sender) {
+    void Ended(void* from) {
         ++runs;
-        lastSender = sender;
+        sender = from ? *static_cast<AnimationContainer**>(from) : nullptr;
         if (action)
             action();
     }

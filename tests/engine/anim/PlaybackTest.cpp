@@ -143,7 +143,7 @@ TEST_F(Playing, ShowsWholeFramesAndEndsOnceAfterTheLastFrame) {
     ASSERT_EQ(probe->log.size(), 1u);
     EXPECT_EQ(probe->log[0].text, "30");
     EXPECT_EQ(ended.runs, 1);
-    EXPECT_EQ(*static_cast<AnimationContainer**>(ended.lastSender), &animation);
+    EXPECT_EQ(ended.sender, &animation);
     EXPECT_FALSE(animation.IsPlaying());
     EXPECT_FALSE(animation.HasEndCallback());
     probe->log.clear();

@@ -425,7 +425,7 @@ TEST_F(AnimTest, AMissingFileAskedForWithAnEndCallbackEndsAtTheNextUpdate) {
         EXPECT_TRUE(debug.Contains("\"missing.xml\" can not be loaded"));
         Step(1);
         EXPECT_EQ(end.runs, 1);
-        EXPECT_EQ(end.lastSender ? *static_cast<AnimationContainer**>(end.lastSender) : nullptr, standIn);
+        EXPECT_EQ(end.sender, standIn);
         Step(5);
         EXPECT_EQ(end.runs, 1);
         // Found again by its name; played again, it ends again at the next update.

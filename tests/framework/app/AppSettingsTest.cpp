@@ -1,3 +1,4 @@
+#include "platform/MessageBox.h"
 #include "tests/framework/app/TestApp.h"
 
 #include <cstring>
@@ -191,4 +192,34 @@ TEST(RegistrySettings, DemoRecordingKeepsResultsAndPlaybackReturnsThem) {
     small.Demo().Abort(); // the window was closed during playback
     EXPECT_TRUE(small.RegistryWrite("Value", platform::REG_DWORD, &v, 4));
     EXPECT_FALSE(ReadDword(small, "Value", read));
+}
+
+// Settings or a demo that cannot be written: the user is told once in a box (each), the
+// rest goes to the debug output.
+TEST(SavingFailures, AreToldOnceInABox) {
+    platform::HeadlessMessageBoxes boxes;
+    platform::SetMessageBoxService(&boxes);
+    testing_support::TempDir blocked;
+    blocked.Write("file", "a file where a folder should be");
+    {
+        TestApp app;
+        // The settings key's folder cannot be made: a file stands in its way.
+        testing_support::TempDir config;
+        config.Write("Brightfold", "x");
+        platform::SettingsStore store(config.Path());
+        app.SetSettingsStore(&store);
+        int32_t v = 1;
+        EXPECT_FALSE(app.RegistryWrite("One", platform::REG_DWORD, &v, 4));
+        EXPECT_FALSE(app.RegistryWrite("Two", platform::REG_DWORD, &v, 4));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, "Not saved");
+        EXPECT_EQ(boxes.shown[0].text,
+                  "The settings could not be saved in " + config.Path() + "Brightfold/Tests/values.reg");
+
+        app.Demo().SetRecording(true);
+        app.Demo().SetFileName(blocked.Path() + "file/zestraapp.dmo");
+    } // the recording is written as the application goes
+    platform::SetMessageBoxService(nullptr);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, "The demo could not be saved as " + blocked.Path() + "file/zestraapp.dmo");
 }

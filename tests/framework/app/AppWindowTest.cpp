@@ -1,4 +1,6 @@
 #include "framework/TextLanguage.h"
+#include "framework/files/GroupFileSystem.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "platform/MessageBox.h"
 #include "tests/framework/app/TestApp.h"
 
@@ -248,4 +250,47 @@ TEST(MainWindow, ADesktopSmallerThanTheFrameDoesNotHang) {
     app.CreateMainWindow();
     ASSERT_EQ(app.Headless().created.size(), 1u);
     EXPECT_EQ(app.Headless().created[0].spec.clientHeight, 1);
+}
+
+namespace {
+
+// An application whose icon is resource 106, as the game's.
+struct IconApp : TestApp {
+    int GetAppIcon() override { return 106; }
+};
+
+} // namespace
+
+TEST(MainWindow, CarriesTheIconOfGetAppIcon) {
+    testing_support::TempDir data;
+    ImageLib::Image picture;
+    picture.Allocate(16, 8);
+    for (int i = 0; i < 16 * 8; ++i)
+        picture.pixels[size_t(i)] = 0xFF000000u | uint32_t(i);
+    ASSERT_TRUE(ImageLib::SavePngImage(data.Path() + "icon106.png", picture));
+    Zestra::InitGroupFileSystem(data.Path());
+
+    IconApp app;
+    app.mConfig.windowed = true;
+    app.CreateMainWindow();
+    ASSERT_EQ(app.Headless().icons.size(), 1u);
+    const HeadlessWindowService::Icon& icon = app.Headless().icons[0];
+    EXPECT_EQ(icon.hwnd, app.MainWindow());
+    EXPECT_EQ(icon.width, 16);
+    EXPECT_EQ(icon.height, 8);
+    EXPECT_EQ(icon.pixels, std::vector<uint32_t>(picture.pixels.get(), picture.pixels.get() + 16 * 8));
+    // A window made again (Alt+Enter) gets it again.
+    app.ChangeScreenModeWindowed(false);
+    EXPECT_EQ(app.Headless().icons.size(), 2u);
+
+    // No icon resource, or no picture for it: no icon.
+    TestApp plain;
+    plain.CreateMainWindow();
+    EXPECT_TRUE(plain.Headless().icons.empty());
+    testing_support::TempDir empty;
+    Zestra::InitGroupFileSystem(empty.Path());
+    IconApp missing;
+    missing.CreateMainWindow();
+    EXPECT_TRUE(missing.Headless().icons.empty());
+    Zestra::ReleaseGroupFileSystem();
 }

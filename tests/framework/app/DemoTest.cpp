@@ -704,19 +704,24 @@ TEST_F(PlaybackKeys, MarkersAheadAndJumpToRemainingTime) {
 
 namespace {
 
+// Starts the playback of a demo file as "-play -demofile=" does and runs it to the update.
+void StartPlayback(TestApp& app, const std::string& file, int update) {
+    app.mConfig.enforceSingleInstance = false; // another application of the test runs alongside
+    SetCommandLineText("\"test\" -play -demofile=" + file);
+    app.mConfig.productVersion = "1.0";
+    app.Init();
+    app.LaunchLoadingThread();
+    app.JoinLoadingThread();
+    while (app.UpdateCount() < update)
+        app.LoopStep(nullptr);
+}
+
 // A playback of a 3000-update recording with markers, at update 100.
 struct DemoDialogs : PlaybackKeys {
     TestApp player;
     DemoDialogs() {
         WriteRecording(dir.Path() + "marked.dmo", 3000, {{"Passed", 50}, {"Bridge", 1500}, {"End", 2900}});
-        player.mConfig.enforceSingleInstance = false; // the fixture's application runs alongside
-        SetCommandLineText("\"test\" -play -demofile=" + dir.Path() + "marked.dmo");
-        player.mConfig.productVersion = "1.0";
-        player.Init();
-        player.LaunchLoadingThread();
-        player.JoinLoadingThread();
-        while (player.UpdateCount() < 100)
-            player.LoopStep(nullptr);
+        StartPlayback(player, dir.Path() + "marked.dmo", 100);
     }
     LRESULT Send(uint32_t message, WPARAM w = 0, LPARAM l = 0) {
         return player.MainWindowProc(WindowMessage{player.MainWindow(), message, w, l});
@@ -909,14 +914,7 @@ TEST_F(DemoDialogs, AQuitEndsThePlaybackPromptlyInEveryLoopState) {
     for (const Case& state : states) {
         for (bool altF4 : {false, true}) {
             TestApp quitter;
-            SetCommandLineText("\"test\" -play -demofile=" + dir.Path() + "marked.dmo");
-            quitter.mConfig.enforceSingleInstance = false;
-            quitter.mConfig.productVersion = "1.0";
-            quitter.Init();
-            quitter.LaunchLoadingThread();
-            quitter.JoinLoadingThread();
-            while (quitter.UpdateCount() < 100)
-                quitter.LoopStep(nullptr);
+            StartPlayback(quitter, dir.Path() + "marked.dmo", 100);
             ASSERT_TRUE(quitter.Demo().PlayingBack());
             state.enter(quitter);
             if (altF4) {
@@ -946,15 +944,10 @@ TEST(PlaybackOnScreen, DialogsShowOnBothRoadsAndEscapeTakesThemAway) {
         ASSERT_TRUE(sdl->Available());
         TestApp player;
         player.SetWindowService(sdl.get());
-        SetCommandLineText("\"test\" -play -demofile=" + dir.Path() + "shown.dmo");
-        player.mConfig.productVersion = "1.0";
         player.mConfig.title = threeD ? "Dialogs 3D" : "Dialogs 2D";
         player.mConfig.width = 480;
         player.mConfig.height = 360;
-        player.mConfig.enforceSingleInstance = false;
-        player.Init();
-        player.LaunchLoadingThread();
-        player.JoinLoadingThread();
+        StartPlayback(player, dir.Path() + "shown.dmo", 0);
         sdl->Show(player.MainWindow(), SW_SHOW); // as Run shows it
         if (threeD)
             player.Set3DMode(true, true);

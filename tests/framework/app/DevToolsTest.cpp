@@ -5,7 +5,10 @@
 #include "framework/graphics/codecs/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/fonts/SysFont.h"
+#include "platform/Device3D.h"
+#include "platform/GraphicsCard.h"
 #include "platform/MessageBox.h"
+#include "platform/Services.h"
 #include "tests/framework/graphics/display/DisplayFixtures.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 using namespace Zestra;
@@ -145,6 +149,64 @@ TEST_F(DevToolsTest, VideoStatsProfilerAndConstantReloadKeys) {
     ASSERT_EQ(3u, boxes.shown.size());
     EXPECT_EQ("MODVAL WARNING!", boxes.shown[2].caption);
     EXPECT_FALSE(app.GetWidgetManager()->keyTable['A']);
+}
+
+namespace {
+
+// The display's 3D device: draws nothing, tells 64 MiB of video memory.
+struct CardDevice : platform::RecordingDevice3D {
+    using RecordingDevice3D::RecordingDevice3D;
+    bool VideoMemory(uint64_t& bytes) const override {
+        bytes = uint64_t(64) << 20;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(DevToolsTest, VideoStatsOfThe3DRoad) {
+    // The capability test draws on SDL's software renderer, which passes it.
+    platform::HeadlessGraphicsCard card;
+    card.identity.description = "Acme";
+    card.makeDevice = [](int w, int h, std::string* error) {
+        return platform::CreateSdlDevice3D(w, h, error, platform::Renderer3D::Software);
+    };
+    platform::Services cards;
+    cards.graphicsCard = &card;
+    platform::ScopedServices installed(cards);
+    ToolsApp app(64, 48, platform::PixelFormat::Rgb32());
+    app.Display().makeDevice3D = [](int w, int h, std::string*) { return std::make_unique<CardDevice>(w, h); };
+    app.mConfig.want3D = true; // as the game asks: the capability test runs with the set-up
+    app.Set3DMode(true, true);
+    ASSERT_TRUE(app.Display().d3d != nullptr);
+
+    // A 64 x 64 picture drawn on the 3D screen is held as one texture of 16 KB.
+    MemoryImage picture(&app);
+    std::vector<uint32_t> pixels(64 * 64, 0xFF336699);
+    picture.SetBits(pixels.data(), 64, 64, true);
+    Graphics g(&app.ScreenImage());
+    g.DrawImage(&picture, 0, 0);
+
+    app.DeveloperKeyDown(platform::VK_F8);
+    ASSERT_EQ(1u, boxes.shown.size());
+    const std::string& text = boxes.shown[0].text;
+    EXPECT_EQ(0u, text.find("3D-Mode is On (3D is Recommended on this system)\r\n\r\nNum Images: ")) << text;
+    // In use: the texture and the device's 64 x 48 target.
+    EXPECT_NE(std::string::npos, text.find("\r\nVideo Memory: 28/65,536 KB\r\nTexture Memory: 16 KB\r\n"
+                                           "A8R8G8B8: 1 - 16 KB\r\nA4R4G4B4: 0 - 0 KB\r\n"))
+        << text;
+    // The image report names the texture too.
+    app.WriteImageReport();
+    std::ifstream in(data.Path() + "appdata/_dump/imagelist.html");
+    std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, page.find("<TD>Texture<BR>A8R8G8B8<BR>16,384</TD>"));
+
+    // Back on the 2D road no 3D device holds memory, and the verdict stays.
+    app.Set3DMode(false, true);
+    app.DeveloperKeyDown(platform::VK_F8);
+    ASSERT_EQ(2u, boxes.shown.size());
+    EXPECT_EQ(0u, boxes.shown[1].text.find("3D-Mode is Off (3D is Recommended on this system)")) << boxes.shown[1].text;
+    EXPECT_NE(std::string::npos, boxes.shown[1].text.find("Video Memory: 0/0 KB\r\n"));
 }
 
 TEST_F(DevToolsTest, OverlaysDrawTheirTextOverTheScreenImage) {

@@ -30,9 +30,10 @@ std::vector<std::string> MemberNames(const std::string& path) {
 class MakeGroupTest : public ::testing::Test {
 protected:
     void TearDown() override { ReleaseGroupFileSystem(); }
+    // As "-makegroup" runs on the folder "-changedir=" names: the archive goes into it.
     int Make() {
         InitGroupFileSystem(dir.Path());
-        return MakeGroupArchive(dir.Path() + "newgrp.grp");
+        return MakeGroupArchive();
     }
     TempDir dir;
 };
@@ -40,7 +41,9 @@ protected:
 TEST_F(MakeGroupTest, OneTenByteMemberGivesTheDocumentedLayout) {
     dir.Write("group.cfg", "sounds\\*.ogg\r\n");
     files_test::SetFileTime(dir.Write("sounds/a.ogg", "0123456789"), files_test::kSomeTime);
+    platform::ScopedDebugCapture debug;
     ASSERT_EQ(Make(), 0);
+    EXPECT_TRUE(debug.Contains("\nWrote " + dir.Path() + "newgrp.grp (1 file)\n")) << debug.Text();
 
     std::string grp = dir.Read("newgrp.grp");
     ASSERT_EQ(grp.size(), 52u);

@@ -1,4 +1,5 @@
 #include "framework/files/GroupFileSystem.h"
+#include "platform/DebugOutput.h"
 #include "platform/MessageBox.h"
 #include "tests/framework/files/FilesFixtures.h"
 
@@ -171,6 +172,23 @@ TEST_F(GroupFileSystemTest, NonAsciiNamesWarnOnceAndAreListed) {
     EXPECT_NE(boxes.shown[0].text.find("Incorrect filename <" + dir.Path() + "Caf\xE9.txt>!"), std::string::npos);
     EXPECT_EQ(ReadAll("caf\xE9.TXT"), "utf-8 on disk");
     EXPECT_EQ(FindFileIndex(".HIDDEN\\SKIPPED.TXT"), -1);
+}
+
+// A start says in one line what it found; the file list is a detail a verbose run shows,
+// with '/' between folders.
+TEST_F(GroupFileSystemTest, AStartPrintsASummaryAndTheFileListOnlyWhenVerbose) {
+    Loose("a.png", "a");
+    Loose("sub/c.ogg", "c");
+    for (bool verbose : {false, true}) {
+        platform::SetVerboseOutput(verbose);
+        platform::ScopedDebugCapture debug;
+        InitGroupFileSystem(dir.Path());
+        platform::SetVerboseOutput(false);
+        EXPECT_TRUE(debug.Contains("Data: 2 files (0 archives) in " + dir.Path() + "\n")) << debug.Text();
+        EXPECT_EQ(debug.Contains(". SUB/C.OGG\n"), verbose) << debug.Text();
+        EXPECT_EQ(debug.Contains(". A.PNG\n"), verbose) << debug.Text();
+        EXPECT_FALSE(debug.Contains("\\"));
+    }
 }
 
 TEST_F(GroupFileSystemTest, OpenHandlesShareTheEntryUntilTheLastCloses) {

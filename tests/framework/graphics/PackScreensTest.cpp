@@ -1,7 +1,7 @@
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/codecs/ImageLib.h"
 #include "framework/graphics/PackScreens.h"
-#include "platform/Folders.h"
+#include "platform/DebugOutput.h"
 #include "tests/framework/graphics/ImageFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -24,15 +24,11 @@ std::unique_ptr<ImageLib::Image> Decode(const std::string& bytes, bool png) {
     return ImageLib::DecodeJpeg(source);
 }
 
-// The tool run in the folder, as the program runs it: from the program folder, with
-// the group file system on it. Returns its exit code, or -1 when the folder is unusable.
+// The tool run on the folder as "-changedir=" names it, from another current folder:
+// everything it writes goes into the data folder. Returns its exit code.
 int PackScreensIn(const testing_support::TempDir& dir) {
-    std::string previous = platform::CurrentFolder();
-    if (!platform::ChangeCurrentFolder(dir.Path()))
-        return -1;
     Zestra::InitGroupFileSystem(dir.Path());
     int code = Zestra::PackScreens();
-    platform::ChangeCurrentFolder(previous);
     Zestra::ReleaseGroupFileSystem();
     return code;
 }
@@ -48,7 +44,9 @@ TEST(PackScreens, ScreenImagesBecomeJpegsWithGreyMasks) {
     ASSERT_TRUE(ImageLib::SavePngImage(dir.Path() + "screen/a/b/solid.png",
                                        *MakePicture(2, 1, {0xFF102030, 0xFF405060})));
     dir.Write("other/ignored.txt", "x");
+    platform::ScopedDebugCapture debug;
     EXPECT_EQ(PackScreensIn(dir), 0);
+    EXPECT_TRUE(debug.Contains("\nWrote 3 files into " + dir.Path() + "SCREEN_PACKED/\n")) << debug.Text();
 
     EXPECT_EQ(dir.Read("SCREEN_PACKED/A/INFO.TXT"), "hello");
     EXPECT_FALSE(dir.Exists("SCREEN_PACKED/OTHER"));

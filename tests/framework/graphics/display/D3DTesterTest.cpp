@@ -269,6 +269,14 @@ TEST(D3DTester, CardListsAndDriverAgeWarnButStillTest) {
         EXPECT_EQ(t->failureReason, "");
         EXPECT_EQ(rig.card.devicesMade, 1);
     }
+    // A card that names no driver file has no driver date, whatever its system folder's.
+    Rig rig;
+    rig.card.identity.description = "Acme Blitter";
+    rig.card.systemFolder = "/opt/gl";
+    rig.card.fileYears["/opt/gl\\"] = 2005;
+    auto t = rig.Run();
+    EXPECT_EQ(t->driverYear, 0);
+    EXPECT_EQ(t->warning, "Unsupported video card: Acme Blitter");
 }
 
 TEST(D3DTester, ListLinesAreCutAtTheReadersLength) {

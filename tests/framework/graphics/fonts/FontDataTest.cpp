@@ -307,6 +307,18 @@ TEST_F(FontDataTest, GlyphStripAndWidthsFile) {
     EXPECT_FALSE(missing.LoadFromGlyphStrip(&strip, "fonts\\none.txt"));
     EXPECT_FALSE(missing.LoadFromGlyphStrip(nullptr, "fonts\\w.txt"));
     EXPECT_TRUE(app.popups.empty()); // a strip font reports nothing
+
+    // A widths file outside the data folder is read as a plain file; a missing one or a
+    // folder is not loaded.
+    testing_support::TempDir elsewhere;
+    const std::string outside = elsewhere.Write("w.txt", "8 12\nA 10\nB 11\n");
+    FontData plain;
+    ASSERT_TRUE(plain.LoadFromGlyphStrip(&strip, outside));
+    EXPECT_EQ(Rect(plain.layers[0]->glyphs['B']), "10 0 11 16");
+    EXPECT_EQ(plain.layers[0]->ascent, 12);
+    FontData none, folderPath;
+    EXPECT_FALSE(none.LoadFromGlyphStrip(&strip, elsewhere.Path() + "none.txt"));
+    EXPECT_FALSE(folderPath.LoadFromGlyphStrip(&strip, elsewhere.Path()));
 }
 
 } // namespace

@@ -204,7 +204,7 @@ TEST_F(ImageFontTest, ScalingIsBoundedInFactorAndPixels) {
     for (const auto& active : font->GetActiveLayers())
         if (active->image)
             pixels += int64_t(active->image->GetWidth()) * active->image->GetHeight();
-    EXPECT_LE(pixels, int64_t(1) << 24);
+    EXPECT_LE(pixels, int64_t(1) << 21);
     EXPECT_FALSE(font->GetActiveLayers()[2]->image);
     Draw(*font, "ABC", 0, 8);
 }
