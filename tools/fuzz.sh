@@ -23,6 +23,7 @@ cd "$(dirname "$0")/.."
 
 run() {
     local program=$1 seeds=$2 work=$3 seconds=$4 timeout=$5
+    shift 5 # the rest: further libFuzzer flags
     mkdir -p "$work"
     local findings=${FUZZ_FINDINGS:-$work/}
     mkdir -p "$(dirname "$findings/x")"
@@ -30,7 +31,7 @@ run() {
     ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp \
     UBSAN_OPTIONS=print_stacktrace=1 \
         "$program" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
-        -print_final_stats=1 -artifact_prefix="$findings/$(basename "$program")-" "$work" "$seeds"
+        -print_final_stats=1 -artifact_prefix="$findings/$(basename "$program")-" "$@" "$work" "$seeds"
 }
 
 build() {
@@ -46,8 +47,10 @@ if [ "${1:-}" = "--run" ]; then
     exit
 fi
 if [ "${1:-}" = "--ci" ]; then
+    # A fixed seed, so a test run repeats; leaks are looked for once, at the end (the
+    # checks between inputs also count caches fontconfig fills once per process).
     rm -rf "$4"
-    run "$2" "$3" "$4" "$5" 10
+    run "$2" "$3" "$4" "$5" 10 -seed=1 -detect_leaks=0
     exit
 fi
 build

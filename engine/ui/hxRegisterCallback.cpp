@@ -23,14 +23,16 @@ Table& GetTable() {
 
 hxRegisterCallback::Map& hxRegisterCallback::GetMap() { return GetTable().map; }
 
-void hxRegisterCallback::Register(const std::string& name, ThxFunctorBase* functor) {
+bool hxRegisterCallback::Register(const std::string& name, ThxFunctorBase* functor) {
     std::unique_ptr<ThxFunctorBase> owned(functor);
     if (!owned)
-        return;
+        return false;
     // A name already taken keeps its functor; the new one goes with owned.
     auto slot = GetTable().map.try_emplace(name);
-    if (slot.second)
-        slot.first->second = std::move(owned);
+    if (!slot.second)
+        return false;
+    slot.first->second = std::move(owned);
+    return true;
 }
 
 void hxRegisterCallback::Unregister(const std::string& name) {
@@ -65,6 +67,7 @@ hxCallbackNames::~hxCallbackNames() {
 }
 
 void hxCallbackNames::Add(const std::string& name, ThxFunctorBase* functor) {
-    names_.insert(name);
-    hxRegisterCallback::Register(name, functor);
+    // Only a name this object got is its to unregister; a taken one stays with its owner.
+    if (hxRegisterCallback::Register(name, functor))
+        names_.insert(name);
 }

@@ -42,7 +42,8 @@ public:
     // Created on first use, emptied at process end.
     static Map& GetMap();
     // The first registration of a name wins.
-    static void Register(const std::string& name, ThxFunctorBase* functor);
+    // True when the name was free and now holds the functor.
+    static bool Register(const std::string& name, ThxFunctorBase* functor);
     // An absent name is ignored.
     static void Unregister(const std::string& name);
     // An empty or unknown name does nothing.

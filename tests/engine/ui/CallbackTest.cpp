@@ -93,3 +93,12 @@ TEST(NamedCallbacks, AnObjectsNamesLeaveWithItAndReachItsOwnBases) {
     EXPECT_EQ(hxRegisterCallback::GetMap().count("PanelLeave"), 0u);
     hxRegisterCallback::Run("PanelClick", nullptr); // gone: nothing
 }
+
+TEST(NamedCallbacks, AnObjectLeavesANameItDidNotGetToItsOwner) {
+    Panel first;
+    {
+        Panel second; // both ask for the same names: the first keeps them
+    }
+    hxRegisterCallback::Run("PanelLeave", nullptr);
+    EXPECT_EQ(first.closed, 1);
+}

@@ -14,12 +14,14 @@
 #include "tests/support/XCapture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
 
 // Its own namespace: the folder's test files compile as one unit.
 namespace demo_test {
@@ -957,11 +959,15 @@ TEST(PlaybackOnScreen, DialogsShowOnBothRoadsAndEscapeTakesThemAway) {
         // Let the X server map the window while the loop runs, then look (a busy server
         // may take a few seconds before the window can be read).
         auto shot = [&] {
+            // A loaded machine's server may take long to map or read a window: try for up
+            // to a minute of real time (the loop's own clock may run ahead of it).
             testing_support::Capture picture;
-            for (int attempt = 0; attempt < 20 && picture.pixels.empty(); ++attempt) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (picture.pixels.empty() && std::chrono::steady_clock::now() < deadline) {
                 uint32_t start = timeGetTime();
                 while (timeGetTime() - start < 300)
                     player.LoopStep(nullptr);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 testing_support::CaptureWindow(player.mConfig.title, picture);
             }
             EXPECT_EQ(picture.width, 480);
