@@ -101,8 +101,8 @@ void CheckPanels(GameDriver& game) {
 
     // The tutorial's box to the lower right of a target at (300, 200): at 473, 275.
     hxWidget* target = game.FindWidget("GAMEMENU_case");
-    target->SetPropertyByName("Left", "272", 0);
-    target->SetPropertyByName("Top", "175", 0);
+    target->SetPropertyByName("Left", "280", 0);
+    target->SetPropertyByName("Top", "180", 0);
     app.mTutorialWindow.ShowStep("Open the case.", "GAMEMENU_case", nullptr);
     game.AdvanceMs(1000);
     testing_support::Capture tutorial = Shot(game);

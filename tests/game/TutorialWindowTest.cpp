@@ -53,13 +53,13 @@ TEST_F(Tutorial, TheBoxAndArrowStandByTheQuarterOfTheTarget) {
         {300, 600, 210, 473, 324},  // 473.205, 324.9999868
         {900, 200, 30, 426, 275},   // 426.795, 275.0000019
     };
-    hxWidget* target = game.FindWidget("GAMEMENU_case"); // 56 x 50
+    hxWidget* target = game.FindWidget("GAMEMENU_case"); // 40 x 40
     ASSERT_NE(target, nullptr);
     tutorial.ShowStep("Open the case.", "GAMEMENU_case", nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.cx) + ", " + std::to_string(c.cy));
-        target->SetPropertyByName("Left", std::to_string(c.cx - 28).c_str(), 0);
-        target->SetPropertyByName("Top", std::to_string(c.cy - 25).c_str(), 0);
+        target->SetPropertyByName("Left", std::to_string(c.cx - 20).c_str(), 0);
+        target->SetPropertyByName("Top", std::to_string(c.cy - 20).c_str(), 0);
         game.RunFrames(1);
         EXPECT_EQ(game.FindWidget("tut_arrow")->GetIntByName("Rotate"), c.rotate);
         EXPECT_EQ(game.FindWidget("tut_frame")->GetIntByName("OffsetLeft"), c.fx);
