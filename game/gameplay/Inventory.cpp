@@ -1,11 +1,13 @@
 #include "game/gameplay/Inventory.h"
 
 #include "engine/anim/hxAnimationRegistry.h"
+#include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxPropertyText.h"
 #include "engine/ui/hxRegisterCallback.h"
 #include "engine/ui/hxWidget.h"
 #include "game/GameApp.h"
+#include "game/PanelWidgets.h"
 #include "game/RunTimeAnimation.h"
 #include "game/gameplay/FlightArc.h"
 
@@ -98,3 +100,14 @@ void TInventory::FlyItemBack(hxWidget* itemWidget) {
 }
 
 void TInventory::OnFlyBackDone(void* sender) { EndFlight(flyBacks_, sender); }
+
+void TInventory::RaiseHud(bool playSound) {
+    lastRaise_ = hxGetGameTime();
+    if (hudRaised_)
+        return;
+    if (playSound && gGameApp)
+        gGameApp->mSoundBank.Play(9, false);
+    PlayWorkingRange("screen\\gamemenu\\animations\\Hud_panel_up.xml", false, nullptr);
+    hudRaised_ = true;
+    SetOptionalProperty("GAMEMENU_hud_curtain", "MaskImage", "Screen\\gamemenu\\hud_curtain_mask");
+}

@@ -33,6 +33,10 @@ public:
     bool IsWidgetFlying(const hxWidget* widget) const;
     // Empties the running item flights; clearing every layout calls it.
     void ClearFlyAnimations() { flyBacks_.clear(); }
+    // Raises the panel (its sound when asked); a raised panel only notes the time.
+    void RaiseHud(bool playSound);
+    bool IsHudRaised() const { return hudRaised_; }
+    float LastRaise() const { return lastRaise_; }
     // The element "Inventory" under the save document's root.
     void SaveState(TiXmlElement* /*root*/) {}
     void LoadState(TiXmlElement* /*root*/) {}
@@ -54,4 +58,6 @@ private:
     std::vector<Flight> flyBacks_;
     std::string selected_;
     bool panelHidden_ = false;
+    bool hudRaised_ = false;
+    float lastRaise_ = 0; // game time of the last raise
 };
