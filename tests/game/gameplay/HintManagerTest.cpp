@@ -89,11 +89,12 @@ protected:
     void Charge() {
         if (!Hints().m_bHintAvailable)
             WaitUntil(Now(), Hints().GetRechargeTime() + 0.1f);
-        ASSERT_TRUE(Hints().m_bHintAvailable)
+        ASSERT_TRUE(Hints().m_bHintAvailable);
     }
-    // The player's saved game, with the hint manager's element as given.
+    // The player's saved game, with the hint manager's element as given; the game waits
+    // in the main menu (leaving a scene would save over the file).
     void WriteHintElement(const char* attributes) {
-        ASSERT_TRUE(game.Save());
+        game.App().SetState(STATE_MAIN_MENU);
         const std::string path = game.App().mMenu->GetSaveFilePath();
         TiXmlDocument document;
         ASSERT_TRUE(document.LoadFile(path.c_str()));
