@@ -95,6 +95,9 @@ double NumberAttribute(const TiXmlElement* element, const char* name, double fal
     return element->QueryDoubleAttribute(name, &value) == TIXML_SUCCESS ? value : fallback;
 }
 
+// A scene's widget, expected to exist.
+hxWidget* WidgetNamed(const std::string& name) { return g_pHxManager ? g_pHxManager->FindWidget(name) : nullptr; }
+
 // A time of 0 is a mark: a time that happens to be 0 (the clock's start) is taken as the
 // instant after it.
 float NotZero(float time) { return time != 0 ? time : -FLT_MIN; }
@@ -155,42 +158,28 @@ void THintManager::ShowMessage(const std::string& text) {
 
 // ---- hints, sparkles and the found effect ----
 
-void THintManager::HintAtName(const std::string& widgetName) {
-    HintAtWidget(g_pHxManager ? g_pHxManager->FindWidget(widgetName) : nullptr);
+void THintManager::AtCentreOf(hxWidget* widget, void (THintManager::*at)(int x, int y, int layer)) {
+    if (widget)
+        (this->*at)(int(widget->GetFloatByName("Left") + float(widget->GetIntByName("Width") / 2)),
+                    int(widget->GetFloatByName("Top") + float(widget->GetIntByName("Height") / 2)),
+                    widget->GetIntByName("Layer"));
 }
 
-void THintManager::HintAtWidget(hxWidget* widget) {
-    if (widget)
-        HintAt(int(widget->GetFloatByName("Left") + float(widget->GetIntByName("Width") / 2)),
-               int(widget->GetFloatByName("Top") + float(widget->GetIntByName("Height") / 2)),
-               widget->GetIntByName("Layer"));
-}
+void THintManager::HintAtName(const std::string& widgetName) { HintAtWidget(WidgetNamed(widgetName)); }
+
+void THintManager::HintAtWidget(hxWidget* widget) { AtCentreOf(widget, &THintManager::HintAt); }
 
 void THintManager::HintAt(int x, int y, int /*layer*/) { StartParticle(particles_[0], x, y); }
 
-void THintManager::HintSecondAtName(const std::string& widgetName) {
-    HintSecondAtWidget(g_pHxManager ? g_pHxManager->FindWidget(widgetName) : nullptr);
-}
+void THintManager::HintSecondAtName(const std::string& widgetName) { HintSecondAtWidget(WidgetNamed(widgetName)); }
 
-void THintManager::HintSecondAtWidget(hxWidget* widget) {
-    if (widget)
-        HintSecondAt(int(widget->GetFloatByName("Left") + float(widget->GetIntByName("Width") / 2)),
-                     int(widget->GetFloatByName("Top") + float(widget->GetIntByName("Height") / 2)),
-                     widget->GetIntByName("Layer"));
-}
+void THintManager::HintSecondAtWidget(hxWidget* widget) { AtCentreOf(widget, &THintManager::HintSecondAt); }
 
 void THintManager::HintSecondAt(int x, int y, int /*layer*/) { StartParticle(particles_[1], x, y); }
 
-void THintManager::SparkleAtName(const std::string& widgetName) {
-    SparkleAtWidget(g_pHxManager ? g_pHxManager->FindWidget(widgetName) : nullptr);
-}
+void THintManager::SparkleAtName(const std::string& widgetName) { SparkleAtWidget(WidgetNamed(widgetName)); }
 
-void THintManager::SparkleAtWidget(hxWidget* widget) {
-    if (widget)
-        SparkleAt(int(widget->GetFloatByName("Left") + float(widget->GetIntByName("Width") / 2)),
-                  int(widget->GetFloatByName("Top") + float(widget->GetIntByName("Height") / 2)),
-                  widget->GetIntByName("Layer"));
-}
+void THintManager::SparkleAtWidget(hxWidget* widget) { AtCentreOf(widget, &THintManager::SparkleAt); }
 
 void THintManager::SparkleAt(int x, int y, int layer) {
     if (gGameApp)

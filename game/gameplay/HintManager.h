@@ -87,6 +87,9 @@ private:
         float start = 0; // game time; 0: none
         float flightTime = 2;
     };
+    // at (x, y, layer) of the widget's centre, half its size in whole pixels; nothing for
+    // null.
+    void AtCentreOf(hxWidget* widget, void (THintManager::*at)(int x, int y, int layer));
     void StartParticle(Particle& particle, int x, int y);
     void UpdateParticle(int index, float now);
     void UpdateCharge(float now);

@@ -366,6 +366,27 @@ TEST_F(HintButton, TheRingTurnsEachFrameAndClearingStopsBoth) {
         EXPECT_FALSE(Visible(widget)) << widget;
 }
 
+// A scene names a widget: the hint and the sparkle go to its centre (half its size in
+// whole pixels); no widget, no hint.
+TEST_F(HintButton, AWidgetIsHintedAtItsCentre) {
+    hxWidget* target = g_pHxManager->CreateWidget("Bitmap", "i_test_target", nullptr, "");
+    target->SetPropertyByName("Left", "200.7", 0);
+    target->SetPropertyByName("Top", "300", 0);
+    target->SetPropertyByName("Width", "101", 0);
+    target->SetPropertyByName("Height", "51", 0);
+    game.App().mEffects.LoadLayouts(); // as a scene's entry loads them
+    Hints().SparkleAtName("i_test_target");
+    EXPECT_TRUE(Visible("FX_nicely"));
+    EXPECT_FLOAT_EQ(Float("FX_nicely", "Left") + Float("FX_nicely", "Width") / 2, 250 + 0.5f); // 121 wide
+    EXPECT_FLOAT_EQ(Float("FX_nicely", "zOrder"), 128);
+    Hints().HintAtName("i_test_target");
+    Hints().HintSecondAtWidget(nullptr);
+    game.AdvanceMs(1500);
+    EXPECT_FLOAT_EQ(Float("particle1_hint_round", "Left") + Float("particle1_hint_round", "PointerX"), 250);
+    EXPECT_FLOAT_EQ(Float("particle1_hint_round", "Top") + Float("particle1_hint_round", "PointerY"), 325);
+    EXPECT_FALSE(Visible("particle2_hint_round"));
+}
+
 TEST_F(HintButton, ThePanelFollowsTheMode) {
     struct Pose {
         bool hintText, skipText, hintButton, hintLight, skipButton;
