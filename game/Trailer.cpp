@@ -24,7 +24,9 @@ const char* const kSpeakerColour = "0xfff6eba3";
 const uint32_t kMusicFlags = Zestra::SOUND_NON_POSITIONAL | Zestra::SOUND_STREAM | Zestra::SOUND_STEREO_STREAM;
 const uint8_t kAmbienceCategory = 3;
 
-void SetVisible(const std::string& widget, bool visible) { SetOptionalProperty(widget, "Visible", visible ? "1" : "0"); }
+void SetVisible(const std::string& widget, bool visible) {
+    SetOptionalProperty(widget, "Visible", visible ? "1" : "0");
+}
 
 // The click callback the widget has, or whether it can have one at all.
 bool HasNoClickCallback(hxWidget* widget) {

@@ -107,9 +107,7 @@ void TInventory::RaiseHud(bool playSound) {
         return;
     if (playSound && gGameApp)
         gGameApp->mSoundBank.Play(9, false);
-    if (g_pHxAnimationRegistry)
-        g_pHxAnimationRegistry->PlayAnimationWorkingRange("screen\\gamemenu\\animations\\Hud_panel_up.xml", false,
-                                                          nullptr);
+    PlayWorkingRange("screen\\gamemenu\\animations\\Hud_panel_up.xml", false, nullptr);
     hudRaised_ = true;
     SetOptionalProperty("GAMEMENU_hud_curtain", "MaskImage", "Screen\\gamemenu\\hud_curtain_mask");
 }

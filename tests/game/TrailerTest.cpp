@@ -4,12 +4,12 @@
 // callback.
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "framework/MissingData.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/sound/SoundEngine.h"
 #include "game/GameApp.h"
 #include "game/Trailer.h"
 #include "platform/DebugOutput.h"
+#include "tests/game/PanelTestSupport.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -19,19 +19,9 @@
 
 namespace trailer_test {
 
+using panel_tests::Player;
+using panel_tests::Runs;
 using testing_support::GameDriver;
-
-GameDriver::Options Player() {
-    GameDriver::Options options;
-    options.player = "Tester";
-    return options;
-}
-
-struct Runs final : ThxFunctorBase {
-    explicit Runs(int& count) : count_(count) {}
-    void Invoke(void*) override { ++count_; }
-    int& count_;
-};
 
 // The instance of a sound id while it plays, else null.
 const Zestra::SoundInstance* PlayingSound(int id) {
@@ -50,16 +40,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-class Trailers : public ::testing::Test {
-protected:
-    void SetUp() override { Zestra::ClearMissingData(); }
-    void TearDown() override {
-        std::string missing;
-        for (const std::string& line : Zestra::MissingDataList())
-            missing += line + "\n";
-        EXPECT_EQ(missing, "");
-    }
-};
+class Trailers : public panel_tests::NothingMissing {};
 
 TEST(TrailerPhrases, AreReadAsRecordsOfFourLines) {
     testing_support::TempDir folder;
