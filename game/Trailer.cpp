@@ -227,7 +227,9 @@ void TTrailer::ShowNextPhrase() {
     SetVisible("TrailerContinue", false);
     const std::string text = Loc.Get(phrase.text);
     if (fullScreen_) {
-        SetOptionalProperty("PhraseWindow", "Color", phrase.speaker == kHero ? kHeroColour : kSpeakerColour);
+        // A speaker the layout does not have leaves the colour as it is.
+        if (OptionalWidget(phrase.speaker))
+            SetOptionalProperty("PhraseWindow", "Color", phrase.speaker == kHero ? kHeroColour : kSpeakerColour);
         SetOptionalProperty("PhraseWindow", "Text", text);
         SetOptionalProperty("PhraseWindow", "Teletype", "0");
     } else {

@@ -5,6 +5,7 @@
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
 #include "game/GameApp.h"
+#include "platform/DebugOutput.h"
 #include "tests/game/PanelTestSupport.h"
 #include "tests/support/GameDriver.h"
 
@@ -60,6 +61,20 @@ TEST_F(Panels, AMessageClosesAfterTenSecondsOrAtAPressAfterTwo) {
     game.AdvanceMs(1000);
     EXPECT_EQ(hint.ShownAt(), 0.0f);
     EXPECT_FALSE(hint.IsVisible());
+}
+
+TEST_F(Panels, AMessageWithoutItsLayoutIsReportedNotShown) {
+    // The main menu has no hint window: the step that needs its widgets does nothing.
+    GameDriver game(Player());
+    game.EnterState(STATE_MAIN_MENU);
+    platform::ScopedDebugCapture debug;
+    game.App().mHintWindow.ShowText("Nowhere");
+    game.App().mHintWindow.Close();
+    game.AdvanceMs(500);
+    EXPECT_TRUE(debug.Contains("hint window: no widget \"hint_text\""));
+    const std::vector<std::string> missing = Zestra::MissingDataList();
+    EXPECT_EQ(missing, (std::vector<std::string>{"widget hint_text", "widget hint_top"}));
+    Zestra::ClearMissingData();
 }
 
 TEST_F(Panels, TheMapTurnsTheClockIntoTheEarthAndBack) {
