@@ -89,11 +89,6 @@ bool THiddenObjectGame::CanCombineItems(const std::string& first, const std::str
     return CanCombineInventoryItems(first, second);
 }
 
-void THiddenObjectGame::HandleTargetObjectClick(hxWidget* sender) {
-    if (sender)
-        OnTargetObjectClick(sender->GetName());
-}
-
 bool THiddenObjectGame::HasOpenTaskFrom(int askingScene) {
     std::vector<int> visited{askingScene};
     return HasOpenTask(visited);
@@ -110,6 +105,12 @@ TCursorInterface* THiddenObjectGame::Cursor() const {
 void THiddenObjectGame::SetCursorKind(int kind) {
     if (TCursorInterface* c = Cursor())
         c->SetKind(kind);
+}
+
+THintInterface* THiddenObjectGame::Hint() const {
+    if (hint)
+        return hint;
+    return gGameApp ? &gGameApp->mHintManager : nullptr;
 }
 
 bool THiddenObjectGame::NothingHeld() const {
