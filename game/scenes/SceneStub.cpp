@@ -14,6 +14,7 @@ void TSceneStub::Enter() {
     if (gGameApp) {
         gGameApp->mCursor.Init();
         gGameApp->mInventory.Init();
+        gGameApp->mInventory.SetListener(this);
     }
     LoadState(false);
 }
