@@ -31,7 +31,7 @@ void TScreenDemoEnd::Enter() {
     if (!g_pHxManager || !gGameApp || !g_pHxAnimationRegistry)
         return;
     g_pHxManager->ClearLayouts();
-    gGameApp->mPictureList.ClearItems();
+    gGameApp->mPictureList.Clear();
     gGameApp->mCursor.Init();
     g_pHxManager->LoadLayout("screen\\DemoEnd\\layout.xml", true);
     LoadState(false);

@@ -4,10 +4,10 @@
 #include <immintrin.h>
 #endif
 
-// Each kernel is built once for the baseline processor and once for AVX2, and the
+// Each kernel is built for the baseline processor, for AVX2 and for AVX-512, and the
 // loader picks one; the loops are simple enough for the compiler to vectorise.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define BLIT_CLONES __attribute__((target_clones("avx2", "default")))
+#define BLIT_CLONES __attribute__((target_clones("arch=skylake-avx512", "avx2", "default")))
 #else
 #define BLIT_CLONES
 #endif
@@ -40,6 +40,17 @@ BLIT_CLONES void Over(uint32_t* d, const uint32_t* s, int n) {
         const uint32_t rb = ((((sv & 0x00FF00FFu) * w) >> 8) + (((dv & 0x00FF00FFu) * (256 - w)) >> 8)) & 0x00FF00FFu;
         const uint32_t g = ((((sv & 0x0000FF00u) * w) >> 8) + (((dv & 0x0000FF00u) * (256 - w)) >> 8)) & 0x0000FF00u;
         d[j] = Pick(a, newA << 24 | rb | g, dv);
+    }
+}
+
+BLIT_CLONES void FilteredOver(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
+    for (int j = 0; j < n; ++j) {
+        const uint32_t p = s[j], dv = d[j], a = p >> 24, ad = dv >> 24;
+        const uint32_t r = ((((p >> 16) & 0xFF) * a) >> 8) + ((((dv >> 16) & 0xFF) * (256 - a)) >> 8);
+        const uint32_t g = ((((p >> 8) & 0xFF) * a) >> 8) + ((((dv >> 8) & 0xFF) * (256 - a)) >> 8);
+        const uint32_t b = (((p & 0xFF) * a) >> 8) + (((dv & 0xFF) * (256 - a)) >> 8);
+        const uint32_t out = (ad + Div255((255 - ad) * a)) << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
+        d[j] = Pick(a, out, dv);
     }
 }
 
@@ -140,16 +151,31 @@ __attribute__((target("avx2"))) void OverOpaqueAvx2(uint32_t* d, const uint32_t*
 
 } // namespace
 
-void OverOpaque(uint32_t* d, const uint32_t* s, int n) {
+void OverOpaque(uint32_t* d, const uint32_t* s, int n) { OverOpaqueRect(d, 0, s, 0, n, 1); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+__attribute__((target("avx2"))) void OverOpaqueRectAvx2(uint32_t* d, size_t dStride, const uint32_t* s,
+                                                        size_t sStride, int n, int rows) {
+    for (int r = 0; r < rows; ++r, d += dStride, s += sStride)
+        OverOpaqueAvx2(d, s, n);
+}
+} // namespace
+#endif
+
+void OverOpaqueRect(uint32_t* d, size_t dStride, const uint32_t* s, size_t sStride, int n, int rows) {
 #if defined(__x86_64__) && defined(__GNUC__)
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
-        OverOpaqueAvx2(d, s, n);
-    else
+    if (avx2) {
+        OverOpaqueRectAvx2(d, dStride, s, sStride, n, rows);
+        return;
+    }
+    for (int r = 0; r < rows; ++r, d += dStride, s += sStride)
         OverOpaqueSse2(d, s, n);
 #else
-    for (int j = 0; j < n; ++j)
-        d[j] = OverOpaquePixel(s[j], d[j]);
+    for (int r = 0; r < rows; ++r, d += dStride, s += sStride)
+        for (int j = 0; j < n; ++j)
+            d[j] = OverOpaquePixel(s[j], d[j]);
 #endif
 }
 
@@ -189,11 +215,31 @@ inline bool OpaqueBlock(const uint32_t* d) {
     return all == 0xFF;
 }
 
-} // namespace
+// Whether every destination pixel of the row is opaque: one pass the compiler widens.
+inline bool OpaqueRow(const uint32_t* d, int n) {
+    uint32_t all = 0xFF000000u;
+    for (int j = 0; j < n; ++j)
+        all &= d[j];
+    return all == 0xFF000000u;
+}
 
-// Runs of whole blocks of eight opaque destination pixels take the opaque form; the
-// loops over a run and over a mixed block are plain loops the compiler vectorises.
-BLIT_CLONES void GreyTint(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t t, uint32_t at) {
+// An opaque row takes the opaque form whole; otherwise runs of whole blocks of eight
+// opaque destination pixels do. The loops over a row, a run and a mixed block are plain
+// loops the compiler vectorises.
+template <bool grey>
+__attribute__((always_inline)) inline void TintRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n,
+                                                   uint32_t rt, uint32_t gt, uint32_t bt, uint32_t at) {
+    auto opaque = [&](int k) {
+        d[k] = grey ? GreyTintPixel<true>(s[k], d[k], rt, at) : ColorTintPixel<true>(s[k], d[k], rt, gt, bt, at);
+    };
+    auto any = [&](int k) {
+        d[k] = grey ? GreyTintPixel<false>(s[k], d[k], rt, at) : ColorTintPixel<false>(s[k], d[k], rt, gt, bt, at);
+    };
+    if (OpaqueRow(d, n)) {
+        for (int k = 0; k < n; ++k)
+            opaque(k);
+        return;
+    }
     int j = 0;
     while (j < n) {
         int end = j;
@@ -201,32 +247,35 @@ BLIT_CLONES void GreyTint(uint32_t* __restrict d, const uint32_t* __restrict s, 
             end += 8;
         if (end > j) {
             for (int k = j; k < end; ++k)
-                d[k] = GreyTintPixel<true>(s[k], d[k], t, at);
+                opaque(k);
         } else {
             end = j + 8 < n ? j + 8 : n;
             for (int k = j; k < end; ++k)
-                d[k] = GreyTintPixel<false>(s[k], d[k], t, at);
+                any(k);
         }
         j = end;
     }
 }
 
+} // namespace
+
+BLIT_CLONES void GreyTint(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t t, uint32_t at) {
+    TintRow<true>(d, s, n, t, t, t, at);
+}
+
 BLIT_CLONES void ColorTint(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t rt, uint32_t gt,
                            uint32_t bt, uint32_t at) {
-    int j = 0;
-    while (j < n) {
-        int end = j;
-        while (end + 8 <= n && OpaqueBlock(d + end))
-            end += 8;
-        if (end > j) {
-            for (int k = j; k < end; ++k)
-                d[k] = ColorTintPixel<true>(s[k], d[k], rt, gt, bt, at);
-        } else {
-            end = j + 8 < n ? j + 8 : n;
-            for (int k = j; k < end; ++k)
-                d[k] = ColorTintPixel<false>(s[k], d[k], rt, gt, bt, at);
-        }
-        j = end;
+    TintRow<false>(d, s, n, rt, gt, bt, at);
+}
+
+BLIT_CLONES void TintRect(uint32_t* d, size_t dStride, const uint32_t* s, size_t sStride, int n, int rows,
+                          uint32_t rt, uint32_t gt, uint32_t bt, uint32_t at) {
+    const bool grey = rt == gt && gt == bt;
+    for (int r = 0; r < rows; ++r, d += dStride, s += sStride) {
+        if (grey)
+            TintRow<true>(d, s, n, rt, rt, rt, at);
+        else
+            TintRow<false>(d, s, n, rt, gt, bt, at);
     }
 }
 
@@ -301,6 +350,10 @@ void AddSse2(uint32_t* d, const uint32_t* s, int n, uint32_t kr, uint32_t kg, ui
     for (; j + 4 <= n; j += 4) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j));
+        if constexpr (form == kPlain) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), _mm_adds_epu8(dv, _mm_and_si128(sv, colour)));
+            continue;
+        }
         const __m128i lo = AddTermsSse2<form>(_mm_unpacklo_epi8(sv, zero), k, blue);
         const __m128i hi = AddTermsSse2<form>(_mm_unpackhi_epi8(sv, zero), k, blue);
         const __m128i terms = _mm_and_si128(_mm_packus_epi16(lo, hi), colour);
@@ -321,6 +374,10 @@ __attribute__((target("avx2"))) void AddAvx2(uint32_t* d, const uint32_t* s, int
     for (; j + 8 <= n; j += 8) {
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + j));
         const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + j));
+        if constexpr (form == kPlain) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + j), _mm256_adds_epu8(dv, _mm256_and_si256(sv, colour)));
+            continue;
+        }
         // Unpacking and packing within each 128-bit half keeps the pixel order.
         const __m256i lo = AddTermsAvx2<form>(_mm256_unpacklo_epi8(sv, zero), k, blue);
         const __m256i hi = AddTermsAvx2<form>(_mm256_unpackhi_epi8(sv, zero), k, blue);
@@ -339,7 +396,30 @@ void AddRow(uint32_t* d, const uint32_t* s, int n, uint32_t kr, uint32_t kg, uin
         AddSse2<form>(d, s, n, kr, kg, kb);
 }
 
+__attribute__((target("avx2"))) void AddPlainRectAvx2(uint32_t* d, size_t dStride, const uint32_t* s, size_t sStride,
+                                                      int n, int rows) {
+    for (int r = 0; r < rows; ++r, d += dStride, s += sStride)
+        AddAvx2<kPlain>(d, s, n, 0, 0, 0);
+}
+
+void AddPlainRect(uint32_t* d, size_t dStride, const uint32_t* s, size_t sStride, int n, int rows) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        AddPlainRectAvx2(d, dStride, s, sStride, n, rows);
+        return;
+    }
+    for (int r = 0; r < rows; ++r, d += dStride, s += sStride)
+        AddSse2<kPlain>(d, s, n, 0, 0, 0);
+}
+
 #else
+
+void AddPlainRect(uint32_t* d, size_t dStride, const uint32_t* s, size_t sStride, int n, int rows) {
+    for (int r = 0; r < rows; ++r, d += dStride, s += sStride)
+        for (int j = 0; j < n; ++j)
+            d[j] = AddPixel<kPlain>(s[j], d[j], 0, 0, 0);
+}
+
 
 template <AddForm form>
 void AddRow(uint32_t* d, const uint32_t* s, int n, uint32_t kr, uint32_t kg, uint32_t kb) {
@@ -356,6 +436,10 @@ void Add(uint32_t* d, const uint32_t* s, int n, bool weighted) {
         AddRow<kWeighted>(d, s, n, 0, 0, 0);
     else
         AddRow<kPlain>(d, s, n, 0, 0, 0);
+}
+
+void AddRect(uint32_t* d, size_t dStride, const uint32_t* s, size_t sStride, int n, int rows) {
+    AddPlainRect(d, dStride, s, sStride, n, rows);
 }
 
 void AddTinted(uint32_t* d, const uint32_t* s, int n, bool weighted, uint32_t kr, uint32_t kg, uint32_t kb) {

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/ImageHost.h"
 #include "framework/graphics/ImageRegistry.h"
+#include "framework/graphics/StretchCache.h"
 #include "framework/graphics/display/NativeDisplay.h"
 #include "framework/Utilities.h"
 
@@ -281,6 +282,20 @@ const uint8_t* MemoryImage::GetRLAlphaData() {
     return rlAlpha_.get();
 }
 
+const uint32_t* MemoryImage::AdditiveTerms() {
+    if (additiveTerms_)
+        return additiveTerms_.get();
+    const uint32_t* bits = GetBits();
+    const size_t n = PixelCount();
+    additiveTerms_.reset(new uint32_t[n ? n : 1]);
+    uint32_t* out = additiveTerms_.get();
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t v = bits[i], a = v >> 24;
+        out[i] = (((v >> 16) & 0xFF) * a >> 8) << 16 | (((v >> 8) & 0xFF) * a >> 8) << 8 | ((v & 0xFF) * a >> 8);
+    }
+    return out;
+}
+
 const uint8_t* MemoryImage::GetRLAdditiveData(NativeDisplay* display) {
     if (rlAdditive_)
         return rlAdditive_.get();
@@ -325,6 +340,8 @@ void MemoryImage::DeleteDerivedData() {
     nativeAlpha_.reset();
     rlAdditive_.reset();
     rlAlpha_.reset();
+    stretchCache_.reset();
+    additiveTerms_.reset();
 }
 
 void MemoryImage::DeleteTexture() { ImageHost::RemoveImageTexture(app, this); }
@@ -347,6 +364,8 @@ void MemoryImage::MarkBitsChanged() {
     nativeAlpha_.reset();
     rlAlpha_.reset();
     rlAdditive_.reset();
+    stretchCache_.reset();
+    additiveTerms_.reset();
 }
 
 void MemoryImage::RecomputeAlphaFlags() {

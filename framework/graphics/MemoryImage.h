@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct hxChromaKey;
 
@@ -24,6 +25,8 @@ struct DoubleRect;
 // first appearance, and the index of every pixel. False when there are more than 256
 // distinct values (or no pixels); entries beyond the distinct values repeat entry 0.
 bool BuildColorTable(const uint32_t* pixels, uint8_t* indices, int width, int height, uint32_t* table);
+
+struct StretchCache;
 
 class MemoryImage : public Image {
 public:
@@ -65,6 +68,9 @@ public:
     virtual const uint8_t* GetRLAlphaData();
     // One byte per pixel: the length of the run of black / not black native pixels it starts.
     virtual const uint8_t* GetRLAdditiveData(NativeDisplay* display);
+    // What each pixel adds in an untinted additive draw weighted by its alpha: every
+    // colour channel times alpha >> 8, alpha 0; built when absent.
+    const uint32_t* AdditiveTerms();
     virtual void DiscardBits();
     virtual void DeleteDerivedData();
     virtual void DeleteTexture();
@@ -105,8 +111,12 @@ public:
     void DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color);
     void DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
     void DrawLineAntialiasedNormal(double x1, double y1, double x2, double y2, const Color& color);
-    // Softens keyed alpha edges along rows, then columns.
-    void SmoothKeyedAlpha();
+    // Softens keyed alpha edges along rows, then columns; rows marked in opaqueRows (a
+    // flag per pixel row) were all 255 before and hold their softened alphas already
+    // where their neighbours were all 255 too.
+    void SmoothKeyedAlpha(const std::vector<uint8_t>* opaqueRows = nullptr);
+    // Whether a keyed frame of this size is softened: even sides of at least 4.
+    bool SoftensKeyedAlpha() const;
 
     // Shared with the surface image. destRect is the clipped destination, source the
     // matching source area from GetStretchRects.
@@ -158,6 +168,8 @@ protected:
     std::unique_ptr<uint32_t[]> nativeAlpha_;
     std::unique_ptr<uint8_t[]> rlAlpha_;
     std::unique_ptr<uint8_t[]> rlAdditive_;
+    std::unique_ptr<StretchCache> stretchCache_;
+    std::unique_ptr<uint32_t[]> additiveTerms_; // see AdditiveTerms
 };
 
 } // namespace Zestra

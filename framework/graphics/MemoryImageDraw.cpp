@@ -57,15 +57,16 @@ bool ClipBlit(int& x, int& y, IntRect& source, int sourceWidth, int sourceHeight
 template <typename Src>
 void FastRows(uint32_t* bits, int width, int x, int y, const IntRect& s, const Src& src, MemoryImage* source) {
     const uint8_t* rl = nullptr;
-    if constexpr (!std::is_same_v<Src, BitsSource>)
+    if constexpr (std::is_same_v<Src, BitsSource>) {
+        BlitRows::OverOpaqueRect(Row(bits, width, y) + x, size_t(width), src.Row(s.y, s.x), size_t(src.stride), s.width,
+                                 s.height);
+        return;
+    } else {
         rl = source->GetRLAlphaData();
+    }
     for (int i = 0; i < s.height; ++i) {
         uint32_t* d = Row(bits, width, y + i) + x;
         auto sp = src.Row(s.y + i, s.x);
-        if constexpr (std::is_same_v<Src, BitsSource>) {
-            BlitRows::OverOpaque(d, sp, s.width);
-            continue;
-        }
         const uint8_t* runs = rl + size_t(s.y + i) * size_t(source->GetWidth()) + size_t(s.x);
         int j = 0;
         while (j < s.width) {
@@ -107,15 +108,16 @@ void GeneralRows(uint32_t* bits, int width, int x, int y, const IntRect& s, cons
 template <typename Src>
 void GreyTintRows(uint32_t* bits, int width, int x, int y, const IntRect& s, const Src& src, uint32_t t,
                   uint32_t at) {
+    if constexpr (std::is_same_v<Src, BitsSource>) {
+        BlitRows::TintRect(Row(bits, width, y) + x, size_t(width), src.Row(s.y, s.x), size_t(src.stride), s.width,
+                           s.height, t, t, t, at);
+        return;
+    }
     for (int i = 0; i < s.height; ++i) {
         uint32_t* d = Row(bits, width, y + i) + x;
         auto sp = src.Row(s.y + i, s.x);
-        if constexpr (std::is_same_v<Src, BitsSource>) {
-            BlitRows::GreyTint(d, sp, s.width, t, at);
-        } else {
-            for (int j = 0; j < s.width; ++j)
-                d[j] = BlendGreyTint(sp[j], d[j], t, at);
-        }
+        for (int j = 0; j < s.width; ++j)
+            d[j] = BlendGreyTint(sp[j], d[j], t, at);
     }
 }
 
@@ -123,15 +125,16 @@ template <typename Src>
 void ColorTintRows(uint32_t* bits, int width, int x, int y, const IntRect& s, const Src& src, const Color& tint) {
     const uint32_t rt = uint32_t(tint.r & 0xFF), gt = uint32_t(tint.g & 0xFF), bt = uint32_t(tint.b & 0xFF),
                    at = uint32_t(tint.a & 0xFF);
+    if constexpr (std::is_same_v<Src, BitsSource>) {
+        BlitRows::TintRect(Row(bits, width, y) + x, size_t(width), src.Row(s.y, s.x), size_t(src.stride), s.width,
+                           s.height, rt, gt, bt, at);
+        return;
+    }
     for (int i = 0; i < s.height; ++i) {
         uint32_t* d = Row(bits, width, y + i) + x;
         auto sp = src.Row(s.y + i, s.x);
-        if constexpr (std::is_same_v<Src, BitsSource>) {
-            BlitRows::ColorTint(d, sp, s.width, rt, gt, bt, at);
-        } else {
-            for (int j = 0; j < s.width; ++j)
-                d[j] = BlendColorTint(sp[j], d[j], rt, gt, bt, at);
-        }
+        for (int j = 0; j < s.width; ++j)
+            d[j] = BlendColorTint(sp[j], d[j], rt, gt, bt, at);
     }
 }
 
@@ -450,12 +453,19 @@ void MemoryImage::BlitAdditive(MemoryImage* source, int x, int y, const IntRect&
     if (ClipBlit(x, y, s, source->width, source->height, width, height)) {
         source->RecomputeAlphaFlags();
         const bool sourceAlpha = source->HasAlpha;
-        if (source->IsPalettized())
+        if (source->IsPalettized()) {
             BlitAdditiveRows(bits, width, x, y, s,
                              PaletteSource{source->GetIndices(), source->GetColorTable(), source->width}, sourceAlpha,
                              tint);
-        else
+        } else if (sourceAlpha && tint == Color::White && source != this) {
+            // Each pixel's weighted terms are made once per picture: the draw adds them.
+            const uint32_t* terms = source->AdditiveTerms();
+            BlitRows::AddRect(bits + size_t(y) * size_t(width) + size_t(x), size_t(width),
+                              terms + size_t(s.y) * size_t(source->width) + size_t(s.x), size_t(source->width), s.width,
+                              s.height);
+        } else {
             BlitAdditiveRows(bits, width, x, y, s, PlainSource(source, bits, selfCopy), sourceAlpha, tint);
+        }
     }
     MarkBitsChanged();
 }

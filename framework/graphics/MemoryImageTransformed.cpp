@@ -1,10 +1,12 @@
 // Transformed draws of memory images: at a float position, rotated (bilinear, 16.16
 // fixed point), stretched (nearest or a separable smooth filter), through a matrix and
 // as textured triangles (both on the software triangle rasteriser).
+#include "framework/graphics/BlitRows.h"
 #include "framework/graphics/Compositing.h"
 #include "framework/graphics/Matrix3x3.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/MemoryImageRaster.h"
+#include "framework/graphics/StretchCache.h"
 #include "framework/graphics/TransformedDrawRects.h"
 #include "framework/graphics/raster/RasterTypes.h"
 
@@ -165,30 +167,35 @@ void MemoryImage::StretchBlitFast(MemoryImage* destination, MemoryImage* source,
     const int dw = destination->width;
     if (c.width > 0 && c.height > 0) {
         const double stepX = area.width / c.width, stepY = area.height / c.height;
-        std::vector<int> columns(static_cast<size_t>(c.width));
+        thread_local std::vector<int> columns;
+        thread_local std::vector<uint32_t> picked;
+        columns.resize(size_t(c.width));
+        picked.resize(size_t(c.width));
         for (int j = 0; j < c.width; ++j)
             columns[size_t(j)] = std::clamp(int(area.x + j * stepX), 0, source->width - 1);
         const bool white = tint == Color::White, grey = tint.r == tint.g && tint.g == tint.b;
         const uint32_t rt = uint32_t(tint.r & 0xFF), gt = uint32_t(tint.g & 0xFF), bt = uint32_t(tint.b & 0xFF),
                        at = uint32_t(tint.a & 0xFF);
+        // Each row's texels are picked first (again for the next row only when the image
+        // is drawn onto itself), then blended by the row kernels, whose formulas are the
+        // per-pixel ones.
         WithSource(source, [&](const auto& texels) {
+            int pickedRow = -1;
             for (int i = 0; i < c.height; ++i) {
                 const int row = std::clamp(int(area.y + i * stepY), 0, source->height - 1);
-                auto sp = texels.Row(row, 0);
-                uint32_t* d = bits + size_t(c.y + i) * size_t(dw) + size_t(c.x);
-                if (white) {
-                    for (int j = 0; j < c.width; ++j) {
-                        uint32_t s = sp[columns[size_t(j)]];
-                        if (s >> 24)
-                            d[j] = BlendOver(s, d[j]);
-                    }
-                } else if (grey) {
+                if (row != pickedRow || source == destination) {
+                    auto sp = texels.Row(row, 0);
                     for (int j = 0; j < c.width; ++j)
-                        d[j] = BlendGreyTint(sp[columns[size_t(j)]], d[j], rt, at);
-                } else {
-                    for (int j = 0; j < c.width; ++j)
-                        d[j] = BlendColorTint(sp[columns[size_t(j)]], d[j], rt, gt, bt, at);
+                        picked[size_t(j)] = sp[columns[size_t(j)]];
+                    pickedRow = row;
                 }
+                uint32_t* d = bits + size_t(c.y + i) * size_t(dw) + size_t(c.x);
+                if (white)
+                    BlitRows::Over(d, picked.data(), c.width);
+                else if (grey)
+                    BlitRows::GreyTint(d, picked.data(), c.width, rt, at);
+                else
+                    BlitRows::ColorTint(d, picked.data(), c.width, rt, gt, bt, at);
             }
         });
     }
@@ -197,30 +204,21 @@ void MemoryImage::StretchBlitFast(MemoryImage* destination, MemoryImage* source,
 
 namespace {
 
-// Four channel sums per cell: blue, green, red, alpha.
-struct Cells {
-    int columns;
-    std::vector<int32_t> v;
-    Cells(int rows, int cols) : columns(cols), v(size_t(rows) * size_t(cols) * 4, 0) {}
-    int32_t* At(int row, int col) { return v.data() + (size_t(row) * size_t(columns) + size_t(col)) * 4; }
+// One term of the smooth stretch along an axis: a source unit (column or row) adds its
+// value times weight to a cell; cells 1..n are the n output pixels.
+struct Tap {
+    int cell, unit;
+    int32_t weight;
 };
 
-inline void AddPixel(int32_t* cell, uint32_t p, int32_t weight) {
-    cell[0] += int32_t(p & 0xFF) * weight;
-    cell[1] += int32_t((p >> 8) & 0xFF) * weight;
-    cell[2] += int32_t((p >> 16) & 0xFF) * weight;
-    cell[3] += int32_t(p >> 24) * weight;
-}
-
-inline void AddCell(int32_t* cell, const int32_t* from, int32_t weight) {
-    for (int k = 0; k < 4; ++k)
-        cell[k] += from[k] * weight;
-}
-
 // Spreads n source units over cells with the given full weight: unit i covers p to
-// p + scale in cell units, where p = i x scale + offset + 1. add(i, cell, weight).
-template <typename Add>
-void Minify(int n, double scale, double offset, int full, int lastCell, Add add) {
+// p + scale in cell units, where p = i x scale + offset + 1. Only the taps of cells
+// 1..cells are kept: the others never reach a pixel.
+void MinifyTaps(int n, double scale, double offset, int full, int lastCell, int cells, std::vector<Tap>& taps) {
+    auto add = [&](int i, int cell, int32_t weight) {
+        if (cell >= 1 && cell <= cells)
+            taps.push_back({cell, i, weight});
+    };
     for (int i = 0; i < n; ++i) {
         const double p = i * scale + offset + 1, q = p + scale;
         const int d0 = std::clamp(int(p), 0, lastCell), d1 = std::clamp(int(q), 0, lastCell);
@@ -231,6 +229,121 @@ void Minify(int n, double scale, double offset, int full, int lastCell, Add add)
             add(i, d1, int32_t((q - d1) * full));
         }
     }
+}
+
+// The scratch sums of one stretch, kept by the thread for the next: four channel sums
+// (blue, green, red, alpha) per cell.
+struct StretchScratch {
+    std::vector<Tap> across, down;
+    std::vector<int32_t> rows, cells;
+};
+
+// The filtered picture of the source area at c's size: for every output pixel its
+// clamped alpha, red, green and blue. Horizontal weights are scaled by 257, vertical ones
+// by 256; a sum's top bits above 16 are the channel.
+void Resample(MemoryImage* source, const IntRect& c, const DoubleRect& area, int sx0, int sy0, int sw, int sh,
+              uint32_t* out) {
+    thread_local StretchScratch scratch;
+    std::vector<Tap>& across = scratch.across;
+    std::vector<Tap>& down = scratch.down;
+    across.clear();
+    down.clear();
+    const int lastColumn = c.width + 3, lastRow = c.height + 3;
+    if (area.width >= c.width) {
+        const double scale = c.width / area.width;
+        MinifyTaps(sw, scale, (sx0 - area.x) * scale, 257, lastColumn, c.width, across);
+    } else {
+        const double step = c.width == 1 ? area.width : (area.width - 1) / (c.width - 1);
+        for (int j = 1; j <= c.width; ++j) {
+            const double p = (j - 1) * step + area.x;
+            const int xs = std::clamp(int(p), sx0, sx0 + sw - 1);
+            const int right = std::min(xs + 1, sx0 + sw - 1);
+            const int32_t f = int32_t((1 - (p - int(p))) * 257);
+            across.push_back({j, xs - sx0, f});
+            across.push_back({j, right - sx0, 257 - f});
+        }
+    }
+    if (area.height >= c.height) {
+        const double scale = c.height / area.height;
+        MinifyTaps(sh, scale, (sy0 - area.y) * scale, 256, lastRow, c.height, down);
+    } else {
+        const double step = c.height == 1 ? area.height / c.height : (area.height - 1) / (c.height - 1);
+        for (int j = 1; j <= c.height; ++j) {
+            const double p = (area.y - int(area.y)) + (j - 1) * step;
+            const int y = std::clamp(int(p), 0, sh - 1), below = std::min(y + 1, sh - 1);
+            const int32_t f = int32_t((1 - (p - int(p))) * 256);
+            down.push_back({j, y, f});
+            down.push_back({j, below, 256 - f});
+        }
+    }
+
+    // Horizontal pass: sh rows of c.width cells.
+    const size_t rowCells = size_t(c.width) * 4;
+    std::vector<int32_t>& rows = scratch.rows;
+    rows.assign(size_t(sh) * rowCells, 0);
+    WithSource(source, [&](const auto& texels) {
+        for (int r = 0; r < sh; ++r) {
+            auto row = texels.Row(sy0 + r, sx0);
+            int32_t* sums = rows.data() + size_t(r) * rowCells;
+            for (const Tap& t : across) {
+                const uint32_t p = row[t.unit];
+                int32_t* cell = sums + size_t(t.cell - 1) * 4;
+                cell[0] += int32_t(p & 0xFF) * t.weight;
+                cell[1] += int32_t((p >> 8) & 0xFF) * t.weight;
+                cell[2] += int32_t((p >> 16) & 0xFF) * t.weight;
+                cell[3] += int32_t(p >> 24) * t.weight;
+            }
+        }
+    });
+
+    // Vertical pass into c.height rows.
+    std::vector<int32_t>& cells = scratch.cells;
+    cells.assign(size_t(c.height) * rowCells, 0);
+    for (const Tap& t : down) {
+        int32_t* to = cells.data() + size_t(t.cell - 1) * rowCells;
+        const int32_t* from = rows.data() + size_t(t.unit) * rowCells;
+        for (size_t k = 0; k < rowCells; ++k)
+            to[k] += from[k] * t.weight;
+    }
+    for (size_t i = 0; i < size_t(c.width) * size_t(c.height); ++i) {
+        const int32_t* cell = cells.data() + i * 4;
+        auto channel = [](int32_t v) { return uint32_t(std::clamp(v >> 16, 0, 255)); };
+        out[i] = channel(cell[3]) << 24 | channel(cell[2]) << 16 | channel(cell[1]) << 8 | channel(cell[0]);
+    }
+}
+
+// The filtered picture of the source area: from the source's cache when it made this one
+// before, else made (and kept when it is small enough).
+const uint32_t* FilteredPicture(MemoryImage* source, StretchCache* cache, const IntRect& c, const DoubleRect& area,
+                                int sx0, int sy0, int sw, int sh, std::vector<uint32_t>& own) {
+    const size_t pixels = size_t(c.width) * size_t(c.height);
+    if (!cache || pixels > StretchCache::kMostPixels) {
+        own.resize(pixels);
+        Resample(source, c, area, sx0, sy0, sw, sh, own.data());
+        return own.data();
+    }
+    StretchCache::Entry* found = nullptr;
+    for (StretchCache::Entry& e : cache->entries)
+        if (e.changeCounter == source->changeCounter && e.sx0 == sx0 && e.sy0 == sy0 && e.sw == sw && e.sh == sh &&
+            e.width == c.width && e.height == c.height && e.x == area.x && e.y == area.y && e.w == area.width &&
+            e.h == area.height)
+            found = &e;
+    if (!found) {
+        if (cache->entries.size() < StretchCache::kEntries) {
+            found = &cache->entries.emplace_back();
+        } else {
+            found = &*std::min_element(cache->entries.begin(), cache->entries.end(),
+                                       [](const auto& a, const auto& b) { return a.used < b.used; });
+        }
+        found->changeCounter = source->changeCounter;
+        found->sx0 = sx0, found->sy0 = sy0, found->sw = sw, found->sh = sh;
+        found->width = c.width, found->height = c.height;
+        found->x = area.x, found->y = area.y, found->w = area.width, found->h = area.height;
+        found->pixels.resize(pixels);
+        Resample(source, c, area, sx0, sy0, sw, sh, found->pixels.data());
+    }
+    found->used = ++cache->clock;
+    return found->pixels.data();
 }
 
 } // namespace
@@ -247,69 +360,20 @@ void MemoryImage::StretchBlitFiltered(MemoryImage* destination, MemoryImage* sou
         destination->MarkBitsChanged();
         return;
     }
-    const int lastColumn = c.width + 3, lastRow = c.height + 3;
-
-    // Horizontal pass: sh rows of c.width + 4 cells, weights scaled by 257.
-    Cells across(sh, c.width + 4);
-    WithSource(source, [&](const auto& texels) {
-        for (int r = 0; r < sh; ++r) {
-            auto row = texels.Row(sy0 + r, sx0);
-            if (area.width >= c.width) {
-                const double scale = c.width / area.width;
-                Minify(sw, scale, (sx0 - area.x) * scale, 257, lastColumn,
-                       [&](int i, int cell, int32_t weight) { AddPixel(across.At(r, cell), row[i], weight); });
-            } else {
-                const double step = c.width == 1 ? area.width : (area.width - 1) / (c.width - 1);
-                for (int j = 1; j <= c.width; ++j) {
-                    const double p = (j - 1) * step + area.x;
-                    const int xs = std::clamp(int(p), sx0, sx0 + sw - 1);
-                    const int right = std::min(xs + 1, sx0 + sw - 1);
-                    const int32_t f = int32_t((1 - (p - int(p))) * 257);
-                    int32_t* cell = across.At(r, j);
-                    AddPixel(cell, row[xs - sx0], f);
-                    AddPixel(cell, row[right - sx0], 257 - f);
-                }
-            }
-        }
-    });
-
-    // Vertical pass into c.height + 4 rows, weights scaled by 256.
-    Cells down(c.height + 4, c.width + 4);
-    if (area.height >= c.height) {
-        const double scale = c.height / area.height;
-        Minify(sh, scale, (sy0 - area.y) * scale, 256, lastRow, [&](int i, int cell, int32_t weight) {
-            for (int col = 0; col < c.width + 4; ++col)
-                AddCell(down.At(cell, col), across.At(i, col), weight);
-        });
-    } else {
-        const double step = c.height == 1 ? area.height / c.height : (area.height - 1) / (c.height - 1);
-        for (int j = 1; j <= c.height; ++j) {
-            const double p = (area.y - int(area.y)) + (j - 1) * step;
-            const int y = std::clamp(int(p), 0, sh - 1), below = std::min(y + 1, sh - 1);
-            const int32_t f = int32_t((1 - (p - int(p))) * 256);
-            for (int col = 0; col < c.width + 4; ++col) {
-                AddCell(down.At(j, col), across.At(y, col), f);
-                AddCell(down.At(j, col), across.At(below, col), 256 - f);
-            }
-        }
+    // An image stretched onto itself changes under its cache.
+    StretchCache* cache = nullptr;
+    if (source != destination) {
+        if (!source->stretchCache_)
+            source->stretchCache_ = std::make_unique<StretchCache>();
+        cache = source->stretchCache_.get();
     }
+    std::vector<uint32_t> own;
+    const uint32_t* picture = FilteredPicture(source, cache, c, area, sx0, sy0, sw, sh, own);
 
     const int dw = destination->width;
-    for (int i = 0; i < c.height; ++i) {
-        uint32_t* d = bits + size_t(c.y + i) * size_t(dw) + size_t(c.x);
-        for (int j = 0; j < c.width; ++j) {
-            const int32_t* cell = down.At(i + 1, j + 1);
-            const uint32_t b = uint32_t(std::clamp(cell[0] >> 16, 0, 255)), g = uint32_t(std::clamp(cell[1] >> 16, 0, 255)),
-                           r = uint32_t(std::clamp(cell[2] >> 16, 0, 255)), a = uint32_t(std::clamp(cell[3] >> 16, 0, 255));
-            if (a == 0)
-                continue;
-            const uint32_t dv = d[j], ad = dv >> 24;
-            auto mix = [&](uint32_t sc, int shift) {
-                return (((sc * a) >> 8) + ((((dv >> shift) & 0xFF) * (256 - a)) >> 8)) & 0xFF;
-            };
-            d[j] = OverAlpha(ad, a) << 24 | mix(r, 16) << 16 | mix(g, 8) << 8 | mix(b, 0);
-        }
-    }
+    for (int i = 0; i < c.height; ++i)
+        BlitRows::FilteredOver(bits + size_t(c.y + i) * size_t(dw) + size_t(c.x), picture + size_t(i) * size_t(c.width),
+                               c.width);
     destination->MarkBitsChanged();
 }
 

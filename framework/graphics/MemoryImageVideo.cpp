@@ -12,6 +12,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace Zestra {
 
@@ -122,7 +125,158 @@ void MemoryImage::SetBitsFromYUV420(int w, int h, const uint8_t* yPlane, int yPi
     }
     bits[PixelCount()] = kGuard;
     MarkBitsChanged();
+    // Every pixel is opaque: nothing to look for when the frame is drawn.
+    if (!forced) {
+        HasAlpha = HasTrans = false;
+        bitsChanged = false;
+    }
 }
+
+namespace {
+
+// The chroma of one row pair of a keyed frame: the pairs' offsets and alphas, and whether
+// every alpha stayed 255 (the key took nothing from the row).
+struct KeyedChroma {
+    ChromaRow row;
+    bool opaque = true;
+    explicit KeyedChroma(int pairs) : row(pairs) {}
+
+    void Set(const hxChromaKey& key, const uint8_t* us, const uint8_t* vs, int pairs) {
+        const int kcb = key.keyCb, kcr = key.keyCr, kY = key.keyLuma2;
+        const int tan256 = key.tanAngle256, inv256 = key.cotAngle256, f = key.alphaScale;
+        int pair = SetWide(key, us, vs, pairs);
+        for (; pair < pairs; ++pair) {
+            const int cb = us[pair] - 128, cr = vs[pair] - 128;
+            const int along = (kcb * cb + kcr * cr) >> 7;  // chroma along the key direction
+            const int across = (kcb * cr - kcr * cb) >> 7; // and across it
+            if ((tan256 * along) >> 8 < std::abs(across)) {
+                row.Set(pair, 0, cb, cr, 255);
+                continue;
+            }
+            const int q = std::abs((across * inv256) >> 8);
+            const int distance = std::max(along - q, 0);
+            const int m = distance * f;
+            if (m >= 65280) {
+                row.SetClear(pair);
+                continue;
+            }
+            const uint32_t alpha = uint32_t(std::clamp(255 - (m >> 8), 0, 255));
+            const int lumaLoss = (distance * kY) >> 7;
+            const int cr2 = (q * kcr + across * kcb) >> 7;
+            const int cb2 = (q * kcb - across * kcr) >> 7;
+            row.Set(pair, lumaLoss, cb2, cr2, alpha);
+        }
+        uint8_t all = 255;
+        for (uint8_t a : row.alpha)
+            all &= a;
+        opaque = all == 255;
+    }
+
+    // The same for whole groups of eight pairs in 32-bit lanes where the processor has
+    // AVX2 (the same integer steps: products wrap as the scalar ones do on it); returns
+    // the pairs done.
+    int SetWide(const hxChromaKey& key, const uint8_t* us, const uint8_t* vs, int pairs);
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The lanes back in order after a pack within each 128-bit half.
+__attribute__((target("avx2"))) inline __m128i NarrowLanes(__m256i v) {
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packs_epi32(v, v), 0x08));
+}
+
+__attribute__((target("avx2"))) inline __m256i OffsetBound(__m256i v) {
+    return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_set1_epi32(-256)), _mm256_set1_epi32(256));
+}
+
+__attribute__((target("avx2"))) int KeyGroups(const hxChromaKey& key, const uint8_t* us, const uint8_t* vs, int pairs,
+                                              int16_t* loss, int16_t* red, int16_t* green, int16_t* blue,
+                                              uint8_t* alpha) {
+    const __m256i kcb = _mm256_set1_epi32(key.keyCb), kcr = _mm256_set1_epi32(key.keyCr);
+    const __m256i kY = _mm256_set1_epi32(key.keyLuma2), tan256 = _mm256_set1_epi32(key.tanAngle256);
+    const __m256i inv256 = _mm256_set1_epi32(key.cotAngle256), f = _mm256_set1_epi32(key.alphaScale);
+    const __m256i zero = _mm256_setzero_si256(), k128 = _mm256_set1_epi32(128), k255 = _mm256_set1_epi32(255);
+    const __m256i kMinus256 = _mm256_set1_epi32(-256);
+    int pair = 0;
+    for (; pair + 8 <= pairs; pair += 8) {
+        const __m256i cb = _mm256_sub_epi32(
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(us + pair))), k128);
+        const __m256i cr = _mm256_sub_epi32(
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(vs + pair))), k128);
+        const __m256i along =
+            _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(kcb, cb), _mm256_mullo_epi32(kcr, cr)), 7);
+        const __m256i across =
+            _mm256_srai_epi32(_mm256_sub_epi32(_mm256_mullo_epi32(kcb, cr), _mm256_mullo_epi32(kcr, cb)), 7);
+        const __m256i unkeyed =
+            _mm256_cmpgt_epi32(_mm256_abs_epi32(across), _mm256_srai_epi32(_mm256_mullo_epi32(tan256, along), 8));
+        const __m256i q = _mm256_abs_epi32(_mm256_srai_epi32(_mm256_mullo_epi32(across, inv256), 8));
+        const __m256i distance = _mm256_max_epi32(_mm256_sub_epi32(along, q), zero);
+        const __m256i m = _mm256_mullo_epi32(distance, f);
+        const __m256i clear = _mm256_andnot_si256(unkeyed, _mm256_cmpgt_epi32(m, _mm256_set1_epi32(65279)));
+        const __m256i keyedAlpha =
+            _mm256_min_epi32(_mm256_max_epi32(_mm256_sub_epi32(k255, _mm256_srai_epi32(m, 8)), zero), k255);
+        const __m256i keyedLoss = _mm256_srai_epi32(_mm256_mullo_epi32(distance, kY), 7);
+        const __m256i cr2 =
+            _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(q, kcr), _mm256_mullo_epi32(across, kcb)), 7);
+        const __m256i cb2 =
+            _mm256_srai_epi32(_mm256_sub_epi32(_mm256_mullo_epi32(q, kcb), _mm256_mullo_epi32(across, kcr)), 7);
+        // The pair's luma loss, chroma and alpha as ChromaRow::Set takes them.
+        __m256i lumaLoss = _mm256_blendv_epi8(keyedLoss, zero, unkeyed);
+        __m256i c1 = _mm256_blendv_epi8(cb2, cb, unkeyed), c2 = _mm256_blendv_epi8(cr2, cr, unkeyed);
+        const __m256i a = _mm256_blendv_epi8(keyedAlpha, k255, unkeyed);
+        lumaLoss = _mm256_blendv_epi8(lumaLoss, k255, clear);
+        c1 = _mm256_andnot_si256(clear, c1);
+        c2 = _mm256_andnot_si256(clear, c2);
+        __m256i r = _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(359), c2), 8);
+        __m256i g = _mm256_srai_epi32(_mm256_sub_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(-88), c1),
+                                                       _mm256_mullo_epi32(_mm256_set1_epi32(183), c2)),
+                                      8);
+        __m256i b = _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(453), c1), 8);
+        // A gain (a negative loss) goes into the offsets: max(y - loss, 0) is y - loss itself.
+        const __m256i gain = _mm256_min_epi32(lumaLoss, zero);
+        r = _mm256_sub_epi32(r, gain), g = _mm256_sub_epi32(g, gain), b = _mm256_sub_epi32(b, gain);
+        lumaLoss = _mm256_min_epi32(_mm256_max_epi32(lumaLoss, zero), k255);
+        r = _mm256_blendv_epi8(OffsetBound(r), kMinus256, clear);
+        g = _mm256_blendv_epi8(OffsetBound(g), kMinus256, clear);
+        b = _mm256_blendv_epi8(OffsetBound(b), kMinus256, clear);
+        const __m256i alphaOut = _mm256_andnot_si256(clear, a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(loss + pair), NarrowLanes(lumaLoss));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(red + pair), NarrowLanes(r));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(green + pair), NarrowLanes(g));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(blue + pair), NarrowLanes(b));
+        const __m128i alpha16 = NarrowLanes(alphaOut);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(alpha + pair), _mm_packus_epi16(alpha16, alpha16));
+    }
+    return pair;
+}
+
+int KeyedChroma::SetWide(const hxChromaKey& key, const uint8_t* us, const uint8_t* vs, int pairs) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (!avx2)
+        return 0;
+    return KeyGroups(key, us, vs, pairs, row.loss.data(), row.red.data(), row.green.data(), row.blue.data(),
+                     row.alpha.data());
+}
+#else
+int KeyedChroma::SetWide(const hxChromaKey&, const uint8_t*, const uint8_t*, int) { return 0; }
+#endif
+
+// The alphas the softening gives a row of 255s, as the row pass leaves them (ends kept:
+// 255, 254, ..., 254, 255) and then the column pass between rows of 255s too
+// ((3 x 255 x 85) >> 8 = 254 at the ends, (3 x 254 x 85) >> 8 = 253 between).
+void OpaqueRowAlphas(int w, std::vector<uint32_t>& rows, std::vector<uint32_t>& columns) {
+    rows.assign(size_t(w), 254);
+    rows.front() = rows.back() = 255;
+    columns.assign(size_t(w), 253);
+    columns.front() = columns.back() = 254;
+}
+
+// Sets the alphas of a row.
+void WriteAlphas(uint32_t* row, const uint32_t* alphas, int w) {
+    for (int x = 0; x < w; ++x)
+        row[x] = (row[x] & 0x00FFFFFFu) | alphas[x] << 24;
+}
+
+} // namespace
 
 void MemoryImage::SetBitsFromYUV420Keyed(int w, int h, const uint8_t* yPlane, int yPitch, const uint8_t* uPlane,
                                          int uPitch, const uint8_t* vPlane, int vPitch, const hxChromaKey* keyIn) {
@@ -134,40 +288,44 @@ void MemoryImage::SetBitsFromYUV420Keyed(int w, int h, const uint8_t* yPlane, in
         return;
     uint32_t* bits = GetBits();
     HasTrans = true;
+    const bool soften = SoftensKeyedAlpha();
+    std::vector<uint8_t> opaqueRows; // per pixel row: its alphas stayed 255
     if (w % 2 == 0) {
-        const int kcb = key.keyCb, kcr = key.keyCr, kY = key.keyLuma2;
-        const int tan256 = key.tanAngle256, inv256 = key.cotAngle256, f = key.alphaScale;
-        ChromaRow chroma(w / 2);
+        // A row's softened alphas depend on the rows above and below it: where the key took
+        // nothing from all three, they are known and written at once, so the softening
+        // passes only go where the key took something. The chroma of the next row pair is
+        // made one row early for that.
+        const int pairs = w / 2, chromaRows = (h + 1) / 2;
+        KeyedChroma chroma[2] = {KeyedChroma(pairs), KeyedChroma(pairs)};
+        auto make = [&](int k) {
+            chroma[k & 1].Set(key, uPlane + ptrdiff_t(k) * uPitch, vPlane + ptrdiff_t(k) * vPitch, pairs);
+        };
+        std::vector<uint32_t> rowAlphas, columnAlphas;
+        if (soften) {
+            OpaqueRowAlphas(w, rowAlphas, columnAlphas);
+            opaqueRows.resize(size_t(h));
+        }
+        make(0);
         for (int i = 0; i < h; ++i) {
-            if (i % 2 == 0) {
-                const uint8_t* us = uPlane + ptrdiff_t(i / 2) * uPitch;
-                const uint8_t* vs = vPlane + ptrdiff_t(i / 2) * vPitch;
-                for (int pair = 0; pair < w / 2; ++pair) {
-                    const int cb = us[pair] - 128, cr = vs[pair] - 128;
-                    const int along = (kcb * cb + kcr * cr) >> 7;  // chroma along the key direction
-                    const int across = (kcb * cr - kcr * cb) >> 7; // and across it
-                    if ((tan256 * along) >> 8 < std::abs(across)) {
-                        chroma.Set(pair, 0, cb, cr, 255);
-                        continue;
-                    }
-                    const int q = std::abs((across * inv256) >> 8);
-                    const int distance = std::max(along - q, 0);
-                    const int m = distance * f;
-                    if (m >= 65280) {
-                        chroma.SetClear(pair);
-                        continue;
-                    }
-                    const uint32_t alpha = uint32_t(std::clamp(255 - (m >> 8), 0, 255));
-                    const int lumaLoss = (distance * kY) >> 7;
-                    const int cr2 = (q * kcr + across * kcb) >> 7;
-                    const int cb2 = (q * kcb - across * kcr) >> 7;
-                    chroma.Set(pair, lumaLoss, cb2, cr2, alpha);
-                }
+            const int k = i / 2;
+            if (i % 2 == 1 && k + 1 < chromaRows)
+                make(k + 1);
+            uint32_t* row = bits + size_t(i) * size_t(w);
+            chroma[k & 1].row.Convert(yPlane + ptrdiff_t(i) * yPitch, row);
+            if (!soften)
+                continue;
+            auto opaque = [&](int r) { return chroma[(r / 2) & 1].opaque; };
+            opaqueRows[size_t(i)] = opaque(i);
+            if (i == 0 || i == h - 1) {
+                if (opaque(i))
+                    WriteAlphas(row, rowAlphas.data(), w);
+            } else if (opaque(i - 1) && opaque(i) && opaque(i + 1)) {
+                WriteAlphas(row, columnAlphas.data(), w);
             }
-            chroma.Convert(yPlane + ptrdiff_t(i) * yPitch, bits + size_t(i) * size_t(w));
         }
     }
-    SmoothKeyedAlpha();
+    if (soften)
+        SmoothKeyedAlpha(w % 2 == 0 ? &opaqueRows : nullptr);
     bits[PixelCount()] = kGuard;
     MarkBitsChanged();
 }
@@ -202,15 +360,26 @@ void LowerAlphas(uint32_t* row, const uint32_t* a, const uint32_t* b, const uint
 
 } // namespace
 
+bool MemoryImage::SoftensKeyedAlpha() const { return width % 2 == 0 && height % 2 == 0 && width >= 4 && height >= 4; }
+
 // Each alpha drops to a third of the sum of itself and its two neighbours where that is
 // lower: first along the rows, then along the columns, each pass reading the alphas as
-// they were before it.
-void MemoryImage::SmoothKeyedAlpha() {
+// they were before it. Rows marked opaque (all 255 before softening) already hold their
+// softened alphas where their neighbours are opaque too; they take part only as
+// neighbours, with the row pass's alphas of a row of 255s.
+void MemoryImage::SmoothKeyedAlpha(const std::vector<uint8_t>* opaqueRows) {
     const int w = width, h = height;
-    if (w % 2 != 0 || h % 2 != 0 || w < 4 || h < 4)
+    if (!SoftensKeyedAlpha())
+        return;
+    auto opaque = [&](int i) { return opaqueRows && (*opaqueRows)[size_t(i)]; };
+    bool anyOther = false;
+    for (int i = 0; i < h && !anyOther; ++i)
+        anyOther = !opaque(i);
+    if (!anyOther)
         return;
     uint32_t* bits = GetBits();
-    std::vector<uint32_t> alphas(size_t(w) * 3);
+    std::vector<uint32_t> alphas(size_t(w) * 3), opaqueRowPass, opaqueBoth;
+    OpaqueRowAlphas(w, opaqueRowPass, opaqueBoth);
     uint32_t* above = alphas.data();
     uint32_t* here = above + w;
     uint32_t* below = here + w;
@@ -219,16 +388,27 @@ void MemoryImage::SmoothKeyedAlpha() {
             out[x] = row[x] >> 24;
     };
     for (int i = 0; i < h; ++i) {
+        if (opaque(i))
+            continue;
         uint32_t* row = bits + size_t(i) * size_t(w);
         take(row, here);
         LowerAlphas(row, here - 1, here, here + 1, 1, w - 1);
     }
-    take(bits, above);
-    take(bits + w, here);
+    // The row pass's alphas of row i.
+    auto rowPass = [&](int i, uint32_t* out) {
+        if (opaque(i))
+            std::copy(opaqueRowPass.begin(), opaqueRowPass.end(), out);
+        else
+            take(bits + size_t(i) * size_t(w), out);
+    };
+    rowPass(0, above);
+    rowPass(1, here);
     for (int i = 1; i < h - 1; ++i) {
         uint32_t* row = bits + size_t(i) * size_t(w);
-        take(row + w, below);
-        LowerAlphas(row, above, here, below, 0, w);
+        rowPass(i + 1, below);
+        // An opaque row between opaque rows has its alphas already.
+        if (!(opaque(i - 1) && opaque(i) && opaque(i + 1)))
+            LowerAlphas(row, above, here, below, 0, w);
         uint32_t* free = above;
         above = here;
         here = below;

@@ -30,8 +30,12 @@ std::string SaveElementOf(int state) {
 
 } // namespace
 
-TEST(Smoke, EveryStateEntersRunsSavesAndComesBack) {
-    for (int state = STATE_INIT; state <= STATE_GAMEEND; ++state) {
+// One case per state, so the test program's shards share the states out.
+class Smoke : public testing::TestWithParam<int> {};
+
+TEST_P(Smoke, EveryStateEntersRunsSavesAndComesBack) {
+    {
+        const int state = GetParam();
         SCOPED_TRACE("state " + std::to_string(state));
         Zestra::ClearMissingData();
         auto profile = std::make_shared<GameProfile>();
@@ -60,3 +64,6 @@ TEST(Smoke, EveryStateEntersRunsSavesAndComesBack) {
         EXPECT_EQ(testing_support::MissingDataReport(), "");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(States, Smoke, testing::Range(int(STATE_INIT), int(STATE_GAMEEND) + 1),
+                         [](const testing::TestParamInfo<int>& info) { return "State" + std::to_string(info.param); });

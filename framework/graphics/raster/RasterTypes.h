@@ -47,6 +47,7 @@ struct RasterTexture {
     int height = 0;
     bool hasAlpha = false;
     bool hasTrans = false;
+    bool opaqueTexels = false; // every texel's alpha is 255, as a look at them found
 };
 
 // Tint of a draw, each channel 0..255.

@@ -29,6 +29,7 @@ RasterTexture DescribeTexture(const RasterTexture& given) {
     texture.height = std::max(given.height, 0);
     texture.hasAlpha = given.hasAlpha;
     texture.hasTrans = given.hasTrans;
+    texture.opaqueTexels = given.opaqueTexels;
     int halvings = 0;
     for (int w = texture.width; w > 1; w >>= 1)
         ++halvings;

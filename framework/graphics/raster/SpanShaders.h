@@ -2,6 +2,7 @@
 // The per-pixel work of the span rasterisers, as compile-time policies: a sampler, a
 // colour modulation, the blend bit and a destination format. Included only by the files
 // that instantiate members.
+#include "framework/graphics/raster/OpaqueRow.h"
 #include "framework/graphics/raster/PixelOps.h"
 #include "framework/graphics/raster/TriangleSetup.h"
 
@@ -29,11 +30,13 @@ struct TextureView {
     uint32_t count = 0;
     // Below this first index all four bilinear texels lie inside the array.
     uint32_t innerLimit = 0;
+    bool opaque = false; // every texel's alpha is 255
 
     explicit TextureView(const RasterTexture* texture) {
         if (!texture || !texture->texels)
             return;
         texels = texture->texels;
+        opaque = texture->opaqueTexels;
         width = uint32_t(texture->width);
         count = texture->texelCount;
         uint64_t reach = uint64_t(width) + 1;
@@ -377,6 +380,14 @@ struct TexturedShader : KeepVertices {
         if constexpr (!kBlendBit && !Modulation::kModulates && sizeof(Pixel) == 4) {
 #if defined(__SSE2__)
             const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+            // One texel a pixel (a picture placed unscaled, du within a hair of one texel
+            // while u's fraction stays inside its texel along the span): the row is a copy.
+            const int64_t drift = (int64_t(du) - 0x10000) * int64_t(last - pixel - 1), fraction = u & 0xFFFF;
+            if (last - pixel >= 4 && fraction + drift >= 0 && fraction + drift < 0x10000 &&
+                int64_t(du) - 0x10000 < 0x10000 && int64_t(du) - 0x10000 > -0x10000) {
+                CopyOpaqueRow(pixel, texels + (u >> 16), size_t(last - pixel), context.texture.opaque);
+                return;
+            }
             for (; last - pixel >= 4; pixel += 4) {
                 uint32_t t0 = texels[u >> 16];
                 u += du;
@@ -391,6 +402,16 @@ struct TexturedShader : KeepVertices {
             }
 #endif
         }
+        if constexpr (kFourAtOnce) {
+            for (; last - pixel >= 4; pixel += 4) {
+                uint32_t four[4];
+                for (int k = 0; k < 4; ++k, u += du)
+                    four[k] = texels[u >> 16];
+                if (!ShadeFour(pixel, four, context))
+                    for (int k = 0; k < 4; ++k)
+                        ShadeSample(pixel + k, Sample{four[k], four[k] >> 24}, q, context);
+            }
+        }
         for (; pixel != last; ++pixel) {
             uint32_t texel = texels[u >> 16];
             u += du;
@@ -399,6 +420,24 @@ struct TexturedShader : KeepVertices {
                 q[i] = Add(q[i], step[i]);
         }
     }
+
+    // The nearest texel at u, v, alpha and all.
+    RASTER_PIXEL_INLINE static uint32_t NearestTexel(const TextureView& texture, int32_t u, int32_t v) {
+        return Sampler::Fetch(texture, u, v).color;
+    }
+
+    // Nearest samples blended into 32-bit pixels also go four at a time (ShadeFour).
+#if defined(__SSE2__)
+    static constexpr bool kFourAtOnce = !Sampler::kBilinear && kBlendBit && !kVertexColors &&
+                                        (std::is_same_v<Format, Argb8888> || std::is_same_v<Format, Rgb888>);
+#else
+    static constexpr bool kFourAtOnce = false;
+#endif
+
+    // Four nearest texels onto four pixels: ShadeSample's arithmetic in 16-bit lanes, where
+    // it is the same. False (nothing written) when an ARGB pixel that would be blended is
+    // not opaque: ShadeSample then takes each pixel.
+    RASTER_PIXEL_INLINE static bool ShadeFour(Pixel* p, const uint32_t* texels, const Context& context);
 
     RASTER_PIXEL_INLINE static void ShadeSample(Pixel* p, Sample s, const int32_t* q, const Context& context) {
         if constexpr (kBlendBit) {
@@ -468,6 +507,81 @@ RASTER_PIXEL_INLINE void TexturedShader<Format, Sampler, Modulation, kBlendBit>:
         *p = (uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(out, out))) & 0xFFFFFF) | 0xFF000000;
     } else {
         *p = BlendPixelArgb8888(d, uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(color, color))) & 0xFFFFFF, w);
+    }
+}
+#endif
+
+#if defined(__SSE2__)
+template <class Format, class Sampler, class Modulation, bool kBlendBit>
+RASTER_PIXEL_INLINE bool TexturedShader<Format, Sampler, Modulation, kBlendBit>::ShadeFour(Pixel* p,
+                                                                                       const uint32_t* t,
+                                                                                       const Context& context) {
+    if constexpr (!kFourAtOnce) {
+        return false;
+    } else {
+        // Per pixel: the texel's alpha skips it (8 or less), its weight w stores the colour
+        // as it is (240 on) or blends it.
+        uint32_t w[4];
+        int skip = 0, store = 0;
+        for (int k = 0; k < 4; ++k) {
+            const uint32_t alpha = t[k] >> 24;
+            w[k] = Modulation::kModulates ? (context.tint.a * alpha) >> 8 : alpha;
+            skip |= (alpha <= 8) << k;
+            store |= (w[k] >= kOpaqueWeight) << k;
+        }
+        if constexpr (std::is_same_v<Format, Argb8888>) {
+            // The lanes hold the blend over an opaque pixel of a weight above 0.
+            for (int k = 0; k < 4; ++k)
+                if (!((skip | store) >> k & 1) && ((p[k] >> 24) != 255 || w[k] == 0))
+                    return false;
+        }
+        const __m128i zero = _mm_setzero_si128();
+        // Built from the values, not loaded: four stores then one wide load would wait.
+        const __m128i texels = _mm_setr_epi32(int(t[0]), int(t[1]), int(t[2]), int(t[3]));
+        __m128i low = _mm_unpacklo_epi8(texels, zero), high = _mm_unpackhi_epi8(texels, zero);
+        if constexpr (Modulation::kModulates) {
+            // Each channel (c x f) >> 8; the alpha lane's factor is 0.
+            const Factors& f = context.tint;
+            const __m128i factors = _mm_setr_epi16(short(f.b), short(f.g), short(f.r), 0, short(f.b), short(f.g),
+                                                   short(f.r), 0);
+            low = _mm_srli_epi16(_mm_mullo_epi16(low, factors), 8);
+            high = _mm_srli_epi16(_mm_mullo_epi16(high, factors), 8);
+        }
+        const __m128i modulated = _mm_packus_epi16(low, high);
+        // The weighted colour: each channel (m x w) >> 8, w below 240 (products below 65536).
+        const __m128i wLow = _mm_setr_epi16(short(w[0]), short(w[0]), short(w[0]), short(w[0]), short(w[1]),
+                                            short(w[1]), short(w[1]), short(w[1]));
+        const __m128i wHigh = _mm_setr_epi16(short(w[2]), short(w[2]), short(w[2]), short(w[2]), short(w[3]),
+                                             short(w[3]), short(w[3]), short(w[3]));
+        const __m128i weightedLow = _mm_srli_epi16(_mm_mullo_epi16(low, wLow), 8);
+        const __m128i weightedHigh = _mm_srli_epi16(_mm_mullo_epi16(high, wHigh), 8);
+        const __m128i dest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i dLow = _mm_unpacklo_epi8(dest, zero), dHigh = _mm_unpackhi_epi8(dest, zero);
+        if constexpr (std::is_same_v<Format, Argb8888>) {
+            // Over an opaque pixel: m w + ((((D x 255) >> 8) x (256 - w)) >> 8), saturating.
+            const __m128i k255 = _mm_set1_epi16(255), k256 = _mm_set1_epi16(256);
+            dLow = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(dLow, k255), 8),
+                                                  _mm_sub_epi16(k256, wLow)),
+                                  8);
+            dHigh = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(dHigh, k255), 8),
+                                                   _mm_sub_epi16(k256, wHigh)),
+                                   8);
+        } else {
+            // The colour weighted by w plus the pixel weighted by 255 - w: no carry.
+            const __m128i k255 = _mm_set1_epi16(255);
+            dLow = _mm_srli_epi16(_mm_mullo_epi16(dLow, _mm_sub_epi16(k255, wLow)), 8);
+            dHigh = _mm_srli_epi16(_mm_mullo_epi16(dHigh, _mm_sub_epi16(k255, wHigh)), 8);
+        }
+        const __m128i blended =
+            _mm_packus_epi16(_mm_add_epi16(weightedLow, dLow), _mm_add_epi16(weightedHigh, dHigh));
+        const __m128i skipMask = _mm_setr_epi32(-(skip & 1), -(skip >> 1 & 1), -(skip >> 2 & 1), -(skip >> 3 & 1));
+        const __m128i storeMask =
+            _mm_setr_epi32(-(store & 1), -(store >> 1 & 1), -(store >> 2 & 1), -(store >> 3 & 1));
+        __m128i out = _mm_or_si128(_mm_and_si128(storeMask, modulated), _mm_andnot_si128(storeMask, blended));
+        out = _mm_or_si128(out, _mm_set1_epi32(int(0xFF000000u)));
+        out = _mm_or_si128(_mm_and_si128(skipMask, dest), _mm_andnot_si128(skipMask, out));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
+        return true;
     }
 }
 #endif

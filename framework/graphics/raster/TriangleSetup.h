@@ -95,6 +95,21 @@ struct SpanWalk {
                 }
             }
         }
+        if constexpr (Shader::kTextured) {
+            if constexpr (Shader::kFourAtOnce) {
+                for (; last - pixel >= 4; pixel += 4) {
+                    uint32_t four[4];
+                    for (int k = 0; k < 4; ++k) {
+                        four[k] = Shader::NearestTexel(local.texture, q[kU], q[kV]);
+                        q[kU] = Add(q[kU], step[kU]);
+                        q[kV] = Add(q[kV], step[kV]);
+                    }
+                    if (!Shader::ShadeFour(pixel, four, local))
+                        for (int k = 0; k < 4; ++k)
+                            Shader::ShadeSample(pixel + k, {four[k], four[k] >> 24}, q, local);
+                }
+            }
+        }
         for (; pixel != last; ++pixel) {
             Shader::Shade(pixel, q, local);
             for (int i = kFirst; i < kLast; ++i)

@@ -133,6 +133,23 @@ TEST(MemoryImageDraw, AdditiveSourceWithoutAlphaAddsItsTransparentPixelsToo) {
     EXPECT_EQ(Bits(d), (std::vector<uint32_t>{0xFF505050, 0xFF505050}));
 }
 
+TEST(MemoryImageDraw, AdditiveDrawsOfAChangedPictureAddItsNewPixels) {
+    // What a translucent picture adds is made once: a change of its pixels makes it anew.
+    MemoryImage source;
+    Fill(source, {0x80404040, 0xFF202020}, 2, 1);
+    auto add = [&] {
+        MemoryImage d;
+        Fill(d, {0xFF101010, 0xFF101010}, 2, 1);
+        d.DrawImage(&source, 0, 0, IntRect(0, 0, 2, 1), Color::White, DRAWMODE_ADDITIVE);
+        return Bits(d);
+    };
+    // 0x40 x 0x80 >> 8 = 0x20 added; 0x20 x 0xFF >> 8 = 0x1F.
+    EXPECT_EQ(add(), (std::vector<uint32_t>{0xFF303030, 0xFF2F2F2F}));
+    EXPECT_EQ(add(), (std::vector<uint32_t>{0xFF303030, 0xFF2F2F2F}));
+    Fill(source, {0xFF404040, 0x80202020}, 2, 1);
+    EXPECT_EQ(add(), (std::vector<uint32_t>{0xFF4F4F4F, 0xFF202020}));
+}
+
 TEST(MemoryImageDraw, BlitsStayInsideBothImages) {
     MemoryImage source;
     Fill(source, std::vector<uint32_t>(4, 0xFFFFFFFF), 2, 2);
@@ -380,6 +397,38 @@ TEST(MemoryImageDraw, VideoFramesMatchThePerPixelArithmetic) {
         if (key && h % 2 == 0)
             SmoothModel(expected, w, h);
         EXPECT_EQ(Bits(image), expected) << "round " << round;
+    }
+}
+
+// Rows the key takes nothing from get their softened alphas as they are converted; the
+// softening itself goes only near rows it took something from. Every mix of the two
+// matches the per-pixel arithmetic.
+TEST(MemoryImageDraw, KeyedFramesWithRowsTheKeyMisses) {
+    hxChromaKey key = GreenKey(0.5f);
+    SetChromaKey(&key);
+    const int w = 12, h = 10, pairs = w / 2, chromaRows = h / 2;
+    for (int keyedRows = 0; keyedRows < (1 << chromaRows); keyedRows += 3) { // which chroma rows meet the key
+        std::vector<uint8_t> y(size_t(w * h)), u(size_t(pairs * chromaRows)), v(u.size());
+        for (size_t i = 0; i < y.size(); ++i)
+            y[i] = uint8_t(40 + i * 7 % 180);
+        for (int k = 0; k < chromaRows; ++k)
+            for (int p = 0; p < pairs; ++p) {
+                const bool near = (keyedRows >> k & 1) && p % 3 == 1;
+                u[size_t(k * pairs + p)] = uint8_t(near ? 128 + key.keyCb * (40 + 20 * p) / 128 : 200);
+                v[size_t(k * pairs + p)] = uint8_t(near ? 128 + key.keyCr * (40 + 20 * p) / 128 : 190);
+            }
+        MemoryImage image;
+        image.SetBitsFromYUV420Keyed(w, h, y.data(), w, u.data(), pairs, v.data(), pairs, &key);
+        std::vector<uint32_t> expected;
+        for (int row = 0; row < h; ++row)
+            for (int x = 0; x < w; x += 2) {
+                const size_t c = size_t(row / 2 * pairs + x / 2);
+                auto pair = PairModel(y[size_t(row * w + x)], y[size_t(row * w + x + 1)], u[c] - 128, v[c] - 128, &key);
+                expected.push_back(pair.first);
+                expected.push_back(pair.second);
+            }
+        SmoothModel(expected, w, h);
+        EXPECT_EQ(Bits(image), expected) << "keyed rows " << keyedRows;
     }
 }
 

@@ -148,6 +148,31 @@ TEST(MemoryImageTransformed, SmoothStretch) {
     EXPECT_TRUE(stripes.drawn);
 }
 
+TEST(MemoryImageTransformed, SmoothStretchOfAChangedPictureShowsItsNewPixels) {
+    // The filtered picture is kept for the next draw of the same size: it must not
+    // outlive a change of the source's pixels.
+    MemoryImage source;
+    Fill(source, {W, K, K, W}, 2, 2);
+    auto stretch = [&](MemoryImage& d) {
+        Canvas(d, 3, 3, K);
+        d.DrawImageStretched(&source, IntRect(0, 0, 3, 3), IntRect(0, 0, 2, 2), IntRect(0, 0, 3, 3), Color::White,
+                             DRAWMODE_NORMAL, false);
+        return Bits(d);
+    };
+    MemoryImage first, again, changed;
+    const std::vector<uint32_t> before = stretch(first);
+    EXPECT_EQ(stretch(again), before);
+    Fill(source, {K, W, W, K}, 2, 2);
+    const std::vector<uint32_t> after = stretch(changed);
+    EXPECT_NE(after, before);
+    MemoryImage fresh, d;
+    Fill(fresh, {K, W, W, K}, 2, 2);
+    Canvas(d, 3, 3, K);
+    d.DrawImageStretched(&fresh, IntRect(0, 0, 3, 3), IntRect(0, 0, 2, 2), IntRect(0, 0, 3, 3), Color::White,
+                         DRAWMODE_NORMAL, false);
+    EXPECT_EQ(after, Bits(d));
+}
+
 TEST(MemoryImageTransformed, IdentityMatrixCentresTheSource) {
     MemoryImage source;
     Fill(source, {0xFF110000, 0xFF220000, 0xFF330000, 0xFF440000}, 2, 2);
@@ -161,6 +186,36 @@ TEST(MemoryImageTransformed, IdentityMatrixCentresTheSource) {
     expected[3 * 5 + 2] = 0xFF330000;
     expected[3 * 5 + 3] = 0xFF440000;
     EXPECT_EQ(Bits(d), expected);
+}
+
+TEST(MemoryImageTransformed, AnUnscaledMatrixDrawCopiesTheTexelsTheWalkTakes) {
+    // A picture placed by a translation alone reads one texel a pixel: opaque, its rows
+    // are copied; with forced opaque flags each texel gets its alpha set on the way; with
+    // a forced alpha flag the blending walk takes texel by texel. All draw the same
+    // pixels, whatever the fraction of the place.
+    std::vector<uint32_t> texels(12 * 5);
+    for (size_t i = 0; i < texels.size(); ++i)
+        texels[i] = 0xFF000000u | uint32_t(i * 0x0A0503u + 1);
+    for (float offset : {0.0f, 0.25f, 0.5f, 0.75f}) {
+        std::vector<uint32_t> drawn[3];
+        for (int kind = 0; kind < 3; ++kind) {
+            MemoryImage source;
+            Fill(source, texels, 12, 5);
+            if (kind > 0)
+                source.SetForcedMode(false, kind == 2);
+            Matrix3x3 m;
+            Matrix3x3::Translate(m, 8 + offset, 4 + offset);
+            MemoryImage d;
+            Canvas(d, 16, 9, K);
+            d.DrawImageMatrix(&source, 0, 0, m, IntRect(0, 0, 16, 9), Color::White, DRAWMODE_NORMAL,
+                              IntRect(0, 0, 12, 5), false);
+            drawn[kind] = Bits(d);
+        }
+        EXPECT_GE(std::count_if(drawn[0].begin(), drawn[0].end(), [](uint32_t p) { return p != K; }), 11 * 4)
+            << offset;
+        EXPECT_EQ(drawn[0], drawn[1]) << offset;
+        EXPECT_EQ(drawn[0], drawn[2]) << offset;
+    }
 }
 
 TEST(MemoryImageTransformed, MatrixAndTriangleDrawsPassTheirFormatAndFlags) {
