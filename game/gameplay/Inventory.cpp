@@ -15,7 +15,6 @@
 namespace {
 
 const char* const kLayout = "screen\\inventory\\layout.xml";
-const char* const kHudUp = "screen\\gamemenu\\animations\\Hud_panel_up.xml";
 // The strip: slot k at Left 172 + 87 k, 45 below the coulisse's top; pictures 70 x 75.
 const int kFirstSlotLeft = 172, kSlotStep = 87, kBelowCoulisse = 45;
 
@@ -279,8 +278,7 @@ void TInventory::Update() {
     if (!listsEmpty)
         objectiveMode_ = false;
 
-    AnimationContainer* rising = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(kHudUp) : nullptr;
-    const bool hudUp = hudRaised_ && (!rising || !rising->IsPlaying());
+    const bool hudUp = IsHudUp();
     hxWidget* inventoryLabel = Optional("GAMEMENU_inventory_label");
     hxWidget* listLabel = Optional("GAMEMENU_list_label");
     const bool panelLabels = inventoryLabel && listLabel;
@@ -374,8 +372,8 @@ void TInventory::ShowInventoryView(const std::vector<TInventoryItem>& display, b
 
 void TInventory::ShowListView() {
     RaiseHud(false);
-    AnimationContainer* rising = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(kHudUp) : nullptr;
-    if (!rising || !rising->IsPlaying())
+    // Raised now: the labels show once it stands.
+    if (IsHudUp())
         gGameApp->mObjectList.ShowItemWidgets();
     else
         gGameApp->mObjectList.HideItemWidgets();

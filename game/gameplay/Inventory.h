@@ -105,6 +105,8 @@ public:
     // Lowers it unless a list or an objective text needs it.
     void LowerHud(bool playSound);
     bool IsHudRaised() const { return hudRaised_; }
+    // Raised and no longer rising.
+    bool IsHudUp() const;
     // The whole bottom panel back on the screen, or moved below it.
     void ShowPanel();
     void HidePanel();

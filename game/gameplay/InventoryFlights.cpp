@@ -55,9 +55,9 @@ void FloatKey(AnimationContainer* animation, const char* property, const std::st
     Key(animation, property, widget, hxPropFloat, frame, FloatToString(value));
 }
 
-bool PlayingNow(const char* path) {
-    AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr;
-    return animation && animation->IsPlaying();
+bool HudRising() {
+    AnimationContainer* rising = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(kHudUp) : nullptr;
+    return rising && rising->IsPlaying();
 }
 
 void PlayOnce(const char* path) {
@@ -242,6 +242,8 @@ void TInventory::OnFlyInDone(void* sender) { EndFlight(flyIns_, sender); }
 void TInventory::OnFlyBackDone(void* sender) { EndFlight(flyBacks_, sender); }
 
 // ---- the panel ----
+
+bool TInventory::IsHudUp() const { return hudRaised_ && !HudRising(); }
 
 void TInventory::RaiseHud(bool playSound) {
     lastHudHoverTime_ = hxGetGameTime();
