@@ -89,6 +89,11 @@ bool THiddenObjectGame::CanCombineItems(const std::string& first, const std::str
     return CanCombineInventoryItems(first, second);
 }
 
+void THiddenObjectGame::HandleTargetObjectClick(hxWidget* sender) {
+    if (sender)
+        OnTargetObjectClick(sender->GetName());
+}
+
 bool THiddenObjectGame::HasOpenTaskFrom(int askingScene) {
     std::vector<int> visited{askingScene};
     return HasOpenTask(visited);

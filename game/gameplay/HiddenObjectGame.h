@@ -105,9 +105,13 @@ public:
     virtual void SetHiddenObjectDependency(const std::string& widgetName, bool dependency);
     // Outlines of the scene's clickable widgets, for the tester overlay.
     virtual void DrawDebugOverlay(Zestra::Graphics& /*graphics*/) {}
+    // The rapid-click lock of hidden-object scenes; true consumes the click.
+    virtual bool TrackRapidClicks(int /*x*/, int /*y*/) { return false; }
 
     // The fixed handlers of the click callbacks.
-    void HandleTargetObjectClick(hxWidget* /*sender*/) {}
+    // A target's click runs the scene's click script (its sound, the held item's use and
+    // the click penalty come with the interactive objects).
+    void HandleTargetObjectClick(hxWidget* sender);
     void HandlePickableObjectClick(hxWidget* /*sender*/) {}
     void HandleTaskObjectClick(hxWidget* /*sender*/) {}
     void HandleHintObjectClick(hxWidget* /*sender*/) {}

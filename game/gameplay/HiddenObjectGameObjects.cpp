@@ -25,6 +25,15 @@ bool EraseByWidget(std::vector<Record>& records, const std::string& name) {
     return true;
 }
 
+// The flag of the first record of that widget; false when there is none.
+template <class Record>
+bool SetFlag(std::vector<Record>& records, const std::string& name, bool Record::*flag, bool value) {
+    Record* record = FindByWidget(records, name);
+    if (record)
+        record->*flag = value;
+    return record != nullptr;
+}
+
 } // namespace
 
 // ---- hidden objects ----
@@ -167,27 +176,21 @@ void THiddenObjectGame::AddPickableObject(const std::string& widgetName, const s
 }
 
 void THiddenObjectGame::HidePickableObject(const std::string& widgetName) {
-    if (TPickableObject* pickable = FindByWidget(pickableObjects, widgetName))
-        pickable->bHidden = true;
+    SetFlag(pickableObjects, widgetName, &TPickableObject::bHidden, true);
 }
 
 void THiddenObjectGame::UnhidePickableObject(const std::string& widgetName) {
-    if (TPickableObject* pickable = FindByWidget(pickableObjects, widgetName))
-        pickable->bHidden = false;
+    SetFlag(pickableObjects, widgetName, &TPickableObject::bHidden, false);
 }
 
 void THiddenObjectGame::EnablePickableHint(const std::string& widgetName) {
-    if (TPickableObject* pickable = FindByWidget(pickableObjects, widgetName)) {
-        pickable->bHintEnabled = true;
+    if (SetFlag(pickableObjects, widgetName, &TPickableObject::bHintEnabled, true))
         RefreshObjectWidgets();
-    }
 }
 
 void THiddenObjectGame::DisablePickableHint(const std::string& widgetName) {
-    if (TPickableObject* pickable = FindByWidget(pickableObjects, widgetName)) {
-        pickable->bHintEnabled = false;
+    if (SetFlag(pickableObjects, widgetName, &TPickableObject::bHintEnabled, false))
         RefreshObjectWidgets();
-    }
 }
 
 // ---- usables ----
@@ -215,17 +218,13 @@ void THiddenObjectGame::RemoveUsableObject(const std::string& widgetName) {
 }
 
 void THiddenObjectGame::HideUsableObject(const std::string& widgetName) {
-    if (TUsableObject* usable = FindByWidget(usableObjects, widgetName)) {
-        usable->bHidden = true;
+    if (SetFlag(usableObjects, widgetName, &TUsableObject::bHidden, true))
         RefreshObjectWidgets();
-    }
 }
 
 void THiddenObjectGame::UnhideUsableObject(const std::string& widgetName) {
-    if (TUsableObject* usable = FindByWidget(usableObjects, widgetName)) {
-        usable->bHidden = false;
+    if (SetFlag(usableObjects, widgetName, &TUsableObject::bHidden, false))
         RefreshObjectWidgets();
-    }
 }
 
 // ---- task and hint objects, stencils: restored from saves ----

@@ -15,6 +15,8 @@ public:
     void SetHintMaker(THintMakerInterface* maker) { m_pHintMaker = maker; }
     // The hint button's named callbacks, once the game has loaded.
     void RegisterCallbacks() {}
+    // Shows the hint and skip meters full.
+    void ResetProgressAnimations() {}
     // A message in the hint window.
     void ShowMessage(const std::string& text);
     // Ends the skip mode; clearing every layout outside the editor calls it.

@@ -7,6 +7,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/GameApp.h"
 #include "game/GameScreen.h"
+#include "game/PanelWidgets.h"
 #include "game/gameplay/InventoryListener.h"
 
 #include <algorithm>
@@ -18,12 +19,7 @@ const char* const kLayout = "screen\\inventory\\layout.xml";
 // The strip: slot k at Left 172 + 87 k, 45 below the coulisse's top; pictures 70 x 75.
 const int kFirstSlotLeft = 172, kSlotStep = 87, kBelowCoulisse = 45;
 
-hxWidget* Optional(const char* name) { return g_pHxManager ? g_pHxManager->FindWidgetIfAny(name) : nullptr; }
-
-void SetVisible(const char* name, bool visible) {
-    if (hxWidget* widget = Optional(name))
-        widget->SetIntByName("Visible", visible ? 1 : 0, 0);
-}
+void SetVisible(const char* name, bool visible) { SetOptionalProperty(name, "Visible", visible ? "1" : "0"); }
 
 hxWidget* SenderWidget(void* sender) { return sender ? static_cast<hxCallbackArgs*>(sender)->sender : nullptr; }
 
@@ -87,7 +83,7 @@ void TInventory::RemoveItem(const std::string& inventoryWidgetName) {
     });
     if (item == items_.end())
         return;
-    if (hxWidget* widget = Optional(inventoryWidgetName.c_str())) {
+    if (hxWidget* widget = OptionalWidget(inventoryWidgetName)) {
         widget->SetPropertyByName("OnClickCallback", "", 0);
         widget->SetPropertyByName("Visible", "0", 0);
     }
@@ -145,7 +141,7 @@ std::vector<TInventoryItem> TInventory::BuildDisplayList() const {
     display.reserve(items_.size());
     for (const TInventoryItem& item : items_) {
         const bool counted = item.inventoryWidgetName.find("_cnt") != std::string::npos;
-        if (counted && !IsFlyingIn(Optional(item.inventoryWidgetName.c_str()))) {
+        if (counted && !IsFlyingIn(OptionalWidget(item.inventoryWidgetName))) {
             auto first = std::find_if(display.begin(), display.end(), [&](const TInventoryItem& entry) {
                 return IsSameCountedItem(entry.inventoryWidgetName, item.inventoryWidgetName);
             });
@@ -176,7 +172,7 @@ void TInventory::HideDuplicateCountedWidgets() {
         const bool earlier = std::any_of(items_.begin(), items_.begin() + long(i), [&](const TInventoryItem& item) {
             return IsSameCountedItem(item.inventoryWidgetName, name);
         });
-        hxWidget* widget = Optional(name.c_str());
+        hxWidget* widget = OptionalWidget(name);
         if (earlier && widget && !IsFlyingIn(widget))
             widget->SetPropertyByName("Visible", "0", 0);
     }
@@ -209,8 +205,8 @@ bool TInventory::IsListPanelActive() const {
 }
 
 void TInventory::UpdateCoulisse() {
-    hxWidget* coulisse = Optional("GAMEMENU_coulisse");
-    hxWidget* coulisse2 = Optional("GAMEMENU_coulisse2");
+    hxWidget* coulisse = OptionalWidget("GAMEMENU_coulisse");
+    hxWidget* coulisse2 = OptionalWidget("GAMEMENU_coulisse2");
     if (!coulisse || !coulisse2)
         return;
     const bool plain = ListsEmpty() && ActionText().empty();
@@ -220,7 +216,7 @@ void TInventory::UpdateCoulisse() {
 
 void TInventory::HideCarriedWidgets() {
     for (const TInventoryItem& item : items_)
-        if (hxWidget* widget = Optional(item.inventoryWidgetName.c_str()))
+        if (hxWidget* widget = OptionalWidget(item.inventoryWidgetName))
             widget->SetPropertyByName("Visible", "0", 0);
 }
 
@@ -231,7 +227,7 @@ void TInventory::Update() {
     const std::vector<TInventoryItem> display = BuildDisplayList();
     HideDuplicateCountedWidgets();
 
-    hxWidget* action = Optional("GameMenuAction");
+    hxWidget* action = OptionalWidget("GameMenuAction");
     if (action)
         action->SetPropertyByName("Text", "", 0);
     static const char* const kPanelLabels[] = {"GAMEMENU_action_label", "GAMEMENU_inventory_label",
@@ -256,9 +252,9 @@ void TInventory::Update() {
     ApplyHoverRule();
 
     const bool listActive = IsListPanelActive();
-    hxWidget* hudPanel = Optional("cs_hud_panel");
-    hxWidget* hudPanelLeft = Optional("cs_hud_panel_left");
-    hxWidget* hudPanelRight = Optional("cs_hud_panel_right");
+    hxWidget* hudPanel = OptionalWidget("cs_hud_panel");
+    hxWidget* hudPanelLeft = OptionalWidget("cs_hud_panel_left");
+    hxWidget* hudPanelRight = OptionalWidget("cs_hud_panel_right");
     if (hudPanel && hudPanelLeft && hudPanelRight)
         for (hxWidget* widget : {hudPanel, hudPanelLeft, hudPanelRight})
             widget->SetIntByName("IgnoreMouseClicks", listActive ? 1 : 0, 0);
@@ -271,7 +267,7 @@ void TInventory::Update() {
     SetVisible("GAMEMENU_text_inventory_light2", !objectiveMode_);
 
     for (int slot = 1; slot <= kSlots; ++slot)
-        if (hxWidget* count = Optional(("InvItem_Cnt" + std::to_string(slot)).c_str()))
+        if (hxWidget* count = OptionalWidget("InvItem_Cnt" + std::to_string(slot)))
             count->SetPropertyByName("Visible", "0", 0);
 
     const bool listsEmpty = ListsEmpty();
@@ -279,8 +275,8 @@ void TInventory::Update() {
         objectiveMode_ = false;
 
     const bool hudUp = IsHudUp();
-    hxWidget* inventoryLabel = Optional("GAMEMENU_inventory_label");
-    hxWidget* listLabel = Optional("GAMEMENU_list_label");
+    hxWidget* inventoryLabel = OptionalWidget("GAMEMENU_inventory_label");
+    hxWidget* listLabel = OptionalWidget("GAMEMENU_list_label");
     const bool panelLabels = inventoryLabel && listLabel;
     auto showLabels = [&](bool inventory, bool action, bool list) {
         inventoryLabel->SetIntByName("Visible", inventory ? 1 : 0, 0);
@@ -330,10 +326,10 @@ void TInventory::ShowInventoryView(const std::vector<TInventoryItem>& display, b
     SetVisible("GAMEMENU_RArrow", arrows);
     SetVisible("GAMEMENU_ListTarget", false);
     for (const TInventoryObject& object : objects_)
-        if (hxWidget* widget = Optional(object.widgetName.c_str()))
+        if (hxWidget* widget = OptionalWidget(object.widgetName))
             widget->SetIntByName("zOrder", 0, 0);
 
-    hxWidget* coulisse = Optional("GAMEMENU_coulisse");
+    hxWidget* coulisse = OptionalWidget("GAMEMENU_coulisse");
     const int top = (coulisse ? coulisse->GetIntByName("Top") : 0) + kBelowCoulisse;
     hxWidget* held = gGameApp->mCursor.GetAttachedWidget();
     // Items are looked up as the strip's layout should have them once it is loaded.
@@ -341,7 +337,7 @@ void TInventory::ShowInventoryView(const std::vector<TInventoryItem>& display, b
     for (int i = 0; i < entries; ++i) {
         const TInventoryItem& entry = display[size_t(i)];
         hxWidget* widget = layoutLoaded ? g_pHxManager->FindWidget(entry.inventoryWidgetName)
-                                        : Optional(entry.inventoryWidgetName.c_str());
+                                        : OptionalWidget(entry.inventoryWidgetName);
         if (!widget)
             continue;
         widget->SetPropertyByName("OnClickCallback", "INVItemClicked", 0);
@@ -351,7 +347,7 @@ void TInventory::ShowInventoryView(const std::vector<TInventoryItem>& display, b
         const int slot = i - firstVisible_;
         const bool inStrip = slot >= 0 && slot < kSlots;
         if (inStrip && entry.count > 1)
-            if (hxWidget* count = Optional(("InvItem_Cnt" + std::to_string(slot + 1)).c_str())) {
+            if (hxWidget* count = OptionalWidget("InvItem_Cnt" + std::to_string(slot + 1))) {
                 count->SetPropertyByName("Text", std::to_string(entry.count).c_str(), 0);
                 count->SetPropertyByName("Visible", "1", 0);
             }
@@ -402,7 +398,7 @@ void TInventory::OnItemEnter(void* sender) {
     hxWidget* widget = SenderWidget(sender);
     if (!widget || IsWidgetFlying(widget))
         return;
-    hxWidget* label = Optional("GAMEMENU_itemname");
+    hxWidget* label = OptionalWidget("GAMEMENU_itemname");
     const std::string name = SenderName(sender);
     std::string text;
     int rel = 0;

@@ -9,6 +9,7 @@
 #include "engine/ui/hxWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/GameApp.h"
+#include "game/PanelWidgets.h"
 #include "game/RunTimeAnimation.h"
 #include "game/gameplay/FlightArc.h"
 
@@ -63,11 +64,6 @@ bool HudRising() {
 void PlayOnce(const char* path) {
     if (g_pHxAnimationRegistry)
         g_pHxAnimationRegistry->PlayAnimationTotalRange(path, false, nullptr);
-}
-
-void SetCurtainMask(const char* picture) {
-    if (hxWidget* curtain = g_pHxManager ? g_pHxManager->FindWidgetIfAny("GAMEMENU_hud_curtain") : nullptr)
-        curtain->SetPropertyByName("MaskImage", picture, 0);
 }
 
 } // namespace
@@ -156,7 +152,7 @@ void TInventory::FlyItemIn(hxWidget* sceneWidget, hxWidget* itemWidget) {
     }
 
     const std::string sceneName = sceneWidget->GetName();
-    if (hxWidget* shadow = g_pHxManager->FindWidgetIfAny(sceneName + "_sh"))
+    if (hxWidget* shadow = OptionalWidget(sceneName + "_sh"))
         shadow->SetIntByName("Visible", 0, 0);
     const std::string sceneImage = Text(sceneWidget, "Image");
     sceneWidget->SetIntByName("Visible", 0, 0);
@@ -253,7 +249,7 @@ void TInventory::RaiseHud(bool playSound) {
         gGameApp->mSoundBank.Play(9, false);
     PlayOnce(kHudUp);
     hudRaised_ = true;
-    SetCurtainMask("Screen\\gamemenu\\hud_curtain_mask");
+    SetOptionalProperty("GAMEMENU_hud_curtain", "MaskImage", "Screen\\gamemenu\\hud_curtain_mask");
 }
 
 void TInventory::LowerHud(bool playSound) {
@@ -263,7 +259,7 @@ void TInventory::LowerHud(bool playSound) {
         gGameApp->mSoundBank.Play(9, false);
     PlayOnce(kHudDown);
     hudRaised_ = false;
-    SetCurtainMask("Screen\\gamemenu\\hud_curtain");
+    SetOptionalProperty("GAMEMENU_hud_curtain", "MaskImage", "Screen\\gamemenu\\hud_curtain");
 }
 
 void TInventory::ApplyHoverRule() {

@@ -1,7 +1,8 @@
 // The game in a real X window (under xvfb-run, the game_xvfb test): its title, and the
-// generated logos, main menu and options dialog where their layouts put them. The menu
-// and the dialog are kept as "game_main_menu.png" and "game_options.png" in the test's
-// working folder.
+// generated logos, main menu, options dialog and the panels over a scene where their
+// layouts put them. The menu, the dialog and each panel are kept as "game_*.png" in the
+// test's working folder.
+#include "engine/ui/hxWidget.h"
 #include "framework/graphics/codecs/ImageLib.h"
 #include "game/GameApp.h"
 #include "game/Menu.h"
@@ -10,6 +11,7 @@
 #include "tests/support/XCapture.h"
 #include "tools/sampledata/BoxPainter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -19,16 +21,20 @@ namespace {
 
 using testing_support::GameDriver;
 
-// The window's picture once the X server has shown the latest frame.
+// The window's picture once the X server has shown the latest frame (a busy server may
+// take a few seconds before the window can be read).
 testing_support::Capture Shot(GameDriver& game) {
     for (int i = 0; i < 10; ++i) {
         game.RunFrames(1); // takes the window's messages
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    game.Present();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     testing_support::Capture picture;
-    EXPECT_TRUE(testing_support::CaptureWindow("Vesperin 3", picture)) << "no window titled \"Vesperin 3\"";
+    for (int attempt = 0; attempt < 20 && picture.pixels.empty(); ++attempt) {
+        game.Present();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        testing_support::CaptureWindow("Vesperin 3", picture);
+    }
+    EXPECT_FALSE(picture.pixels.empty()) << "no window titled \"Vesperin 3\"";
     return picture;
 }
 
@@ -51,9 +57,63 @@ void Keep(const testing_support::Capture& picture, const std::string& file) {
     EXPECT_TRUE(ImageLib::SavePngImage(file, image)) << file;
 }
 
+// The panels over a scene, entered from the faded-in main menu (a scene stub has no
+// fade-in of its own); opened as their callers open them, the presses needing the
+// headless window.
+void CheckPanels(GameDriver& game) {
+    game.EnterState(STATE_SCREEN_01);
+    GameApp& app = game.App();
+    const uint32_t panel = sampledata::RoleColour("panel"), button = sampledata::RoleColour("button");
+
+    // The hint window over the game menu (4:3: the journal button moved in to the left edge).
+    app.mHintWindow.ShowText("A hint");
+    game.AdvanceMs(1000);
+    testing_support::Capture hint = Shot(game);
+    Keep(hint, "game_panel_hint.png");
+    EXPECT_TRUE(Shows(hint, 212 + 4, 8 + 4, panel));           // "hint_top"
+    EXPECT_TRUE(Shows(hint, -128 + 128 + 4, 672 + 4, button)); // "GAMEMENU_BookTarget"
+    EXPECT_TRUE(Shows(hint, 1110 - 128 + 4, 720 + 4, button)); // "GAMEMENU_skip_button"
+
+    app.mFoundWindow.Show(nullptr, {"GAMEMENU_case"});
+    game.AdvanceMs(1000);
+    testing_support::Capture found = Shot(game);
+    Keep(found, "game_panel_found.png");
+    EXPECT_TRUE(Shows(found, 262 + 4, 234 + 4, panel));  // "sof_background"
+    EXPECT_TRUE(Shows(found, 437 + 4, 460 + 4, button)); // "sof_ok"
+    EXPECT_TRUE(Shows(found, 456 + 4, 320 + 4, button)) << "the case's picture, centred";
+    app.mFoundWindow.OnOk(nullptr);
+
+    app.mInGameMenu.OnMenuBookButtonClick(nullptr);
+    game.AdvanceMs(1000);
+    testing_support::Capture journal = Shot(game);
+    Keep(journal, "game_panel_journal.png");
+    EXPECT_TRUE(Shows(journal, 162 + 4, 84 + 4, panel));  // "journal_book"
+    EXPECT_TRUE(Shows(journal, 812 + 4, 94 + 4, button)); // "journal_close"
+    app.mInGameMenu.CloseJournal(nullptr);
+
+    app.mInGameMenu.OpenFastMenu();
+    game.AdvanceMs(1000);
+    testing_support::Capture fast = Shot(game);
+    Keep(fast, "game_panel_fastmenu.png");
+    EXPECT_TRUE(Shows(fast, 362 + 4, 184 + 4, panel));  // "FastMenu_panel"
+    EXPECT_TRUE(Shows(fast, 412 + 4, 224 + 4, button)); // "FastMenu_resume"
+    app.mInGameMenu.OnFastMenuResume(nullptr);
+
+    // The tutorial's box to the lower right of a target at (300, 200): at 473, 275.
+    hxWidget* target = game.FindWidget("GAMEMENU_case");
+    target->SetPropertyByName("Left", "280", 0);
+    target->SetPropertyByName("Top", "180", 0);
+    app.mTutorialWindow.ShowStep("Open the case.", "GAMEMENU_case", nullptr);
+    game.AdvanceMs(1000);
+    testing_support::Capture tutorial = Shot(game);
+    Keep(tutorial, "game_panel_tutorial.png");
+    EXPECT_TRUE(Shows(tutorial, 473 + 4, 275 + 4, panel));              // "tut_frame"
+    EXPECT_TRUE(Shows(tutorial, 473 + 200 + 4, 275 + 150 + 4, button)); // "tut_skip"
+}
+
 } // namespace
 
-TEST(GameOnScreen, TheLogosAndTheMainMenuShowTheirBoxes) {
+TEST(GameOnScreen, TheLogosTheMainMenuAndThePanelsShowTheirBoxes) {
     if (!std::getenv("VESPERIN_X_CAPTURE"))
         GTEST_SKIP() << "runs under xvfb-run (the game_xvfb test)";
     std::unique_ptr<platform::WindowService> sdl = platform::CreateSdlWindowService();
@@ -92,4 +152,8 @@ TEST(GameOnScreen, TheLogosAndTheMainMenuShowTheirBoxes) {
     const uint32_t background = sampledata::RoleColour("background");
     EXPECT_TRUE(Shows(dialog, 20, 20, 0xFF000000 | (background & 0xFEFEFE) >> 1)); // half dark
     Keep(dialog, "game_options.png");
+
+    // One window for all: a second one in the process is not always found by a busy server.
+    game.App().mMenu->m_Options.OnOK(nullptr);
+    CheckPanels(game);
 }

@@ -120,7 +120,7 @@ TEST_F(HiddenObjectGameTest, HoveringRegisteredWidgetsSetsTheCursorKind) {
         {"i_ring", 1, 1}, {"p_key", 14, 1}, {"t_map", 14, 1}, {"u_hammer", 14, 1}, {"h_mark", -1, -1},
     };
     const int before = 0;
-    for (const Row& row : rows) {
+    auto hover = [&](const Row& row) {
         SCOPED_TRACE(row.widget);
         game.MoveTo("elsewhere");
         game.App().mCursor.SetKind(before);
@@ -132,7 +132,14 @@ TEST_F(HiddenObjectGameTest, HoveringRegisteredWidgetsSetsTheCursorKind) {
         game.App().mCursor.SetKind(before);
         game.MoveTo("elsewhere");
         EXPECT_EQ(CursorKind(), row.onLeave < 0 ? before : row.onLeave);
-    }
+    };
+    for (const Row& row : rows)
+        hover(row);
+
+    // With an item in the hand the hand is not offered.
+    game.App().mCursor.AttachWidget(Widget("inventory_knife", 800, 600), TGameCursor::kStay, false);
+    for (const Row& row : {Row{"p_key", -1, 1}, Row{"t_map", -1, 1}, Row{"u_hammer", -1, 1}})
+        hover(row);
 }
 
 TEST_F(HiddenObjectGameTest, ARefreshShowsAndHidesEachRecordsWidgets) {
@@ -271,6 +278,19 @@ TEST_F(HiddenObjectGameTest, RegistrationRules) {
              EXPECT_TRUE(scene->objectsList->IsEmpty());
              EXPECT_EQ(scene->targetObjects.size(), 3u);
              EXPECT_EQ(scene->pickableObjects.size(), 1u);
+         }},
+        {"a hidden usable and its target go at once, a hidden pickable at the next refresh",
+         [&] {
+             scene->HideUsableObject("u_2");
+             scene->HidePickableObject("p_1");
+         },
+         [&] {
+             EXPECT_EQ(Int("u_2", "Visible"), 0);
+             EXPECT_EQ(Int("Target_2", "Visible"), 0);
+             EXPECT_EQ(Int("p_1", "Visible"), 1);
+             scene->UnhideUsableObject("u_2");
+             EXPECT_EQ(Int("Target_2", "Visible"), 1);
+             EXPECT_EQ(Int("p_1", "Visible"), 0);
          }},
         {"the cursor kind under the pointer: a target's, else the hand over a pickable, else the arrow",
          [&] {},
