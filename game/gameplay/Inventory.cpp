@@ -46,13 +46,13 @@ TInventory::TInventory() {
     callbacks_.Add("INVItemLeave", this, &TInventory::OnItemLeave);
     callbacks_.Add("INVListClicked", this, &TInventory::OnListClicked);
     callbacks_.Add("INVListEnter", this, &TInventory::OnListEnter);
-    callbacks_.Add("INVListLeave", this, &TInventory::OnArrowCursor);
+    callbacks_.Add("INVListLeave", this, &TInventory::OnPointerLeave);
     callbacks_.Add("OnILEFTMenuButtonClick", this, &TInventory::OnLeftClick);
     callbacks_.Add("OnIRIGHTMenuButtonClick", this, &TInventory::OnRightClick);
     callbacks_.Add("OnINVOPENMenuButtonClick", this, &TInventory::OnOpenClick);
     callbacks_.Add("OnINVCLOSEMenuButtonClick", this, &TInventory::OnCloseClick);
     callbacks_.Add("OnINVCLOSEMenuButtonEnter", this, &TInventory::OnListEnter);
-    callbacks_.Add("OnINVCLOSEMenuButtonLeave", this, &TInventory::OnArrowCursor);
+    callbacks_.Add("OnINVCLOSEMenuButtonLeave", this, &TInventory::OnPointerLeave);
     callbacks_.Add("OnINVSELMenuButtonClick", this, &TInventory::OnInventorySelect);
     callbacks_.Add("OnOBJSELMenuButtonClick", this, &TInventory::OnObjectiveSelect);
 }
@@ -447,7 +447,7 @@ void TInventory::OnListEnter(void*) {
         SetCursorKind(5);
 }
 
-void TInventory::OnArrowCursor(void*) { SetCursorKind(1); }
+void TInventory::OnPointerLeave(void*) { SetCursorKind(1); }
 
 void TInventory::OnObjectiveSelect(void*) {
     if (!ActionText().empty())

@@ -123,7 +123,7 @@ private:
     void OnItemLeave(void* sender);
     void OnListClicked(void* sender);
     void OnListEnter(void* sender);
-    void OnArrowCursor(void* sender);
+    void OnPointerLeave(void* sender);
     void OnLeftClick(void*) { ScrollLeft(); }
     void OnRightClick(void*) { ScrollRight(); }
     void OnOpenClick(void*) { RaiseHud(true); }
