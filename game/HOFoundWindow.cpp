@@ -1,6 +1,5 @@
 #include "game/HOFoundWindow.h"
 
-#include "engine/anim/hxAnimationRegistry.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "game/GameApp.h"
@@ -32,8 +31,7 @@ void THOFoundWindow::Show(ThxFunctorBase* continuation, const std::vector<std::s
     continuation_.reset(continuation);
     if (g_pHxManager)
         g_pHxManager->LoadLayout(kLayout, true);
-    if (g_pHxAnimationRegistry)
-        g_pHxAnimationRegistry->PlayAnimationWorkingRange(kOpening, false, nullptr);
+    PlayWorkingRange(kOpening, false, nullptr);
 
     const int count = std::min(int(itemWidgets.size()), kSlots);
     if (hxWidget* background = PanelWidget("sof_background", kWho)) {

@@ -29,13 +29,6 @@ AnimationContainer* Animation(const char* path) {
     return g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr;
 }
 
-void Play(const char* path, bool loop, ThxFunctorBase* onEnd) {
-    if (g_pHxAnimationRegistry)
-        g_pHxAnimationRegistry->PlayAnimationWorkingRange(path, loop, onEnd);
-    else
-        delete onEnd;
-}
-
 bool IsEditor() { return g_pHxManager && g_pHxManager->EditorMode(); }
 
 } // namespace
@@ -69,7 +62,7 @@ void THintWindow::ShowText(const char* text) {
     // A slide-out under way halts; its end, which would hide the new message, never comes.
     if (AnimationContainer* out = Animation(kSlideOut))
         out->Stop();
-    Play(kSlideIn, false, nullptr);
+    PlayWorkingRange(kSlideIn, false, nullptr);
     Refresh();
 }
 
@@ -94,7 +87,7 @@ void THintWindow::DismissOnPress() {
 
 void THintWindow::Close() {
     // The slide-out hides the widgets itself; the text stays in "hint_text".
-    Play(kSlideOut, false, hxMakeFunctor(this, &THintWindow::OnSlideOutDone));
+    PlayWorkingRange(kSlideOut, false, hxMakeFunctor(this, &THintWindow::OnSlideOutDone));
     shownAt_ = 0;
 }
 
@@ -105,13 +98,13 @@ void THintWindow::OnHintMapClick(void*) {
     if (!mapOpen_) {
         if (AnimationContainer* loop = Animation(kEarthLoop))
             loop->Stop();
-        Play(kEarthToClock, false, nullptr);
+        PlayWorkingRange(kEarthToClock, false, nullptr);
     } else {
-        Play(kClockToEarth, false, hxMakeFunctor(this, &THintWindow::OnEarthShown));
+        PlayWorkingRange(kClockToEarth, false, hxMakeFunctor(this, &THintWindow::OnEarthShown));
     }
 }
 
-void THintWindow::OnEarthShown(void*) { Play(kEarthLoop, true, nullptr); }
+void THintWindow::OnEarthShown(void*) { PlayWorkingRange(kEarthLoop, true, nullptr); }
 
 void THintWindow::OnTaskCloseClick(void*) {
     if (g_pHxManager)

@@ -39,13 +39,6 @@ const char* const kShiftLeft[] = {
     "GAMEMENU_skip_button",   "GAMEMENU_skip_light",     "GAMEMENU_skip_zapolnenie"};
 const float kNarrowShift = 128.0f;
 
-void Play(const char* path, bool loop, ThxFunctorBase* onEnd) {
-    if (g_pHxAnimationRegistry)
-        g_pHxAnimationRegistry->PlayAnimationWorkingRange(path, loop, onEnd);
-    else
-        delete onEnd;
-}
-
 // The animation when it is registered and playing; never loads a file.
 AnimationContainer* Running(const char* path) {
     if (!g_pHxAnimationRegistry)
@@ -124,7 +117,7 @@ void TInGameMenu::SetMode(int mode) {
         g_pHxManager->LoadLayout(layout, false);
         PutLayoutOnTop(layout);
     }
-    Play(kPanelLoop, true, nullptr);
+    PlayWorkingRange(kPanelLoop, true, nullptr);
     SetOptionalProperty("gamemenu_centraltext", "Text", "");
     SetOptionalProperty("GAMEMENU_itemname", "Visible", "0");
     if (OnNarrowScreen()) {
@@ -153,7 +146,7 @@ void TInGameMenu::Update() {
     SetOptionalProperty("GAMEMENU_alist", "Visible", "0");
 }
 
-void TInGameMenu::FlashJournal() { Play(kBookRenew, false, nullptr); }
+void TInGameMenu::FlashJournal() { PlayWorkingRange(kBookRenew, false, nullptr); }
 
 // ---- the fast menu ----
 
@@ -162,7 +155,7 @@ void TInGameMenu::OpenFastMenu() {
     const std::string layout = FastMenuLayoutForMode(m_iMode);
     if (!layout.empty())
         LoadDialogLayout(layout, false);
-    Play(kFastMenuOpening, false, hxMakeFunctor(this, &TInGameMenu::OnFastMenuOpened));
+    PlayWorkingRange(kFastMenuOpening, false, hxMakeFunctor(this, &TInGameMenu::OnFastMenuOpened));
 }
 
 void TInGameMenu::OnFastMenuOpened(void*) { m_bPauseGameTime = true; }
@@ -174,7 +167,8 @@ void TInGameMenu::OnExitToMenuButtonClick(void*) {
 }
 
 void TInGameMenu::FinishOpening() {
-    AnimationContainer* opening = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(kFastMenuOpening) : nullptr;
+    AnimationContainer* opening =
+        g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(kFastMenuOpening) : nullptr;
     if (!opening)
         return;
     opening->SetFrame(opening->endFrame, 0, true);
@@ -250,7 +244,7 @@ void TInGameMenu::OnMenuBookButtonClick(void*) {
         return;
     }
     if (!Running(kBookOpening) && !Tasks().empty())
-        Play(kBookOpening, false, hxMakeFunctor(this, &TInGameMenu::OpenJournal));
+        PlayWorkingRange(kBookOpening, false, hxMakeFunctor(this, &TInGameMenu::OpenJournal));
 }
 
 void TInGameMenu::OpenJournal(void*) {
@@ -268,7 +262,7 @@ void TInGameMenu::CloseJournal(void*) {
     if (Tasks().empty())
         return;
     UnloadJournalPage();
-    Play(kBookClosed, false, nullptr);
+    PlayWorkingRange(kBookClosed, false, nullptr);
 }
 
 void TInGameMenu::NextJournalPage(void*) {

@@ -1,6 +1,8 @@
 #include "game/PanelWidgets.h"
 
+#include "engine/anim/hxAnimationRegistry.h"
 #include "engine/ui/hxManager.h"
+#include "engine/ui/hxRegisterCallback.h"
 #include "engine/ui/hxWidget.h"
 #include "platform/DebugOutput.h"
 
@@ -28,4 +30,11 @@ bool PutLayoutOnTop(const std::string& layout) {
         return false;
     SetPropertyOfAll(*widgets, "Layer", "12");
     return true;
+}
+
+void PlayWorkingRange(const std::string& path, bool loop, ThxFunctorBase* onEnd) {
+    if (g_pHxAnimationRegistry)
+        g_pHxAnimationRegistry->PlayAnimationWorkingRange(path, loop, onEnd);
+    else
+        delete onEnd;
 }

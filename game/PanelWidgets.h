@@ -5,6 +5,7 @@
 // nothing; a widget a panel checks for is looked up quietly.
 #include <string>
 
+class ThxFunctorBase;
 class hxWidget;
 
 // The widget, or null with the miss reported for who.
@@ -15,3 +16,6 @@ hxWidget* OptionalWidget(const std::string& name);
 void SetOptionalProperty(const std::string& widget, const char* property, const std::string& text);
 // Puts every widget of a loaded layout on the top drawing layer; false when not loaded.
 bool PutLayoutOnTop(const std::string& layout);
+// Plays an animation file over its working range; a missing file asked for with an end
+// callback and no loop ends at the next update and still runs it.
+void PlayWorkingRange(const std::string& path, bool loop, ThxFunctorBase* onEnd);

@@ -24,7 +24,9 @@ const char* const kSpeakerColour = "0xfff6eba3";
 const uint32_t kMusicFlags = Zestra::SOUND_NON_POSITIONAL | Zestra::SOUND_STREAM | Zestra::SOUND_STEREO_STREAM;
 const uint8_t kAmbienceCategory = 3;
 
-void SetVisible(const std::string& widget, bool visible) { SetOptionalProperty(widget, "Visible", visible ? "1" : "0"); }
+void SetVisible(const std::string& widget, bool visible) {
+    SetOptionalProperty(widget, "Visible", visible ? "1" : "0");
+}
 
 // The click callback the widget has, or whether it can have one at all.
 bool HasNoClickCallback(hxWidget* widget) {
@@ -225,7 +227,9 @@ void TTrailer::ShowNextPhrase() {
     SetVisible("TrailerContinue", false);
     const std::string text = Loc.Get(phrase.text);
     if (fullScreen_) {
-        SetOptionalProperty("PhraseWindow", "Color", phrase.speaker == kHero ? kHeroColour : kSpeakerColour);
+        // A speaker the layout does not have leaves the colour as it is.
+        if (OptionalWidget(phrase.speaker))
+            SetOptionalProperty("PhraseWindow", "Color", phrase.speaker == kHero ? kHeroColour : kSpeakerColour);
         SetOptionalProperty("PhraseWindow", "Text", text);
         SetOptionalProperty("PhraseWindow", "Teletype", "0");
     } else {

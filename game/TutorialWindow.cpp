@@ -64,8 +64,7 @@ void TTutorialWindow::ShowStep(const std::string& text, const std::string& targe
     m_bOpened = true;
     if (g_pHxManager)
         g_pHxManager->LoadLayout(kLayout, false);
-    if (g_pHxAnimationRegistry)
-        g_pHxAnimationRegistry->PlayAnimationWorkingRange(kArrowLoop, true, nullptr);
+    PlayWorkingRange(kArrowLoop, true, nullptr);
     PutLayoutOnTop(kLayout);
 
     hxWidget* label = PanelWidget("tut_text", kWho);
@@ -74,11 +73,10 @@ void TTutorialWindow::ShowStep(const std::string& text, const std::string& targe
     if (std::set<hxWidget*>* widgets = g_pHxManager ? g_pHxManager->GetLayoutWidgets(kLayout) : nullptr)
         SetPropertyOfAll(*widgets, "Color", "0");
 
-    if (g_pHxAnimationRegistry) {
-        if (AnimationContainer* fadeOut = g_pHxAnimationRegistry->GetAnimation(kFadeOut))
-            fadeOut->Stop();
-        g_pHxAnimationRegistry->PlayAnimationWorkingRange(kFadeIn, false, nullptr);
-    }
+    // A fade-out under way halts; its end would take the new step away.
+    if (AnimationContainer* fadeOut = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(kFadeOut) : nullptr)
+        fadeOut->Stop();
+    PlayWorkingRange(kFadeIn, false, nullptr);
 
     textX_ = label ? float(label->GetIntByName("Left")) : 0;
     textY_ = label ? float(label->GetIntByName("Top")) : 0;
@@ -91,9 +89,7 @@ void TTutorialWindow::ShowStep(const std::string& text, const std::string& targe
 
 void TTutorialWindow::Close() {
     target_.clear();
-    if (g_pHxAnimationRegistry)
-        g_pHxAnimationRegistry->PlayAnimationWorkingRange(kFadeOut, false,
-                                                          hxMakeFunctor(this, &TTutorialWindow::OnClosed));
+    PlayWorkingRange(kFadeOut, false, hxMakeFunctor(this, &TTutorialWindow::OnClosed));
 }
 
 void TTutorialWindow::OnClosed(void*) {

@@ -1,8 +1,8 @@
 // The end screens on the sample data: the demo end's gallery, its way back to the main menu
 // after the fade-out, the game end's exit, and their sections of the saved game.
-#include "framework/MissingData.h"
 #include "game/GameApp.h"
 #include "game/ScreenDemoEnd.h"
+#include "tests/game/PanelTestSupport.h"
 #include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +10,8 @@
 
 namespace end_screens_test {
 
+using panel_tests::Player;
 using testing_support::GameDriver;
-
-GameDriver::Options Player() {
-    GameDriver::Options options;
-    options.player = "Tester";
-    return options;
-}
 
 // The picture shown large; 0 when none or more than one is.
 int LargePicture(GameDriver& game) {
@@ -31,16 +26,7 @@ int LargePicture(GameDriver& game) {
     return shown > 0 ? shown : 0;
 }
 
-class EndScreens : public ::testing::Test {
-protected:
-    void SetUp() override { Zestra::ClearMissingData(); }
-    void TearDown() override {
-        std::string missing;
-        for (const std::string& line : Zestra::MissingDataList())
-            missing += line + "\n";
-        EXPECT_EQ(missing, "");
-    }
-};
+class EndScreens : public panel_tests::NothingMissing {};
 
 TEST_F(EndScreens, TheDemoEndShowsItsGalleryAndFadesOutToTheMenu) {
     GameDriver game(Player());

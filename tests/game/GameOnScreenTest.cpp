@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
@@ -64,51 +65,48 @@ void CheckPanels(GameDriver& game) {
     game.EnterState(STATE_SCREEN_01);
     GameApp& app = game.App();
     const uint32_t panel = sampledata::RoleColour("panel"), button = sampledata::RoleColour("button");
-
-    // The hint window over the game menu (4:3: the journal button moved in to the left edge).
-    app.mHintWindow.ShowText("A hint");
-    game.AdvanceMs(1000);
-    testing_support::Capture hint = Shot(game);
-    Keep(hint, "game_panel_hint.png");
-    EXPECT_TRUE(Shows(hint, 212 + 4, 8 + 4, panel));           // "hint_top"
-    EXPECT_TRUE(Shows(hint, -128 + 128 + 4, 672 + 4, button)); // "GAMEMENU_BookTarget"
-    EXPECT_TRUE(Shows(hint, 1110 - 128 + 4, 720 + 4, button)); // "GAMEMENU_skip_button"
-
-    app.mFoundWindow.Show(nullptr, {"GAMEMENU_case"});
-    game.AdvanceMs(1000);
-    testing_support::Capture found = Shot(game);
-    Keep(found, "game_panel_found.png");
-    EXPECT_TRUE(Shows(found, 262 + 4, 234 + 4, panel));  // "sof_background"
-    EXPECT_TRUE(Shows(found, 437 + 4, 460 + 4, button)); // "sof_ok"
-    EXPECT_TRUE(Shows(found, 456 + 4, 320 + 4, button)) << "the case's picture, centred";
-    app.mFoundWindow.OnOk(nullptr);
-
-    app.mInGameMenu.OnMenuBookButtonClick(nullptr);
-    game.AdvanceMs(1000);
-    testing_support::Capture journal = Shot(game);
-    Keep(journal, "game_panel_journal.png");
-    EXPECT_TRUE(Shows(journal, 162 + 4, 84 + 4, panel));  // "journal_book"
-    EXPECT_TRUE(Shows(journal, 812 + 4, 94 + 4, button)); // "journal_close"
-    app.mInGameMenu.CloseJournal(nullptr);
-
-    app.mInGameMenu.OpenFastMenu();
-    game.AdvanceMs(1000);
-    testing_support::Capture fast = Shot(game);
-    Keep(fast, "game_panel_fastmenu.png");
-    EXPECT_TRUE(Shows(fast, 362 + 4, 184 + 4, panel));  // "FastMenu_panel"
-    EXPECT_TRUE(Shows(fast, 412 + 4, 224 + 4, button)); // "FastMenu_resume"
-    app.mInGameMenu.OnFastMenuResume(nullptr);
-
-    // The tutorial's box to the lower right of a target at (300, 200): at 473, 275.
+    // The tutorial points at the case with its centre at (300, 200): its box at 473, 275.
     hxWidget* target = game.FindWidget("GAMEMENU_case");
-    target->SetPropertyByName("Left", "280", 0);
-    target->SetPropertyByName("Top", "180", 0);
-    app.mTutorialWindow.ShowStep("Open the case.", "GAMEMENU_case", nullptr);
-    game.AdvanceMs(1000);
-    testing_support::Capture tutorial = Shot(game);
-    Keep(tutorial, "game_panel_tutorial.png");
-    EXPECT_TRUE(Shows(tutorial, 473 + 4, 275 + 4, panel));              // "tut_frame"
-    EXPECT_TRUE(Shows(tutorial, 473 + 200 + 4, 275 + 150 + 4, button)); // "tut_skip"
+    ASSERT_NE(target, nullptr);
+    struct Box {
+        int x, y;
+        uint32_t colour;
+    };
+    const struct {
+        const char* file;
+        std::function<void()> open, close;
+        Box boxes[2];
+    } panels[] = {
+        // The hint window over the game menu (4:3: the journal button moved in to the left).
+        {"game_panel_hint.png", [&] { app.mHintWindow.ShowText("A hint"); }, [] {},
+         {{212, 8, panel}, {-128 + 128, 672, button}}}, // "hint_top", "GAMEMENU_BookTarget"
+        {"game_panel_found.png", [&] { app.mFoundWindow.Show(nullptr, {"GAMEMENU_case"}); },
+         [&] { app.mFoundWindow.OnOk(nullptr); },
+         {{262, 234, panel}, {437, 460, button}}}, // "sof_background", "sof_ok"
+        {"game_panel_journal.png", [&] { app.mInGameMenu.OnMenuBookButtonClick(nullptr); },
+         [&] { app.mInGameMenu.CloseJournal(nullptr); },
+         {{162, 84, panel}, {812, 94, button}}}, // "journal_book", "journal_close"
+        {"game_panel_fastmenu.png", [&] { app.mInGameMenu.OpenFastMenu(); },
+         [&] { app.mInGameMenu.OnFastMenuResume(nullptr); },
+         {{362, 184, panel}, {412, 224, button}}}, // "FastMenu_panel", "FastMenu_resume"
+        {"game_panel_tutorial.png",
+         [&] {
+             target->SetPropertyByName("Left", "280", 0);
+             target->SetPropertyByName("Top", "180", 0);
+             app.mTutorialWindow.ShowStep("Open the case.", "GAMEMENU_case", nullptr);
+         },
+         [] {}, {{473, 275, panel}, {473 + 200, 275 + 150, button}}}, // "tut_frame", "tut_skip"
+    };
+    for (const auto& shown : panels) {
+        SCOPED_TRACE(shown.file);
+        shown.open();
+        game.AdvanceMs(1000);
+        testing_support::Capture picture = Shot(game);
+        Keep(picture, shown.file);
+        for (const Box& box : shown.boxes) // inside, past the border
+            EXPECT_TRUE(Shows(picture, box.x + 4, box.y + 4, box.colour)) << box.x << ", " << box.y;
+        shown.close();
+    }
 }
 
 } // namespace

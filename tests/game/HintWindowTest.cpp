@@ -4,8 +4,9 @@
 #include "engine/anim/hxAnimationRegistry.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
-#include "framework/MissingData.h"
 #include "game/GameApp.h"
+#include "platform/DebugOutput.h"
+#include "tests/game/PanelTestSupport.h"
 #include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
@@ -15,36 +16,16 @@
 
 namespace hint_window_test {
 
+using panel_tests::Player;
+using panel_tests::Runs;
 using testing_support::GameDriver;
-
-GameDriver::Options Player() {
-    GameDriver::Options options;
-    options.player = "Tester";
-    return options;
-}
-
-// Counts its runs; the window owns the functor, the count stays with the test.
-struct Runs final : ThxFunctorBase {
-    explicit Runs(int& count) : count_(count) {}
-    void Invoke(void*) override { ++count_; }
-    int& count_;
-};
 
 bool Playing(const char* animation) {
     AnimationContainer* found = g_pHxAnimationRegistry->GetAnimation(animation);
     return found && found->IsPlaying();
 }
 
-class Panels : public ::testing::Test {
-protected:
-    void SetUp() override { Zestra::ClearMissingData(); }
-    void TearDown() override {
-        std::string missing;
-        for (const std::string& line : Zestra::MissingDataList())
-            missing += line + "\n";
-        EXPECT_EQ(missing, "");
-    }
-};
+class Panels : public panel_tests::NothingMissing {};
 
 TEST_F(Panels, AMessageClosesAfterTenSecondsOrAtAPressAfterTwo) {
     GameDriver game(Player());
@@ -80,6 +61,20 @@ TEST_F(Panels, AMessageClosesAfterTenSecondsOrAtAPressAfterTwo) {
     game.AdvanceMs(1000);
     EXPECT_EQ(hint.ShownAt(), 0.0f);
     EXPECT_FALSE(hint.IsVisible());
+}
+
+TEST_F(Panels, AMessageWithoutItsLayoutIsReportedNotShown) {
+    // The main menu has no hint window: the step that needs its widgets does nothing.
+    GameDriver game(Player());
+    game.EnterState(STATE_MAIN_MENU);
+    platform::ScopedDebugCapture debug;
+    game.App().mHintWindow.ShowText("Nowhere");
+    game.App().mHintWindow.Close();
+    game.AdvanceMs(500);
+    EXPECT_TRUE(debug.Contains("hint window: no widget \"hint_text\""));
+    const std::vector<std::string> missing = Zestra::MissingDataList();
+    EXPECT_EQ(missing, (std::vector<std::string>{"widget hint_text", "widget hint_top"}));
+    Zestra::ClearMissingData();
 }
 
 TEST_F(Panels, TheMapTurnsTheClockIntoTheEarthAndBack) {

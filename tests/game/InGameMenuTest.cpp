@@ -4,11 +4,11 @@
 #include "engine/anim/hxAnimationRegistry.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
-#include "framework/MissingData.h"
 #include "game/GameApp.h"
 #include "game/InGameMenu.h"
 #include "game/Menu.h"
 #include "game/scenes/chapter1/Screen_01.h"
+#include "tests/game/PanelTestSupport.h"
 #include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +17,8 @@
 
 namespace in_game_menu_test {
 
+using panel_tests::Player;
 using testing_support::GameDriver;
-
-GameDriver::Options Player(const std::string& arguments = std::string()) {
-    GameDriver::Options options;
-    options.player = "Tester";
-    options.arguments = arguments;
-    return options;
-}
 
 bool Loaded(const std::string& layout) { return g_pHxManager && g_pHxManager->Layouts().count(layout) > 0; }
 
@@ -40,16 +34,7 @@ int GameMsOver(GameDriver& game, int ms) {
     return int((hxGetGameTimeSeconds() - before) * 1000.0 + 0.5);
 }
 
-class InGameMenu : public ::testing::Test {
-protected:
-    void SetUp() override { Zestra::ClearMissingData(); }
-    void TearDown() override {
-        std::string missing;
-        for (const std::string& line : Zestra::MissingDataList())
-            missing += line + "\n";
-        EXPECT_EQ(missing, "");
-    }
-};
+class InGameMenu : public panel_tests::NothingMissing {};
 
 TEST_F(InGameMenu, OnA43ScreenThePanelsEndsMoveIn) {
     // The left end moves 128 right, the right end 128 left; a wide screen has room for both.

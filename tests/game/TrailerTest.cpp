@@ -4,12 +4,12 @@
 // callback.
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "framework/MissingData.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/sound/SoundEngine.h"
 #include "game/GameApp.h"
 #include "game/Trailer.h"
 #include "platform/DebugOutput.h"
+#include "tests/game/PanelTestSupport.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -19,19 +19,9 @@
 
 namespace trailer_test {
 
+using panel_tests::Player;
+using panel_tests::Runs;
 using testing_support::GameDriver;
-
-GameDriver::Options Player() {
-    GameDriver::Options options;
-    options.player = "Tester";
-    return options;
-}
-
-struct Runs final : ThxFunctorBase {
-    explicit Runs(int& count) : count_(count) {}
-    void Invoke(void*) override { ++count_; }
-    int& count_;
-};
 
 // The instance of a sound id while it plays, else null.
 const Zestra::SoundInstance* PlayingSound(int id) {
@@ -50,16 +40,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-class Trailers : public ::testing::Test {
-protected:
-    void SetUp() override { Zestra::ClearMissingData(); }
-    void TearDown() override {
-        std::string missing;
-        for (const std::string& line : Zestra::MissingDataList())
-            missing += line + "\n";
-        EXPECT_EQ(missing, "");
-    }
-};
+class Trailers : public panel_tests::NothingMissing {};
 
 TEST(TrailerPhrases, AreReadAsRecordsOfFourLines) {
     testing_support::TempDir folder;
@@ -116,18 +97,22 @@ TEST_F(Trailers, TheGamesTrailerIsClickedThroughIntoTheFirstScene) {
 
     trailer.Start(nullptr);
     game.RunFrames(1);
-    ASSERT_EQ(trailer.Phrases().size(), 3u);
+    ASSERT_EQ(trailer.Phrases().size(), 4u);
     const int music = trailer.MusicSoundId();
     ASSERT_NE(PlayingSound(music), nullptr) << "the music starts with the trailer ";
     game.Click("trailer1_background");
     EXPECT_EQ(trailer.PhraseIndex(), 0) << "a click during the opening does nothing";
     game.AdvanceMs(600);
 
-    // The speaker, the colour of the phrase, the voice.
+    // The colour of the phrase (the hero's, another speaker's; a speaker the layout lacks
+    // keeps the last one) and its voice.
     struct Case {
         const char* colour;
         const char* voice; // null: none
-    } cases[] = {{"0xffe2ac81", "hero_01.ogg"}, {"0xfff6eba3", "colonel_01.ogg"}, {"0xffe2ac81", nullptr}};
+    } cases[] = {{"0xffe2ac81", "hero_01.ogg"},
+                 {"0xfff6eba3", "colonel_01.ogg"},
+                 {"0xffe2ac81", nullptr},
+                 {"0xffe2ac81", nullptr}};
     int lastVoice = 0;
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
@@ -153,7 +138,7 @@ TEST_F(Trailers, TheGamesTrailerIsClickedThroughIntoTheFirstScene) {
         lastVoice = trailer.VoiceSoundId();
     }
     game.Click("trailer1_background");
-    EXPECT_EQ(trailer.PhraseIndex(), 4) << "the closing";
+    EXPECT_EQ(trailer.PhraseIndex(), 5) << "the closing";
     ASSERT_TRUE(game.RunUntilState(STATE_SCREEN_01, 100));
     EXPECT_EQ(Zestra::FindSound(music), nullptr) << "the music ends with the trailer";
     game.App().SetTraceObserver(nullptr, nullptr);
@@ -169,16 +154,16 @@ TEST_F(Trailers, SkipGoesToTheClosingOnceAndAStartBeginsAgain) {
     ASSERT_EQ(trailer.PhraseIndex(), 2);
     // Started again: the phrases once, from the first.
     trailer.Start(nullptr);
-    EXPECT_EQ(trailer.Phrases().size(), 3u);
+    EXPECT_EQ(trailer.Phrases().size(), 4u);
     EXPECT_EQ(trailer.PhraseIndex(), 0);
     game.AdvanceMs(600);
     EXPECT_EQ(trailer.PhraseIndex(), 1);
     EXPECT_EQ(game.Property("PhraseWindow", "Text"), trailer.Phrases()[0].text);
 
     game.Click("trailer1_skip");
-    EXPECT_EQ(trailer.PhraseIndex(), 4);
+    EXPECT_EQ(trailer.PhraseIndex(), 5);
     game.Click("trailer1_skip"); // the closing runs: nothing more
-    EXPECT_EQ(trailer.PhraseIndex(), 4);
+    EXPECT_EQ(trailer.PhraseIndex(), 5);
     EXPECT_EQ(game.State(), STATE_TRAILER1);
     ASSERT_TRUE(game.RunUntilState(STATE_SCREEN_01, 100));
 }

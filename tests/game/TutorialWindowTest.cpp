@@ -2,8 +2,8 @@
 // target in each quarter of the screen, skipping it for good (kept in the saved game), and
 // the done callbacks of its steps.
 #include "engine/ui/hxManager.h"
-#include "framework/MissingData.h"
 #include "game/GameApp.h"
+#include "tests/game/PanelTestSupport.h"
 #include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
@@ -11,32 +11,13 @@
 
 namespace tutorial_window_test {
 
+using panel_tests::Player;
+using panel_tests::Runs;
 using testing_support::GameDriver;
-
-GameDriver::Options Player() {
-    GameDriver::Options options;
-    options.player = "Tester";
-    return options;
-}
-
-struct Runs final : ThxFunctorBase {
-    explicit Runs(int& count) : count_(count) {}
-    void Invoke(void*) override { ++count_; }
-    int& count_;
-};
 
 bool TutorialShown() { return g_pHxManager->Layouts().count("screen\\Tutorial\\layout.xml") > 0; }
 
-class Tutorial : public ::testing::Test {
-protected:
-    void SetUp() override { Zestra::ClearMissingData(); }
-    void TearDown() override {
-        std::string missing;
-        for (const std::string& line : Zestra::MissingDataList())
-            missing += line + "\n";
-        EXPECT_EQ(missing, "");
-    }
-};
+class Tutorial : public panel_tests::NothingMissing {};
 
 TEST_F(Tutorial, TheBoxAndArrowStandByTheQuarterOfTheTarget) {
     GameDriver game(Player());

@@ -342,6 +342,18 @@ void GameDriver::ClickAt(int x, int y) {
     PressAt(wx, wy, platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP, true);
 }
 
+void GameDriver::MouseMessageAt(uint32_t message, int x, int y) {
+    int wx, wy;
+    WindowPoint(x, y, wx, wy);
+    parts_->window.Inject(message, 0, platform::MakeLParam(wx, wy));
+    RunFrames(1);
+}
+
+void GameDriver::SetActive(bool active) {
+    parts_->window.Inject(platform::WM_ACTIVATEAPP, active ? 1 : 0);
+    RunFrames(1);
+}
+
 void GameDriver::MoveToAt(int x, int y) {
     int wx, wy;
     WindowPoint(x, y, wx, wy);

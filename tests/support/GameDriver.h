@@ -102,6 +102,11 @@ public:
     // At a point of the 1024 x 768 play area (layout coordinates of the centred game).
     void ClickAt(int x, int y);
     void MoveToAt(int x, int y);
+    // One mouse message alone (a press, a release or a double click) at a point of the
+    // play area, then one update.
+    void MouseMessageAt(uint32_t message, int x, int y);
+    // The window gains or loses the focus, then one update.
+    void SetActive(bool active);
     // Virtual-key code: a key-down and its key-up, each followed by one update.
     void PressKey(int virtualKey);
     // A key with a modifier held (VK_CONTROL, VK_SHIFT, or VK_MENU for Alt, whose keys
