@@ -16,6 +16,7 @@
 #include "game/TesterProfiles.h"
 #include "game/TutorialWindow.h"
 #include "game/gameplay/HiddenObjectsList.h"
+#include "game/gameplay/HiddenObjectsListDummy.h"
 #include "game/gameplay/HiddenObjectsListPic.h"
 #include "game/gameplay/HintManager.h"
 #include "game/gameplay/Inventory.h"
@@ -155,6 +156,7 @@ private:
 public:
     THiddenObjectsList mObjectList;
     THiddenObjectsListPic mPictureList;
+    THiddenObjectsListDummy mDummyList;
     TInventory mInventory;
     TGameCursor mCursor{this};
     THintManager mHintManager;

@@ -87,6 +87,7 @@ void GameApp::RecreateScenes() {
         mScenes[size_t(i)].scene.reset(made.first);
         mScenes[size_t(i)].screen = made.second;
     }
+    mInGameMenu.m_pListener = nullptr; // the old scenes are gone
     ResetTasks();
     mInventory.ClearItems();
     mTutorialWindow.m_bDisabled = false;

@@ -1,6 +1,5 @@
 #include "game/GameApp.h"
 
-#include "engine/anim/hxAnimationRegistry.h"
 #include "engine/loc/hxLocalization.h"
 
 #include <algorithm>
@@ -29,9 +28,7 @@ void GameApp::AddTask(std::string name) {
             *placeholder = mTasks.back();
             mTasks.pop_back();
         }
-        if (g_pHxAnimationRegistry)
-            g_pHxAnimationRegistry->PlayAnimationTotalRange("screen\\gamemenu\\animations\\book_renew.xml", false,
-                                                            nullptr);
+        mInGameMenu.FlashJournal(); // the journal button flashes
     }
     mTasks.push_back(std::move(name));
 }

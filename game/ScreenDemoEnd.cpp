@@ -1,12 +1,14 @@
 #include "game/ScreenDemoEnd.h"
 
 #include "engine/anim/hxAnimationRegistry.h"
+#include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "game/GameApp.h"
 #include "game/ProgramIni.h"
 #include "platform/LinkLauncher.h"
 
+#include <cstdlib>
 #include <string>
 #include <tinyxml.h>
 
@@ -31,16 +33,42 @@ void TScreenDemoEnd::Enter() {
     if (!g_pHxManager || !gGameApp || !g_pHxAnimationRegistry)
         return;
     g_pHxManager->ClearLayouts();
-    gGameApp->mPictureList.ClearItems();
+    gGameApp->mPictureList.Clear();
     gGameApp->mCursor.Init();
     g_pHxManager->LoadLayout("screen\\DemoEnd\\layout.xml", true);
+    gGameApp->mInGameMenu.SetMode(1);
+    gGameApp->mInGameMenu.m_pListener = this;
+    gGameApp->mObjectList.ClearItems();
+    gGameApp->mInventory.SetListener(this);
+    gGameApp->mHintManager.SetHintMaker(this);
+    gGameApp->mInventory.HidePanel();
+    for (int k = 1; k <= 8; ++k)
+        AddTargetObject("Target_S" + std::to_string(k), 2); // the action cursor
     LoadState(false);
     link_ = ReadProgramIni("DEMO_URL", 1024);
+    gGameApp->mInGameMenu.SetFinalAction("");
     g_pHxAnimationRegistry->PlayAnimationTotalRange(kFadeIn, false, nullptr);
     ShowSelectedPicture();
 }
 
+bool TScreenDemoEnd::MakeHint() {
+    if (gGameApp)
+        gGameApp->mHintWindow.ShowText(Loc.GetMessage(".\\ScreenDemoEnd.cpp", "You reached the demo end."));
+    return false;
+}
+
+void TScreenDemoEnd::OnTargetObjectClick(const std::string& targetName) {
+    const size_t at = targetName.find("Target_S");
+    if (at == std::string::npos)
+        return;
+    selectedPicture_ = std::atoi(targetName.c_str() + at + 8);
+    ShowSelectedPicture();
+}
+
+bool TScreenDemoEnd::MouseDown(int x, int y, int, int) { return TrackRapidClicks(x, y); }
+
 void TScreenDemoEnd::ShowSelectedPicture() {
+    RefreshObjectWidgets();
     for (int k = 1; k <= 8; ++k) {
         const std::string name = "i" + std::to_string(k);
         SetVisible(name, k != selectedPicture_);

@@ -20,6 +20,12 @@ public:
     void LoadState(bool stateOnly) override;
     THiddenObjectGame* GetHiddenObjectGame() override { return this; }
     void OnInGameMenuExit() override;
+    // The hint: "You reached the demo end." in the hint window.
+    bool MakeHint() override;
+    // A thumbnail "Target_S<k>" shows picture k large.
+    void OnTargetObjectClick(const std::string& targetName) override;
+    bool MouseDown(int x, int y, int button, int clicks) override;
+    int SelectedPicture() const { return selectedPicture_; }
 
     // "DemoEnd_url" and "DemoEnd_no": back to the main menu after the fade-out.
     void OnLinkClick(void* sender);

@@ -7,6 +7,7 @@
 #include "framework/Utilities.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/GameApp.h"
+#include "game/PanelWidgets.h"
 #include "game/RunTimeAnimation.h"
 
 #include <algorithm>
@@ -27,18 +28,6 @@ std::set<hxWidget*>* LayoutWidgets(const std::string& file) {
 void SetCursorKind(int kind) {
     if (gGameApp)
         gGameApp->mCursor.SetKind(kind);
-}
-
-// Plays an animation file over its working range, once; a missing file ends at the next
-// update and still runs the callback.
-void PlayWorkingRange(const std::string& path, ThxFunctorBase* onEnd) {
-    if (!g_pHxAnimationRegistry) {
-        delete onEnd;
-        return;
-    }
-    AnimationContainer* animation = g_pHxAnimationRegistry->GetAnimation(path);
-    g_pHxAnimationRegistry->PlayAnimation(path, animation ? animation->workingStart : 0,
-                                          animation ? animation->workingEnd : 0, false, onEnd);
 }
 
 // The pointer of the widget manager lies on the widget (its rectangle and its hit mask).
@@ -300,7 +289,7 @@ void TZoomScreenFrame::StartClose() {
     g_pHxManager->LoadLayout(particleLayout_, false);
     if (std::set<hxWidget*>* widgets = LayoutWidgets(particleLayout_))
         SetPropertyOfAll(*widgets, "Layer", "12");
-    PlayWorkingRange(tail_, hxMakeFunctor(this, &TZoomScreenFrame::OnTailEnd));
+    PlayWorkingRange(tail_, false, hxMakeFunctor(this, &TZoomScreenFrame::OnTailEnd));
 }
 
 void TZoomScreenFrame::OnTailEnd(void* sender) {
@@ -313,7 +302,7 @@ void TZoomScreenFrame::OnCloseButtonEnter(void*) { PlayHover(hoverEnter_); }
 void TZoomScreenFrame::OnCloseButtonLeave(void*) { PlayHover(hoverLeave_); }
 
 void TZoomScreenFrame::PlayHover(const std::string& animation) {
-    PlayWorkingRange(animation, nullptr);
+    PlayWorkingRange(animation, false, nullptr);
 #ifndef NDEBUG
     Zestra::DebugPrintf("%s ;\n", animation.c_str());
     Zestra::DebugPrintf("%s ;\n", layout_.c_str());

@@ -97,6 +97,15 @@ AnimationContainer* hxAnimationRegistry::PlayAnimationTotalRange(const std::stri
     return animation;
 }
 
+AnimationContainer* hxAnimationRegistry::PlayAnimationWorkingRange(const std::string& path, bool loop,
+                                                                   ThxFunctorBase* endCallback) {
+    AnimationContainer* animation = GetAnimation(path);
+    if (!animation || animation->standIn)
+        return StandIn(path, loop, endCallback);
+    animation->Play(animation->workingStart, animation->workingEnd, loop, endCallback);
+    return animation;
+}
+
 AnimationContainer* hxAnimationRegistry::StandIn(const std::string& path, bool loop, ThxFunctorBase* endCallback) {
     std::unique_ptr<ThxFunctorBase> callback(endCallback);
     auto found = animations.find(path);

@@ -34,6 +34,8 @@ public:
     AnimationContainer* PlayAnimation(const std::string& path, int startFrame, int endFrame, bool loop,
                                       ThxFunctorBase* endCallback);
     AnimationContainer* PlayAnimationTotalRange(const std::string& path, bool loop, ThxFunctorBase* endCallback);
+    // Over the file's working range ("WorkingRange"), where the game's panels play theirs.
+    AnimationContainer* PlayAnimationWorkingRange(const std::string& path, bool loop, ThxFunctorBase* endCallback);
     // Advances every registered container to the game clock. End callbacks may play,
     // stop, create and release animations (their own too): a container released during
     // the pass is skipped and deleted after it; one registered anew under a name the pass

@@ -1,48 +1,229 @@
 #pragma once
-// The base of every scene and of the two end screens: the scene's progress and what the
-// application, the panels and the other scenes ask of it. Each object takes the next
-// instance number of the process, which makes its numbered callback names unique.
+// The base of every scene and of the two end screens. It keeps the scene's interactive
+// widgets in registries (hidden objects to find, click targets, pickable and usable items,
+// stencils, widgets kept hidden, task and hint objects) and applies them to the engine
+// widgets by name: callbacks, visibility, shade widgets ("<name>_sh"). The widgets reach
+// the scene through 18 named callbacks of its own, made unique by the instance number
+// that every object takes from a process-wide counter.
+#include "engine/ui/hxRegisterCallback.h"
 #include "game/gameplay/HintMakerInterface.h"
 #include "game/gameplay/InventoryListener.h"
+#include "game/gameplay/SceneObjects.h"
 
+#include <array>
+#include <list>
 #include <string>
 #include <vector>
 
 namespace Zestra {
 class Graphics;
 }
+class THiddenObjectsListInterface;
+class TInventoryInterface;
+class TCursorInterface;
+class THintInterface;
+class hxWidget;
 
 class THiddenObjectGame : public THintMakerInterface, public TInventoryListener {
 public:
+    // The numbered callbacks, in the order of their names.
+    enum Callback : int {
+        kHiddenObjectClick,
+        kTargetClick,
+        kTargetEnter,
+        kTargetLeave,
+        kPickableClick,
+        kPickableEnter,
+        kPickableLeave,
+        kTaskClick,
+        kTaskEnter,
+        kTaskLeave,
+        kHintClick,
+        kHintEnter,
+        kHintLeave,
+        kUsableClick,
+        kUsableEnter,
+        kUsableLeave,
+        kHiddenObjectEnter,
+        kHiddenObjectLeave,
+        kCallbackCount
+    };
+
     THiddenObjectGame();
     virtual ~THiddenObjectGame();
     THiddenObjectGame(const THiddenObjectGame&) = delete;
     THiddenObjectGame& operator=(const THiddenObjectGame&) = delete;
 
+    // ---- what the hint button asks ----
     bool MakeHint() override { return false; }
     void OnInventoryItemClick(hxWidget* /*item*/) override {}
 
+    // ---- the events of the registered widgets and what scenes override ----
+    virtual void OnHiddenObjectClick(hxWidget* /*sender*/) {}
+    // The hand over a piece that asks for it, else the arrow.
+    virtual void OnHiddenObjectMouseEnter(hxWidget* sender);
+    virtual void OnHiddenObjectMouseLeave(hxWidget* sender);
     // Restores the scene's section of the save document: with stateOnly only the scene's
     // own members (how a loaded game prepares every scene), else everything.
     virtual void LoadState(bool /*stateOnly*/) {}
-    // Outlines of the scene's clickable widgets, for the tester overlay.
-    virtual void DrawDebugOverlay(Zestra::Graphics& /*graphics*/) {}
-    // True while a registered object still flies out.
-    virtual bool IsFlyOutRunning() { return false; }
+    virtual void OnTargetObjectMouseEnter(hxWidget* /*sender*/) {}
+    virtual void OnTargetObjectMouseLeave(hxWidget* /*sender*/) {}
+    // The hand over a registered pickable while nothing is held.
+    virtual void OnPickableObjectMouseEnter(hxWidget* sender);
+    virtual void OnPickableObjectMouseLeave(hxWidget* sender);
+    virtual void OnTargetHoverStart(const std::string& /*target*/) {}
+    virtual void OnTargetHoverEnd(const std::string& /*target*/) {}
+    virtual void OnInaccessibleObjectClick(hxWidget* /*widget*/) {}
+    // The scene's click script.
+    virtual void OnTargetObjectClick(const std::string& /*target*/) {}
+    virtual void OnPickableTaken(hxWidget* /*widget*/, TPickableObject& /*pickable*/) {}
+    virtual void StartTaskObjectFlyOut(hxWidget* /*widget*/, TTaskObject& /*task*/) {}
+    virtual void StartHintObjectFlyOut(hxWidget* /*widget*/, THintObject& /*hint*/) {}
+    virtual void PickUpUsableObject(hxWidget* /*widget*/) {}
+    virtual void OnSceneItemUsed(TUsableObject& /*usable*/) {}
+    virtual void UseHeldItemOn(const std::string& /*target*/, const std::string& /*heldItem*/) {}
+    virtual void OnTaskObjectFound(const std::string& /*taskItem*/) {}
+    // Every counted piece is found.
+    virtual void OnHiddenObjectsFound() {}
+    virtual void OnHiddenObjectTried(const std::string& /*widget*/) {}
+    // Whether the clicked inventory item combines with the held one; the game-wide rule
+    // unless a scene has its own.
+    virtual bool CanCombineItems(const std::string& clicked, const std::string& held);
+    virtual void OnHiddenObjectFound(const std::string& /*widget*/) {}
+    virtual void OnHiddenObjectToInventory(hxWidget* /*widget*/, const std::string& /*inventoryWidget*/) {}
+    virtual bool IsHintTargetOnScreen(hxWidget* /*widget*/) { return true; }
+    virtual bool IsPickableHintAllowed(const std::string& /*widget*/) { return true; }
+    virtual bool IsHintAllowed(const std::string& /*name*/) { return true; }
+    virtual int GetTargetClickSound(hxWidget* widget) { return widget ? 6 : 0; }
+    // A search that never comes back through the asking scene.
+    virtual bool HasOpenTaskFrom(int askingScene);
     // The hint graph: whether this scene, or one reached from it that visited does not
     // hold yet, has work left. The scene appends its id to visited.
     virtual bool HasOpenTask(std::vector<int>& /*visited*/) { return false; }
-    // A search that never comes back through the asking scene.
-    virtual bool HasOpenTaskFrom(int askingScene);
-    // Whether the two inventory items may be combined; the game-wide rule unless a scene
-    // has its own.
-    virtual bool CanCombineItems(const std::string& first, const std::string& second);
+    // Marks every piece of that widget as waiting for something else, and recolours the
+    // list.
+    virtual void SetHiddenObjectDependency(const std::string& widgetName, bool dependency);
+    // Outlines of the scene's clickable widgets, for the tester overlay.
+    virtual void DrawDebugOverlay(Zestra::Graphics& /*graphics*/) {}
+    // The rapid-click lock of hidden-object scenes; true consumes the click.
+    virtual bool TrackRapidClicks(int /*x*/, int /*y*/) { return false; }
 
-    int InstanceNumber() const { return instanceNumber_; }
+    // The fixed handlers of the click callbacks.
+    // A target's click runs the scene's click script (its sound, the held item's use and
+    // the click penalty come with the interactive objects).
+    void HandleTargetObjectClick(hxWidget* sender);
+    void HandlePickableObjectClick(hxWidget* /*sender*/) {}
+    void HandleTaskObjectClick(hxWidget* /*sender*/) {}
+    void HandleHintObjectClick(hxWidget* /*sender*/) {}
+    void HandleUsableObjectClick(hxWidget* /*sender*/) {}
+    // The hand over a registered task object or usable while nothing is held.
+    void OnTaskObjectMouseEnter(hxWidget* sender);
+    void OnUsableObjectMouseEnter(hxWidget* sender);
+
+    // ---- hidden objects ----
+    // A piece of the item of that name (made when new; an existing item keeps its sort
+    // order). Its widget is bound by the next refresh. At most 30 pieces an item.
+    void AddHiddenObject(const std::string& displayName, const std::string& widgetName, int sortOrder,
+                         const std::string& inventoryWidgetName, bool accessible, bool visible, bool found,
+                         bool hasDependency);
+    // -1 when no item has that name.
+    int FindHiddenObjectIndex(const std::string& displayName) const;
+    void SetHiddenObjectAccessible(const std::string& widgetName);
+    void SetHiddenObjectInaccessible(const std::string& widgetName);
+    void ShowHiddenObject(const std::string& widgetName);
+    // Every piece joins the hide list.
+    void HideAllHiddenObjects();
+    // Empty when no item has a piece of that widget.
+    std::string FindDisplayNameOfWidget(const std::string& widgetName) const;
+    // 0 when there is no such item.
+    int CountFoundSubObjects(const std::string& displayName) const;
+    bool IsFlyOutRunning() const;
+
+    // ---- targets, pickables, usables, task and hint objects, stencils ----
+    // The first registration of a name keeps its kind.
+    void AddTargetObject(const std::string& widgetName, int cursorKind);
+    void RemoveTargetObject(const std::string& widgetName);
+    void AddPickableObject(const std::string& widgetName, const std::string& invWidgetName, const std::string& invName,
+                           const std::string& particleName, bool visible, bool hidden);
+    void HidePickableObject(const std::string& widgetName);
+    void UnhidePickableObject(const std::string& widgetName);
+    void EnablePickableHint(const std::string& widgetName);
+    void DisablePickableHint(const std::string& widgetName);
+    // Its target is always (re)registered with the action cursor.
+    void AddUsableObject(const std::string& onWidgetName, const std::string& widgetName, bool visible, int cursorKind,
+                         bool hidden);
+    // Only a visible usable goes, with its target.
+    void RemoveUsableObject(const std::string& widgetName);
+    void HideUsableObject(const std::string& widgetName);
+    void UnhideUsableObject(const std::string& widgetName);
+    void AddTaskObject(const std::string& widgetName, const std::string& taskItemName, bool visible, bool hidden);
+    void AddHintObject(const std::string& widgetName, bool visible, bool hidden);
+    void AddStencilObject(const std::string& inventoryWidget, const std::string& widget);
+
+    // ---- the widgets ----
+    // Applies every registry to its widgets: callbacks, visibility, shades, sparkles.
+    void RefreshObjectWidgets();
+    // Piece widgets lose their click callback; targets their callbacks; hidden widgets show.
+    void UnbindObjectWidgets(bool targets, bool hides);
+    // A scene's set-up: empties the hidden objects (and the registries asked for), stops
+    // their flights and resets the list. Pickables, usables, task and hint objects stay.
+    void ResetObjects(bool clearTargets, bool clearHides, bool clearStencils, bool unbindWidgets);
+    // The cursor kind of whatever lies under the pointer: a target's, the hand over a
+    // pickable, else the arrow.
+    void UpdateCursorKind();
+
+    int InstanceNumber() const { return instanceNumber; }
+    const std::string& CallbackName(Callback which) const { return callbackNames[which]; }
 
     // The scene's progress word; other scenes read it.
     int m_iCurState = 0;
+    // The list's modes at every reset; no scene changes them.
+    bool bBigListItems = false;
+    bool bListNamesOnly = false;
 
 private:
-    int instanceNumber_;
+    int instanceNumber;
+    std::array<std::string, kCallbackCount> callbackNames;
+
+public:
+    // Where found objects fly: to the list, and to the inventory.
+    int flyOut_x = 0, flyOut_y = 0;
+    // Engine-clock times of recent clicks, oldest first.
+    std::list<float> rapidClicks;
+    int inventory_flyOut_x = 0, inventory_flyOut_y = 0;
+    // Set once the scene has reported every object found.
+    bool bGameEndCalled = false;
+    std::vector<THiddenObject> hiddenObjects;
+    std::vector<TTargetObject> targetObjects;
+    std::vector<TStencilObject> stencilObjects;
+    std::vector<std::string> hideObjects;
+    // The application's services, set by the scene's entry; not owned.
+    THiddenObjectsListInterface* objectsList = nullptr;
+    TInventoryInterface* inventory = nullptr;
+    TCursorInterface* cursor = nullptr;
+    THintInterface* hint = nullptr;
+    std::vector<TPickableObject> pickableObjects;
+    std::vector<TTaskObject> taskObjects;
+    std::vector<std::string> taskObjectsFoundList;
+    std::vector<THintObject> hintObjects;
+    std::vector<std::string> hintObjectsFoundList;
+    std::vector<TUsableObject> usableObjects;
+
+protected:
+    // The scene's cursor, else the application's.
+    TCursorInterface* Cursor() const;
+    void SetCursorKind(int kind);
+    // True when the cursor carries no item.
+    bool NothingHeld() const;
+    // The first piece whose widget has that name, or null.
+    THiddenObjectPiece* FindPiece(const std::string& widgetName);
+
+private:
+    // Writes the three callback names of a kind into the widget; empty names clear them.
+    void Bind(const std::string& widgetName, Callback click, Callback enter, Callback leave);
+    void Clear(const std::string& widgetName);
+    // The arrow: the leave handlers' shared body.
+    void ArrowCursor(hxWidget*) { SetCursorKind(1); }
+
+    hxCallbackNames callbacks; // last: its callbacks reach everything above
 };

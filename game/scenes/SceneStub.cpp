@@ -2,6 +2,7 @@
 
 #include "engine/ui/hxManager.h"
 #include "game/GameApp.h"
+#include "game/Menu.h"
 
 #include <tinyxml.h>
 
@@ -14,8 +15,36 @@ void TSceneStub::Enter() {
     if (gGameApp) {
         gGameApp->mCursor.Init();
         gGameApp->mInventory.Init();
+        gGameApp->mInventory.SetListener(this);
+        // The panels every scene shows.
+        gGameApp->mHintWindow.LoadLayout();
+        gGameApp->mInGameMenu.SetMode(1);
+        gGameApp->mInGameMenu.m_pListener = this;
+        gGameApp->mHintManager.Init();
+        gGameApp->mHintManager.SetHintMaker(this);
     }
     LoadState(false);
+}
+
+void TSceneStub::Update() {
+    if (gGameApp)
+        gGameApp->mHintManager.Update();
+}
+
+void TSceneStub::LoadState(bool stateOnly) {
+    TiXmlElement* section = gGameApp && !stateOnly ? gGameApp->FindSaveSection(elementName_.c_str()) : nullptr;
+    if (!section)
+        return;
+    gGameApp->mInGameMenu.LoadState(section);
+    gGameApp->mHintWindow.LoadState(section);
+}
+
+void TSceneStub::OnInGameMenuExit() {
+    // To the main menu, saved first.
+    if (!gGameApp)
+        return;
+    gGameApp->mMenu->SavePlayerGame();
+    gGameApp->SetState(STATE_MAIN_MENU);
 }
 
 void TSceneStub::SaveState() {
@@ -25,4 +54,6 @@ void TSceneStub::SaveState() {
     TiXmlElement scene(sceneName_.c_str());
     scene.SetAttribute("version", 1);
     section->InsertEndChild(scene);
+    gGameApp->mInGameMenu.SaveState(section);
+    gGameApp->mHintWindow.SaveState(section);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A scene whose play is not built yet: entering it shows an empty screen, and it keeps
-// its element of the saved game ("Screen_" + its number part + "_State", holding
-// "Screen_" + the number part with "version" "1"). It has no open task for the hints.
+// A scene whose play is not built yet: entering it shows an empty screen with the panels
+// every scene has (the hint window, the game menu), and it keeps its element of the saved
+// game ("Screen_" + its number part + "_State", holding "Screen_" + the number part with
+// "version" "1", then the panels' sections). It has no open task for the hints.
 #include "game/GameScreen.h"
 #include "game/InGameMenuListener.h"
 #include "game/gameplay/HiddenObjectGame.h"
@@ -15,11 +16,14 @@ public:
 
     void Init() override {}
     void Enter() override;
-    void Update() override {}
+    // The hint button, as every scene's update begins.
+    void Update() override;
     void Save() override { SaveState(); }
     void SaveState() override;
     THiddenObjectGame* GetHiddenObjectGame() override { return this; }
-    void OnInGameMenuExit() override {}
+    void LoadState(bool stateOnly) override;
+    // Back to the main menu.
+    void OnInGameMenuExit() override;
 
     const std::string& SceneName() const { return sceneName_; }
 

@@ -1,7 +1,8 @@
 // The game in a real X window (under xvfb-run, the game_xvfb test): its title, and the
-// generated logos, main menu and options dialog where their layouts put them. The menu
-// and the dialog are kept as "game_main_menu.png" and "game_options.png" in the test's
-// working folder.
+// generated logos, main menu, options dialog and the panels over a scene where their
+// layouts put them. The menu, the dialog and each panel are kept as "game_*.png" in the
+// test's working folder.
+#include "engine/ui/hxWidget.h"
 #include "framework/graphics/codecs/ImageLib.h"
 #include "game/GameApp.h"
 #include "game/Menu.h"
@@ -10,7 +11,9 @@
 #include "tests/support/XCapture.h"
 #include "tools/sampledata/BoxPainter.h"
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
@@ -19,16 +22,20 @@ namespace {
 
 using testing_support::GameDriver;
 
-// The window's picture once the X server has shown the latest frame.
+// The window's picture once the X server has shown the latest frame (a busy server may
+// take a few seconds before the window can be read).
 testing_support::Capture Shot(GameDriver& game) {
     for (int i = 0; i < 10; ++i) {
         game.RunFrames(1); // takes the window's messages
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    game.Present();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     testing_support::Capture picture;
-    EXPECT_TRUE(testing_support::CaptureWindow("Vesperin 3", picture)) << "no window titled \"Vesperin 3\"";
+    for (int attempt = 0; attempt < 20 && picture.pixels.empty(); ++attempt) {
+        game.Present();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        testing_support::CaptureWindow("Vesperin 3", picture);
+    }
+    EXPECT_FALSE(picture.pixels.empty()) << "no window titled \"Vesperin 3\"";
     return picture;
 }
 
@@ -51,9 +58,60 @@ void Keep(const testing_support::Capture& picture, const std::string& file) {
     EXPECT_TRUE(ImageLib::SavePngImage(file, image)) << file;
 }
 
+// The panels over a scene, entered from the faded-in main menu (a scene stub has no
+// fade-in of its own); opened as their callers open them, the presses needing the
+// headless window.
+void CheckPanels(GameDriver& game) {
+    game.EnterState(STATE_SCREEN_01);
+    GameApp& app = game.App();
+    const uint32_t panel = sampledata::RoleColour("panel"), button = sampledata::RoleColour("button");
+    // The tutorial points at the case with its centre at (300, 200): its box at 473, 275.
+    hxWidget* target = game.FindWidget("GAMEMENU_case");
+    ASSERT_NE(target, nullptr);
+    struct Box {
+        int x, y;
+        uint32_t colour;
+    };
+    const struct {
+        const char* file;
+        std::function<void()> open, close;
+        Box boxes[2];
+    } panels[] = {
+        // The hint window over the game menu (4:3: the journal button moved in to the left).
+        {"game_panel_hint.png", [&] { app.mHintWindow.ShowText("A hint"); }, [] {},
+         {{212, 8, panel}, {-128 + 128, 672, button}}}, // "hint_top", "GAMEMENU_BookTarget"
+        {"game_panel_found.png", [&] { app.mFoundWindow.Show(nullptr, {"GAMEMENU_case"}); },
+         [&] { app.mFoundWindow.OnOk(nullptr); },
+         {{262, 234, panel}, {437, 460, button}}}, // "sof_background", "sof_ok"
+        {"game_panel_journal.png", [&] { app.mInGameMenu.OnMenuBookButtonClick(nullptr); },
+         [&] { app.mInGameMenu.CloseJournal(nullptr); },
+         {{162, 84, panel}, {812, 94, button}}}, // "journal_book", "journal_close"
+        {"game_panel_fastmenu.png", [&] { app.mInGameMenu.OpenFastMenu(); },
+         [&] { app.mInGameMenu.OnFastMenuResume(nullptr); },
+         {{362, 184, panel}, {412, 224, button}}}, // "FastMenu_panel", "FastMenu_resume"
+        {"game_panel_tutorial.png",
+         [&] {
+             target->SetPropertyByName("Left", "280", 0);
+             target->SetPropertyByName("Top", "180", 0);
+             app.mTutorialWindow.ShowStep("Open the case.", "GAMEMENU_case", nullptr);
+         },
+         [] {}, {{473, 275, panel}, {473 + 200, 275 + 150, button}}}, // "tut_frame", "tut_skip"
+    };
+    for (const auto& shown : panels) {
+        SCOPED_TRACE(shown.file);
+        shown.open();
+        game.AdvanceMs(1000);
+        testing_support::Capture picture = Shot(game);
+        Keep(picture, shown.file);
+        for (const Box& box : shown.boxes) // inside, past the border
+            EXPECT_TRUE(Shows(picture, box.x + 4, box.y + 4, box.colour)) << box.x << ", " << box.y;
+        shown.close();
+    }
+}
+
 } // namespace
 
-TEST(GameOnScreen, TheLogosAndTheMainMenuShowTheirBoxes) {
+TEST(GameOnScreen, TheLogosTheMainMenuAndThePanelsShowTheirBoxes) {
     if (!std::getenv("VESPERIN_X_CAPTURE"))
         GTEST_SKIP() << "runs under xvfb-run (the game_xvfb test)";
     std::unique_ptr<platform::WindowService> sdl = platform::CreateSdlWindowService();
@@ -92,4 +150,8 @@ TEST(GameOnScreen, TheLogosAndTheMainMenuShowTheirBoxes) {
     const uint32_t background = sampledata::RoleColour("background");
     EXPECT_TRUE(Shows(dialog, 20, 20, 0xFF000000 | (background & 0xFEFEFE) >> 1)); // half dark
     Keep(dialog, "game_options.png");
+
+    // One window for all: a second one in the process is not always found by a busy server.
+    game.App().mMenu->m_Options.OnOK(nullptr);
+    CheckPanels(game);
 }

@@ -1,6 +1,8 @@
-// The game's answers to the framework's input and window hooks, driven by keys through
-// the window service's queue: keys to the engine's widgets, the tester keys and their
-// setting, and Alt+Enter.
+// The game's answers to the framework's input and window hooks, driven through the window
+// service's queue: keys to the engine's widgets, the tester keys and their setting,
+// Alt+Enter, focus loss, a close request during the found window, and the presses that
+// dismiss a hint message.
+#include "engine/ui/GameClock.h"
 #include "engine/ui/hxEvent.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxRegisterCallback.h"
@@ -140,6 +142,91 @@ TEST(InputHooks, AltEnterSwitchesTheWindowAndThePlayersChoice) {
         EXPECT_EQ(platform::GetPrivateProfileInt("Game", "Windowed", -1, game.App().PlayerSettingsFile()), windowed ? 1 : 0);
     }
     EXPECT_EQ(game.State(), STATE_SCREEN_01);
+}
+
+bool FastMenuLoaded() { return g_pHxManager->GetLayoutWidgets("screen\\FastMenu\\layout.xml") != nullptr; }
+
+TEST(InputHooks, LosingTheFocusInASceneOpensTheFastMenu) {
+    // The state, whether the found window is open, whether losing the focus opens the
+    // fast menu (and so stops the game clock).
+    const struct {
+        int state;
+        bool foundWindow, opens;
+    } cases[] = {
+        {STATE_SCREEN_01, false, true},  {STATE_SCREEN_01 + 3, false, true}, {STATE_SCREEN_01, true, false},
+        {STATE_MAIN_MENU, false, false}, {STATE_INTRO, false, false},        {STATE_GAMEEND, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.state) + (c.foundWindow ? " with the found window" : ""));
+        GameDriver game(Player("Tester"));
+        game.EnterState(c.state);
+        if (c.foundWindow)
+            game.App().mFoundWindow.Show(nullptr, {});
+        game.SetActive(false);
+        game.AdvanceMs(500); // the menu's opening
+        EXPECT_EQ(FastMenuLoaded(), c.opens);
+        EXPECT_EQ(hxIsGameTimePaused(), c.opens);
+        game.SetActive(true);
+        EXPECT_EQ(FastMenuLoaded(), c.opens) << "it waits for the player";
+        hxPauseGameTime(false);
+    }
+}
+
+// The found window's continuation: the scene hands out its reward.
+struct Reward {
+    void Give(void*) { gGameApp->AddTask("task_found_reward"); }
+};
+
+// Whether each save the game writes already holds the reward.
+void NoteSave(const char* event, int, void* saves) {
+    if (std::string(event) == "save")
+        static_cast<std::vector<bool>*>(saves)->push_back(gGameApp->HasTask("task_found_reward"));
+}
+
+TEST(InputHooks, ClosingDuringTheFoundWindowGrantsTheRewardThenSaves) {
+    auto profile = std::make_shared<GameProfile>();
+    Reward reward;
+    std::vector<bool> saves;
+    {
+        GameDriver game(profile, Player("Tester"));
+        game.EnterState(STATE_SCREEN_01);
+        game.App().mFoundWindow.Show(hxMakeFunctor(&reward, &Reward::Give), {});
+        game.RunFrames(1);
+        ASSERT_TRUE(game.App().mFoundWindow.IsOpen());
+        game.App().SetTraceObserver(&NoteSave, &saves);
+        game.Close();
+    }
+    ASSERT_FALSE(saves.empty());
+    EXPECT_TRUE(saves.front()) << "saved before the reward was given";
+    GameDriver again(profile, Player("Tester"));
+    ASSERT_TRUE(again.Reload());
+    EXPECT_TRUE(again.App().HasTask("task_found_reward"));
+}
+
+TEST(InputHooks, OnlyPressesDismissAHintMessage) {
+    GameDriver game(Player("Tester"));
+    game.EnterState(STATE_SCREEN_01);
+    THintWindow& hint = game.App().mHintWindow;
+    // A mouse message 2.5 s after the message came up, and whether it closes it.
+    const struct {
+        uint32_t message;
+        bool closes;
+    } cases[] = {
+        {platform::WM_LBUTTONUP, false},    {platform::WM_RBUTTONUP, false},   {platform::WM_MBUTTONUP, false},
+        {platform::WM_LBUTTONDOWN, true},   {platform::WM_LBUTTONDBLCLK, true}, {platform::WM_RBUTTONDOWN, true},
+        {platform::WM_RBUTTONDBLCLK, true}, {platform::WM_MBUTTONDOWN, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        hint.ShowText("Look behind the cart.");
+        game.AdvanceMs(2500);
+        game.MouseMessageAt(c.message, 512, 300);
+        game.AdvanceMs(500);
+        EXPECT_EQ(hint.IsVisible(), !c.closes);
+        // Buttons still held are let go.
+        for (uint32_t up : {platform::WM_LBUTTONUP, platform::WM_RBUTTONUP, platform::WM_MBUTTONUP})
+            game.MouseMessageAt(up, 512, 300);
+    }
 }
 
 } // namespace input_hooks_test

@@ -210,6 +210,13 @@ void GameDriver::AdvanceMs(int64_t ms) {
         Step();
 }
 
+void GameDriver::JumpMs(int64_t ms) {
+    if (ms > 10)
+        parts_->clock.Advance(ms - 10);
+    if (Running() && !App().IsShuttingDown())
+        Step();
+}
+
 bool GameDriver::RunUntilState(int state, int maxFrames) {
     for (int i = 0; i < maxFrames && State() != state; ++i) {
         if (!Running() || App().IsShuttingDown())
@@ -342,6 +349,18 @@ void GameDriver::ClickAt(int x, int y) {
     PressAt(wx, wy, platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP, true);
 }
 
+void GameDriver::MouseMessageAt(uint32_t message, int x, int y) {
+    int wx, wy;
+    WindowPoint(x, y, wx, wy);
+    parts_->window.Inject(message, 0, platform::MakeLParam(wx, wy));
+    RunFrames(1);
+}
+
+void GameDriver::SetActive(bool active) {
+    parts_->window.Inject(platform::WM_ACTIVATEAPP, active ? 1 : 0);
+    RunFrames(1);
+}
+
 void GameDriver::MoveToAt(int x, int y) {
     int wx, wy;
     WindowPoint(x, y, wx, wy);
@@ -400,8 +419,18 @@ void GameDriver::PressKeyWith(int modifier, int virtualKey) {
 }
 
 void GameDriver::PickUpItem(const std::string& item) {
+    TInventory& inventory = App().mInventory;
+    // The panel rises under the mouse; once it stands, the arrows bring the item's slot into view.
+    MoveToAt(512, 750);
+    for (int i = 0; i < 100 && (!inventory.IsHudUp() || inventory.IsFlying()); ++i)
+        RunFrames(1);
+    const int index = inventory.DisplayIndexOf(item);
+    for (int i = 0; i < 100 && index >= 0 && index < inventory.FirstVisible(); ++i)
+        Click("GAMEMENU_LArrow");
+    for (int i = 0; i < 100 && index >= inventory.FirstVisible() + TInventory::kSlots; ++i)
+        Click("GAMEMENU_RArrow");
     Click(item);
-    // Until the inventory takes clicks on its items: into the hand as its click puts it.
+    // Until the scenes take clicked items: into the hand as a scene's item click puts it.
     if (hxWidget* widget = FindWidget(item))
         if (App().mCursor.GetAttachedWidget() != widget)
             App().mCursor.AttachWidget(widget, TGameCursor::kToInventory, true);

@@ -82,6 +82,9 @@ public:
     void RunFrames(int n);
     // Until the clock has moved ms milliseconds.
     void AdvanceMs(int64_t ms);
+    // The clock moves ms at once, then one update runs, as after the machine stalled: for
+    // waits of many seconds on timers that read the clock.
+    void JumpMs(int64_t ms);
     // Updates until the state is reached; false after maxFrames without it.
     bool RunUntilState(int state, int maxFrames = 3000);
     // Milliseconds on the game's clock since the driver started.
@@ -102,6 +105,11 @@ public:
     // At a point of the 1024 x 768 play area (layout coordinates of the centred game).
     void ClickAt(int x, int y);
     void MoveToAt(int x, int y);
+    // One mouse message alone (a press, a release or a double click) at a point of the
+    // play area, then one update.
+    void MouseMessageAt(uint32_t message, int x, int y);
+    // The window gains or loses the focus, then one update.
+    void SetActive(bool active);
     // Virtual-key code: a key-down and its key-up, each followed by one update.
     void PressKey(int virtualKey);
     // A key with a modifier held (VK_CONTROL, VK_SHIFT, or VK_MENU for Alt, whose keys

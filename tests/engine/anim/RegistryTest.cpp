@@ -403,15 +403,21 @@ TEST_F(AnimTest, AMissingFileAskedForWithAnEndCallbackEndsAtTheNextUpdate) {
     // once at the next update, and again once for a second request.
     struct Case {
         const char* what;
-        bool totalRange;
-    } cases[] = {{"frames", false}, {"total range", true}};
+        enum { kFrames, kTotal, kWorking } range;
+    } cases[] = {{"frames", Case::kFrames}, {"total range", Case::kTotal}, {"working range", Case::kWorking}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         platform::ScopedDebugCapture debug;
         CallbackProbe end;
         auto play = [&] {
-            return c.totalRange ? registry.PlayAnimationTotalRange("missing.xml", false, end.Functor())
-                                : registry.PlayAnimation("missing.xml", 0, 90, false, end.Functor());
+            switch (c.range) {
+            case Case::kTotal:
+                return registry.PlayAnimationTotalRange("missing.xml", false, end.Functor());
+            case Case::kWorking:
+                return registry.PlayAnimationWorkingRange("missing.xml", false, end.Functor());
+            default:
+                return registry.PlayAnimation("missing.xml", 0, 90, false, end.Functor());
+            }
         };
         AnimationContainer* standIn = play();
         ASSERT_NE(standIn, nullptr);
@@ -448,4 +454,12 @@ TEST_F(AnimTest, AMissingFileWithoutAnEndOrLoopingPlaysNothing) {
     Step(6);
     EXPECT_EQ(end.runs, 1);
     EXPECT_EQ(probe->count, 4);
+    // Over the working range: from its first frame to its last, then the end.
+    std::string working = WriteFile("working.xml", R"(<AnimationContainer version="1"><Track name="w|Count" propertytype="1"><Key frame="0" value="1" flags="0" /><Key frame="30" value="31" flags="0" /></Track><WorkingRange start="10" end="20" /><TotalRange start="0" end="30" /></AnimationContainer>)");
+    AnimationContainer* part = registry.PlayAnimationWorkingRange(working, false, end.Functor());
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(probe->count, 11);
+    Step(40);
+    EXPECT_EQ(end.runs, 2);
+    EXPECT_EQ(probe->count, 21);
 }
