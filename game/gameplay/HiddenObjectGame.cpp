@@ -113,6 +113,12 @@ THintInterface* THiddenObjectGame::Hint() const {
     return gGameApp ? &gGameApp->mHintManager : nullptr;
 }
 
+TInventoryInterface* THiddenObjectGame::Inventory() const {
+    if (inventory)
+        return inventory;
+    return gGameApp ? &gGameApp->mInventory : nullptr;
+}
+
 bool THiddenObjectGame::NothingHeld() const {
     TCursorInterface* c = Cursor();
     return !c || !c->GetAttachedWidget();

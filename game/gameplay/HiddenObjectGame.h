@@ -283,8 +283,9 @@ protected:
     bool NothingHeld() const;
     // The first piece whose widget has that name, or null.
     THiddenObjectPiece* FindPiece(const std::string& widgetName);
-    // The hint button: the scene's, else the application's.
+    // The hint button and the inventory: the scene's, else the application's.
     THintInterface* Hint() const;
+    TInventoryInterface* Inventory() const;
 
 private:
     // Writes the three callback names of a kind into the widget; empty names clear them.

@@ -11,6 +11,7 @@
 #include "game/GameApp.h"
 #include "game/gameplay/FlyOut.h"
 #include "game/gameplay/HintInterface.h"
+#include "game/gameplay/InventoryInterface.h"
 
 namespace {
 
@@ -102,11 +103,11 @@ void THiddenObjectGame::TakePickableObject(const std::string& widgetName) {
 }
 
 void THiddenObjectGame::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) {
-    if (gGameApp) {
-        gGameApp->mInventory.AddItem(pickable.invName, pickable.invWidgetName, std::string(), true, 1);
-        if (hxWidget* item = Optional(pickable.invWidgetName))
-            (void)item; // FLYIN gGameApp->mInventory.FlyItemIn(widget, item);
-    }
+    if (TInventoryInterface* carried = Inventory())
+        carried->AddItem(pickable.invName, pickable.invWidgetName, std::string(), true, 1);
+    // From the scene into its slot.
+    if (hxWidget* item = Optional(pickable.invWidgetName); item && gGameApp)
+        gGameApp->mInventory.FlyItemIn(widget, item);
     pickable.bVisible = false;
 }
 

@@ -16,6 +16,7 @@
 #include "game/gameplay/FlyOut.h"
 #include "game/gameplay/HiddenObjectsListInterface.h"
 #include "game/gameplay/HintInterface.h"
+#include "game/gameplay/InventoryInterface.h"
 #include "platform/Random.h"
 
 #include <algorithm>
@@ -229,8 +230,8 @@ void THiddenObjectGame::OnHiddenObjectCollected(const std::string& displayName, 
         objectsList->SetFoundCount(displayName, CountFoundSubObjects(displayName));
     OnHiddenObjectFound(widgetName);
     if (!inventoryWidget.empty()) {
-        if (gGameApp)
-            gGameApp->mInventory.AddItem(displayName, inventoryWidget, std::string(), true, 1);
+        if (TInventoryInterface* carried = Inventory())
+            carried->AddItem(displayName, inventoryWidget, std::string(), true, 1);
         OnHiddenObjectToInventory(Optional(widgetName), inventoryWidget);
     }
     CheckAllHiddenObjectsFound();

@@ -24,6 +24,7 @@ void TSceneStub::Enter() {
         gGameApp->mHintManager.Init();
         gGameApp->mHintManager.SetHintMaker(this);
         objectsList = &gGameApp->mObjectList;
+        inventory = &gGameApp->mInventory;
         cursor = &gGameApp->mCursor;
         hint = &gGameApp->mHintManager;
     }
@@ -35,9 +36,11 @@ void TSceneStub::Enter() {
     LoadState(false);
 }
 
-bool TSceneStub::MouseDown(int x, int y, int, int) {
+bool TSceneStub::MouseDown(int x, int y, int button, int clicks) {
     // A hidden-object scene's search locks clicks made at random.
-    return sceneName_.find('H') != std::string::npos && TrackRapidClicks(x, y);
+    if (sceneName_.find('H') != std::string::npos && TrackRapidClicks(x, y))
+        return true;
+    return gGameApp && gGameApp->mInventory.MouseDown(x, y, button, clicks);
 }
 
 void TSceneStub::LoadState(bool stateOnly) {
