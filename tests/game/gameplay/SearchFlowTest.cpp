@@ -207,6 +207,23 @@ TEST_F(FlyOutKeysTest, KeysOfTheThreeKinds) {
     EXPECT_EQ(Registered("h_mark|flyout"), nullptr);
 }
 
+TEST_F(SearchFlowTest, AWidgetWithoutSizeFliesAtItsOwnSize) {
+    hxWidget* dot = Widget("i_dot", 500, 200);
+    dot->SetIntByName("Width", 0, 0);
+    dot->SetIntByName("Height", 0, 0);
+    search.AddHiddenObject("dot", "i_dot", 0, "", true, true, false, false);
+    search.FillObjectList();
+    search.CollectHiddenObject("i_dot");
+    const AnimationContainer* flight = Registered("i_dot|flyout");
+    ASSERT_NE(flight, nullptr);
+    // Its end is the list entry's centre itself, at scale 1.
+    const std::map<int, std::string> lefts = Keys(flight, "i_dot|Left");
+    EXPECT_EQ(lefts.rbegin()->second, "307");
+    EXPECT_EQ(Keys(flight, "i_dot|Scale").rbegin()->second, "1.00000");
+    FinishFlights();
+    EXPECT_EQ(search.calls.back().rfind("all found after 6", 0), 0u) << search.calls.back();
+}
+
 TEST(FlightArc, InnerPointsKeepWithinTheirStripAndBowUpward) {
     struct Row {
         float x0, y0, x3, y3;

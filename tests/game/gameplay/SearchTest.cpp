@@ -11,6 +11,8 @@ std::string FixtureLayout(const std::vector<LayoutWidget>& widgets) {
                                                          {"Height", w.height}, {"Layer", w.layer}, {"zOrder", w.zOrder}};
         for (const auto& p : properties)
             text += std::string("<") + p.first + " value=\"" + std::to_string(p.second) + "\"/>";
+        if (w.image)
+            text += std::string("<Image value=\"") + w.image + "\"/>";
         text += "<Visible value=\"1\"/></Widget>\n";
     }
     return text + "</WidgetLayout>\n";
@@ -42,13 +44,16 @@ const std::vector<LayoutWidget>& SearchTest::Widgets() {
     return widgets;
 }
 
-testing_support::GameDriver::Options SearchTest::WithLayout(const std::vector<LayoutWidget>& widgets) {
+testing_support::GameDriver::Options SearchTest::WithLayout(const std::vector<LayoutWidget>& widgets,
+                                                            const std::map<std::string, std::string>& files) {
     testing_support::GameDriver::Options options = FirstLocationTest::Player();
+    options.programFiles = files;
     options.programFiles["search.xml"] = FixtureLayout(widgets);
     return options;
 }
 
-SearchTest::SearchTest(const std::vector<LayoutWidget>& widgets) : SceneTest(WithLayout(widgets)) {
+SearchTest::SearchTest(const std::vector<LayoutWidget>& widgets, const std::map<std::string, std::string>& files)
+    : SceneTest(WithLayout(widgets, files)) {
     g_pHxManager->LoadLayout("search.xml", false);
     g_pHxManager->FindWidget("Screen")->SetIntByName("Layer1Width", 1224, 0);
     g_pHxManager->SetLayerScroll(200);
@@ -107,12 +112,12 @@ std::map<int, std::string> SearchTest::KeysOf(const AnimationContainer* animatio
     return {};
 }
 
-void SearchTest::FinishFlights() {
+void SearchTest::FinishFlights(THiddenObjectGame& scene) {
     for (int i = 0; i < 1000; ++i) {
         bool trails = false;
         for (const auto& layout : g_pHxManager->Layouts())
             trails = trails || layout.first.find("PARTICLE_") != std::string::npos;
-        if (!trails && !search.IsFlyOutRunning())
+        if (!trails && !scene.IsFlyOutRunning())
             return;
         game.AdvanceMs(10);
     }

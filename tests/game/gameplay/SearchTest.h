@@ -16,6 +16,7 @@ struct LayoutWidget {
     int left, top, width, height;
     int layer;
     int zOrder = 40;
+    const char* image = nullptr; // a picture of the program folder
 };
 
 // The layout file of those widgets, shown.
@@ -43,13 +44,18 @@ public:
 };
 
 class SearchTest : public SceneTest {
-protected:
+public:
     // The widgets of the search: a vase in three pieces, a leaf that does not count, a key
     // bound for the inventory, a ring that cannot be taken yet, each with its shade.
     static const std::vector<LayoutWidget>& Widgets();
-    explicit SearchTest(const std::vector<LayoutWidget>& widgets = Widgets());
-    // The player's options with the layout file in the program folder.
-    static testing_support::GameDriver::Options WithLayout(const std::vector<LayoutWidget>& widgets);
+
+protected:
+    // files: further files of the program folder (name -> content).
+    explicit SearchTest(const std::vector<LayoutWidget>& widgets = Widgets(),
+                        const std::map<std::string, std::string>& files = {});
+    // The player's options with the layout file (and the files) in the program folder.
+    static testing_support::GameDriver::Options WithLayout(const std::vector<LayoutWidget>& widgets,
+                                                           const std::map<std::string, std::string>& files = {});
     ~SearchTest() override;
 
     // The four items registered, the list filled.
@@ -63,7 +69,8 @@ protected:
     // The keys of the first track whose name ends in "|<property>".
     static std::map<int, std::string> KeysOf(const AnimationContainer* animation, const std::string& property);
     // Updates until no flight of the scene is in the air and every trail is gone.
-    void FinishFlights();
+    void FinishFlights(THiddenObjectGame& scene);
+    void FinishFlights() { FinishFlights(search); }
 
     NotingScene search;
 };
