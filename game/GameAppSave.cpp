@@ -18,8 +18,9 @@ void GameApp::ResetSaveDocument() {
     mCursor.SetKind(1);
     mInventory.ClearItems();
     mHintManager.SetHintMaker(nullptr);
+    mHintManager.hintText = nullptr;
     mHintManager.m_iCoinsCount = 0;
-    mHintManager.m_fLastHintUse = hxGetGameTime(); // the hint recharges anew
+    mHintManager.m_fLastHintUse = THintManager::TimeStamp(); // the hint recharges anew
 }
 
 TiXmlElement* GameApp::SaveRoot() {

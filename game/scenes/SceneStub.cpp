@@ -19,8 +19,15 @@ void TSceneStub::Enter() {
         gGameApp->mHintWindow.LoadLayout();
         gGameApp->mInGameMenu.SetMode(1);
         gGameApp->mInGameMenu.m_pListener = this;
+        gGameApp->mHintManager.Init();
+        gGameApp->mHintManager.SetHintMaker(this);
     }
     LoadState(false);
+}
+
+void TSceneStub::Update() {
+    if (gGameApp)
+        gGameApp->mHintManager.Update();
 }
 
 void TSceneStub::LoadState(bool stateOnly) {

@@ -16,7 +16,8 @@ public:
 
     void Init() override {}
     void Enter() override;
-    void Update() override {}
+    // The hint button, as every scene's update begins.
+    void Update() override;
     void Save() override { SaveState(); }
     void SaveState() override;
     THiddenObjectGame* GetHiddenObjectGame() override { return this; }

@@ -210,6 +210,13 @@ void GameDriver::AdvanceMs(int64_t ms) {
         Step();
 }
 
+void GameDriver::JumpMs(int64_t ms) {
+    if (ms > 10)
+        parts_->clock.Advance(ms - 10);
+    if (Running() && !App().IsShuttingDown())
+        Step();
+}
+
 bool GameDriver::RunUntilState(int state, int maxFrames) {
     for (int i = 0; i < maxFrames && State() != state; ++i) {
         if (!Running() || App().IsShuttingDown())

@@ -82,6 +82,9 @@ public:
     void RunFrames(int n);
     // Until the clock has moved ms milliseconds.
     void AdvanceMs(int64_t ms);
+    // The clock moves ms at once, then one update runs, as after the machine stalled: for
+    // waits of many seconds on timers that read the clock.
+    void JumpMs(int64_t ms);
     // Updates until the state is reached; false after maxFrames without it.
     bool RunUntilState(int state, int maxFrames = 3000);
     // Milliseconds on the game's clock since the driver started.
