@@ -23,14 +23,15 @@ public:
     // Then the return after a reward.
     void Update() override;
 
+    // Game time the scene returns to its location at; 0: none pending. Not saved.
+    float m_fLeaveTime = 0;
+
 protected:
     // The search is complete: its pieces hidden and unbound, and the found window opened
     // with the reward item (its inventory widget; the English display name).
     void GiveReward(const std::string& inventoryWidget, const std::string& displayName);
 
     const int locationState;
-    // Game time the scene returns to its location at; 0: none pending. Not saved.
-    float m_fLeaveTime = 0;
 
 private:
     class TReward;

@@ -17,6 +17,8 @@ public:
     // Per update: panel, labels, scrolling.
     void Update();
     void SetListener(TInventoryListener* listener) { listener_ = listener; }
+    // A press in a scene, before any widget: true takes it.
+    bool MouseDown(int, int, int, int) { return false; }
     // The empty hook a screen's fade-in end calls.
     void OnFadeIn() {}
     // A carried item (identified by its widget's name); one already carried is kept as it is.

@@ -22,6 +22,9 @@ public:
     // "Target_Back": back to the location, the skip button's filled seconds noted.
     void OnTargetObjectClick(const std::string& target) override;
 
+    // Seconds the skip button had filled when the player last left by "Target_Back".
+    float m_fSkipPassedTime = 0;
+
 protected:
     // The puzzle is open: skip mode, filled by m_fSkipPassedTime when resume is set, and
     // the rules (English, looked up for the scene) as the objective text.
@@ -35,8 +38,6 @@ protected:
 
     const int locationState;
     const std::string skipCallback;
-    // Seconds the skip button had filled when the player last left by "Target_Back".
-    float m_fSkipPassedTime = 0;
 
 private:
     void OnSkip(void* sender);

@@ -127,7 +127,7 @@ protected:
     std::vector<TAmbientSound> ambientSounds;
 
 private:
-    void OnFadeInEnd(void* sender) { OnFadeInDone(); }
+    void OnFadeInEnd(void*) { OnFadeInDone(); }
 
     const int sceneId_;
     const std::string sceneName_, elementName_, layout_;
