@@ -16,5 +16,5 @@ void TGameScreen::Leave() {
 
 void TGameScreen::OnFadeInDone() {
     if (gGameApp)
-        gGameApp->mInventory.OnFadeIn();
+        gGameApp->mInventory.OnFadeInDone();
 }

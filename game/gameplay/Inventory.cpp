@@ -1,113 +1,500 @@
 #include "game/gameplay/Inventory.h"
 
 #include "engine/anim/hxAnimationRegistry.h"
-#include "engine/ui/GameClock.h"
+#include "engine/loc/LocTextEncoding.h"
 #include "engine/ui/hxManager.h"
-#include "engine/ui/hxPropertyText.h"
-#include "engine/ui/hxRegisterCallback.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/GameApp.h"
+#include "game/GameScreen.h"
 #include "game/PanelWidgets.h"
-#include "game/RunTimeAnimation.h"
-#include "game/gameplay/FlightArc.h"
+#include "game/gameplay/InventoryListener.h"
 
 #include <algorithm>
-#include <cmath>
+#include <tinyxml.h>
 
 namespace {
 
 const char* const kLayout = "screen\\inventory\\layout.xml";
-// The strip: eight slots 87 apart from 172, item pictures 70 x 75 with their top at 685.
-const int kFirstSlotLeft = 172, kSlotStep = 87, kSlotTop = 685, kSlotCount = 8;
+// The strip: slot k at Left 172 + 87 k, 45 below the coulisse's top; pictures 70 x 75.
+const int kFirstSlotLeft = 172, kSlotStep = 87, kBelowCoulisse = 45;
+
+void SetVisible(const char* name, bool visible) { SetOptionalProperty(name, "Visible", visible ? "1" : "0"); }
+
+hxWidget* SenderWidget(void* sender) { return sender ? static_cast<hxCallbackArgs*>(sender)->sender : nullptr; }
+
+std::string SenderName(void* sender) {
+    hxWidget* widget = SenderWidget(sender);
+    return widget && widget->GetName() ? widget->GetName() : std::string();
+}
+
+void SetCursorKind(int kind) {
+    if (gGameApp)
+        gGameApp->mCursor.SetKind(kind);
+}
+
+std::string Attribute(const TiXmlElement* element, const char* name) {
+    const char* value = element->Attribute(name);
+    return value ? value : "";
+}
 
 } // namespace
+
+TInventory::TInventory() {
+    callbacks_.Add("INVItemClicked", this, &TInventory::OnItemClicked);
+    callbacks_.Add("INVItemEnter", this, &TInventory::OnItemEnter);
+    callbacks_.Add("INVItemLeave", this, &TInventory::OnItemLeave);
+    callbacks_.Add("INVListClicked", this, &TInventory::OnListClicked);
+    callbacks_.Add("INVListEnter", this, &TInventory::OnListEnter);
+    callbacks_.Add("INVListLeave", this, &TInventory::OnPointerLeave);
+    callbacks_.Add("OnILEFTMenuButtonClick", this, &TInventory::OnLeftClick);
+    callbacks_.Add("OnIRIGHTMenuButtonClick", this, &TInventory::OnRightClick);
+    callbacks_.Add("OnINVOPENMenuButtonClick", this, &TInventory::OnOpenClick);
+    callbacks_.Add("OnINVCLOSEMenuButtonClick", this, &TInventory::OnCloseClick);
+    callbacks_.Add("OnINVCLOSEMenuButtonEnter", this, &TInventory::OnListEnter);
+    callbacks_.Add("OnINVCLOSEMenuButtonLeave", this, &TInventory::OnPointerLeave);
+    callbacks_.Add("OnINVSELMenuButtonClick", this, &TInventory::OnInventorySelect);
+    callbacks_.Add("OnOBJSELMenuButtonClick", this, &TInventory::OnObjectiveSelect);
+}
 
 void TInventory::Init() {
     if (g_pHxManager)
         g_pHxManager->LoadLayout(kLayout, false);
+    // The freshly loaded panel starts lowered.
+    hudRaised_ = false;
+    hudHoverArmed_ = true;
+    Refresh();
+}
+
+// ---- items and objects ----
+
+void TInventory::AddItem(const std::string& displayName, const std::string& inventoryWidgetName, const std::string&,
+                         bool closeInventory, int) {
+    RemoveObject(inventoryWidgetName);
+    objectiveMode_ = false;
+    if (HasItem(inventoryWidgetName))
+        return;
+    items_.push_back({displayName, inventoryWidgetName, closeInventory, 1});
+}
+
+void TInventory::RemoveItem(const std::string& inventoryWidgetName) {
+    auto item = std::find_if(items_.begin(), items_.end(), [&](const TInventoryItem& i) {
+        return i.inventoryWidgetName == inventoryWidgetName;
+    });
+    if (item == items_.end())
+        return;
+    if (hxWidget* widget = OptionalWidget(inventoryWidgetName)) {
+        widget->SetPropertyByName("OnClickCallback", "", 0);
+        widget->SetPropertyByName("Visible", "0", 0);
+    }
+    if (items_.size() > size_t(kSlots))
+        firstVisible_ = 0;
+    items_.erase(item);
+}
+
+bool TInventory::HasItem(const std::string& inventoryWidgetName) const {
+    return std::any_of(items_.begin(), items_.end(), [&](const TInventoryItem& item) {
+        return item.inventoryWidgetName == inventoryWidgetName;
+    });
+}
+
+bool TInventory::HasItemLike(const std::string& text) const {
+    return std::any_of(items_.begin(), items_.end(), [&](const TInventoryItem& item) {
+        return item.inventoryWidgetName.find(text) != std::string::npos;
+    });
+}
+
+void TInventory::AddObject(const std::string& displayName, const std::string& widgetName) {
+    if (!HasObject(widgetName))
+        objects_.push_back({displayName, widgetName});
+}
+
+void TInventory::RemoveObject(const std::string& widgetName) {
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [&](const TInventoryObject& o) { return o.widgetName == widgetName; }),
+                   objects_.end());
+}
+
+bool TInventory::HasObject(const std::string& widgetName) const {
+    return std::any_of(objects_.begin(), objects_.end(),
+                       [&](const TInventoryObject& o) { return o.widgetName == widgetName; });
+}
+
+void TInventory::ClearItems() {
+    items_.clear();
+    hudHoverArmed_ = false;
+}
+
+bool TInventory::IsExemptItem(const std::string& name) const {
+    return std::any_of(exemptNames_.begin(), exemptNames_.end(), [&](const TExemptItem& e) { return e.name == name; });
+}
+
+// ---- the display list ----
+
+bool TInventory::IsSameCountedItem(const std::string& a, const std::string& b) {
+    const size_t at = a.find("_cnt");
+    return at != std::string::npos && at == b.find("_cnt") && a.compare(0, at, b, 0, at) == 0;
+}
+
+std::vector<TInventoryItem> TInventory::BuildDisplayList() const {
+    std::vector<TInventoryItem> display;
+    display.reserve(items_.size());
+    for (const TInventoryItem& item : items_) {
+        const bool counted = item.inventoryWidgetName.find("_cnt") != std::string::npos;
+        if (counted && !IsFlyingIn(OptionalWidget(item.inventoryWidgetName))) {
+            auto first = std::find_if(display.begin(), display.end(), [&](const TInventoryItem& entry) {
+                return IsSameCountedItem(entry.inventoryWidgetName, item.inventoryWidgetName);
+            });
+            if (first != display.end()) {
+                ++first->count;
+                continue;
+            }
+        }
+        display.push_back(item);
+        display.back().count = 1;
+    }
+    return display;
+}
+
+int TInventory::DisplayIndexOf(const std::string& widgetName) const {
+    const std::vector<TInventoryItem> display = BuildDisplayList();
+    for (size_t i = 0; i < display.size(); ++i)
+        if (display[i].inventoryWidgetName == widgetName)
+            return int(i);
+    return -1;
+}
+
+void TInventory::HideDuplicateCountedWidgets() {
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const std::string& name = items_[i].inventoryWidgetName;
+        if (name.find("_cnt") == std::string::npos)
+            continue;
+        const bool earlier = std::any_of(items_.begin(), items_.begin() + long(i), [&](const TInventoryItem& item) {
+            return IsSameCountedItem(item.inventoryWidgetName, name);
+        });
+        hxWidget* widget = OptionalWidget(name);
+        if (earlier && widget && !IsFlyingIn(widget))
+            widget->SetPropertyByName("Visible", "0", 0);
+    }
+}
+
+void TInventory::ScrollLeft() {
+    if (!IsFlying() && firstVisible_ > 0)
+        --firstVisible_;
+}
+
+void TInventory::ScrollRight() {
+    if (!IsFlying() && int(BuildDisplayList().size()) - firstVisible_ > kSlots)
+        ++firstVisible_;
+}
+
+// ---- the panel ----
+
+bool TInventory::ListsEmpty() const {
+    return !gGameApp || (gGameApp->mObjectList.IsEmpty() && gGameApp->mPictureList.IsEmpty());
+}
+
+const std::string& TInventory::ActionText() const {
+    static const std::string none;
+    return gGameApp ? gGameApp->mInGameMenu.m_strFinalAction : none;
+}
+
+bool TInventory::IsListPanelActive() const {
+    TGameScreen* screen = gGameApp ? gGameApp->GetCurrentScreen() : nullptr;
+    return screen && screen->CanGoBack() && (!ListsEmpty() || !ActionText().empty());
+}
+
+void TInventory::UpdateCoulisse() {
+    hxWidget* coulisse = OptionalWidget("GAMEMENU_coulisse");
+    hxWidget* coulisse2 = OptionalWidget("GAMEMENU_coulisse2");
+    if (!coulisse || !coulisse2)
+        return;
+    const bool plain = ListsEmpty() && ActionText().empty();
+    coulisse->SetIntByName("Visible", plain ? 1 : 0, 0);
+    coulisse2->SetIntByName("Visible", plain ? 0 : 1, 0);
+}
+
+void TInventory::HideCarriedWidgets() {
+    for (const TInventoryItem& item : items_)
+        if (hxWidget* widget = OptionalWidget(item.inventoryWidgetName))
+            widget->SetPropertyByName("Visible", "0", 0);
 }
 
 void TInventory::Update() {
     if (!g_pHxManager || g_pHxManager->EditorMode() || !gGameApp)
         return;
-    // Every carried item in its slot, but one in the hand or on its way back.
-    for (size_t i = 0; i < items_.size(); ++i) {
-        hxWidget* widget = g_pHxManager->FindWidgetIfAny(items_[i].widgetName);
-        if (!widget || IsWidgetFlying(widget) || widget == gGameApp->mCursor.GetAttachedWidget())
+    ForgetReleasedFlights();
+    const std::vector<TInventoryItem> display = BuildDisplayList();
+    HideDuplicateCountedWidgets();
+
+    hxWidget* action = OptionalWidget("GameMenuAction");
+    if (action)
+        action->SetPropertyByName("Text", "", 0);
+    static const char* const kPanelLabels[] = {"GAMEMENU_action_label", "GAMEMENU_inventory_label",
+                                               "GAMEMENU_list_label", "GameMenuAction", "GAMEMENU_ListTarget"};
+    if (action && gGameApp->mInGameMenu.IsJournalOpen()) {
+        // The journal covers the panel: nothing of it shows.
+        LowerHud(false);
+        for (const char* name : kPanelLabels)
+            SetVisible(name, false);
+        SetVisible("GAMEMENU_coulisse", false);
+        SetVisible("GAMEMENU_coulisse2", false);
+        gGameApp->mObjectList.HideItemWidgets();
+        HideCarriedWidgets();
+        return;
+    }
+    if (action) {
+        for (const char* name : kPanelLabels)
+            SetVisible(name, true);
+        UpdateCoulisse();
+    }
+
+    ApplyHoverRule();
+
+    const bool listActive = IsListPanelActive();
+    hxWidget* hudPanel = OptionalWidget("cs_hud_panel");
+    hxWidget* hudPanelLeft = OptionalWidget("cs_hud_panel_left");
+    hxWidget* hudPanelRight = OptionalWidget("cs_hud_panel_right");
+    if (hudPanel && hudPanelLeft && hudPanelRight)
+        for (hxWidget* widget : {hudPanel, hudPanelLeft, hudPanelRight})
+            widget->SetIntByName("IgnoreMouseClicks", listActive ? 1 : 0, 0);
+
+    const std::string& actionText = ActionText();
+    if (actionText.empty())
+        objectiveMode_ = false;
+    SetVisible("GAMEMENU_objectiv_label_light", objectiveMode_);
+    SetVisible("GAMEMENU_objectiv_label", !actionText.empty());
+    SetVisible("GAMEMENU_text_inventory_light2", !objectiveMode_);
+
+    for (int slot = 1; slot <= kSlots; ++slot)
+        if (hxWidget* count = OptionalWidget("InvItem_Cnt" + std::to_string(slot)))
+            count->SetPropertyByName("Visible", "0", 0);
+
+    const bool listsEmpty = ListsEmpty();
+    if (!listsEmpty)
+        objectiveMode_ = false;
+
+    const bool hudUp = IsHudUp();
+    hxWidget* inventoryLabel = OptionalWidget("GAMEMENU_inventory_label");
+    hxWidget* listLabel = OptionalWidget("GAMEMENU_list_label");
+    const bool panelLabels = inventoryLabel && listLabel;
+    auto showLabels = [&](bool inventory, bool action, bool list) {
+        inventoryLabel->SetIntByName("Visible", inventory ? 1 : 0, 0);
+        SetVisible("GAMEMENU_action_label", action);
+        listLabel->SetIntByName("Visible", list ? 1 : 0, 0);
+    };
+    if (panelLabels)
+        showLabels(listsEmpty && actionText.empty(), listsEmpty && !actionText.empty(), !listsEmpty);
+
+    ApplyLoweringRule();
+
+    SetVisible("GAMEMENU_TARGETINVCLOSE", hudRaised_);
+    SetVisible("GAMEMENU_TARGETINVOPEN", !hudRaised_);
+
+    if (IsFlying())
+        RaiseHud(false);
+    UpdateCoulisse();
+
+    if (action) {
+        if (!actionText.empty()) {
+            if (hudUp) {
+                action->SetPropertyByName("Text", actionText.c_str(), 0);
+                if (panelLabels)
+                    showLabels(false, true, false);
+            } else {
+                action->SetPropertyByName("Text", "", 0);
+            }
+            RaiseHud(false);
+        } else {
+            action->SetPropertyByName("Text", "", 0);
+        }
+    }
+
+    if (listsEmpty && actionText.empty())
+        ShowInventoryView(display, hudUp);
+    else
+        ShowListView();
+}
+
+void TInventory::ShowInventoryView(const std::vector<TInventoryItem>& display, bool hudUp) {
+    gGameApp->mObjectList.HideItemWidgets();
+    const int entries = int(display.size());
+    if (entries <= kSlots)
+        firstVisible_ = 0;
+    const bool arrows = hudUp && (entries > kSlots || firstVisible_ > 0);
+    SetVisible("GAMEMENU_LArrow", arrows);
+    SetVisible("GAMEMENU_RArrow", arrows);
+    SetVisible("GAMEMENU_ListTarget", false);
+    for (const TInventoryObject& object : objects_)
+        if (hxWidget* widget = OptionalWidget(object.widgetName))
+            widget->SetIntByName("zOrder", 0, 0);
+
+    hxWidget* coulisse = OptionalWidget("GAMEMENU_coulisse");
+    const int top = (coulisse ? coulisse->GetIntByName("Top") : 0) + kBelowCoulisse;
+    hxWidget* held = gGameApp->mCursor.GetAttachedWidget();
+    // Items are looked up as the strip's layout should have them once it is loaded.
+    const bool layoutLoaded = g_pHxManager->GetLayoutWidgets(kLayout) != nullptr;
+    for (int i = 0; i < entries; ++i) {
+        const TInventoryItem& entry = display[size_t(i)];
+        hxWidget* widget = layoutLoaded ? g_pHxManager->FindWidget(entry.inventoryWidgetName)
+                                        : OptionalWidget(entry.inventoryWidgetName);
+        if (!widget)
             continue;
-        widget->SetPropertyByName("Visible", panelHidden_ ? "0" : "1", 0);
+        widget->SetPropertyByName("OnClickCallback", "INVItemClicked", 0);
+        widget->SetPropertyByName("OnMouseEnterCallback", "INVItemEnter", 0);
+        widget->SetPropertyByName("OnMouseLeaveCallback", "INVItemLeave", 0);
+        widget->SetPropertyByName("Layer", "12", 0);
+        const int slot = i - firstVisible_;
+        const bool inStrip = slot >= 0 && slot < kSlots;
+        if (inStrip && entry.count > 1)
+            if (hxWidget* count = OptionalWidget("InvItem_Cnt" + std::to_string(slot + 1))) {
+                count->SetPropertyByName("Text", std::to_string(entry.count).c_str(), 0);
+                count->SetPropertyByName("Visible", "1", 0);
+            }
+        widget->SetPropertyByName("Visible", "1", 0);
+        widget->SetPropertyByName("Scale", "0.85", 0);
+        // A picture on its way or in the hand keeps its place, whatever else flies.
+        if (IsWidgetFlying(widget) || widget == held)
+            continue;
         widget->SetIntByName("Width", 70, 0);
         widget->SetIntByName("Height", 75, 0);
-        widget->SetIntByName("Left", int(i) * kSlotStep + kFirstSlotLeft, 0);
-        widget->SetIntByName("Top", kSlotTop, 0);
-        widget->SetIntByName("zOrder", i < kSlotCount ? 135 : 0, 0);
+        widget->SetIntByName("Top", top, 0);
+        widget->SetIntByName("Left", slot * kSlotStep + kFirstSlotLeft, 0);
+        widget->SetPropertyByName("zOrder", inStrip ? "135" : "0", 0);
     }
+    if (panelHidden_)
+        HideCarriedWidgets();
 }
 
-void TInventory::AddItem(const std::string& displayName, const std::string& inventoryWidgetName, const std::string&,
-                         bool closeInventory, int) {
-    if (!HasItem(inventoryWidgetName))
-        items_.push_back({displayName, inventoryWidgetName, closeInventory});
+void TInventory::ShowListView() {
+    RaiseHud(false);
+    // Raised now: the labels show once it stands.
+    if (IsHudUp())
+        gGameApp->mObjectList.ShowItemWidgets();
+    else
+        gGameApp->mObjectList.HideItemWidgets();
+    SetVisible("GAMEMENU_itemname", false);
+    SetVisible("GAMEMENU_ListTarget", true);
+    SetVisible("GAMEMENU_LArrow", false);
+    SetVisible("GAMEMENU_RArrow", false);
+    HideCarriedWidgets();
 }
 
-bool TInventory::HasItem(const std::string& widgetName) const {
-    return std::any_of(items_.begin(), items_.end(), [&](const Item& item) { return item.widgetName == widgetName; });
+// ---- callbacks ----
+
+void TInventory::OnItemClicked(void* sender) {
+    hxWidget* widget = SenderWidget(sender);
+    if (!widget)
+        return;
+    const int i = DisplayIndexOf(SenderName(sender));
+    if (i < 0)
+        return;
+    const int slot = i - firstVisible_;
+    if (slot >= 0 && slot < kSlots && listener_)
+        listener_->OnInventoryItemClick(widget);
 }
 
-void TInventory::ClearItems() {
+void TInventory::OnItemEnter(void* sender) {
+    hxWidget* widget = SenderWidget(sender);
+    if (!widget || IsWidgetFlying(widget))
+        return;
+    hxWidget* label = OptionalWidget("GAMEMENU_itemname");
+    const std::string name = SenderName(sender);
+    std::string text;
+    int rel = 0;
+    if (objectiveMode_) {
+        auto found = std::find_if(objects_.begin(), objects_.end(),
+                                  [&](const TInventoryObject& o) { return o.widgetName == name; });
+        rel = int(found - objects_.begin());
+        if (found != objects_.end())
+            text = found->displayName;
+    } else {
+        const std::vector<TInventoryItem> display = BuildDisplayList();
+        auto found = std::find_if(display.begin(), display.end(),
+                                  [&](const TInventoryItem& item) { return item.inventoryWidgetName == name; });
+        rel = int(found - display.begin()) - firstVisible_;
+        if (found != display.end())
+            text = found->displayName;
+    }
+    if (rel < 0 || rel >= kSlots) {
+        if (label)
+            label->SetIntByName("Visible", 0, 0);
+        SetCursorKind(1);
+        return;
+    }
+    if (label) {
+        Zestra::WidgetManager* widgets = gGameApp ? gGameApp->GetWidgetManager() : nullptr;
+        label->SetIntByName("Left", GetLayoutMouseX() + 50, 0);
+        label->SetIntByName("Top", (widgets ? widgets->lastPointerY : 0) + 10, 0);
+        label->SetPropertyByName("Text", text.c_str(), 0);
+        label->SetIntByName("Visible", 1, 0);
+    }
+    SetCursorKind(TGameCursor::kHandKind);
+}
+
+void TInventory::OnItemLeave(void*) {
+    SetCursorKind(1);
+    SetVisible("GAMEMENU_itemname", false);
+}
+
+void TInventory::OnListClicked(void*) {
+    if (IsListPanelActive())
+        gGameApp->GetCurrentScreen()->GoBack();
+}
+
+void TInventory::OnListEnter(void*) {
+    if (IsListPanelActive())
+        SetCursorKind(5);
+}
+
+void TInventory::OnPointerLeave(void*) { SetCursorKind(1); }
+
+void TInventory::OnObjectiveSelect(void*) {
+    if (!ActionText().empty())
+        objectiveMode_ = true;
+}
+
+// ---- saved games ----
+
+void TInventory::SaveState(TiXmlElement* root) {
+    if (!root)
+        return;
+    if (TiXmlElement* old = root->FirstChildElement("Inventory"))
+        root->RemoveChild(old);
+    TiXmlElement inventory("Inventory");
+    inventory.SetAttribute("version", 1);
+    for (const TInventoryItem& item : items_) {
+        TiXmlElement element("InvObject");
+        element.SetAttribute("displayName", LocToUtf8(item.displayName));
+        element.SetAttribute("inventoryWidgetName", item.inventoryWidgetName);
+        element.SetAttribute("bCloseInventory", item.bCloseInventory ? 1 : 0);
+        inventory.InsertEndChild(element);
+    }
+    for (const TInventoryObject& object : objects_) {
+        TiXmlElement element("ObjObject");
+        element.SetAttribute("displayName", LocToUtf8(object.displayName));
+        element.SetAttribute("inventoryWidgetName", object.widgetName);
+        inventory.InsertEndChild(element);
+    }
+    root->InsertEndChild(inventory);
+}
+
+void TInventory::LoadState(TiXmlElement* root) {
+    if (g_pHxManager)
+        if (std::set<hxWidget*>* widgets = g_pHxManager->GetLayoutWidgets(kLayout))
+            SetPropertyOfAll(*widgets, "Visible", "0");
     items_.clear();
-    selected_.clear();
-}
-
-bool TInventory::IsExemptItem(const std::string& name) const {
-    return std::find(exemptNames_.begin(), exemptNames_.end(), name) != exemptNames_.end();
-}
-
-bool TInventory::IsWidgetFlying(const hxWidget* widget) const {
-    return std::any_of(flyBacks_.begin(), flyBacks_.end(), [widget](const Flight& f) { return f.widget == widget; });
-}
-
-void TInventory::FlyItemBack(hxWidget* itemWidget) {
-    if (!itemWidget || !g_pHxAnimationRegistry)
-        return;
-    const std::string name = itemWidget->GetName();
-    int slotLeft = kFirstSlotLeft;
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].widgetName == name)
-            slotLeft = int(i) * kSlotStep + kFirstSlotLeft;
-    itemWidget->SetPropertyByName("OnClickCallback", "", 0);
-    itemWidget->SetPropertyByName("zOrder", "160", 0);
-    const std::string animationName = FreeAnimationName(name + "|flyout");
-    AnimationContainer* animation = g_pHxAnimationRegistry->CreateAnimation(animationName);
-    flyBacks_.push_back({animation, itemWidget});
-
-    const int w = std::max(1, itemWidget->GetIntByName("Width")), h = std::max(1, itemWidget->GetIntByName("Height"));
-    const float s = std::min({100.0f / float(w), 100.0f / float(h), 1.0f});
-    const float left = itemWidget->GetFloatByName("Left"), top = itemWidget->GetFloatByName("Top");
-    const float d = std::hypot(left - float(slotLeft - int(float(w) * s * 0.5f)),
-                               top - float(kSlotTop - int(float(h) * s * 0.5f)));
-    const int frames = int(std::max(d, 100.0f) * 0.033333335f);
-    const FlightArc arc(left, top, float(slotLeft), float(kSlotTop));
-    for (int f = 0; f < frames; f += 5) {
-        float x, y;
-        arc.At(float(f) / float(frames), x, y);
-        animation->SetKey("Left", name.c_str(), hxPropFloat, f, FloatToString(x).c_str());
-        animation->SetKey("Top", name.c_str(), hxPropFloat, f, FloatToString(y).c_str());
+    objects_.clear();
+    TiXmlElement* inventory = root ? root->FirstChildElement("Inventory") : nullptr;
+    if (inventory) {
+        for (TiXmlElement* e = inventory->FirstChildElement("InvObject"); e; e = e->NextSiblingElement("InvObject")) {
+            int closeInventory = 0;
+            e->QueryIntAttribute("bCloseInventory", &closeInventory);
+            AddItem(LocFromUtf8(Attribute(e, "displayName")), Attribute(e, "inventoryWidgetName"), "",
+                    closeInventory != 0, 0);
+        }
+        for (TiXmlElement* e = inventory->FirstChildElement("ObjObject"); e; e = e->NextSiblingElement("ObjObject"))
+            AddObject(LocFromUtf8(Attribute(e, "displayName")), Attribute(e, "inventoryWidgetName"));
     }
-    animation->SetKey("Left", name.c_str(), hxPropFloat, frames, std::to_string(slotLeft).c_str());
-    animation->SetKey("Top", name.c_str(), hxPropFloat, frames, std::to_string(kSlotTop).c_str());
-    animation->Play(0, frames, false, hxMakeFunctor(this, &TInventory::OnFlyBackDone));
-}
-
-void TInventory::OnFlyBackDone(void* sender) { EndFlight(flyBacks_, sender); }
-
-void TInventory::RaiseHud(bool playSound) {
-    lastRaise_ = hxGetGameTime();
-    if (hudRaised_)
-        return;
-    if (playSound && gGameApp)
-        gGameApp->mSoundBank.Play(9, false);
-    PlayWorkingRange("screen\\gamemenu\\animations\\Hud_panel_up.xml", false, nullptr);
-    hudRaised_ = true;
-    SetOptionalProperty("GAMEMENU_hud_curtain", "MaskImage", "Screen\\gamemenu\\hud_curtain_mask");
+    Refresh();
 }

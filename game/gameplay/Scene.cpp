@@ -118,6 +118,7 @@ void TScene::BindServices(THiddenObjectsListInterface* list) {
         return;
     GameApp& app = *gGameApp;
     objectsList = list ? list : &app.mObjectList;
+    inventory = &app.mInventory;
     app.mInventory.SetListener(this);
     cursor = &app.mCursor;
     hint = &app.mHintManager;

@@ -15,6 +15,7 @@ void TSceneStub::Enter() {
     if (gGameApp) {
         gGameApp->mCursor.Init();
         gGameApp->mInventory.Init();
+        gGameApp->mInventory.SetListener(this);
         // The panels every scene shows.
         gGameApp->mHintWindow.LoadLayout();
         gGameApp->mInGameMenu.SetMode(1);

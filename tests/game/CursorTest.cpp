@@ -288,6 +288,7 @@ TEST_F(CursorTest, AHeldItemIsHeldAgainAfterSaveAndLoad) {
     game.App().mInventory.AddItem("Lantern", "inventory_lantern");
     game.RunFrames(1);
     game.PickUpItem("inventory_lantern");
+    PointAt(500, 300); // off the strip, whose items set the pointer's kind on leaving
     Cursor().SetKind(6);
     ASSERT_TRUE(game.Save());
     const std::string section = game.SaveSection("Cursor");

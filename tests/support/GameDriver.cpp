@@ -419,8 +419,18 @@ void GameDriver::PressKeyWith(int modifier, int virtualKey) {
 }
 
 void GameDriver::PickUpItem(const std::string& item) {
+    TInventory& inventory = App().mInventory;
+    // The panel rises under the mouse; once it stands, the arrows bring the item's slot into view.
+    MoveToAt(512, 750);
+    for (int i = 0; i < 100 && (!inventory.IsHudUp() || inventory.IsFlying()); ++i)
+        RunFrames(1);
+    const int index = inventory.DisplayIndexOf(item);
+    for (int i = 0; i < 100 && index >= 0 && index < inventory.FirstVisible(); ++i)
+        Click("GAMEMENU_LArrow");
+    for (int i = 0; i < 100 && index >= inventory.FirstVisible() + TInventory::kSlots; ++i)
+        Click("GAMEMENU_RArrow");
     Click(item);
-    // Until the inventory takes clicks on its items: into the hand as its click puts it.
+    // Until the scenes take clicked items: into the hand as a scene's item click puts it.
     if (hxWidget* widget = FindWidget(item))
         if (App().mCursor.GetAttachedWidget() != widget)
             App().mCursor.AttachWidget(widget, TGameCursor::kToInventory, true);

@@ -137,7 +137,7 @@ TEST_F(HiddenObjectGameTest, HoveringRegisteredWidgetsSetsTheCursorKind) {
         hover(row);
 
     // With an item in the hand the hand is not offered.
-    game.App().mCursor.AttachWidget(Widget("inventory_knife", 800, 600), TGameCursor::kStay, false);
+    game.App().mCursor.AttachWidget(game.FindWidget("inventory_knife"), TGameCursor::kStay, false);
     for (const Row& row : {Row{"p_key", -1, 1}, Row{"t_map", -1, 1}, Row{"u_hammer", -1, 1}})
         hover(row);
 }
