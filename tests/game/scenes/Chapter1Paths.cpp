@@ -1,81 +1,180 @@
 #include "tests/game/scenes/Chapter1Paths.h"
 
 #include "game/scenes/chapter1/RingLock.h"
+#include "tests/support/GameDriver.h"
 
 #include <string>
 
-using testing_support::DriverStep;
+namespace testing_support {
 
-namespace chapter1_paths {
+using namespace steps;
 
 namespace {
-
-// Steps with the clock advanced after each action, long enough for its animations,
-// flights and zooms to end.
-class Path {
-public:
-    Path& Do(DriverStep step, int settleMs = 600) {
-        steps.push_back(std::move(step));
-        steps.push_back(DriverStep::Advance(settleMs));
-        return *this;
-    }
-    Path& Times(int n, const std::string& widget) {
-        for (int i = 0; i < n; ++i)
-            Do(DriverStep::Click(widget), 100);
-        return *this;
-    }
-    std::vector<DriverStep> steps;
-};
-
-const char* const kCloseZoom = "global_zoom_frame_close_button";
-// The closing flourish of a finished close-up runs before the frame hides.
-constexpr int kFlourishMs = 1500;
-
+const int kCamp = 9, kExcavation = 10;
+// Long enough for a scene's short animations and the zoom frame's opening.
+const int64_t kBeat = 600;
+// A picked item's flight into the inventory and a solved close-up's closing.
+const int64_t kFlight = 1500;
 } // namespace
 
+std::vector<DriverStep> CampPath() {
+    return {
+        // The story told over the camp: its fade-in, the skip, its fade-out.
+        Wait(kBeat),
+        Press("tr021_skip"),
+        Wait(kBeat),
+        // Close-up 2: the shovel comes back after the first dig; the key closes it.
+        Press("Target_zoom_2"),
+        Wait(kBeat),
+        Carry("inventory_showel", "z2_Target_use_showel"),
+        Wait(kBeat),
+        Press("z2_Target_use_showel"),
+        Wait(kBeat),
+        Press("z2_chest_key"),
+        Wait(kFlight),
+        // Close-up 3: fuelled, lit, lifted; the wire cutter comes back after cuts 1 and 2.
+        Press("Target_zoom_3"),
+        Wait(kBeat),
+        Carry("inventory_raw_gas", "z3_lantern"),
+        Wait(kBeat),
+        Carry("inventory_lighter", "z3_lantern"),
+        Wait(kBeat),
+        Press("z3_lantern"),
+        Wait(kFlight),
+        Carry("inventory_wire-cutter", "z3_ts1c"),
+        Wait(kBeat),
+        Press("z3_ts2c"),
+        Wait(kBeat),
+        Press("z3_ts3c"),
+        Wait(kBeat),
+        Press("global_zoom_frame_close_button"),
+        Wait(kBeat),
+        // Close-up 1: handle set and turned, the rope cut, the shard taken.
+        Press("Target_zoom_1"),
+        Wait(kBeat),
+        Carry("inventory_crane_handle", "z1_Target_use_crane_handle"),
+        Wait(kBeat),
+        Press("z1_Target_use_crane_handle"),
+        Wait(kBeat),
+        Carry("inventory_knife", "z1_Target_use_knife"),
+        Wait(kBeat),
+        Press("z1_crystal_lay"),
+        Wait(kFlight),
+    };
+}
+
+std::vector<DriverStep> ExcavationSearch1Path() {
+    return {
+        Wait(kBeat),
+        // The shards in an order of their own.
+        Press("u_amphora3"),
+        Press("Target_amphora"),
+        Press("u_amphora1"),
+        Press("Target_amphora"),
+        Press("u_amphora4"),
+        Press("Target_amphora"),
+        Press("u_amphora2"),
+        Press("Target_amphora"),
+        Press("u_sling"),
+        Press("Target_slingshot"),
+        Wait(kBeat),
+        Press("u_scutch"),
+        Press("Target_cuneiform"),
+        Wait(kBeat),
+        FindAllObjects(kExcavation),
+        Wait(kBeat),
+        Press("sof_ok"),
+        UntilState(kCamp),
+    };
+}
+
+std::vector<DriverStep> ExcavationSearch2Path() {
+    return {
+        Wait(kBeat),
+        Press("u_stone"),
+        Wait(kBeat),
+        Press("sw_handle"),
+        Wait(kBeat),
+        Press("u_roga"),
+        Press("Target_deer"),
+        Wait(kBeat),
+        FindAllObjects(kExcavation),
+        Wait(kBeat),
+        Press("sof_ok"),
+        UntilState(kCamp),
+    };
+}
+
 std::vector<DriverStep> RuinsPath() {
-    Path p;
-    p.Do(DriverStep::Click("Target_zoom_1"))
-        .Do(DriverStep::Click("z1_bowl"))
-        .Do(DriverStep::Click("z1_trowel"))
-        .Do(DriverStep::Use("inventory_scutch", "z1_Target_use_scutch"))
-        .Do(DriverStep::Click("z1_Target_use_scutch"))
-        .Do(DriverStep::Click("z1_crane_handle"))
-        .Do(DriverStep::Click(kCloseZoom))
-        .Do(DriverStep::Click("Target_zoom_2"))
-        .Do(DriverStep::Use("inventory_sturdy_musket", "z2_Target_use_sturdy_musket"))
-        .Do(DriverStep::Click(kCloseZoom))
-        .Do(DriverStep::Click("Target_zoom_1"))
-        .Do(DriverStep::Use("inventory_honey_bowl", "z1_Target_use_honey_bowl"), kFlourishMs)
-        .Do(DriverStep::Click("Target_zoom_3"))
-        .Do(DriverStep::Use("inventory_crystal_eye1", "z3_Target_use_crystal"))
-        .Do(DriverStep::Use("inventory_crystal_eye2", "z3_Target_use_crystal"))
-        .Times(3, "z3_Target_code1")
-        .Times(5, "z3_Target_code2")
-        .Times(7, "z3_Target_code3")
-        .Do(DriverStep::Click("z3_bas-relief_piece_2"), kFlourishMs)
-        .Do(DriverStep::Click("Target_Screen_13"), 0);
-    p.steps.push_back(DriverStep::UntilState(19));
-    return p.steps;
+    std::vector<DriverStep> path = {
+        // Close-up 1: bowl and trowel taken, the concrete broken, the crane handle taken.
+        Press("Target_zoom_1"),
+        Wait(kBeat),
+        Press("z1_bowl"),
+        Wait(kBeat),
+        Press("z1_trowel"),
+        Wait(kBeat),
+        Carry("inventory_scutch", "z1_Target_use_scutch"),
+        Wait(kBeat),
+        Press("z1_Target_use_scutch"),
+        Wait(kBeat),
+        Press("z1_crane_handle"),
+        Wait(kBeat),
+        Press("global_zoom_frame_close_button"),
+        Wait(kBeat),
+        // Close-up 2: the slab levered open; the flies come out.
+        Press("Target_zoom_2"),
+        Wait(kBeat),
+        Carry("inventory_sturdy_musket", "z2_Target_use_sturdy_musket"),
+        Wait(kBeat),
+        Press("global_zoom_frame_close_button"),
+        Wait(kBeat),
+        // Close-up 1 again: the honey lures the flies away and the close-up is done.
+        Press("Target_zoom_1"),
+        Wait(kBeat),
+        Carry("inventory_honey_bowl", "z1_Target_use_honey_bowl"),
+        Wait(kFlight),
+        // Close-up 3: both eyes, the code 3-5-7, the bas-relief piece.
+        Press("Target_zoom_3"),
+        Wait(kBeat),
+        Carry("inventory_crystal_eye1", "z3_Target_use_crystal"),
+        Wait(kBeat),
+        Carry("inventory_crystal_eye2", "z3_Target_use_crystal"),
+        Wait(kBeat),
+    };
+    const std::pair<const char*, int> wheels[] = {{"z3_Target_code1", 3}, {"z3_Target_code2", 5}, {"z3_Target_code3", 7}};
+    for (const auto& [wheel, turns] : wheels)
+        for (int i = 0; i < turns; ++i)
+            path.push_back(Press(wheel));
+    for (DriverStep step : {Wait(kBeat), Press("z3_bas-relief_piece_2"), Wait(kFlight), Press("Target_Screen_13"),
+                            UntilState(19)})
+        path.push_back(std::move(step));
+    return path;
 }
 
 std::vector<DriverStep> RingsLockPath() {
-    Path p;
-    p.Do(DriverStep::Use("inventory_hatchet", "Target_use_hatchet"))
-        .Do(DriverStep::Click("Target_use_hatchet"))
-        .Do(DriverStep::Click("Target_use_hatchet"));
-    for (int n = 1; n <= 3; ++n) {
-        const std::string piece = std::to_string(n);
-        p.Do(DriverStep::Use("inventory_bas-relief_piece_" + piece, "Target_use_bas-relief_piece_" + piece));
+    std::vector<DriverStep> path = {
+        // The hatchet comes back to the hand after blows 1 and 2.
+        Carry("inventory_hatchet", "Target_use_hatchet"),
+        Wait(kBeat),
+        Press("Target_use_hatchet"),
+        Wait(kBeat),
+        Press("Target_use_hatchet"),
+        Wait(kBeat),
+    };
+    for (const char* n : {"1", "2", "3"}) {
+        path.push_back(Carry(std::string("inventory_bas-relief_piece_") + n, std::string("Target_use_bas-relief_piece_") + n));
+        path.push_back(Wait(kBeat));
     }
-    // Each grip lies 60 pixels right of its ring's centre: let go 60 pixels left of it,
-    // the ring has turned half round.
+    // Each grip lies 60 pixels right of its ring's centre: let go 60 pixels left of the
+    // centre, the ring has turned half round.
     for (int n = 1; n <= TRingLock::kRings; ++n) {
-        const float* centre = TRingLock::kCentre[n - 1];
-        p.Do(DriverStep::DragToPoint("arrow_" + std::to_string(n), int(centre[0]) - 60, int(centre[1])), 100);
+        const int x = int(TRingLock::kCentre[n - 1][0]) - 60, y = int(TRingLock::kCentre[n - 1][1]);
+        const std::string grip = "arrow_" + std::to_string(n);
+        path.push_back(Call("turn ring " + std::to_string(n), [grip, x, y](GameDriver& game) { game.DragToAt(grip, x, y); }));
     }
-    p.steps.push_back(DriverStep::UntilState(33));
-    return p.steps;
+    path.push_back(UntilState(33));
+    return path;
 }
 
-} // namespace chapter1_paths
+} // namespace testing_support
