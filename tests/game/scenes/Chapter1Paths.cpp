@@ -1,0 +1,103 @@
+#include "tests/game/scenes/Chapter1Paths.h"
+
+namespace testing_support {
+
+using namespace steps;
+
+namespace {
+const int kCamp = 9, kExcavation = 10;
+// Long enough for a scene's short animations and the zoom frame's opening.
+const int64_t kBeat = 600;
+// A picked item's flight into the inventory and a solved close-up's closing.
+const int64_t kFlight = 1500;
+} // namespace
+
+std::vector<DriverStep> CampPath() {
+    return {
+        // The story told over the camp: its fade-in, the skip, its fade-out.
+        Wait(kBeat),
+        Press("tr021_skip"),
+        Wait(kBeat),
+        // Close-up 2: the shovel comes back after the first dig; the key closes it.
+        Press("Target_zoom_2"),
+        Wait(kBeat),
+        Carry("inventory_showel", "z2_Target_use_showel"),
+        Wait(kBeat),
+        Press("z2_Target_use_showel"),
+        Wait(kBeat),
+        Press("z2_chest_key"),
+        Wait(kFlight),
+        // Close-up 3: fuelled, lit, lifted; the wire cutter comes back after cuts 1 and 2.
+        Press("Target_zoom_3"),
+        Wait(kBeat),
+        Carry("inventory_raw_gas", "z3_lantern"),
+        Wait(kBeat),
+        Carry("inventory_lighter", "z3_lantern"),
+        Wait(kBeat),
+        Press("z3_lantern"),
+        Wait(kFlight),
+        Carry("inventory_wire-cutter", "z3_ts1c"),
+        Wait(kBeat),
+        Press("z3_ts2c"),
+        Wait(kBeat),
+        Press("z3_ts3c"),
+        Wait(kBeat),
+        Press("global_zoom_frame_close_button"),
+        Wait(kBeat),
+        // Close-up 1: handle set and turned, the rope cut, the shard taken.
+        Press("Target_zoom_1"),
+        Wait(kBeat),
+        Carry("inventory_crane_handle", "z1_Target_use_crane_handle"),
+        Wait(kBeat),
+        Press("z1_Target_use_crane_handle"),
+        Wait(kBeat),
+        Carry("inventory_knife", "z1_Target_use_knife"),
+        Wait(kBeat),
+        Press("z1_crystal_lay"),
+        Wait(kFlight),
+    };
+}
+
+std::vector<DriverStep> ExcavationSearch1Path() {
+    return {
+        Wait(kBeat),
+        // The shards in an order of their own.
+        Press("u_amphora3"),
+        Press("Target_amphora"),
+        Press("u_amphora1"),
+        Press("Target_amphora"),
+        Press("u_amphora4"),
+        Press("Target_amphora"),
+        Press("u_amphora2"),
+        Press("Target_amphora"),
+        Press("u_sling"),
+        Press("Target_slingshot"),
+        Wait(kBeat),
+        Press("u_scutch"),
+        Press("Target_cuneiform"),
+        Wait(kBeat),
+        FindAllObjects(kExcavation),
+        Wait(kBeat),
+        Press("sof_ok"),
+        UntilState(kCamp),
+    };
+}
+
+std::vector<DriverStep> ExcavationSearch2Path() {
+    return {
+        Wait(kBeat),
+        Press("u_stone"),
+        Wait(kBeat),
+        Press("sw_handle"),
+        Wait(kBeat),
+        Press("u_roga"),
+        Press("Target_deer"),
+        Wait(kBeat),
+        FindAllObjects(kExcavation),
+        Wait(kBeat),
+        Press("sof_ok"),
+        UntilState(kCamp),
+    };
+}
+
+} // namespace testing_support
