@@ -1,6 +1,6 @@
 // Leaving a scene (the zoom toward the exit and the fade-out that switches the state),
-// what the hint button is pointed at, the hint graph's entry, the tester's item grant and
-// outline overlay.
+// what the hint button is pointed at, the tester's item grant and outline overlay. (The
+// hint graph's entry is played on the template scenes, SceneFrameTest.)
 #include "engine/anim/AnimationContainer.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
@@ -204,38 +204,6 @@ TEST_F(SceneLeaveTest, AHintPointLiesOnTheNearestOpaquePixelOfTheVisiblePart) {
         EXPECT_EQ(dx, row.dx);
         EXPECT_EQ(dy, row.dy);
     }
-}
-
-// A scene of a cyclic graph of three: each has work when told so, else asks the next.
-class GraphScene : public THiddenObjectGame {
-public:
-    GraphScene(int id, bool open) : id_(id), open_(open) {}
-    bool HasOpenTask(std::vector<int>& visited) override {
-        if (std::find(visited.begin(), visited.end(), id_) != visited.end())
-            return false;
-        visited.push_back(id_);
-        ++asked;
-        return open_ || (next && next->HasOpenTask(visited));
-    }
-    GraphScene* next = nullptr;
-    int asked = 0;
-
-private:
-    int id_;
-    bool open_;
-};
-
-TEST(SceneGraph, TheSearchFromASceneEndsOnACycleAndNeverComesBackThroughIt) {
-    GraphScene a(101, false), b(102, false), c(103, false), d(104, true);
-    a.next = &b;
-    b.next = &c;
-    c.next = &a; // the cycle
-    EXPECT_FALSE(a.HasOpenTaskFrom(100));
-    EXPECT_EQ(a.asked + b.asked + c.asked, 3);
-    // Asked by 102, 101 never goes on through 102.
-    c.next = &d;
-    EXPECT_FALSE(a.HasOpenTaskFrom(102));
-    EXPECT_TRUE(b.HasOpenTaskFrom(101));
 }
 
 TEST(SceneTesters, OnlyTheSecondTesterWithTheSettingOnIsGivenItems) {
