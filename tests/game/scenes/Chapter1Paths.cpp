@@ -1,76 +1,137 @@
 #include "tests/game/scenes/Chapter1Paths.h"
 
-#include <gtest/gtest.h>
+namespace testing_support {
 
-namespace chapter1_paths {
+using namespace steps;
 
-Step Click(const std::string& widget) { return {Step::Kind::Click, widget, std::string(), 0}; }
-Step Use(const std::string& item, const std::string& widget) { return {Step::Kind::Use, item, widget, 0}; }
-Step Move(const std::string& widget) { return {Step::Kind::Move, widget, std::string(), 0}; }
-Step Wait(int milliseconds) { return {Step::Kind::Wait, std::string(), std::string(), milliseconds}; }
-Step Key(int virtualKey) { return {Step::Kind::Key, std::string(), std::string(), virtualKey}; }
-Step Reach(int state) { return {Step::Kind::Reach, std::string(), std::string(), state}; }
+namespace {
+const int kCamp = 9, kExcavation = 10, kMaze = 16, kRuins = 18;
+// Long enough for a scene's short animations and the zoom frame's opening.
+const int64_t kBeat = 600;
+// A picked item's flight into the inventory and a solved close-up's closing.
+const int64_t kFlight = 1500;
+} // namespace
 
-void Play(testing_support::GameDriver& game, const Path& path) {
-    for (size_t i = 0; i < path.size(); ++i) {
-        const Step& step = path[i];
-        SCOPED_TRACE("step " + std::to_string(i) + " " + step.widget + " " + step.target + " " +
-                     std::to_string(step.value));
-        switch (step.kind) {
-        case Step::Kind::Click:
-            game.Click(step.widget);
-            break;
-        case Step::Kind::Use:
-            game.PickUpItem(step.widget);
-            game.DropItemOn(step.target);
-            break;
-        case Step::Kind::Move:
-            game.MoveTo(step.widget);
-            break;
-        case Step::Kind::Wait:
-            game.AdvanceMs(step.value);
-            break;
-        case Step::Kind::Key:
-            game.PressKey(step.value);
-            break;
-        case Step::Kind::Reach:
-            if (!game.RunUntilState(step.value)) {
-                ADD_FAILURE() << "state " << step.value << " not reached; the game is in " << game.State();
-                return;
-            }
-            break;
-        }
-        if (::testing::Test::HasFatalFailure())
-            return;
-    }
+std::vector<DriverStep> CampPath() {
+    return {
+        // The story told over the camp: its fade-in, the skip, its fade-out.
+        Wait(kBeat),
+        Press("tr021_skip"),
+        Wait(kBeat),
+        // Close-up 2: the shovel comes back after the first dig; the key closes it.
+        Press("Target_zoom_2"),
+        Wait(kBeat),
+        Carry("inventory_showel", "z2_Target_use_showel"),
+        Wait(kBeat),
+        Press("z2_Target_use_showel"),
+        Wait(kBeat),
+        Press("z2_chest_key"),
+        Wait(kFlight),
+        // Close-up 3: fuelled, lit, lifted; the wire cutter comes back after cuts 1 and 2.
+        Press("Target_zoom_3"),
+        Wait(kBeat),
+        Carry("inventory_raw_gas", "z3_lantern"),
+        Wait(kBeat),
+        Carry("inventory_lighter", "z3_lantern"),
+        Wait(kBeat),
+        Press("z3_lantern"),
+        Wait(kFlight),
+        Carry("inventory_wire-cutter", "z3_ts1c"),
+        Wait(kBeat),
+        Press("z3_ts2c"),
+        Wait(kBeat),
+        Press("z3_ts3c"),
+        Wait(kBeat),
+        Press("global_zoom_frame_close_button"),
+        Wait(kBeat),
+        // Close-up 1: handle set and turned, the rope cut, the shard taken.
+        Press("Target_zoom_1"),
+        Wait(kBeat),
+        Carry("inventory_crane_handle", "z1_Target_use_crane_handle"),
+        Wait(kBeat),
+        Press("z1_Target_use_crane_handle"),
+        Wait(kBeat),
+        Carry("inventory_knife", "z1_Target_use_knife"),
+        Wait(kBeat),
+        Press("z1_crystal_lay"),
+        Wait(kFlight),
+    };
 }
 
-Path ForestBunny() { return {Click("bunny"), Wait(1500)}; }
-
-Path ForestHoney() {
-    return {Click("Target_zoom_1"),
-            Wait(600),
-            Use("inventory_lantern", "z1_Target_use_bowl"),
-            Wait(800),
-            Use("inventory_bowl", "z1_Target_use_bowl"),
-            // The bowl fills, flies to the strip and the close-up closes for good.
-            Wait(3000)};
+std::vector<DriverStep> ExcavationSearch1Path() {
+    return {
+        Wait(kBeat),
+        // The shards in an order of their own.
+        Press("u_amphora3"),
+        Press("Target_amphora"),
+        Press("u_amphora1"),
+        Press("Target_amphora"),
+        Press("u_amphora4"),
+        Press("Target_amphora"),
+        Press("u_amphora2"),
+        Press("Target_amphora"),
+        Press("u_sling"),
+        Press("Target_slingshot"),
+        Wait(kBeat),
+        Press("u_scutch"),
+        Press("Target_cuneiform"),
+        Wait(kBeat),
+        FindAllObjects(kExcavation),
+        Wait(kBeat),
+        Press("sof_ok"),
+        UntilState(kCamp),
+    };
 }
 
-Path ForestToMaze() { return {Click("Target_Screen_05_p2"), Reach(16), Wait(800)}; }
+std::vector<DriverStep> ExcavationSearch2Path() {
+    return {
+        Wait(kBeat),
+        Press("u_stone"),
+        Wait(kBeat),
+        Press("sw_handle"),
+        Wait(kBeat),
+        Press("u_roga"),
+        Press("Target_deer"),
+        Wait(kBeat),
+        FindAllObjects(kExcavation),
+        Wait(kBeat),
+        Press("sof_ok"),
+        UntilState(kCamp),
+    };
+}
 
-Path MazeWalk() {
-    Path path = {Click("Target_zoom_1"), Wait(600), Use("inventory_piece_of_coal", "z1_map"),
-                 // The coal draws, the close-up closes, the walk begins.
-                 Wait(2000)};
+std::vector<DriverStep> ForestBunnyPath() { return {Press("bunny"), Wait(kFlight)}; }
+
+std::vector<DriverStep> ForestHoneyPath() {
+    return {
+        Press("Target_zoom_1"),
+        Wait(kBeat),
+        Carry("inventory_lantern", "z1_Target_use_bowl"),
+        Wait(kBeat),
+        // The bowl fills, flies to the strip, and the close-up closes for good.
+        Carry("inventory_bowl", "z1_Target_use_bowl"),
+        Wait(2 * kFlight),
+    };
+}
+
+std::vector<DriverStep> ForestToMazePath() { return {Press("Target_Screen_05_p2"), UntilState(kMaze), Wait(kBeat)}; }
+
+std::vector<DriverStep> MazePath() {
+    std::vector<DriverStep> path = {
+        Press("Target_zoom_1"),
+        Wait(kBeat),
+        // The coal draws on the map, the close-up closes, the walk begins.
+        Carry("inventory_piece_of_coal", "z1_map"),
+        Wait(2 * kFlight),
+    };
     for (const char* go : {"Target_01", "Target_02", "Target_03", "Target_04", "Target_05"}) {
-        path.push_back(Click(go));
-        path.push_back(Wait(800));
+        path.push_back(Press(go));
+        path.push_back(Wait(kBeat));
     }
-    path.push_back(Click("Target_Screen_06"));
-    path.push_back(Reach(18));
-    path.push_back(Wait(800));
+    path.push_back(Press("Target_Screen_06"));
+    path.push_back(UntilState(kRuins));
+    path.push_back(Wait(kBeat));
     return path;
 }
 
-} // namespace chapter1_paths
+} // namespace testing_support

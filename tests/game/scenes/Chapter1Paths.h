@@ -1,48 +1,37 @@
 #pragma once
-// The first chapter's happy paths as data: each scene's way through as driver steps, so
-// a scene's own tests and the chapter's run from the first location to the cave play the
-// same presses.
-#include "tests/support/GameDriver.h"
+// The happy paths of the first chapter's scenes as driver steps, for each scene's own
+// test and for the chapter's run from the first location to its end.
+#include "tests/game/scenes/DriverSteps.h"
 
-#include <string>
 #include <vector>
 
-namespace chapter1_paths {
+namespace testing_support {
 
-struct Step {
-    enum class Kind {
-        Click, // press the widget
-        Use,   // take the item from the strip and press the widget with it
-        Move,  // rest the pointer on the widget
-        Wait,  // the clock moves value milliseconds
-        Key,   // the virtual key value
-        Reach, // updates until game state value is entered
-    };
-    Kind kind;
-    std::string widget;
-    std::string target;
-    int value = 0;
-};
-using Path = std::vector<Step>;
+// The camp on its first visit, entered and with its items in the inventory (raw gas,
+// lighter, shovel, wire cutter, crane handle, knife): the story told, then close-up 2
+// (two digs, the chest key), close-up 3 (gas, lighter, the lantern, the three fastenings;
+// the tent opens) and close-up 1 (handle set and turned, the rope cut, the crystal shard).
+std::vector<DriverStep> CampPath();
 
-Step Click(const std::string& widget);
-Step Use(const std::string& item, const std::string& widget);
-Step Move(const std::string& widget);
-Step Wait(int milliseconds);
-Step Key(int virtualKey);
-Step Reach(int state);
+// The excavation's first search, entered from the camp: the four shards onto the
+// amphora, the sling onto its handle, the scutch onto the tablet, every listed object,
+// the found window's OK; back in the camp.
+std::vector<DriverStep> ExcavationSearch1Path();
 
-// Plays the steps in order; a step that fails fails the test and ends the play.
-void Play(testing_support::GameDriver& game, const Path& path);
+// The excavation's second search, entered from the camp once the range finder has
+// reached its state 2: the stone and the sword moved, the antlers put on the deer, every
+// listed object, the found window's OK; back in the camp.
+std::vector<DriverStep> ExcavationSearch2Path();
 
-// The forest with the bee hollow (state 14), in its parts as the story visits them:
-// the bunny taken; the hollow lit with the lantern and its honey taken in the bowl (both
-// items carried); into the maze.
-Path ForestBunny();
-Path ForestHoney();
-Path ForestToMaze();
-// The forest maze (state 16) with the coal carried: the map drawn on, the walk from 0
-// to 5, and on to the ruins (state 18).
-Path MazeWalk();
+// The forest with the bee hollow (state 14), in its parts as the story visits them: the
+// bunny taken; the hollow lit with the lantern and its honey taken in the bowl (both
+// carried); on into the maze.
+std::vector<DriverStep> ForestBunnyPath();
+std::vector<DriverStep> ForestHoneyPath();
+std::vector<DriverStep> ForestToMazePath();
 
-} // namespace chapter1_paths
+// The forest maze (state 16) with the piece of coal carried: the smeared map drawn on,
+// the walk from position 0 to 5, on to the ruins (state 18).
+std::vector<DriverStep> MazePath();
+
+} // namespace testing_support
