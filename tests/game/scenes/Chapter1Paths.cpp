@@ -114,7 +114,9 @@ std::vector<DriverStep> ForestHoneyPath() {
     };
 }
 
-std::vector<DriverStep> ForestToMazePath() { return {Press("Target_Screen_05_p2"), UntilState(kMaze), Wait(kBeat)}; }
+std::vector<DriverStep> ForestToMazePath() {
+    return {Press("Target_Screen_05_p2"), UntilState(kMaze), Wait(kBeat)};
+}
 
 std::vector<DriverStep> MazePath() {
     std::vector<DriverStep> path = {
