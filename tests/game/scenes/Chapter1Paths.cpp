@@ -1,153 +1,201 @@
 #include "tests/game/scenes/Chapter1Paths.h"
 
-#include "tests/support/GameDriver.h"
+namespace testing_support {
 
-#include <gtest/gtest.h>
-
-namespace chapter1 {
-
-std::string DriverStep::Describe() const {
-    switch (kind) {
-    case kEnter: return "enter state " + std::to_string(number);
-    case kClick: return "click " + widget;
-    case kRightClick: return "right click " + widget;
-    case kMoveTo: return "move to " + widget;
-    case kPickUp: return "pick up " + widget;
-    case kDropOn: return "drop on " + widget;
-    case kDrag: return "drag " + widget + " to " + target;
-    case kAdvance: return "advance " + std::to_string(number) + " ms";
-    case kUntilState: return "until state " + std::to_string(number);
-    case kKey: return "key " + std::to_string(number);
-    }
-    return "?";
-}
+using namespace steps;
 
 namespace {
-
-DriverStep Make(DriverStep::Kind kind, std::string widget = std::string(), int number = 0,
-                std::string target = std::string()) {
-    DriverStep step;
-    step.kind = kind;
-    step.widget = std::move(widget);
-    step.target = std::move(target);
-    step.number = number;
-    return step;
-}
-
+const int kCamp = 9, kExcavation = 10;
+// Long enough for a scene's short animations and the zoom frame's opening.
+const int64_t kBeat = 600;
+// A picked item's flight into the inventory and a solved close-up's closing.
+const int64_t kFlight = 1500;
 } // namespace
 
-DriverStep Enter(int state) { return Make(DriverStep::kEnter, std::string(), state); }
-DriverStep Click(std::string widget) { return Make(DriverStep::kClick, std::move(widget)); }
-DriverStep RightClick(std::string widget) { return Make(DriverStep::kRightClick, std::move(widget)); }
-DriverStep MoveTo(std::string widget) { return Make(DriverStep::kMoveTo, std::move(widget)); }
-DriverStep PickUp(std::string item) { return Make(DriverStep::kPickUp, std::move(item)); }
-DriverStep DropOn(std::string widget) { return Make(DriverStep::kDropOn, std::move(widget)); }
-DriverStep Drag(std::string from, std::string to) { return Make(DriverStep::kDrag, std::move(from), 0, std::move(to)); }
-DriverStep Advance(int ms) { return Make(DriverStep::kAdvance, std::string(), ms); }
-DriverStep UntilState(int state) { return Make(DriverStep::kUntilState, std::string(), state); }
-DriverStep Key(int virtualKey) { return Make(DriverStep::kKey, std::string(), virtualKey); }
-
-DriverPath Carry(const std::string& item, const std::string& widget) { return {PickUp(item), DropOn(widget)}; }
-
-DriverPath Join(std::initializer_list<DriverPath> paths) {
-    DriverPath joined;
-    for (const DriverPath& path : paths)
-        joined.insert(joined.end(), path.begin(), path.end());
-    return joined;
+std::vector<DriverStep> CampPath() {
+    return {
+        // The story told over the camp: its fade-in, the skip, its fade-out.
+        Wait(kBeat),
+        Press("tr021_skip"),
+        Wait(kBeat),
+        // Close-up 2: the shovel comes back after the first dig; the key closes it.
+        Press("Target_zoom_2"),
+        Wait(kBeat),
+        Carry("inventory_showel", "z2_Target_use_showel"),
+        Wait(kBeat),
+        Press("z2_Target_use_showel"),
+        Wait(kBeat),
+        Press("z2_chest_key"),
+        Wait(kFlight),
+        // Close-up 3: fuelled, lit, lifted; the wire cutter comes back after cuts 1 and 2.
+        Press("Target_zoom_3"),
+        Wait(kBeat),
+        Carry("inventory_raw_gas", "z3_lantern"),
+        Wait(kBeat),
+        Carry("inventory_lighter", "z3_lantern"),
+        Wait(kBeat),
+        Press("z3_lantern"),
+        Wait(kFlight),
+        Carry("inventory_wire-cutter", "z3_ts1c"),
+        Wait(kBeat),
+        Press("z3_ts2c"),
+        Wait(kBeat),
+        Press("z3_ts3c"),
+        Wait(kBeat),
+        Press("global_zoom_frame_close_button"),
+        Wait(kBeat),
+        // Close-up 1: handle set and turned, the rope cut, the shard taken.
+        Press("Target_zoom_1"),
+        Wait(kBeat),
+        Carry("inventory_crane_handle", "z1_Target_use_crane_handle"),
+        Wait(kBeat),
+        Press("z1_Target_use_crane_handle"),
+        Wait(kBeat),
+        Carry("inventory_knife", "z1_Target_use_knife"),
+        Wait(kBeat),
+        Press("z1_crystal_lay"),
+        Wait(kFlight),
+    };
 }
 
-void PlayPath(testing_support::GameDriver& game, const DriverPath& path,
-              const std::function<void(const std::string& mark)>& onMark) {
-    for (size_t i = 0; i < path.size(); ++i) {
-        const DriverStep& step = path[i];
-        SCOPED_TRACE("step " + std::to_string(i) + ": " + step.Describe());
-        switch (step.kind) {
-        case DriverStep::kEnter: game.EnterState(step.number); break;
-        case DriverStep::kClick: game.Click(step.widget); break;
-        case DriverStep::kRightClick: game.RightClick(step.widget); break;
-        case DriverStep::kMoveTo: game.MoveTo(step.widget); break;
-        case DriverStep::kPickUp: game.PickUpItem(step.widget); break;
-        case DriverStep::kDropOn: game.DropItemOn(step.widget); break;
-        case DriverStep::kDrag: game.Drag(step.widget, step.target); break;
-        case DriverStep::kAdvance: game.AdvanceMs(step.number); break;
-        case DriverStep::kUntilState: EXPECT_TRUE(game.RunUntilState(step.number)); break;
-        case DriverStep::kKey: game.PressKey(step.number); break;
-        }
-        if (!step.mark.empty() && onMark)
-            onMark(step.mark);
-        if (::testing::Test::HasFatalFailure())
-            return;
-    }
+std::vector<DriverStep> ExcavationSearch1Path() {
+    return {
+        Wait(kBeat),
+        // The shards in an order of their own.
+        Press("u_amphora3"),
+        Press("Target_amphora"),
+        Press("u_amphora1"),
+        Press("Target_amphora"),
+        Press("u_amphora4"),
+        Press("Target_amphora"),
+        Press("u_amphora2"),
+        Press("Target_amphora"),
+        Press("u_sling"),
+        Press("Target_slingshot"),
+        Wait(kBeat),
+        Press("u_scutch"),
+        Press("Target_cuneiform"),
+        Wait(kBeat),
+        FindAllObjects(kExcavation),
+        Wait(kBeat),
+        Press("sof_ok"),
+        UntilState(kCamp),
+    };
 }
+
+std::vector<DriverStep> ExcavationSearch2Path() {
+    return {
+        Wait(kBeat),
+        Press("u_stone"),
+        Wait(kBeat),
+        Press("sw_handle"),
+        Wait(kBeat),
+        Press("u_roga"),
+        Press("Target_deer"),
+        Wait(kBeat),
+        FindAllObjects(kExcavation),
+        Wait(kBeat),
+        Press("sof_ok"),
+        UntilState(kCamp),
+    };
+}
+
+} // namespace testing_support
 
 // ---- the first location ----
 
-DriverPath Screen01Opening(Tutorial answer) {
-    DriverPath path = {
-        Enter(kScreen01),
-        Advance(1600).Marked("colonel idle"), // the fade-in, then the colonel walks in
-        Click("Target_Colonel").Marked("story"),
-        Click("tr011_background"), // the colonel's second phrase
-        Click("tr011_background"), // the story closes
-        Advance(400).Marked("demonic cart"),
-        Advance(2000).Marked("offer"), // the vision at five sixths of its speed
+namespace testing_support {
+
+using namespace steps;
+
+namespace {
+const int kFirstLocation = 7, kArrowBoard = 8, kHill = 45;
+} // namespace
+
+std::vector<DriverStep> FirstLocationOpeningPath(TutorialAnswer answer) {
+    std::vector<DriverStep> path = {
+        Enter(kFirstLocation),
+        Wait(1600), // the fade-in, then the colonel walks in
+        Press("Target_Colonel"),
+        Press("tr011_background"), // the colonel's second phrase
+        Press("tr011_background"), // the story closes
+        Wait(2400),                // the vision, at five sixths of its speed
     };
-    if (answer == Tutorial::kAccept)
-        path.push_back(Click("YN_Yes").Marked("step 0"));
-    else if (answer == Tutorial::kDecline)
-        path.push_back(Click("YN_No"));
+    if (answer == TutorialAnswer::kAccept)
+        path.push_back(Press("YN_Yes"));
+    else if (answer == TutorialAnswer::kDecline)
+        path.push_back(Press("YN_No"));
     return path;
 }
 
-DriverPath Screen01TutorialToCamp() {
+std::vector<DriverStep> FirstLocationTutorialPath(std::function<void(GameDriver&, int step)> atStep) {
+    auto at = [atStep](int step) {
+        return Call("tutorial step " + std::to_string(step), [atStep, step](GameDriver& game) {
+            if (atStep)
+                atStep(game, step);
+        });
+    };
     return {
-        Click("GAMEMENU_BookTarget"), // the journal opens
-        Advance(500).Marked("step 1"),
-        Click("GAMEMENU_BookTarget").Marked("step 2"), // and closes
-        MoveTo("wheel").Marked("step 3"),
-        Click("wheel").Marked("step 4"),
-        Advance(1000), // the wheel flies into the inventory
-        Click("Target_zoom_2").Marked("step 5"),
-        Advance(500),
-        PickUp("inventory_wheel").Marked("step 6"),
-        DropOn("z2_Target_use_wheel"),
-        Advance(1000).Marked("step 7"), // the wheel is fitted; the close-up stays open
-        Click("global_zoom_frame_close_button"),
-        Advance(1500).Marked("step 9"), // the close-up closes and the cart rolls aside
-        Click("Target_Screen_02").Marked("step 10"),
-        UntilState(kScreen02),
+        at(0),
+        Press("GAMEMENU_BookTarget"), // the journal opens
+        Wait(500),
+        at(1),
+        Press("GAMEMENU_BookTarget"), // and closes
+        at(2),
+        Call("move to wheel", [](GameDriver& game) { game.MoveTo("wheel"); }),
+        at(3),
+        Press("wheel"),
+        at(4),
+        Wait(1000), // the wheel flies into the inventory
+        Press("Target_zoom_2"),
+        Wait(500),
+        at(5),
+        Call("pick up inventory_wheel", [](GameDriver& game) { game.PickUpItem("inventory_wheel"); }),
+        at(6),
+        Press("z2_Target_use_wheel"),
+        Wait(1000), // the wheel is fitted; the close-up stays open
+        at(7),
+        Press("global_zoom_frame_close_button"),
+        Wait(1500), // the close-up closes, the cart rolls aside
+        at(9),
+        Press("Target_Screen_02"),
+        at(10),
+        UntilState(kCamp),
     };
 }
 
-DriverPath Screen01SetTheWheel() {
-    return Join({
-        {Click("wheel"), Advance(1000), Click("Target_zoom_2"), Advance(500)},
+std::vector<DriverStep> FirstLocationWheelPath() {
+    return {
+        Press("wheel"),
+        Wait(1000),
+        Press("Target_zoom_2"),
+        Wait(500),
         Carry("inventory_wheel", "z2_Target_use_wheel"),
-        // The wheel is fitted, the close-up closes with its flourish, the cart
-        // rolls aside.
-        {Advance(3500).Marked("cart out")},
-    });
+        Wait(3500), // the wheel fitted, the close-up's flourish and closing, the cart rolls
+    };
 }
 
-DriverPath Screen01ToChest() {
-    return {Click("Target_zoom_3"), Advance(500), Click("z3_sunduk"), UntilState(kScreen01P1)};
+std::vector<DriverStep> FirstLocationChestPath() {
+    return {Press("Target_zoom_3"), Wait(500), Press("z3_sunduk"), UntilState(kArrowBoard)};
 }
 
-DriverPath Screen01ToCamp() { return {Click("Target_Screen_02"), UntilState(kScreen02)}; }
+std::vector<DriverStep> FirstLocationToCampPath() { return {Press("Target_Screen_02"), UntilState(kCamp)}; }
 
-DriverPath Screen01Teapot() {
-    return Join({
-        Carry("inventory_slingshot", "Target_use_slingshot"),
-        {Advance(1000).Marked("teapot down"), Click("teapot"), Advance(1000)},
-    });
+std::vector<DriverStep> FirstLocationTeapotPath() {
+    return {Carry("inventory_slingshot", "Target_use_slingshot"), Wait(1000), Press("teapot"), Wait(1000)};
 }
 
-DriverPath Screen01ToHill() {
-    return Join({
-        {Click("Target_zoom_1"), Advance(500), Click("z1_Target_use_wooden_bars"), Click("z1_palk_niz")},
+std::vector<DriverStep> FirstLocationHillPath() {
+    return {
+        Press("Target_zoom_1"),
+        Wait(500),
+        Press("z1_Target_use_wooden_bars"), // the first look
+        Press("z1_palk_niz"),
         Carry("inventory_wooden_bars", "z1_Target_use_wooden_bars"),
-        {Advance(1000).Marked("ladder mended"), Click("Target_Screen_20"), UntilState(kScreen20)},
-    });
+        Wait(1000),
+        Press("Target_Screen_20"),
+        UntilState(kHill),
+    };
 }
 
-} // namespace chapter1
+} // namespace testing_support
