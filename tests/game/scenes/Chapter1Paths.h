@@ -24,6 +24,16 @@ std::vector<DriverStep> ExcavationSearch1Path();
 // listed object, the found window's OK; back in the camp.
 std::vector<DriverStep> ExcavationSearch2Path();
 
+// The ruins (state 18) as the second tester, who carries the granted items and for whom
+// the entry marks the tent's clue found and the third chapter's maze solved: the three
+// close-ups done, then down to the rings lock (state 19).
+std::vector<DriverStep> RuinsPath();
+
+// The rings lock (state 19) as the second tester: three hatchet blows, the three
+// bas-relief pieces, each ring turned half round by its grip; the door opens into the
+// cave (state 33).
+std::vector<DriverStep> RingsLockPath();
+
 } // namespace testing_support
 
 namespace testing_support {
