@@ -11,6 +11,7 @@
 // both sides draw once into the same frame and their pixels are compared. The full-screen
 // tinted and faded blits and the unscaled background are also set against a memcpy of
 // the frame (goals: at most 2 and 1.1).
+#include "bench/PixelDifference.h"
 #include "bench/RatioReporter.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
@@ -284,13 +285,7 @@ void PixmanBackgroundDraw(benchmark::State& state, BackgroundKind kind) {
 }
 
 // The largest channel difference of the two frames.
-int MostApart(const uint32_t* a, const std::vector<uint32_t>& b) {
-    int most = 0;
-    for (size_t i = 0; i < b.size(); ++i)
-        for (int shift = 0; shift < 24; shift += 8)
-            most = std::max(most, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
-    return most;
-}
+int MostApart(const uint32_t* a, const std::vector<uint32_t>& b) { return ComparePixels(a, b.data(), b.size(), 0).most; }
 
 // Both sides draw each scenario once into a fresh frame.
 bool SamePixels() {

@@ -17,6 +17,7 @@
 // ratio. The same frame is also drawn on the 3D road (SDL's software renderer, and OpenGL
 // where a context can be made) against the 2D road in the same run, in wall time; how far
 // its picture lies from the 2D road's is printed at the end.
+#include "bench/PixelDifference.h"
 #include "bench/RatioReporter.h"
 #include "bench/TheoraLibyuv.h"
 #include "engine/cache/hxResourceCache.h"
@@ -396,24 +397,7 @@ struct Road3D {
 const Road3D kRoads3D[] = {{"software", platform::Renderer3D::Software}, {"opengl", platform::Renderer3D::OpenGL}};
 
 // How far the 3D frame lies from the 2D frame, once per renderer, printed at the end.
-struct Difference {
-    int maxChannel = 0;
-    size_t over4 = 0, pixels = 0;
-};
-std::map<std::string, Difference> gDifferences;
-
-Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    Difference d;
-    d.pixels = std::min(a.size(), b.size());
-    for (size_t i = 0; i < d.pixels; ++i) {
-        int most = 0;
-        for (int s = 0; s < 24; s += 8)
-            most = std::max(most, std::abs(int((a[i] >> s) & 0xFF) - int((b[i] >> s) & 0xFF)));
-        d.maxChannel = std::max(d.maxChannel, most);
-        d.over4 += most > 4;
-    }
-    return d;
-}
+std::map<std::string, PixelDifference> gDifferences;
 
 void BM_Frame3D(benchmark::State& state, const Road3D* road) {
     OurFrame frame(1024, &road->renderer);
@@ -427,7 +411,8 @@ void BM_Frame3D(benchmark::State& state, const Road3D* road) {
         const std::vector<uint32_t> shown = frame.Shown();
         frame.Use2DRoad();
         frame.Draw(false);
-        gDifferences[road->name] = Compare(shown, frame.Shown());
+        gDifferences[road->name] =
+            ComparePixels(shown.data(), frame.Shown().data(), std::min(shown.size(), frame.Shown().size()), 4);
     }
 }
 
@@ -546,16 +531,10 @@ bool SamePixels(int width) {
     theirs.Draw();
     const std::vector<uint32_t>& a = ours.Shown();
     const std::vector<uint32_t>& b = theirs.Shown();
-    size_t apart = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        for (int shift = 0; shift < 24; shift += 8)
-            if (std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)) > kTolerance) {
-                ++apart;
-                break;
-            }
+    const PixelDifference d = ComparePixels(a.data(), b.data(), std::min(a.size(), b.size()), kTolerance);
     std::printf("%d x %d: %.2f %% of the pixels more than %d apart from pixman's\n", width, kH,
-                100.0 * double(apart) / double(a.size()), kTolerance);
-    return a.size() == b.size() && double(apart) <= kMostApart * double(a.size());
+                100.0 * d.ShareApart(), kTolerance);
+    return a.size() == b.size() && d.ShareApart() <= kMostApart;
 }
 #endif
 
@@ -613,7 +592,7 @@ int main(int argc, char** argv) {
     }
     for (const auto& [name, d] : gDifferences)
         std::printf("Frame3D-%s: max channel difference to the 2D road %d, %.2f %% of pixels more than 4 apart\n",
-                    name.c_str(), d.maxChannel, d.pixels ? 100.0 * double(d.over4) / double(d.pixels) : 0.0);
+                    name.c_str(), d.most, 100.0 * d.ShareApart());
     benchmark::Shutdown();
     return 0;
 }

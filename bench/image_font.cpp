@@ -8,6 +8,7 @@
 #include "framework/graphics/fonts/ImageFont.h"
 #include "framework/graphics/codecs/ImageLib.h"
 #include "framework/graphics/MemoryImage.h"
+#include "bench/PixelDifference.h"
 #include "bench/RatioReporter.h"
 #include "tools/sampledata/FontMaker.h"
 
@@ -172,15 +173,10 @@ bool SamePixels() {
     DrawOurs(s, g);
     PixmanText theirs(s);
     theirs.Draw();
-    int most = 0;
-    size_t changed = 0;
-    const uint32_t* a = ours.GetBits();
-    for (size_t i = 0; i < screen.size(); ++i) {
-        changed += a[i] != kBackground;
-        for (int shift = 0; shift < 24; shift += 8)
-            most = std::max(most, std::abs(int((a[i] >> shift) & 0xFF) - int((theirs.frame[i] >> shift) & 0xFF)));
-    }
-    return changed > 0 && most <= kTolerance;
+    const std::vector<uint32_t> background(screen.size(), kBackground);
+    const PixelDifference d =
+        ComparePixels(ours.GetBits(), theirs.frame.data(), screen.size(), kTolerance, background.data());
+    return d.ours > 0 && d.most <= kTolerance;
 }
 
 } // namespace

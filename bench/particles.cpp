@@ -9,6 +9,7 @@
 // The twin has pixman do the same pixel work: the draws of one frame, as the sources made
 // them, composited by pixman each iteration (bench/PixmanParticles.h). Before timing, both sides draw
 // that frame on the same picture and the pixels are compared.
+#include "bench/PixelDifference.h"
 #include "bench/RatioReporter.h"
 #ifdef HAVE_PIXMAN
 #include "bench/PixmanParticles.h"
@@ -180,21 +181,10 @@ bool SamePixels(bool fast) {
     std::vector<uint32_t> ours;
     PixmanFrame theirs(NoteFrame(fast, &ours));
     theirs.particles.Draw();
-    size_t drawn = 0, apart = 0;
-    for (size_t i = 0; i < ours.size(); ++i) {
-        const uint32_t a = ours[i] & 0xFFFFFF, b = theirs.pixels[i] & 0xFFFFFF, o = kBackground & 0xFFFFFF;
-        if (a == o && b == o)
-            continue;
-        ++drawn;
-        for (int shift = 0; shift < 24; shift += 8)
-            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kTolerance) {
-                ++apart;
-                break;
-            }
-    }
-    std::printf("%zu pixels drawn, %.1f %% more than %d apart\n", drawn, 100.0 * double(apart) / double(drawn),
-                kTolerance);
-    return drawn > 0 && double(apart) <= kMostApart * double(drawn);
+    const std::vector<uint32_t> background(ours.size(), kBackground);
+    const PixelDifference d = ComparePixels(ours.data(), theirs.pixels.data(), ours.size(), kTolerance, background.data());
+    std::printf("%zu pixels drawn, %.1f %% more than %d apart\n", d.drawn, 100.0 * d.ShareApart(), kTolerance);
+    return d.drawn > 0 && d.ShareApart() <= kMostApart;
 }
 #endif
 

@@ -21,6 +21,7 @@
 // differ a little between the three).
 #include "framework/graphics/Color.h"
 #include "framework/graphics/raster/RasterizeTriangleStrip.h"
+#include "bench/PixelDifference.h"
 #include "bench/RatioReporter.h"
 
 #include <SDL.h>
@@ -407,23 +408,10 @@ double ShareApart(Frame& frame, bool colours, OursDraw ours, TheirsDraw theirs) 
     const std::vector<uint32_t> mine = frame.pixels;
     frame.Reset();
     theirs();
-    size_t drawn = 0, apart = 0, drawnByUs = 0, drawnByThem = 0;
-    for (size_t i = 0; i < before.size(); ++i) {
-        const uint32_t a = mine[i] & 0xFFFFFF, b = frame.pixels[i] & 0xFFFFFF, o = before[i] & 0xFFFFFF;
-        drawnByUs += a != o;
-        drawnByThem += b != o;
-        if (a == o && b == o)
-            continue;
-        ++drawn;
-        for (int shift = 0; shift < 24; shift += 8)
-            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kTolerance) {
-                ++apart;
-                break;
-            }
-    }
+    const PixelDifference d = ComparePixels(mine.data(), frame.pixels.data(), before.size(), kTolerance, before.data());
     if (!colours)
-        return drawnByUs ? std::fabs(double(drawnByThem) / double(drawnByUs) - 1) : 1.0;
-    return drawn ? double(apart) / double(drawn) : 1.0;
+        return d.ours ? std::fabs(double(d.theirs) / double(d.ours) - 1) : 1.0;
+    return d.ShareApart();
 }
 
 bool SamePixels() {

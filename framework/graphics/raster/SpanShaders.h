@@ -519,25 +519,30 @@ RASTER_PIXEL_INLINE bool TexturedShader<Format, Sampler, Modulation, kBlendBit>:
     if constexpr (!kFourAtOnce) {
         return false;
     } else {
-        // Per pixel: the texel's alpha skips it (8 or less), its weight w stores the colour
-        // as it is (240 on) or blends it.
-        uint32_t w[4];
-        int skip = 0, store = 0;
-        for (int k = 0; k < 4; ++k) {
-            const uint32_t alpha = t[k] >> 24;
-            w[k] = Modulation::kModulates ? (context.tint.a * alpha) >> 8 : alpha;
-            skip |= (alpha <= 8) << k;
-            store |= (w[k] >= kOpaqueWeight) << k;
-        }
-        if constexpr (std::is_same_v<Format, Argb8888>) {
-            // The lanes hold the blend over an opaque pixel of a weight above 0.
-            for (int k = 0; k < 4; ++k)
-                if (!((skip | store) >> k & 1) && ((p[k] >> 24) != 255 || w[k] == 0))
-                    return false;
-        }
-        const __m128i zero = _mm_setzero_si128();
         // Built from the values, not loaded: four stores then one wide load would wait.
         const __m128i texels = _mm_setr_epi32(int(t[0]), int(t[1]), int(t[2]), int(t[3]));
+        const __m128i dest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Per pixel: the texel's alpha skips it (8 or less), its weight w stores the colour
+        // as it is (240 on) or blends it; w in each 32-bit lane, below 256.
+        const __m128i alpha = _mm_srli_epi32(texels, 24);
+        __m128i w = alpha;
+        if constexpr (Modulation::kModulates)
+            w = _mm_srli_epi32(_mm_mullo_epi16(alpha, _mm_set1_epi32(int(context.tint.a))), 8);
+        const __m128i skipMask = _mm_cmplt_epi32(alpha, _mm_set1_epi32(9));
+        const __m128i storeMask = _mm_cmpgt_epi32(w, _mm_set1_epi32(int(kOpaqueWeight) - 1));
+        if constexpr (std::is_same_v<Format, Argb8888>) {
+            // The lanes hold the blend over an opaque pixel of a weight above 0.
+            const __m128i blends = _mm_andnot_si128(_mm_or_si128(skipMask, storeMask), _mm_set1_epi32(-1));
+            const __m128i other = _mm_or_si128(
+                _mm_cmpeq_epi32(w, _mm_setzero_si128()),
+                _mm_andnot_si128(_mm_cmpeq_epi32(_mm_srli_epi32(dest, 24), _mm_set1_epi32(255)), _mm_set1_epi32(-1)));
+            if (_mm_movemask_epi8(_mm_and_si128(blends, other)))
+                return false;
+        }
+        // w in all four 16-bit lanes of its pixel.
+        const __m128i wPairs = _mm_or_si128(w, _mm_slli_epi32(w, 16));
+        const __m128i wLow = _mm_unpacklo_epi32(wPairs, wPairs), wHigh = _mm_unpackhi_epi32(wPairs, wPairs);
+        const __m128i zero = _mm_setzero_si128();
         __m128i low = _mm_unpacklo_epi8(texels, zero), high = _mm_unpackhi_epi8(texels, zero);
         if constexpr (Modulation::kModulates) {
             // Each channel (c x f) >> 8; the alpha lane's factor is 0.
@@ -549,13 +554,8 @@ RASTER_PIXEL_INLINE bool TexturedShader<Format, Sampler, Modulation, kBlendBit>:
         }
         const __m128i modulated = _mm_packus_epi16(low, high);
         // The weighted colour: each channel (m x w) >> 8, w below 240 (products below 65536).
-        const __m128i wLow = _mm_setr_epi16(short(w[0]), short(w[0]), short(w[0]), short(w[0]), short(w[1]),
-                                            short(w[1]), short(w[1]), short(w[1]));
-        const __m128i wHigh = _mm_setr_epi16(short(w[2]), short(w[2]), short(w[2]), short(w[2]), short(w[3]),
-                                             short(w[3]), short(w[3]), short(w[3]));
         const __m128i weightedLow = _mm_srli_epi16(_mm_mullo_epi16(low, wLow), 8);
         const __m128i weightedHigh = _mm_srli_epi16(_mm_mullo_epi16(high, wHigh), 8);
-        const __m128i dest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         __m128i dLow = _mm_unpacklo_epi8(dest, zero), dHigh = _mm_unpackhi_epi8(dest, zero);
         if constexpr (std::is_same_v<Format, Argb8888>) {
             // Over an opaque pixel: m w + ((((D x 255) >> 8) x (256 - w)) >> 8), saturating.
@@ -574,9 +574,6 @@ RASTER_PIXEL_INLINE bool TexturedShader<Format, Sampler, Modulation, kBlendBit>:
         }
         const __m128i blended =
             _mm_packus_epi16(_mm_add_epi16(weightedLow, dLow), _mm_add_epi16(weightedHigh, dHigh));
-        const __m128i skipMask = _mm_setr_epi32(-(skip & 1), -(skip >> 1 & 1), -(skip >> 2 & 1), -(skip >> 3 & 1));
-        const __m128i storeMask =
-            _mm_setr_epi32(-(store & 1), -(store >> 1 & 1), -(store >> 2 & 1), -(store >> 3 & 1));
         __m128i out = _mm_or_si128(_mm_and_si128(storeMask, modulated), _mm_andnot_si128(storeMask, blended));
         out = _mm_or_si128(out, _mm_set1_epi32(int(0xFF000000u)));
         out = _mm_or_si128(_mm_and_si128(skipMask, dest), _mm_andnot_si128(skipMask, out));
