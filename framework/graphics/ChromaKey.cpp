@@ -22,6 +22,8 @@ void SetChromaKey(hxChromaKey* key) {
     double t = std::tan(key->acceptAngle * 0.017452778);
     key->tanAngle256 = int(t * 256.0);
     key->cotAngle256 = int(256.0 / std::max(t, 0.001));
+    // Held where distance x scale stays inside an int (distance < 512); past 65280 / 1 a
+    // pixel is cleared anyway, so the bound changes no picture.
     double scale = key->alphaAdjust * 588.8;
-    key->alphaScale = scale >= -16777216.0 ? int(std::min(scale, 16777216.0)) : -16777216;
+    key->alphaScale = scale >= -4194304.0 ? int(std::min(scale, 4194304.0)) : -4194304;
 }

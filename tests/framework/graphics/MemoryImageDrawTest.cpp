@@ -264,6 +264,11 @@ TEST(MemoryImageDraw, VideoFrames) {
 TEST(MemoryImageDraw, KeyedVideoFrames) {
     // Green key: luma 149, direction (-79, -100), tan256 238, inv256 274. A sample on the key
     // direction lies 126 along it.
+    for (float huge : {1e9f, -1e9f}) { // a data file's extreme fade: no product overflows
+        MemoryImage image;
+        Frame(2, 2, 200, 128 - 100, 128 - 127).To(image, GreenKey(huge)); // 160 along the key
+        EXPECT_EQ(Bits(image), std::vector<uint32_t>(4, huge > 0 ? 0u : 0xFF000000u | Bits(image)[0])) << huge;
+    }
     {
         MemoryImage image;
         Frame(2, 2, 200, 128 - 79, 128 - 100).To(image, GreenKey(1.0f)); // 126 x 588 >= 65280

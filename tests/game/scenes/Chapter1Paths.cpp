@@ -2,6 +2,104 @@
 
 namespace testing_support {
 
+using namespace steps;
+
+namespace {
+const int kCart = 7, kCamp = 9, kExcavation = 10, kSwamp = 12, kForest = 14;
+// Long enough for a scene's short animations and the zoom frame's opening.
+const int64_t kBeat = 600;
+// A picked item's flight into the inventory and a solved close-up's closing.
+const int64_t kFlight = 1500;
+} // namespace
+
+std::vector<DriverStep> CampPath() {
+    return {
+        // The story told over the camp: its fade-in, the skip, its fade-out.
+        Wait(kBeat),
+        Press("tr021_skip"),
+        Wait(kBeat),
+        // Close-up 2: the shovel comes back after the first dig; the key closes it.
+        Press("Target_zoom_2"),
+        Wait(kBeat),
+        Carry("inventory_showel", "z2_Target_use_showel"),
+        Wait(kBeat),
+        Press("z2_Target_use_showel"),
+        Wait(kBeat),
+        Press("z2_chest_key"),
+        Wait(kFlight),
+        // Close-up 3: fuelled, lit, lifted; the wire cutter comes back after cuts 1 and 2.
+        Press("Target_zoom_3"),
+        Wait(kBeat),
+        Carry("inventory_raw_gas", "z3_lantern"),
+        Wait(kBeat),
+        Carry("inventory_lighter", "z3_lantern"),
+        Wait(kBeat),
+        Press("z3_lantern"),
+        Wait(kFlight),
+        Carry("inventory_wire-cutter", "z3_ts1c"),
+        Wait(kBeat),
+        Press("z3_ts2c"),
+        Wait(kBeat),
+        Press("z3_ts3c"),
+        Wait(kBeat),
+        Press("global_zoom_frame_close_button"),
+        Wait(kBeat),
+        // Close-up 1: handle set and turned, the rope cut, the shard taken.
+        Press("Target_zoom_1"),
+        Wait(kBeat),
+        Carry("inventory_crane_handle", "z1_Target_use_crane_handle"),
+        Wait(kBeat),
+        Press("z1_Target_use_crane_handle"),
+        Wait(kBeat),
+        Carry("inventory_knife", "z1_Target_use_knife"),
+        Wait(kBeat),
+        Press("z1_crystal_lay"),
+        Wait(kFlight),
+    };
+}
+
+std::vector<DriverStep> ExcavationSearch1Path() {
+    return {
+        Wait(kBeat),
+        // The shards in an order of their own.
+        Press("u_amphora3"),
+        Press("Target_amphora"),
+        Press("u_amphora1"),
+        Press("Target_amphora"),
+        Press("u_amphora4"),
+        Press("Target_amphora"),
+        Press("u_amphora2"),
+        Press("Target_amphora"),
+        Press("u_sling"),
+        Press("Target_slingshot"),
+        Wait(kBeat),
+        Press("u_scutch"),
+        Press("Target_cuneiform"),
+        Wait(kBeat),
+        FindAllObjects(kExcavation),
+        Wait(kBeat),
+        Press("sof_ok"),
+        UntilState(kCamp),
+    };
+}
+
+std::vector<DriverStep> ExcavationSearch2Path() {
+    return {
+        Wait(kBeat),
+        Press("u_stone"),
+        Wait(kBeat),
+        Press("sw_handle"),
+        Wait(kBeat),
+        Press("u_roga"),
+        Press("Target_deer"),
+        Wait(kBeat),
+        FindAllObjects(kExcavation),
+        Wait(kBeat),
+        Press("sof_ok"),
+        UntilState(kCamp),
+    };
+}
+
 const std::vector<std::pair<std::string, int>>& ArrowBoardSolvingTurns() {
     static const std::vector<std::pair<std::string, int>> turns = {
         {"1_1", 3}, {"1_3", 1}, {"1_4", 2}, {"1_5", 2}, {"2_5", 1}, {"3_1", 2}, {"3_2", 2}, {"3_4", 3},
@@ -10,43 +108,44 @@ const std::vector<std::pair<std::string, int>>& ArrowBoardSolvingTurns() {
     return turns;
 }
 
-ScenePath ArrowBoardPath() {
-    ScenePath path;
-    for (const auto& [piece, clicks] : ArrowBoardSolvingTurns())
-        AddClicks(path, piece, clicks);
-    path.push_back(PathStep::AdvanceMs(500)); // the last turns settle
-    path.push_back(PathStep::Click("button_Active"));
-    path.push_back(PathStep::AdvanceMs(10000)); // the board plays itself out
-    path.push_back(PathStep::UseItem("inventory_chest_key", "Target_lock"));
-    path.push_back(PathStep::AdvanceMs(1000));
-    path.push_back(PathStep::Click("Target_lock"));
-    path.push_back(PathStep::AdvanceMs(1000));
-    path.push_back(PathStep::Click("chains_up"));
-    path.push_back(PathStep::AdvanceMs(1000));
-    path.push_back(PathStep::Click("bas-relief_piece_1"));
-    path.push_back(PathStep::UntilState(7));
+std::vector<DriverStep> ArrowBoardPath() {
+    std::vector<DriverStep> path;
+    for (const auto& [piece, presses] : ArrowBoardSolvingTurns())
+        for (int i = 0; i < presses; ++i)
+            path.push_back(Press(piece));
+    path.push_back(Wait(kBeat)); // the last turns settle
+    path.push_back(Press("button_Active"));
+    path.push_back(Wait(10000)); // the board plays itself out
+    path.push_back(Carry("inventory_chest_key", "Target_lock"));
+    path.push_back(Wait(kBeat));
+    path.push_back(Press("Target_lock"));
+    path.push_back(Wait(kBeat));
+    path.push_back(Press("chains_up"));
+    path.push_back(Wait(kBeat));
+    path.push_back(Press("bas-relief_piece_1"));
+    path.push_back(UntilState(kCart));
     return path;
 }
 
-ScenePath PlankFordPath() {
+std::vector<DriverStep> PlankFordPath() {
     // Right presses before each plank: from orientation 0 to 0, 1, 2, 0, 2, 0, 0, 1, 1.
     const int turns[9] = {0, 1, 1, 1, 2, 1, 0, 1, 0};
-    ScenePath path = {
-        PathStep::UseItem("inventory_wooden_planks_1", "Target_doski"),
-        PathStep::AdvanceMs(1000),
-        PathStep::UseItem("inventory_wooden_planks_2", "Target_doski"),
-        PathStep::AdvanceMs(1000),
+    std::vector<DriverStep> path = {
+        Carry("inventory_wooden_planks_1", "Target_doski"),
+        Wait(kBeat),
+        Carry("inventory_wooden_planks_2", "Target_doski"),
+        Wait(kBeat),
     };
     for (int place = 1; place <= 9; ++place) {
-        path.push_back(PathStep::Click("doski"));
+        path.push_back(Press("doski"));
         for (int i = 0; i < turns[place - 1]; ++i)
-            path.push_back(PathStep::RightClick("04p1_background"));
-        path.push_back(PathStep::Click("Target_d" + std::to_string(place)));
+            path.push_back(RightPress("04p1_background"));
+        path.push_back(Press("Target_d" + std::to_string(place)));
     }
-    path.push_back(PathStep::Click("Target_island"));
-    path.push_back(PathStep::AdvanceMs(1000));
-    path.push_back(PathStep::Click("crystal_on_swamp"));
-    path.push_back(PathStep::UntilState(12));
+    path.push_back(Press("Target_island"));
+    path.push_back(Wait(kBeat));
+    path.push_back(Press("crystal_on_swamp"));
+    path.push_back(UntilState(kSwamp));
     return path;
 }
 
@@ -58,24 +157,25 @@ const std::vector<std::pair<std::string, std::string>>& CelticCrossSolvingMoves(
     return moves;
 }
 
-ScenePath CelticCrossPath() {
-    ScenePath path = {
-        PathStep::UseItem("inventory_trowel", "Target_use_trowel"),
-        PathStep::AdvanceMs(1000), // the trowel comes back into the hand
-        PathStep::Click("Target_use_trowel"),
-        PathStep::AdvanceMs(1000),
-        PathStep::Click("Target_use_trowel"),
-        PathStep::AdvanceMs(1000),
-        PathStep::UseItem("inventory_snowflake_puzzle", "Target_use_snowflake_puzzle"),
-        PathStep::AdvanceMs(1000),
+std::vector<DriverStep> CelticCrossPath() {
+    std::vector<DriverStep> path = {
+        // The trowel comes back into the hand after the first two digs.
+        Carry("inventory_trowel", "Target_use_trowel"),
+        Wait(kBeat),
+        Press("Target_use_trowel"),
+        Wait(kBeat),
+        Press("Target_use_trowel"),
+        Wait(kBeat),
+        Carry("inventory_snowflake_puzzle", "Target_use_snowflake_puzzle"),
+        Wait(kBeat),
     };
     for (const auto& [from, to] : CelticCrossSolvingMoves()) {
-        path.push_back(PathStep::Click(from));
-        path.push_back(PathStep::Click(to));
+        path.push_back(Press(from));
+        path.push_back(Press(to));
     }
-    path.push_back(PathStep::AdvanceMs(1000));
-    path.push_back(PathStep::Click("picklock"));
-    path.push_back(PathStep::UntilState(14));
+    path.push_back(Wait(kBeat));
+    path.push_back(Press("picklock"));
+    path.push_back(UntilState(kForest));
     return path;
 }
 

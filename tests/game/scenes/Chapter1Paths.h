@@ -1,8 +1,7 @@
 #pragma once
-// The happy paths through the first chapter's scenes, each from the scene's entry with the
-// items it needs carried, played by the scene's own tests and strung together by the
-// chapter's run.
-#include "tests/game/scenes/ScenePath.h"
+// The happy paths of the first chapter's scenes as driver steps, for each scene's own
+// test and for the chapter's run from the first location to its end.
+#include "tests/game/scenes/DriverSteps.h"
 
 #include <string>
 #include <utility>
@@ -10,22 +9,38 @@
 
 namespace testing_support {
 
-// The arrow board's turns that make its start the solution: piece widget, clicks.
-const std::vector<std::pair<std::string, int>>& ArrowBoardSolvingTurns();
-// The arrow board (state 8) with the chest key carried: the turns, the red button, the
-// board played out, the key in the lock, the lid, the chains, the bas-relief piece; it
-// ends back at the cart (state 7).
-ScenePath ArrowBoardPath();
+// The camp on its first visit, entered and with its items in the inventory (raw gas,
+// lighter, shovel, wire cutter, crane handle, knife): the story told, then close-up 2
+// (two digs, the chest key), close-up 3 (gas, lighter, the lantern, the three fastenings;
+// the tent opens) and close-up 1 (handle set and turned, the rope cut, the crystal shard).
+std::vector<DriverStep> CampPath();
 
-// The plank ford (state 13) with both bundles of planks carried: the bundles on the bank,
-// nine planks each turned to its place and laid, the island searched, the crystal shard
-// taken; it ends back at the swamp (state 12).
-ScenePath PlankFordPath();
+// The excavation's first search, entered from the camp: the four shards onto the
+// amphora, the sling onto its handle, the scutch onto the tablet, every listed object,
+// the found window's OK; back in the camp.
+std::vector<DriverStep> ExcavationSearch1Path();
+
+// The excavation's second search, entered from the camp once the range finder has
+// reached its state 2: the stone and the sword moved, the antlers put on the deer, every
+// listed object, the found window's OK; back in the camp.
+std::vector<DriverStep> ExcavationSearch2Path();
+
+// The arrow board's turns that make its start the solution: piece widget, presses.
+const std::vector<std::pair<std::string, int>>& ArrowBoardSolvingTurns();
+// The arrow board, entered with the chest key carried: the turns, the red button, the
+// board played out, the key in the lock, the lid, the chains, the bas-relief piece; back
+// at the cart.
+std::vector<DriverStep> ArrowBoardPath();
+
+// The plank ford, entered with both bundles of planks carried: the bundles on the bank,
+// nine planks each turned for its place and laid, the island searched, the crystal shard
+// taken; back at the swamp.
+std::vector<DriverStep> PlankFordPath();
 
 // The celtic cross's moves that solve its board: from cell, to cell.
 const std::vector<std::pair<std::string, std::string>>& CelticCrossSolvingMoves();
-// The celtic cross (state 15) with the trowel and the snowflake carried: three digs, the
-// snowflake, the twelve moves, the picklock; it ends back in the forest (state 14).
-ScenePath CelticCrossPath();
+// The celtic cross, entered with the trowel and the snowflake carried: three digs, the
+// snowflake, the twelve moves, the picklock; back in the forest.
+std::vector<DriverStep> CelticCrossPath();
 
 } // namespace testing_support

@@ -1,0 +1,53 @@
+#pragma once
+// A play kept as data: a list of steps the game driver runs in order (enter a state,
+// press a widget by name, carry an inventory item to a widget, right press, drag, let the
+// clock run, press a key, wait for a state, or a named step of the test's own). Scene
+// tests run their happy paths from such lists; a chapter's run strings them together.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class GameDriver;
+
+struct DriverStep {
+    enum class Kind { kEnter, kPress, kRightPress, kCarry, kDrag, kWait, kJump, kKey, kUntilState, kCall };
+    Kind kind = Kind::kWait;
+    std::string widget; // pressed, carried or dragged; the name of a call
+    std::string target; // where it is carried or dragged to
+    int64_t value = 0;  // a state, milliseconds or a virtual key
+    std::function<void(GameDriver&)> call;
+
+    // For failure messages: "press Target_zoom_2".
+    std::string Describe() const;
+};
+
+namespace steps {
+DriverStep Enter(int state);
+DriverStep Press(const std::string& widget);
+DriverStep RightPress(const std::string& widget);
+// The item taken from the inventory strip into the hand, then a press on the target.
+DriverStep Carry(const std::string& item, const std::string& target);
+DriverStep Drag(const std::string& from, const std::string& to);
+// The clock run on by so many milliseconds, update by update.
+DriverStep Wait(int64_t ms);
+// The clock jumped on, then one update: for long timers.
+DriverStep Jump(int64_t ms);
+DriverStep Key(int virtualKey);
+// Updates until the state is reached; a failure after a few thousand.
+DriverStep UntilState(int state);
+DriverStep Call(const std::string& name, std::function<void(GameDriver&)> call);
+// Presses every piece of the scene's search that can be found now and is not yet, each
+// followed by its fly-out, until the list is complete or nothing more can be pressed.
+DriverStep FindAllObjects(int state);
+} // namespace steps
+
+// Runs the steps in order; a step that fails names itself and its place in the list.
+void RunSteps(GameDriver& game, const std::vector<DriverStep>& list);
+
+// The pieces of a state's scene that can be found now: accessible, not found, counted.
+std::vector<std::string> FindablePieces(GameDriver& game, int state);
+
+} // namespace testing_support
