@@ -10,7 +10,7 @@ namespace testing_support {
 using namespace steps;
 
 namespace {
-const int kCart = 7, kCamp = 9, kExcavation = 10, kSwamp = 12, kForest = 14;
+const int kCart = 7, kCamp = 9, kExcavation = 10, kSwamp = 12, kForest = 14, kMaze = 16, kRuins = 18;
 // Long enough for a scene's short animations and the zoom frame's opening.
 const int64_t kBeat = 600;
 // A picked item's flight into the inventory and a solved close-up's closing.
@@ -181,6 +181,42 @@ std::vector<DriverStep> CelticCrossPath() {
     path.push_back(Wait(kBeat));
     path.push_back(Press("picklock"));
     path.push_back(UntilState(kForest));
+    return path;
+}
+
+std::vector<DriverStep> ForestBunnyPath() { return {Press("bunny"), Wait(kFlight)}; }
+
+std::vector<DriverStep> ForestHoneyPath() {
+    return {
+        Press("Target_zoom_1"),
+        Wait(kBeat),
+        Carry("inventory_lantern", "z1_Target_use_bowl"),
+        Wait(kBeat),
+        // The bowl fills, flies to the strip, and the close-up closes for good.
+        Carry("inventory_bowl", "z1_Target_use_bowl"),
+        Wait(2 * kFlight),
+    };
+}
+
+std::vector<DriverStep> ForestToMazePath() {
+    return {Press("Target_Screen_05_p2"), UntilState(kMaze), Wait(kBeat)};
+}
+
+std::vector<DriverStep> MazePath() {
+    std::vector<DriverStep> path = {
+        Press("Target_zoom_1"),
+        Wait(kBeat),
+        // The coal draws on the map, the close-up closes, the walk begins.
+        Carry("inventory_piece_of_coal", "z1_map"),
+        Wait(2 * kFlight),
+    };
+    for (const char* go : {"Target_01", "Target_02", "Target_03", "Target_04", "Target_05"}) {
+        path.push_back(Press(go));
+        path.push_back(Wait(kBeat));
+    }
+    path.push_back(Press("Target_Screen_06"));
+    path.push_back(UntilState(kRuins));
+    path.push_back(Wait(kBeat));
     return path;
 }
 
