@@ -118,7 +118,7 @@ std::vector<DriverStep> ArrowBoardPath() {
     for (const auto& [piece, presses] : ArrowBoardSolvingTurns())
         for (int i = 0; i < presses; ++i)
             path.push_back(Press(piece));
-    path.push_back(Wait(kBeat)); // the last turns settle
+    path.push_back(Wait(2000)); // the last turns settle (a turn takes about 1.3 s)
     path.push_back(Press("button_Active"));
     path.push_back(Wait(10000)); // the board plays itself out
     path.push_back(Carry("inventory_chest_key", "Target_lock"));

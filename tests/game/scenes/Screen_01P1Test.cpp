@@ -1,6 +1,8 @@
 // The arrow board on the chest: its rules as pure functions of the pieces.
 #include "game/scenes/chapter1/ArrowBoard.h"
+#include "game/scenes/chapter1/Screen_01P1.h"
 #include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/MiniGameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +170,31 @@ TEST(ArrowBoardRules, AResetUndoesTurnsAndBringsEveryPieceHome) {
         EXPECT_TRUE(chain.empty());
     EXPECT_EQ(board.PieceAt(0, 0), 0);
     EXPECT_EQ(board.PieceAt(2, 2), -1);
+}
+
+} // namespace screen_01p1_test
+
+namespace screen_01p1_test {
+
+const int kChest = 8, kCart = 7;
+const char* const kKey = "inventory_chest_key";
+
+class ArrowBoardScene : public MiniGameTest {
+protected:
+    TScreen_01P1& Scene() { return *static_cast<TScreen_01P1*>(game.App().GetScene(kChest)); }
+    const TArrowPiece& Piece(const std::string& name) {
+        for (const TArrowPiece& piece : Scene().board.pieces)
+            if (piece.homeRow == name[0] - '1' && piece.homeColumn == name[2] - '1')
+                return piece;
+        ADD_FAILURE() << name;
+        return Scene().board.pieces[0];
+    }
+};
+
+TEST_F(ArrowBoardScene, HappyPathByPresses) {
+    Enter(kChest, {{kKey, "Chest Key"}});
+    Run(testing_support::ArrowBoardPath());
+    EXPECT_EQ(game.State(), kCart);
 }
 
 } // namespace screen_01p1_test

@@ -1,5 +1,8 @@
 // The plank ford: its rules.
 #include "game/scenes/chapter1/PlankFord.h"
+#include "game/scenes/chapter1/Screen_04P1.h"
+#include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/MiniGameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,27 @@ TEST(PlankFordRules, EachPlaceTakesItsOrientationAndRightPressesCycleThree) {
     EXPECT_EQ(TPlankFord::Turned(0), 1);
     EXPECT_EQ(TPlankFord::Turned(1), 2);
     EXPECT_EQ(TPlankFord::Turned(2), 0);
+}
+
+} // namespace screen_04p1_test
+
+namespace screen_04p1_test {
+
+const int kFord = 13, kSwamp = 12;
+
+class PlankFordScene : public MiniGameTest {
+protected:
+    TScreen_04P1& Scene() { return *static_cast<TScreen_04P1*>(game.App().GetScene(kFord)); }
+    void EnterWithPlanks() {
+        Enter(kFord, {{"inventory_wooden_planks_1", "Wooden Planks"}, {"inventory_wooden_planks_2", "Wooden Planks"}});
+    }
+};
+
+TEST_F(PlankFordScene, HappyPathByPresses) {
+    EnterWithPlanks();
+    Run(testing_support::PlankFordPath());
+    EXPECT_EQ(game.State(), kSwamp);
+    EXPECT_TRUE(Carries("inventrory_crystal_shard_cnt5"));
 }
 
 } // namespace screen_04p1_test

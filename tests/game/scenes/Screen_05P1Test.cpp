@@ -1,5 +1,7 @@
 // The celtic cross: the hexagonal board's rules as pure functions.
 #include "game/scenes/chapter1/HexGrid.h"
+#include "game/scenes/chapter1/Screen_05P1.h"
+#include "tests/game/scenes/MiniGameTest.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,27 @@ TEST(HexGridRules, OnlyPieceNumbersAreKeptOnTheBoard) {
     grid.Set(0, 0, 4);
     grid.Set(6, 10, 4);
     EXPECT_EQ(grid.cells[0], 0);
+}
+
+} // namespace screen_05p1_test
+
+namespace screen_05p1_test {
+
+const int kCross = 15, kForest = 14;
+
+class CelticCrossScene : public MiniGameTest {
+protected:
+    TScreen_05P1& Scene() { return *static_cast<TScreen_05P1*>(game.App().GetScene(kCross)); }
+    void EnterWithTools() {
+        Enter(kCross, {{"inventory_trowel", "Trowel"}, {"inventory_snowflake_puzzle", "Snowflake Puzzle"}});
+    }
+};
+
+TEST_F(CelticCrossScene, HappyPathByPresses) {
+    EnterWithTools();
+    Run(testing_support::CelticCrossPath());
+    EXPECT_EQ(game.State(), kForest);
+    EXPECT_TRUE(Carries("inventory_lockpick"));
 }
 
 } // namespace screen_05p1_test
