@@ -202,8 +202,10 @@ TEST_F(ForestTest, TheShredAnswersAndHintsPointOnlyWhereSomethingIsOpen) {
     EXPECT_TRUE(AskHint());
     EXPECT_TRUE(Hints().m_bHintAvailable);
     game.AdvanceMs(4000);
-    // Nothing open here, in the maze or beyond: asking the maze points nowhere either.
-    game.App().mInventory.RemoveItem("inventory_piece_of_coal");
+    // Nothing open here, at the cross, in the maze or beyond: asking the maze points
+    // nowhere either.
+    for (const char* item : {"inventory_piece_of_coal", "inventory_trowel", "inventory_snowflake_puzzle"})
+        game.App().mInventory.RemoveItem(item);
     EXPECT_FALSE(AskHint());
     EXPECT_TRUE(Hints().m_bHintAvailable);
 }
