@@ -49,6 +49,12 @@ void PlaySound(int id) {
         gGameApp->mSoundBank.Play(id, false);
 }
 
+// A window already closed has nothing to fade out.
+void CloseTutorialWindow() {
+    if (gGameApp && gGameApp->mTutorialWindow.m_bOpened)
+        gGameApp->mTutorialWindow.Close();
+}
+
 } // namespace
 
 TScreen_02::TScreen_02()
@@ -146,7 +152,7 @@ void TScreen_02::ShowTutorialStep() {
     // A step index from a saved game may point anywhere: only a listed step shows.
     const int count = int(tutorialSteps_.size());
     if (m_iCurrentMessage < 0 || m_iCurrentMessage >= count || tutorialSteps_[size_t(m_iCurrentMessage)].second.empty()) {
-        gGameApp->mTutorialWindow.Close();
+        CloseTutorialWindow();
         return;
     }
     if (!gGameApp->mTutorialWindow.m_bDisabled) {

@@ -56,6 +56,12 @@ int RangeFinderState() {
 const char* const kShards[4] = {"u_amphora1", "u_amphora2", "u_amphora3", "u_amphora4"};
 const char* const kPlacedShards[4] = {"amphora1", "amphora2", "amphora3", "amphora4"};
 
+// A window already closed has nothing to fade out.
+void CloseTutorialWindow() {
+    if (gGameApp && gGameApp->mTutorialWindow.m_bOpened)
+        gGameApp->mTutorialWindow.Close();
+}
+
 } // namespace
 
 TScreen_02H1::TScreen_02H1() : THiddenObjectScene("02H1", 1021, "screen\\Screen_02_H1\\layout.xml", kCamp) {
@@ -157,7 +163,7 @@ void TScreen_02H1::ShowTutorialStep() {
     // listed step shows.
     const int count = int(tutorialSteps_.size());
     if (m_iCurrentMessage < 0 || m_iCurrentMessage >= count || tutorialSteps_[size_t(m_iCurrentMessage)].second.empty()) {
-        gGameApp->mTutorialWindow.Close();
+        CloseTutorialWindow();
         return;
     }
     if (!gGameApp->mTutorialWindow.m_bDisabled) {
@@ -191,13 +197,13 @@ void TScreen_02H1::UpdateScene() {
         return;
     hxWidget* held = gGameApp->mCursor.GetAttachedWidget();
     if (held && std::string(held->GetName()) == "u_sling" && m_iCurrentMessage == 1) {
-        gGameApp->mTutorialWindow.Close();
+        CloseTutorialWindow();
         NextTutorialStep();
     } else if (!held && m_iCurrentMessage == 2) {
         hxWidget* sling = g_pHxManager ? g_pHxManager->FindWidgetIfAny("u_sling") : nullptr;
         if (!sling || !gGameApp->mInventory.IsWidgetFlying(sling)) {
             m_iCurrentMessage = 1;
-            gGameApp->mTutorialWindow.Close();
+            CloseTutorialWindow();
             ShowTutorialStep();
         }
     }
