@@ -281,6 +281,10 @@ TEST_F(SearchFlowTest, LimitingDropsRandomItemsWhosePiecesStayAsDecoys) {
     game.SetSeed(1);
     search.LimitHiddenObjects(3);
     EXPECT_EQ(remaining(), (std::vector<std::string>{"leaf", "key", "comb"}));
+
+    // A limit below zero is below every size: nothing stays.
+    search.LimitHiddenObjects(-1);
+    EXPECT_TRUE(remaining().empty());
 }
 
 // The click lock of a hidden-object scene (the tent's search) under real presses.
