@@ -277,7 +277,11 @@ void AnimationContainer::LoadState(const char* elementName, TiXmlElement* parent
         m_fCurrentFrame = 0;
     startTime = hxGetGameTime() - float((long long)currentFrame - startFrame) * kFrameSeconds;
     endCallback = std::move(given);
+    const float saved = m_fCurrentFrame;
     SetFrame(currentFrame, 0, true);
+    // A play never shown keeps its position as saved, so that it saves again alike.
+    if (currentFrame < 0)
+        m_fCurrentFrame = saved;
 }
 
 // ---- the editor ----
