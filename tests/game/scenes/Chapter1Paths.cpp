@@ -100,4 +100,94 @@ std::vector<DriverStep> ExcavationSearch2Path() {
     };
 }
 
+namespace {
+const int kForestEdge = 11, kSwamp = 12, kPlankFord = 13, kForest = 14, kVillage = 40;
+// The fade-in and the boy vanishing on the first visit.
+const int64_t kOpening = 2500;
+} // namespace
+
+std::vector<DriverStep> ForestEdgeFirstVisitPath() {
+    return {
+        Wait(kOpening),
+        Press("Target_zoom_1"),
+        Wait(kBeat),
+        Press("z1_showel"),
+        Wait(kFlight),
+        Press("Target_zoom_2"),
+        Wait(kBeat),
+        Press("z2_Target_info_1"),
+        Press("z2_stale_bread"),
+        Wait(kFlight),
+    };
+}
+
+std::vector<DriverStep> ForestEdgeIntoForestPath() {
+    return {
+        Carry("inventory_lantern", "Target_Screen_05"),
+        Wait(kBeat),
+        Press("Target_Screen_05"),
+        UntilState(kForest),
+    };
+}
+
+std::vector<DriverStep> ForestEdgeToSwampPath() {
+    return {
+        Press("Target_Screen_04"),
+        UntilState(kSwamp),
+    };
+}
+
+std::vector<DriverStep> SwampPath() {
+    return {
+        Wait(kBeat),
+        // Close-up 1: the skeleton bites the bread open and trades his musket for the
+        // saber; the second item taken closes it.
+        Press("Target_zoom_1"),
+        Wait(kBeat),
+        Carry("inventory_stale_bread", "z1_Target_use_stale_bread"),
+        Wait(kBeat),
+        Press("z1_lighter"),
+        Wait(kFlight),
+        Carry("inventory_rusty_saber", "z1_Target_musket"),
+        Wait(kBeat),
+        Press("z1_sturdy_musket"),
+        Wait(kFlight),
+        // Close-up 2: the wire cutter, then the teapot filled and taken at once.
+        Press("Target_zoom_2"),
+        Wait(kBeat),
+        Press("z2_wire-cutter"),
+        Wait(kFlight),
+        Carry("inventory_empty_teapot", "z2_Target_use_empty_teapot"),
+        Wait(kFlight),
+        Wait(kFlight),
+        // Two cuts: the saw comes back onto the cursor after the first.
+        Carry("inventory_saw", "Target_use_saw"),
+        Wait(kFlight),
+        Press("Target_use_saw"),
+        Wait(kFlight),
+        Wait(kFlight),
+    };
+}
+
+std::vector<DriverStep> SwampToPlankFordPath() {
+    return {
+        Press("Target_Screen_04_p1"),
+        UntilState(kPlankFord),
+    };
+}
+
+std::vector<DriverStep> SwampToForestEdgePath() {
+    return {
+        Press("Target_Back"),
+        UntilState(kForestEdge),
+    };
+}
+
+std::vector<DriverStep> SwampToVillagePath() {
+    return {
+        Press("Target_Screen_17"),
+        UntilState(kVillage),
+    };
+}
+
 } // namespace testing_support
