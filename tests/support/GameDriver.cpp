@@ -305,6 +305,17 @@ void GameDriver::Drag(const std::string& from, const std::string& to) {
     int fx, fy, tx, ty;
     PointAt(from, fx, fy);
     PointAt(to, tx, ty);
+    DragBetween(fx, fy, tx, ty);
+}
+
+void GameDriver::DragToAt(const std::string& from, int x, int y) {
+    int fx, fy, tx, ty;
+    PointAt(from, fx, fy);
+    WindowPoint(x, y, tx, ty);
+    DragBetween(fx, fy, tx, ty);
+}
+
+void GameDriver::DragBetween(int fx, int fy, int tx, int ty) {
     PressAt(fx, fy, platform::WM_LBUTTONDOWN, 0, false);
     // The pointer travels in a few steps with the button held.
     for (int i = 1; i <= 4; ++i) {

@@ -97,6 +97,8 @@ public:
     void RightClick(const std::string& widget);
     void DoubleClick(const std::string& widget);
     void Drag(const std::string& from, const std::string& to);
+    // The same, let go at a point of the play area.
+    void DragToAt(const std::string& from, int x, int y);
     void MoveTo(const std::string& widget);
     // The left button pressed at the widget's centre and held; Release lets it go where
     // the pointer is.
@@ -172,6 +174,8 @@ private:
     void Step();
     void PressAt(int x, int y, uint32_t down, uint32_t up, bool settle);
     void PointAt(const std::string& widget, int& x, int& y);
+    // Pressed at one window point, moved with the button held, let go at the other.
+    void DragBetween(int fx, int fy, int tx, int ty);
     // A play-area point in window coordinates.
     void WindowPoint(int x, int y, int& wx, int& wy) const;
     std::unique_ptr<Parts> parts_;

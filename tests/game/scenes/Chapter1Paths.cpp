@@ -1,5 +1,10 @@
 #include "tests/game/scenes/Chapter1Paths.h"
 
+#include "game/scenes/chapter1/RingLock.h"
+#include "tests/support/GameDriver.h"
+
+#include <string>
+
 namespace testing_support {
 
 using namespace steps;
@@ -188,6 +193,78 @@ std::vector<DriverStep> SwampToVillagePath() {
         Press("Target_Screen_17"),
         UntilState(kVillage),
     };
+}
+
+std::vector<DriverStep> RuinsPath() {
+    std::vector<DriverStep> path = {
+        // Close-up 1: bowl and trowel taken, the concrete broken, the crane handle taken.
+        Press("Target_zoom_1"),
+        Wait(kBeat),
+        Press("z1_bowl"),
+        Wait(kBeat),
+        Press("z1_trowel"),
+        Wait(kBeat),
+        Carry("inventory_scutch", "z1_Target_use_scutch"),
+        Wait(kBeat),
+        Press("z1_Target_use_scutch"),
+        Wait(kBeat),
+        Press("z1_crane_handle"),
+        Wait(kBeat),
+        Press("global_zoom_frame_close_button"),
+        Wait(kBeat),
+        // Close-up 2: the slab levered open; the flies come out.
+        Press("Target_zoom_2"),
+        Wait(kBeat),
+        Carry("inventory_sturdy_musket", "z2_Target_use_sturdy_musket"),
+        Wait(kBeat),
+        Press("global_zoom_frame_close_button"),
+        Wait(kBeat),
+        // Close-up 1 again: the honey lures the flies away and the close-up is done.
+        Press("Target_zoom_1"),
+        Wait(kBeat),
+        Carry("inventory_honey_bowl", "z1_Target_use_honey_bowl"),
+        Wait(kFlight),
+        // Close-up 3: both eyes, the code 3-5-7, the bas-relief piece.
+        Press("Target_zoom_3"),
+        Wait(kBeat),
+        Carry("inventory_crystal_eye1", "z3_Target_use_crystal"),
+        Wait(kBeat),
+        Carry("inventory_crystal_eye2", "z3_Target_use_crystal"),
+        Wait(kBeat),
+    };
+    const std::pair<const char*, int> wheels[] = {{"z3_Target_code1", 3}, {"z3_Target_code2", 5}, {"z3_Target_code3", 7}};
+    for (const auto& [wheel, turns] : wheels)
+        for (int i = 0; i < turns; ++i)
+            path.push_back(Press(wheel));
+    for (DriverStep step : {Wait(kBeat), Press("z3_bas-relief_piece_2"), Wait(kFlight), Press("Target_Screen_13"),
+                            UntilState(19)})
+        path.push_back(std::move(step));
+    return path;
+}
+
+std::vector<DriverStep> RingsLockPath() {
+    std::vector<DriverStep> path = {
+        // The hatchet comes back to the hand after blows 1 and 2.
+        Carry("inventory_hatchet", "Target_use_hatchet"),
+        Wait(kBeat),
+        Press("Target_use_hatchet"),
+        Wait(kBeat),
+        Press("Target_use_hatchet"),
+        Wait(kBeat),
+    };
+    for (const char* n : {"1", "2", "3"}) {
+        path.push_back(Carry(std::string("inventory_bas-relief_piece_") + n, std::string("Target_use_bas-relief_piece_") + n));
+        path.push_back(Wait(kBeat));
+    }
+    // Each grip lies 60 pixels right of its ring's centre: let go 60 pixels left of the
+    // centre, the ring has turned half round.
+    for (int n = 1; n <= TRingLock::kRings; ++n) {
+        const int x = int(TRingLock::kCentre[n - 1][0]) - 60, y = int(TRingLock::kCentre[n - 1][1]);
+        const std::string grip = "arrow_" + std::to_string(n);
+        path.push_back(Call("turn ring " + std::to_string(n), [grip, x, y](GameDriver& game) { game.DragToAt(grip, x, y); }));
+    }
+    path.push_back(UntilState(33));
+    return path;
 }
 
 } // namespace testing_support

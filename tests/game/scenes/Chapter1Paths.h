@@ -41,4 +41,14 @@ std::vector<DriverStep> SwampToPlankFordPath();
 std::vector<DriverStep> SwampToForestEdgePath();
 std::vector<DriverStep> SwampToVillagePath();
 
+// The ruins (state 18) as the second tester, who carries the granted items and for whom
+// the entry marks the tent's clue found and the third chapter's maze solved: the three
+// close-ups done, then down to the rings lock (state 19).
+std::vector<DriverStep> RuinsPath();
+
+// The rings lock (state 19) as the second tester: three hatchet blows, the three
+// bas-relief pieces, each ring turned half round by its grip; the door opens into the
+// cave (state 33).
+std::vector<DriverStep> RingsLockPath();
+
 } // namespace testing_support
