@@ -79,6 +79,9 @@ public:
     // The scene object of a state 7 to 51; null for any other.
     THiddenObjectGame* GetScene(int state) const;
     TGameScreen* GetSceneScreen(int state) const;
+    // Puts a scene object of one's own (the tests' template scenes) in the place of a
+    // state's; the one there goes. Its screen is the same object seen as TGameScreen.
+    void InstallScene(int state, std::unique_ptr<THiddenObjectGame> scene, TGameScreen* screen);
 
     // ---- the save document ----
     void ResetSaveDocument();

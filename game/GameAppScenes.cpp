@@ -102,3 +102,19 @@ TGameScreen* GameApp::GetSceneScreen(int state) const {
     return state >= kFirstSceneState && state <= kLastSceneState ? mScenes[size_t(state - kFirstSceneState)].screen
                                                                   : nullptr;
 }
+
+void GameApp::InstallScene(int state, std::unique_ptr<THiddenObjectGame> scene, TGameScreen* screen) {
+    if (state < kFirstSceneState || state > kLastSceneState)
+        return;
+    SceneSlot& slot = mScenes[size_t(state - kFirstSceneState)];
+    if (slot.screen && slot.screen == mCurrentScreen)
+        mCurrentScreen = nullptr;
+    // Nothing keeps pointing at the scene that goes.
+    THiddenObjectGame* old = slot.scene.get();
+    if (old && dynamic_cast<THiddenObjectGame*>(mInGameMenu.m_pListener) == old)
+        mInGameMenu.m_pListener = nullptr;
+    if (old && dynamic_cast<THiddenObjectGame*>(mHintManager.m_pHintMaker) == old)
+        mHintManager.SetHintMaker(nullptr);
+    slot.scene = std::move(scene);
+    slot.screen = screen;
+}

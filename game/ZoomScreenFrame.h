@@ -42,6 +42,8 @@ public:
     // A change of game state during an animation: it goes, and the scene's zoom with it.
     void ReleaseRunningAnimation();
 
+    // The frame's own layout file.
+    const std::string& LayoutFile() const { return layout_; }
     // 1 for the first frame made in the process, 2, 3, ...: it numbers the frame's
     // callback and animation names.
     int InstanceNumber() const { return number_; }

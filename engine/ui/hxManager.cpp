@@ -59,6 +59,7 @@ hxManager::~hxManager() {
         hxWidget* widget = widgets_.begin()->second;
         byName_.erase(widgets_.begin()->first);
         widgets_.erase(widgets_.begin());
+        ++generation_; // an event sent meanwhile (a leave callback) walks only what is left
         widget->name_ = "";
         DestroyNow(widget->GetFrameworkWidget());
     }

@@ -19,6 +19,7 @@ namespace Zestra {
 class Graphics;
 }
 class THiddenObjectsListInterface;
+class TiXmlElement;
 class TInventoryInterface;
 class TCursorInterface;
 class THintInterface;
@@ -171,6 +172,18 @@ public:
     // The cursor kind of whatever lies under the pointer: a target's, the hand over a
     // pickable, else the arrow.
     void UpdateCursorKind();
+
+    // ---- least forms until the search flow and the scene save land ----
+    // Per update: the hint button.
+    void Update();
+    // Puts every item into the objects list.
+    void FillObjectList();
+    // Leaves the scene: the change-of-screen sound and the fade-out, whose end runs
+    // callback (taken); a second call during the fade-out (force unset) only sounds.
+    void GoToState(ThxFunctorBase* callback, const std::string& widgetName, bool force);
+    // The element "HiddenObjectGame" appended to the scene element, and read back from it.
+    void SaveSceneState(TiXmlElement* sceneElement);
+    void LoadSceneState(TiXmlElement* sceneElement, bool stateOnly);
 
     int InstanceNumber() const { return instanceNumber; }
     const std::string& CallbackName(Callback which) const { return callbackNames[which]; }

@@ -231,7 +231,8 @@ void THintManager::StopSkipMode() {
     m_bSkipMode = false;
     // Only an animation something loaded shows anywhere; the layouts are cleared at
     // every change of state, long before the panel is.
-    if ((hxGetGameTime() - m_fLastHintUse) / GetRechargeTime() >= 1)
+    // Cleared layouts take the meter with them: nothing left to show the frame on.
+    if ((hxGetGameTime() - m_fLastHintUse) / GetRechargeTime() >= 1 && OptionalWidget("GAMEMENU_skip_zapolnenie"))
         ShowFrame(LoadedAnimation(kSkipFill), kSkipFrames);
 }
 

@@ -268,3 +268,101 @@ std::vector<DriverStep> RingsLockPath() {
 }
 
 } // namespace testing_support
+
+// ---- the first location ----
+
+namespace testing_support {
+
+using namespace steps;
+
+namespace {
+const int kFirstLocation = 7, kArrowBoard = 8, kHill = 45;
+} // namespace
+
+std::vector<DriverStep> FirstLocationOpeningPath(TutorialAnswer answer) {
+    std::vector<DriverStep> path = {
+        Enter(kFirstLocation),
+        Wait(1600), // the fade-in, then the colonel walks in
+        Press("Target_Colonel"),
+        Press("tr011_background"), // the colonel's second phrase
+        Press("tr011_background"), // the story closes
+        Wait(2400),                // the vision, at five sixths of its speed
+    };
+    if (answer == TutorialAnswer::kAccept)
+        path.push_back(Press("YN_Yes"));
+    else if (answer == TutorialAnswer::kDecline)
+        path.push_back(Press("YN_No"));
+    return path;
+}
+
+std::vector<DriverStep> FirstLocationTutorialPath(std::function<void(GameDriver&, int step)> atStep) {
+    auto at = [atStep](int step) {
+        return Call("tutorial step " + std::to_string(step), [atStep, step](GameDriver& game) {
+            if (atStep)
+                atStep(game, step);
+        });
+    };
+    return {
+        at(0),
+        Press("GAMEMENU_BookTarget"), // the journal opens
+        Wait(500),
+        at(1),
+        Press("GAMEMENU_BookTarget"), // and closes
+        at(2),
+        Call("move to wheel", [](GameDriver& game) { game.MoveTo("wheel"); }),
+        at(3),
+        Press("wheel"),
+        at(4),
+        Wait(1000), // the wheel flies into the inventory
+        Press("Target_zoom_2"),
+        Wait(500),
+        at(5),
+        Call("pick up inventory_wheel", [](GameDriver& game) { game.PickUpItem("inventory_wheel"); }),
+        at(6),
+        Press("z2_Target_use_wheel"),
+        Wait(1000), // the wheel is fitted; the close-up stays open
+        at(7),
+        Press("global_zoom_frame_close_button"),
+        Wait(1500), // the close-up closes, the cart rolls aside
+        at(9),
+        Press("Target_Screen_02"),
+        at(10),
+        UntilState(kCamp),
+    };
+}
+
+std::vector<DriverStep> FirstLocationWheelPath() {
+    return {
+        Press("wheel"),
+        Wait(1000),
+        Press("Target_zoom_2"),
+        Wait(500),
+        Carry("inventory_wheel", "z2_Target_use_wheel"),
+        Wait(3500), // the wheel fitted, the close-up's flourish and closing, the cart rolls
+    };
+}
+
+std::vector<DriverStep> FirstLocationChestPath() {
+    return {Press("Target_zoom_3"), Wait(500), Press("z3_sunduk"), UntilState(kArrowBoard)};
+}
+
+std::vector<DriverStep> FirstLocationToCampPath() { return {Press("Target_Screen_02"), UntilState(kCamp)}; }
+
+std::vector<DriverStep> FirstLocationTeapotPath() {
+    return {Carry("inventory_slingshot", "Target_use_slingshot"), Wait(1000), Press("teapot"), Wait(1000)};
+}
+
+std::vector<DriverStep> FirstLocationHillPath() {
+    return {
+        Press("Target_zoom_1"),
+        Wait(500),
+        Press("z1_Target_use_wooden_bars"), // the first look
+        Press("z1_palk_niz"),
+        Carry("inventory_wooden_bars", "z1_Target_use_wooden_bars"),
+        Wait(1000),
+        Press("Target_Screen_20"),
+        UntilState(kHill),
+    };
+}
+
+} // namespace testing_support

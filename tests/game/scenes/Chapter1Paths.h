@@ -3,6 +3,7 @@
 // test and for the chapter's run from the first location to its end.
 #include "tests/game/scenes/DriverSteps.h"
 
+#include <functional>
 #include <vector>
 
 namespace testing_support {
@@ -50,5 +51,34 @@ std::vector<DriverStep> RuinsPath();
 // bas-relief pieces, each ring turned half round by its grip; the door opens into the
 // cave (state 33).
 std::vector<DriverStep> RingsLockPath();
+
+} // namespace testing_support
+
+namespace testing_support {
+
+// ---- the first location (state 7) ----
+
+// What the player answers to the tutorial's offer at the end of the demonic cart: at
+// difficulty 1 it is offered, at 2 and 3 it is not.
+enum class TutorialAnswer { kAccept, kDecline, kNotOffered };
+
+// From the first fade-in: the colonel walks in and tells his story, the demonic cart
+// passes, and the tutorial's offer is answered.
+std::vector<DriverStep> FirstLocationOpeningPath(TutorialAnswer answer);
+// After the opening with the tutorial accepted: its ten steps to the camp (state 9). Once
+// step k should be showing, a step "tutorial step k" runs atStep (when given) with k.
+std::vector<DriverStep> FirstLocationTutorialPath(std::function<void(GameDriver&, int step)> atStep = nullptr);
+// After the opening without the tutorial: the wheel taken and put back on the cart in
+// close-up 2, which closes by itself; the cart rolls aside.
+std::vector<DriverStep> FirstLocationWheelPath();
+// Once the way is free: close-up 3's chest, into the arrow board (state 8).
+std::vector<DriverStep> FirstLocationChestPath();
+// Once the way is free: to the camp (state 9).
+std::vector<DriverStep> FirstLocationToCampPath();
+// With the slingshot in the inventory: the teapot shot down and taken.
+std::vector<DriverStep> FirstLocationTeapotPath();
+// With the wooden bars in the inventory: the ladder mended in close-up 1, then up the
+// hill (state 45).
+std::vector<DriverStep> FirstLocationHillPath();
 
 } // namespace testing_support

@@ -1,0 +1,60 @@
+#include "game/gameplay/HiddenObjectScene.h"
+
+#include "engine/loc/hxLocalization.h"
+#include "engine/ui/GameClock.h"
+#include "game/GameApp.h"
+
+// The found window's OK: the item into the inventory, the return a second later.
+class THiddenObjectScene::TReward final : public ThxFunctorBase {
+public:
+    TReward(THiddenObjectScene* scene, std::string widget, std::string name)
+        : scene_(scene), widget_(std::move(widget)), name_(std::move(name)) {}
+    void Invoke(void*) override {
+        if (gGameApp)
+            gGameApp->mInventory.AddItem(Loc.GetInventoryName(name_.c_str()), widget_, std::string(), false, 0);
+        scene_->m_fLeaveTime = hxGetGameTime() + 1.0f;
+    }
+
+private:
+    THiddenObjectScene* scene_;
+    std::string widget_, name_;
+};
+
+THiddenObjectScene::THiddenObjectScene(const std::string& numberPart, int sceneId, std::string layout,
+                                       int locationState)
+    : TScene(numberPart, sceneId, std::move(layout)), locationState(locationState) {}
+
+bool THiddenObjectScene::MouseDown(int x, int y, int button, int clicks) {
+    if (TrackRapidClicks(x, y))
+        return true;
+    return TScene::MouseDown(x, y, button, clicks);
+}
+
+void THiddenObjectScene::GoBack() {
+    if (IsFadingOut())
+        return;
+    if (gGameApp)
+        gGameApp->mSoundBank.Play(10, false);
+    LeaveTo(locationState);
+}
+
+void THiddenObjectScene::TesterSkip() {
+    if (m_iCurState == 0 || m_iCurState == 2)
+        OnHiddenObjectsFound();
+}
+
+void THiddenObjectScene::Update() {
+    TScene::Update();
+    if (m_fLeaveTime != 0 && hxGetGameTime() > m_fLeaveTime) {
+        m_fLeaveTime = 0;
+        LeaveTo(locationState);
+    }
+}
+
+void THiddenObjectScene::GiveReward(const std::string& inventoryWidget, const std::string& displayName) {
+    HideAllHiddenObjects();
+    ResetObjects(false, false, false, true);
+    bGameEndCalled = true;
+    if (gGameApp)
+        gGameApp->mFoundWindow.Show(new TReward(this, inventoryWidget, displayName), {inventoryWidget});
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The frame of a mini-game: while its puzzle is open the hint button is its skip button,
+// which fills from the seconds it had filled when the player last left by "Target_Back"
+// ("m_fSkipPassedTime", saved in whole seconds) and, once full, runs the scene's skip
+// callback ("s_04P1_skip"): the scene solves its puzzle and skip mode ends. The skip
+// mode offers the reset button. "Target_Back" and the back button lead to its location.
+#include "game/gameplay/Scene.h"
+
+#include <string>
+
+class TMiniGameScene : public TScene {
+public:
+    // locationState: the game state "Target_Back" leads to; skipCallback: the name the
+    // skip button runs, registered with the scene.
+    TMiniGameScene(const std::string& numberPart, int sceneId, std::string layout, int locationState,
+                   std::string skipCallback);
+
+    bool CanGoBack() override { return true; }
+    // Back to the location, unless a screen change is under way.
+    void GoBack() override;
+    bool CanResetPuzzle() override { return true; }
+    // "Target_Back": back to the location, the skip button's filled seconds noted.
+    void OnTargetObjectClick(const std::string& target) override;
+
+    // Seconds the skip button had filled when the player last left by "Target_Back".
+    float m_fSkipPassedTime = 0;
+
+protected:
+    // The puzzle is open: skip mode, filled by m_fSkipPassedTime when resume is set, and
+    // the rules (English, looked up for the scene) as the objective text.
+    void StartPuzzle(const char* rules, bool resume = true);
+    // Solved: no objective text, skip mode ends.
+    void EndPuzzle();
+    // The skip button's work: the scene solves its puzzle (skip mode then ends).
+    virtual void Skip() = 0;
+    // "m_fSkipPassedTime" first: scenes describe theirs after calling this.
+    void Describe(TSceneSave& save) override;
+
+    const int locationState;
+    const std::string skipCallback;
+
+private:
+    void OnSkip(void* sender);
+};

@@ -1,0 +1,255 @@
+#include "game/gameplay/Scene.h"
+
+#include "engine/anim/hxAnimationRegistry.h"
+#include "engine/loc/hxLocalization.h"
+#include "engine/ui/hxManager.h"
+#include "engine/ui/hxWidget.h"
+#include "game/GameApp.h"
+#include "game/Menu.h"
+#include "game/ZoomScreenFrame.h"
+
+#include <algorithm>
+#include <tinyxml.h>
+
+namespace {
+
+const char* const kFadeIn = "screen\\fadeinfadeout\\fadein_animation.xml";
+const char* const kFadeOut = "screen\\fadeinfadeout\\fadeout_animation.xml";
+const int kChangeScreenSound = 10, kHintReadySound = 12;
+
+// The end of a scene's fade-out: the state it leaves for. It holds no scene, so a scene
+// made anew meanwhile leaves nothing behind.
+class TStateSwitch final : public ThxFunctorBase {
+public:
+    explicit TStateSwitch(int state) : state_(state) {}
+    void Invoke(void*) override {
+        if (gGameApp)
+            gGameApp->SetState(state_);
+    }
+
+private:
+    int state_;
+};
+
+// The end of the fade-out toward the main menu: unless another fade-out has started
+// meanwhile, the player's game is saved and the main menu entered.
+class TExitToMenu final : public ThxFunctorBase {
+public:
+    void Invoke(void*) override {
+        if (!gGameApp || TScene::IsFadingOut())
+            return;
+        gGameApp->mMenu->SavePlayerGame();
+        gGameApp->SetState(STATE_MAIN_MENU);
+    }
+};
+
+void SetClipLayer(TZoomScreenFrame* frame, int layer) {
+    if (!frame || layer <= 0)
+        return;
+    if (frame->clipLayer > 0 && g_pHxManager)
+        g_pHxManager->ResetLayerClip(frame->clipLayer);
+    frame->clipLayer = layer;
+}
+
+} // namespace
+
+TScene::TScene(const std::string& numberPart, int sceneId, std::string layout)
+    : sceneId_(sceneId), sceneName_("Screen_" + numberPart), elementName_(sceneName_ + "_State"),
+      layout_(std::move(layout)) {}
+
+TScene::~TScene() = default;
+
+// ---- entering ----
+
+void TScene::Enter() {
+    EnterPanels();
+    LoadLayouts();
+    BindServices();
+    ResetObjects(true, true, true, false);
+    RegisterObjects();
+    BeforeLoadState();
+    LoadState(false);
+    AfterLoadState();
+    SetUp();
+    FadeIn();
+    RefreshSceneObjects();
+}
+
+void TScene::EnterPanels() {
+    if (g_pHxManager)
+        g_pHxManager->ClearLayouts();
+    if (!gGameApp)
+        return;
+    GameApp& app = *gGameApp;
+    app.mPictureList.Clear();
+    app.mCursor.Init();
+    app.mInGameMenu.SetMode(1);
+    app.mInGameMenu.m_pListener = this;
+    app.mHintWindow.LoadLayout();
+    app.mObjectList.ClearItems();
+    app.mHintManager.Init();
+    app.mInventory.Init();
+    for (TZoomScreenFrame* frame : {app.mZoomFrame.get(), app.mSmallZoomFrame.get()})
+        if (frame)
+            frame->LoadLayout();
+}
+
+void TScene::SetZoomClipLayers(int global, int mini) {
+    if (!gGameApp)
+        return;
+    SetClipLayer(gGameApp->mZoomFrame.get(), global);
+    SetClipLayer(gGameApp->mSmallZoomFrame.get(), mini);
+}
+
+void TScene::LoadLayouts() {
+    SetZoomClipLayers(11, 10);
+    LoadSceneLayouts();
+}
+
+void TScene::LoadSceneLayouts() {
+    if (gGameApp)
+        gGameApp->mEffects.LoadLayouts();
+    if (g_pHxManager)
+        g_pHxManager->LoadLayout(layout_, true);
+}
+
+void TScene::BindServices(THiddenObjectsListInterface* list) {
+    if (!gGameApp)
+        return;
+    GameApp& app = *gGameApp;
+    objectsList = list ? list : &app.mObjectList;
+    inventory = &app.mInventory;
+    app.mInventory.SetListener(this);
+    cursor = &app.mCursor;
+    hint = &app.mHintManager;
+    app.mHintManager.SetHintMaker(this);
+    flyOut_x = 410;
+    flyOut_y = 766;
+    inventory_flyOut_x = 966;
+    inventory_flyOut_y = 709;
+}
+
+void TScene::FadeIn() { PlayOnce(kFadeIn, this, &TScene::OnFadeInEnd); }
+
+// ---- playing ----
+
+void TScene::Update() {
+    THiddenObjectGame::Update();
+    UpdateAmbientSounds(ambientSounds);
+    UpdateScene();
+}
+
+bool TScene::MouseDown(int x, int y, int button, int clicks) {
+    return gGameApp && gGameApp->mInventory.MouseDown(x, y, button, clicks);
+}
+
+void TScene::GoBack() {
+    if (!IsFadingOut() && gGameApp)
+        gGameApp->mSoundBank.Play(kChangeScreenSound, false);
+}
+
+void TScene::OnHintReady() {
+    if (gGameApp)
+        gGameApp->mSoundBank.Play(kHintReadySound, false);
+}
+
+void TScene::OnHiddenObjectClick(hxWidget* sender) {
+    if (sender)
+        THiddenObjectGame::OnHiddenObjectClick(sender);
+}
+
+void TScene::OnInGameMenuExit() { PlayOnce(kFadeOut, new TExitToMenu()); }
+
+// ---- the saved state ----
+
+void TScene::SaveState() {
+    if (!gGameApp)
+        return;
+    GameApp& app = *gGameApp;
+    TiXmlElement* section = app.ReplaceSaveSection(elementName_.c_str());
+    TiXmlElement* scene = section->InsertEndChild(TiXmlElement(sceneName_.c_str()))->ToElement();
+    scene->SetAttribute("version", 1);
+    TSceneSave members(TSceneSave::Pass::Write, scene);
+    Describe(members);
+    SaveSceneState(scene);
+    app.mObjectList.SaveState(section);
+    app.mPictureList.SaveState(section);
+    app.mEffects.SaveState(section);
+    app.mInGameMenu.SaveState(section);
+    app.mHintWindow.SaveState(section);
+}
+
+void TScene::LoadState(bool stateOnly) {
+    TiXmlElement* section = gGameApp ? gGameApp->FindSaveSection(elementName_.c_str()) : nullptr;
+    TiXmlElement* scene = section ? section->FirstChildElement(sceneName_.c_str()) : nullptr;
+    if (!scene)
+        return;
+    LoadSceneState(scene, stateOnly);
+    TSceneSave members(TSceneSave::Pass::ReadMembers, scene);
+    Describe(members);
+    if (stateOnly)
+        return;
+    TSceneSave playStates(TSceneSave::Pass::ReadPlayStates, scene);
+    Describe(playStates);
+    GameApp& app = *gGameApp;
+    app.mInGameMenu.LoadState(section);
+    app.mObjectList.LoadState(section);
+    app.mPictureList.LoadState(section);
+    app.mEffects.LoadState(section);
+    app.mHintWindow.LoadState(section);
+}
+
+// ---- helpers ----
+
+bool TScene::Visit(std::vector<int>& visited) const {
+    if (std::find(visited.begin(), visited.end(), sceneId_) != visited.end())
+        return false;
+    visited.push_back(sceneId_);
+    return true;
+}
+
+bool TScene::HasOpenTaskIn(int state, std::vector<int>& visited) {
+    THiddenObjectGame* scene = gGameApp ? gGameApp->GetScene(state) : nullptr;
+    return scene && scene->HasOpenTask(visited);
+}
+
+bool TScene::HasOpenTaskFromHere(int state) const {
+    THiddenObjectGame* scene = gGameApp ? gGameApp->GetScene(state) : nullptr;
+    return scene && scene->HasOpenTaskFrom(sceneId_);
+}
+
+void TScene::ShowMessage(const char* english) const {
+    if (gGameApp)
+        gGameApp->mHintWindow.ShowText(Loc.GetMessage(sceneName_.c_str(), english));
+}
+
+void TScene::HintAtWidget(const std::string& widgetName) {
+    if (gGameApp)
+        gGameApp->mHintManager.HintAtName(widgetName);
+}
+
+bool TScene::IsFadingOut() {
+    AnimationContainer* fadeOut = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(kFadeOut) : nullptr;
+    return fadeOut && fadeOut->IsPlaying();
+}
+
+void TScene::LeaveTo(int state, const std::string& zoomWidget) {
+    GoToState(new TStateSwitch(state), zoomWidget, false);
+}
+
+void TScene::SetVisible(const std::string& widgetName, bool visible) {
+    if (hxWidget* widget = g_pHxManager ? g_pHxManager->FindWidget(widgetName) : nullptr)
+        widget->SetPropertyByName("Visible", visible ? "1" : "0", 0);
+}
+
+void TScene::PlayOnce(const char* path, ThxFunctorBase* onEnd) {
+    if (g_pHxAnimationRegistry)
+        g_pHxAnimationRegistry->PlayAnimationTotalRange(path, false, onEnd);
+    else
+        delete onEnd;
+}
+
+void TScene::PlayLooping(const char* path) {
+    if (g_pHxAnimationRegistry)
+        g_pHxAnimationRegistry->PlayAnimationTotalRange(path, true, nullptr);
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The frame every scene of the story is built on: the scene base first, then the screen
+// a game state shows, then the in-game menu's listener. It enters in ten fixed steps
+// (panels, layouts, services, registrations, the saved state, set-up, fade-in), saves one
+// element of one shape ("Screen_03_State" > "Screen_03" with "version", the scene's
+// members, its animations' play states and the scene base's "HiddenObjectGame", then the
+// lists, effects, in-game menu and hint window), and gives the bodies scenes share. A
+// scene class adds its particulars: what it registers, its set-up, its members and
+// animations (Describe), its click script, its hints and its place in the hint graph.
+// TLocationScene, THiddenObjectScene and TMiniGameScene add the three kinds' frames.
+#include "game/GameScreen.h"
+#include "game/InGameMenuListener.h"
+#include "game/SoundBank.h"
+#include "game/gameplay/HiddenObjectGame.h"
+#include "game/gameplay/SceneSave.h"
+
+#include <string>
+#include <vector>
+
+class THiddenObjectsListInterface;
+
+class TScene : public THiddenObjectGame, public TGameScreen, public TInGameMenuListener {
+public:
+    // numberPart "03", "05H1": the scene is "Screen_03", its messages are looked up for
+    // that source file and it saves under "Screen_03_State". sceneId: its node of the
+    // hint graph (103). layout: its own layout file.
+    TScene(const std::string& numberPart, int sceneId, std::string layout);
+    ~TScene() override;
+
+    // ---- the screen ----
+    void Init() override {}
+    // The frame's steps in order: EnterPanels, LoadLayouts, BindServices, the registries
+    // reset (hidden objects, targets, hide list, stencils), RegisterObjects,
+    // BeforeLoadState, LoadState, AfterLoadState, SetUp, FadeIn, RefreshSceneObjects.
+    void Enter() override;
+    // The scene base, the ambient sounds, then UpdateScene.
+    void Update() override;
+    void Save() override { SaveState(); }
+    void SaveState() override;
+    // To the inventory.
+    bool MouseDown(int x, int y, int button, int clicks) override;
+    THiddenObjectGame* GetHiddenObjectGame() override { return this; }
+    // The change-of-screen sound, unless a screen change is under way.
+    void GoBack() override;
+
+    // ---- the scene base ----
+    // Nothing without the scene's element (a first visit keeps what the entry registered).
+    // The scene base's element first, then the members; with stateOnly that is all, else
+    // the play states and the shared sections follow.
+    void LoadState(bool stateOnly) override;
+    // The hint-ready sound.
+    void OnHintReady() override;
+    void OnHiddenObjectClick(hxWidget* sender) override;
+
+    // To the main menu at the end of a fade-out, the player's game saved.
+    void OnInGameMenuExit() override;
+
+    // A screen change is under way: the fade-out plays.
+    static bool IsFadingOut();
+
+    int SceneId() const { return sceneId_; }
+    const std::string& SceneName() const { return sceneName_; }
+    const std::string& ElementName() const { return elementName_; }
+
+protected:
+    // ---- the scene's particulars, in the order Enter reaches them ----
+    // Its targets, pickables, usables and hidden objects, its tester grants.
+    virtual void RegisterObjects() {}
+    // Its looping animations, objective text, music and ambience.
+    virtual void SetUp() {}
+    // Applies its flags to its widgets; the frame calls it after entering.
+    virtual void RefreshSceneObjects() { RefreshObjectWidgets(); }
+    // Its saved members and animations, in the order of its save element.
+    virtual void Describe(TSceneSave& /*save*/) {}
+    // Its own per-update work (timers, story sequences).
+    virtual void UpdateScene() {}
+
+    // ---- the frame's steps, for a scene whose entry goes its own way ----
+    // Clears the layouts; cursor, in-game menu (mode 1, this scene its listener), hint
+    // window, lists, hint manager, inventory and both zoom frames start afresh.
+    void EnterPanels();
+    // The zoom frames' clip layers (global 11, mini 10), then LoadSceneLayouts.
+    virtual void LoadLayouts();
+    // The effects' layouts and the scene's layout.
+    void LoadSceneLayouts();
+    // The scene base's services (the text list unless list is given), the inventory's
+    // listener, the hint maker and the fly-out points.
+    void BindServices(THiddenObjectsListInterface* list = nullptr);
+    // Before and after LoadState: what the kind of scene closes and opens again.
+    virtual void BeforeLoadState() {}
+    virtual void AfterLoadState() {}
+    // The fade-in, ending in OnFadeInDone.
+    void FadeIn();
+    // The global zoom frame's clip layer becomes global, the mini frame's mini (0 leaves
+    // a frame as it is); a layer left behind gets its whole clip back.
+    static void SetZoomClipLayers(int global, int mini);
+
+    // ---- helpers ----
+    // A named callback of the scene, gone with it.
+    template <class Scene>
+    void AddCallback(const std::string& name, Scene* scene, void (Scene::*method)(void*)) {
+        sceneCallbacks_.Add(name, scene, method);
+    }
+    void AddCallback(const std::string& name, ThxFunctorBase* functor) { sceneCallbacks_.Add(name, functor); }
+    // The hint graph: false when the scene is in visited already, else it joins it.
+    bool Visit(std::vector<int>& visited) const;
+    // HasOpenTask of the scene of that state, with the same visited list.
+    static bool HasOpenTaskIn(int state, std::vector<int>& visited);
+    // HasOpenTaskFrom this scene, of the scene of that state.
+    bool HasOpenTaskFromHere(int state) const;
+    // The message looked up for the scene's source file, in the hint window.
+    void ShowMessage(const char* english) const;
+    // The hint's particle toward the widget of that name.
+    static void HintAtWidget(const std::string& widgetName);
+    // Leaves for that state (GoToState with no zoom when zoomWidget is empty).
+    void LeaveTo(int state, const std::string& zoomWidget = std::string());
+    static void SetVisible(const std::string& widgetName, bool visible);
+    // Plays the animation once over its whole range; its end runs onEnd (none when null).
+    template <class Scene>
+    static void PlayOnce(const char* path, Scene* scene, void (Scene::*onEnd)(void*)) {
+        PlayOnce(path, onEnd ? hxMakeFunctor(scene, onEnd) : nullptr);
+    }
+    static void PlayOnce(const char* path, ThxFunctorBase* onEnd = nullptr);
+    static void PlayLooping(const char* path);
+
+    // Picked from by UpdateAmbientSounds; most scenes leave it empty.
+    std::vector<TAmbientSound> ambientSounds;
+
+private:
+    void OnFadeInEnd(void*) { OnFadeInDone(); }
+
+    const int sceneId_;
+    const std::string sceneName_, elementName_, layout_;
+    hxCallbackNames sceneCallbacks_; // last: its names reach everything above
+};

@@ -1,0 +1,149 @@
+// What every scene shares, played on the three template scenes: the members read back
+// from a saved game as outside input, the in-game menu's exit, and the hint graph with
+// its fall-back hint toward a neighbour that has work left.
+#include "tests/game/scenes/TemplateScenesTest.h"
+
+#include <tinyxml.h>
+
+namespace scene_frame_test {
+
+class SceneFrame : public TemplateScenesTest {
+protected:
+    // The player's saved game with the attributes of a scene element replaced (none
+    // given: the scene element removed); the game waits in the main menu, since leaving a
+    // scene would save over the file.
+    void EditSavedScene(const char* section, const char* scene,
+                        const std::vector<std::pair<const char*, const char*>>& attributes) {
+        game.App().SetState(STATE_MAIN_MENU);
+        const std::string path = game.App().mMenu->GetSaveFilePath();
+        TiXmlDocument document;
+        ASSERT_TRUE(document.LoadFile(path.c_str()));
+        TiXmlElement* state = document.FirstChildElement("GameApp")->FirstChildElement(section);
+        ASSERT_NE(state, nullptr) << section;
+        TiXmlElement* element = state->FirstChildElement(scene);
+        ASSERT_NE(element, nullptr) << scene;
+        if (attributes.empty())
+            state->RemoveChild(element);
+        for (const auto& [name, value] : attributes) {
+            if (value)
+                element->SetAttribute(name, value);
+            else
+                element->RemoveAttribute(name);
+        }
+        ASSERT_TRUE(document.SaveFile(path.c_str()));
+    }
+    THintManager& Hints() { return game.App().mHintManager; }
+    float Float(const char* widget, const char* property) {
+        return float(std::atof(game.Property(widget, property).c_str()));
+    }
+};
+
+TEST_F(SceneFrame, SavedMembersAreReadAsOutsideInput) {
+    // The mini-game's element exists once it has been left.
+    game.EnterState(kState90P1);
+    game.EnterState(kState90);
+
+    const struct {
+        const char* name;
+        const char* text; // null: the attribute is missing
+        int lamps;
+        float seconds;
+    } ints[] = {
+        {"m_iLamps", "5", 5, 0},       {"m_iLamps", "99", 7, 0},   {"m_iLamps", "-3", 0, 0},
+        {"m_iLamps", "abc", 0, 0},     {"m_iLamps", "3xyz", 3, 0}, {"m_iLamps", nullptr, 0, 0},
+        {"m_fSkipPassedTime", "12.7", 0, 12.7f}, {"m_fSkipPassedTime", "1e30", 0, 16777216.0f},
+        {"m_fSkipPassedTime", "nan", 0, 0},       {"m_fSkipPassedTime", "x", 0, 0},
+    };
+    for (const auto& row : ints) {
+        SCOPED_TRACE(std::string(row.name) + "=" + (row.text ? row.text : "(missing)"));
+        puzzle->m_iLamps = 1;
+        puzzle->m_fSkipPassedTime = 1;
+        const bool lamps = std::string(row.name) == "m_iLamps";
+        EditSavedScene("Screen_90P1_State", "Screen_90P1",
+                       {{row.name, row.text}, {lamps ? "m_fSkipPassedTime" : "m_iLamps", "0"}});
+        ASSERT_TRUE(game.Reload()); // every scene reads its members at once
+        EXPECT_EQ(puzzle->m_iLamps, row.lamps);
+        EXPECT_FLOAT_EQ(puzzle->m_fSkipPassedTime, row.seconds);
+    }
+
+    const struct {
+        const char* text;
+        bool lit;
+    } bools[] = {{"1", true}, {"2", true}, {"0", false}, {"x", false}, {nullptr, false}};
+    for (const auto& row : bools) {
+        SCOPED_TRACE(std::string("m_bLampLit=") + (row.text ? row.text : "(missing)"));
+        location->m_bLampLit = !row.lit;
+        EditSavedScene("Screen_90_State", "Screen_90", {{"m_bLampLit", row.text}});
+        ASSERT_TRUE(game.Reload());
+        EXPECT_EQ(location->m_bLampLit, row.lit);
+    }
+
+    // A state element without its scene element counts as absent: nothing is read.
+    puzzle->m_iLamps = 4;
+    EditSavedScene("Screen_90P1_State", "Screen_90P1", {});
+    ASSERT_TRUE(game.Reload());
+    EXPECT_EQ(puzzle->m_iLamps, 4);
+    game.EnterState(kState90P1);
+    EXPECT_EQ(puzzle->m_iLamps, 4);
+}
+
+TEST_F(SceneFrame, TheInGameMenusExitSavesAndGoesToTheMainMenuAfterTheFadeOut) {
+    location->m_bLampLit = true;
+    game.Click("GAMEMENU_menu");
+    game.AdvanceMs(400);
+    game.Click("FastMenu_exit");
+    EXPECT_EQ(game.State(), kState90);
+    EXPECT_TRUE(TScene::IsFadingOut());
+    ASSERT_TRUE(game.RunUntilState(STATE_MAIN_MENU, 100));
+
+    TiXmlDocument saved;
+    ASSERT_TRUE(saved.LoadFile(game.App().mMenu->GetSaveFilePath().c_str()));
+    const TiXmlElement* root = saved.FirstChildElement("GameApp");
+    ASSERT_NE(root, nullptr);
+    int state = 0;
+    root->Attribute("state", &state);
+    EXPECT_EQ(state, kState90); // Play goes on where the player left
+    const TiXmlElement* scene = root->FirstChildElement("Screen_90_State");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_STREQ(scene->FirstChildElement("Screen_90")->Attribute("m_bLampLit"), "1");
+}
+
+TEST_F(SceneFrame, TheHintGraphEndsOnItsCycleAndNeverAsksTheAskerAgain) {
+    for (int work = 0; work < 8; ++work) {
+        const bool here = work & 1, searchOpen = work & 2, puzzleOpen = work & 4;
+        SCOPED_TRACE("location " + std::to_string(here) + ", search " + std::to_string(searchOpen) + ", puzzle " +
+                     std::to_string(puzzleOpen));
+        location->m_bLampLit = true;
+        location->m_bKeyTaken = !here;
+        search->m_iCurState = searchOpen ? 0 : 1;
+        puzzle->m_iCurState = puzzleOpen ? 0 : 2;
+
+        EXPECT_EQ(location->HasOpenTaskFrom(1901), here || puzzleOpen);
+        EXPECT_EQ(location->HasOpenTaskFrom(1902), here || searchOpen);
+        EXPECT_EQ(search->HasOpenTaskFrom(190), searchOpen); // not back through the location
+        EXPECT_EQ(puzzle->HasOpenTaskFrom(190), puzzleOpen);
+        EXPECT_EQ(search->HasOpenTaskFrom(1902), searchOpen || here);
+        std::vector<int> visited;
+        EXPECT_EQ(puzzle->HasOpenTask(visited), here || searchOpen || puzzleOpen);
+        EXPECT_EQ(visited.size(), puzzleOpen ? 1u : here ? 2u : 3u); // each scene once at most
+    }
+}
+
+TEST_F(SceneFrame, WithNothingLeftHereTheHintPointsTowardANeighbourWithWork) {
+    game.App().mMenu->m_Difficulty.m_iDifficulty = 1;
+    location->m_bLampLit = true;
+    location->m_bKeyTaken = true;
+    search->m_iCurState = 1;
+    WaitUntil(hxGetGameTime(), Hints().GetRechargeTime() + 0.1f);
+    ASSERT_TRUE(Hints().m_bHintAvailable);
+
+    game.Click("GAMEMENU_hint_button");
+    EXPECT_TRUE(Hints().m_bHintAvailable); // pointing at a way on uses no hint
+    for (int i = 0; i < 200 && Float("particle1_hint_round", "Visible") == 0; ++i)
+        game.RunFrames(1);
+    // At the middle of the way into the mini-game, whose puzzle is open.
+    EXPECT_FLOAT_EQ(Float("particle1_hint_round", "Left") + Float("particle1_hint_round", "PointerX"), 890);
+    EXPECT_FLOAT_EQ(Float("particle1_hint_round", "Top") + Float("particle1_hint_round", "PointerY"), 350);
+}
+
+} // namespace scene_frame_test
