@@ -3,6 +3,7 @@
 #include "engine/anim/hxAnimationRegistry.h"
 #include "engine/ui/hxManager.h"
 #include "game/GameApp.h"
+#include "game/gameplay/HiddenObjectGame.h"
 
 void TGameScreen::Leave() {
     if (gGameApp)
@@ -12,6 +13,9 @@ void TGameScreen::Leave() {
         g_pHxAnimationRegistry->StopAll();
     if (g_pHxManager)
         g_pHxManager->DeleteAllParticleTrails();
+    // Both took the scene's flights with them; their play states are in the save.
+    if (THiddenObjectGame* scene = GetHiddenObjectGame())
+        scene->ForgetFlights();
 }
 
 void TGameScreen::OnFadeInDone() {

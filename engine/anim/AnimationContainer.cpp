@@ -233,6 +233,12 @@ void AnimationContainer::SetKey(const char* propertyName, const char* widgetName
     found->second.keys.emplace(frame, AnimationKey{0, valueText ? valueText : ""});
 }
 
+void AnimationContainer::ClearTracks() {
+    tracks.clear();
+    currentFrame = -1;
+    m_fCurrentFrame = 0;
+}
+
 // ---- saved games ----
 
 void AnimationContainer::SaveState(const char* elementName, TiXmlElement* parent) const {

@@ -54,6 +54,8 @@ public:
     // Adds a key (flags 0) unless the frame already has one, making the track (linear)
     // when needed.
     void SetKey(const char* propertyName, const char* widgetName, int propertyType, int frame, const char* valueText);
+    // Forgets every track and the frame shown, to be filled anew; the ranges stay.
+    void ClearTracks();
 
     void SaveState(const char* elementName, TiXmlElement* parent) const;
     // Takes the callback in every case; resumes at the saved frame (the speed factor

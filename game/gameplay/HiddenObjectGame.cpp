@@ -2,14 +2,9 @@
 
 #include "engine/ui/hxWidget.h"
 #include "game/Cursor.h"
-#include "engine/anim/hxAnimationRegistry.h"
 #include "game/GameApp.h"
-#include "game/gameplay/HiddenObjectsListInterface.h"
-#include "game/gameplay/SaveAttributes.h"
 
 #include <cstdio>
-#include <memory>
-#include <tinyxml.h>
 
 namespace {
 
@@ -94,11 +89,6 @@ bool THiddenObjectGame::CanCombineItems(const std::string& first, const std::str
     return CanCombineInventoryItems(first, second);
 }
 
-void THiddenObjectGame::HandleTargetObjectClick(hxWidget* sender) {
-    if (sender)
-        OnTargetObjectClick(sender->GetName());
-}
-
 bool THiddenObjectGame::HasOpenTaskFrom(int askingScene) {
     std::vector<int> visited{askingScene};
     return HasOpenTask(visited);
@@ -115,6 +105,18 @@ TCursorInterface* THiddenObjectGame::Cursor() const {
 void THiddenObjectGame::SetCursorKind(int kind) {
     if (TCursorInterface* c = Cursor())
         c->SetKind(kind);
+}
+
+THintInterface* THiddenObjectGame::Hint() const {
+    if (hint)
+        return hint;
+    return gGameApp ? &gGameApp->mHintManager : nullptr;
+}
+
+TInventoryInterface* THiddenObjectGame::Inventory() const {
+    if (inventory)
+        return inventory;
+    return gGameApp ? &gGameApp->mInventory : nullptr;
 }
 
 bool THiddenObjectGame::NothingHeld() const {
@@ -144,54 +146,4 @@ void THiddenObjectGame::OnTaskObjectMouseEnter(hxWidget* sender) {
 void THiddenObjectGame::OnUsableObjectMouseEnter(hxWidget* sender) {
     if (FindByWidget(usableObjects, NameOf(sender)) && NothingHeld())
         SetCursorKind(14);
-}
-
-// ---- least forms until the search flow and the scene save land ----
-
-void THiddenObjectGame::Update() {
-    if (gGameApp)
-        gGameApp->mHintManager.Update();
-}
-
-void THiddenObjectGame::FillObjectList() {
-    RefreshObjectWidgets();
-    if (objectsList) {
-        objectsList->Reset();
-        for (const THiddenObject& item : hiddenObjects)
-            objectsList->AddItem(item.displayName, item.sortOrder, item.count(),
-                                 !item.pieces.empty() && item.pieces[0].bHasDependency);
-    }
-    bGameEndCalled = false;
-}
-
-void THiddenObjectGame::GoToState(ThxFunctorBase* callback, const std::string&, bool force) {
-    std::unique_ptr<ThxFunctorBase> owned(callback);
-    if (gGameApp)
-        gGameApp->mSoundBank.Play(10, false);
-    if (!g_pHxAnimationRegistry)
-        return;
-    const char* const fadeOut = "screen\\fadeinfadeout\\fadeout_animation.xml";
-    AnimationContainer* running = g_pHxAnimationRegistry->GetAnimation(fadeOut);
-    if (running && running->IsPlaying() && !force)
-        return;
-    g_pHxAnimationRegistry->PlayAnimationTotalRange(fadeOut, false, owned.release());
-}
-
-void THiddenObjectGame::SaveSceneState(TiXmlElement* sceneElement) {
-    if (!sceneElement)
-        return;
-    TiXmlElement element("HiddenObjectGame");
-    element.SetAttribute("flyOut_x", flyOut_x);
-    element.SetAttribute("flyOut_y", flyOut_y);
-    element.SetAttribute("inventory_flyOut_x", inventory_flyOut_x);
-    element.SetAttribute("inventory_flyOut_y", inventory_flyOut_y);
-    element.SetAttribute("bGameEndCalled", bGameEndCalled ? 1 : 0);
-    element.SetAttribute("m_iCurState", m_iCurState);
-    sceneElement->InsertEndChild(element);
-}
-
-void THiddenObjectGame::LoadSceneState(TiXmlElement* sceneElement, bool) {
-    const TiXmlElement* element = sceneElement ? sceneElement->FirstChildElement("HiddenObjectGame") : nullptr;
-    if (element && element->Attribute("m_iCurState"))
-        m_iCurState = SaveInt(element, "m_iCurState");
 }

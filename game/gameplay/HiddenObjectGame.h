@@ -19,11 +19,15 @@ namespace Zestra {
 class Graphics;
 }
 class THiddenObjectsListInterface;
-class TiXmlElement;
 class TInventoryInterface;
 class TCursorInterface;
 class THintInterface;
+class TiXmlElement;
 class hxWidget;
+
+// Gives the second tester profile the item (the developer setting on); nothing for
+// anyone else.
+void GrantTesterItem(const std::string& displayName, const std::string& inventoryWidgetName);
 
 class THiddenObjectGame : public THintMakerInterface, public TInventoryListener {
 public:
@@ -57,18 +61,22 @@ public:
 
     // ---- what the hint button asks ----
     bool MakeHint() override { return false; }
-    void OnInventoryItemClick(hxWidget* /*item*/) override {}
+    // A carried item clicked in the strip: combined with the held one, or taken into the
+    // hand.
+    void OnInventoryItemClick(hxWidget* item) override;
 
     // ---- the events of the registered widgets and what scenes override ----
-    virtual void OnHiddenObjectClick(hxWidget* /*sender*/) {}
+    // A piece clicked: collected unless clicks are locked or an item is held.
+    virtual void OnHiddenObjectClick(hxWidget* sender);
     // The hand over a piece that asks for it, else the arrow.
     virtual void OnHiddenObjectMouseEnter(hxWidget* sender);
     virtual void OnHiddenObjectMouseLeave(hxWidget* sender);
     // Restores the scene's section of the save document: with stateOnly only the scene's
     // own members (how a loaded game prepares every scene), else everything.
     virtual void LoadState(bool /*stateOnly*/) {}
-    virtual void OnTargetObjectMouseEnter(hxWidget* /*sender*/) {}
-    virtual void OnTargetObjectMouseLeave(hxWidget* /*sender*/) {}
+    // A target's hover, and its cursor kind while nothing is held; the arrow on leaving.
+    virtual void OnTargetObjectMouseEnter(hxWidget* sender);
+    virtual void OnTargetObjectMouseLeave(hxWidget* sender);
     // The hand over a registered pickable while nothing is held.
     virtual void OnPickableObjectMouseEnter(hxWidget* sender);
     virtual void OnPickableObjectMouseLeave(hxWidget* sender);
@@ -77,12 +85,18 @@ public:
     virtual void OnInaccessibleObjectClick(hxWidget* /*widget*/) {}
     // The scene's click script.
     virtual void OnTargetObjectClick(const std::string& /*target*/) {}
-    virtual void OnPickableTaken(hxWidget* /*widget*/, TPickableObject& /*pickable*/) {}
-    virtual void StartTaskObjectFlyOut(hxWidget* /*widget*/, TTaskObject& /*task*/) {}
-    virtual void StartHintObjectFlyOut(hxWidget* /*widget*/, THintObject& /*hint*/) {}
-    virtual void PickUpUsableObject(hxWidget* /*widget*/) {}
-    virtual void OnSceneItemUsed(TUsableObject& /*usable*/) {}
-    virtual void UseHeldItemOn(const std::string& /*target*/, const std::string& /*heldItem*/) {}
+    // Its item into the inventory, flying there from the scene; the pickable is taken.
+    virtual void OnPickableTaken(hxWidget* widget, TPickableObject& pickable);
+    virtual void StartTaskObjectFlyOut(hxWidget* widget, TTaskObject& task);
+    // The flight, and the object joins the found list.
+    virtual void StartHintObjectFlyOut(hxWidget* widget, THintObject& hint);
+    // Onto the cursor, unless it carries something.
+    virtual void PickUpUsableObject(hxWidget* widget);
+    // The usable was used on its target: both go, the cursor lets it go without calling
+    // the click a failed use.
+    virtual void OnSceneItemUsed(TUsableObject& usable);
+    // The first usable of that target and held item is used.
+    virtual void UseHeldItemOn(const std::string& target, const std::string& heldItem);
     virtual void OnTaskObjectFound(const std::string& /*taskItem*/) {}
     // Every counted piece is found.
     virtual void OnHiddenObjectsFound() {}
@@ -92,7 +106,8 @@ public:
     virtual bool CanCombineItems(const std::string& clicked, const std::string& held);
     virtual void OnHiddenObjectFound(const std::string& /*widget*/) {}
     virtual void OnHiddenObjectToInventory(hxWidget* /*widget*/, const std::string& /*inventoryWidget*/) {}
-    virtual bool IsHintTargetOnScreen(hxWidget* /*widget*/) { return true; }
+    // Not entirely left of the screen.
+    virtual bool IsHintTargetOnScreen(hxWidget* widget);
     virtual bool IsPickableHintAllowed(const std::string& /*widget*/) { return true; }
     virtual bool IsHintAllowed(const std::string& /*name*/) { return true; }
     virtual int GetTargetClickSound(hxWidget* widget) { return widget ? 6 : 0; }
@@ -104,19 +119,16 @@ public:
     // Marks every piece of that widget as waiting for something else, and recolours the
     // list.
     virtual void SetHiddenObjectDependency(const std::string& widgetName, bool dependency);
-    // Outlines of the scene's clickable widgets, for the tester overlay.
-    virtual void DrawDebugOverlay(Zestra::Graphics& /*graphics*/) {}
-    // The rapid-click lock of hidden-object scenes; true consumes the click.
-    virtual bool TrackRapidClicks(int /*x*/, int /*y*/) { return false; }
+    // Red outlines of the scene's clickable widgets, for the tester overlay.
+    virtual void DrawDebugOverlay(Zestra::Graphics& graphics);
 
-    // The fixed handlers of the click callbacks.
-    // A target's click runs the scene's click script (its sound, the held item's use and
-    // the click penalty come with the interactive objects).
+    // The fixed handlers of the click callbacks; none acts while clicks are locked.
+    // A target's click: its sound, the held item's use, then the scene's click script.
     void HandleTargetObjectClick(hxWidget* sender);
-    void HandlePickableObjectClick(hxWidget* /*sender*/) {}
-    void HandleTaskObjectClick(hxWidget* /*sender*/) {}
-    void HandleHintObjectClick(hxWidget* /*sender*/) {}
-    void HandleUsableObjectClick(hxWidget* /*sender*/) {}
+    void HandlePickableObjectClick(hxWidget* sender);
+    void HandleTaskObjectClick(hxWidget* sender);
+    void HandleHintObjectClick(hxWidget* sender);
+    void HandleUsableObjectClick(hxWidget* sender);
     // The hand over a registered task object or usable while nothing is held.
     void OnTaskObjectMouseEnter(hxWidget* sender);
     void OnUsableObjectMouseEnter(hxWidget* sender);
@@ -140,6 +152,27 @@ public:
     int CountFoundSubObjects(const std::string& displayName) const;
     bool IsFlyOutRunning() const;
 
+    // ---- the search ----
+    // Keeps at most maxCount items, dropping random ones; their pieces stay as decoys that
+    // no longer react.
+    void LimitHiddenObjects(int maxCount);
+    // Every item into the objects list; the search may complete again.
+    void FillObjectList();
+    // Accepts a clicked piece: the found effect, its sound, its flight to the list.
+    void CollectHiddenObject(const std::string& widgetName);
+    // The piece's flight toward its list entry with its particle trail.
+    void FlyOutHiddenObject(int item, int piece);
+    // A piece has arrived: it is found, counted, perhaps carried, and the search may be
+    // complete.
+    void OnHiddenObjectCollected(const std::string& displayName, int piece);
+    // Every counted piece found: the success sound and OnHiddenObjectsFound, once.
+    void CheckAllHiddenObjectsFound();
+    // The click lock of hidden-object scenes, from their mouse-down: records clicks that
+    // may find nothing and is true while clicks are locked.
+    bool TrackRapidClicks(int x, int y);
+    // The click just recorded found a piece: it does not count.
+    void DiscardRecentClick();
+
     // ---- targets, pickables, usables, task and hint objects, stencils ----
     // The first registration of a name keeps its kind.
     void AddTargetObject(const std::string& widgetName, int cursorKind);
@@ -160,6 +193,38 @@ public:
     void AddTaskObject(const std::string& widgetName, const std::string& taskItemName, bool visible, bool hidden);
     void AddHintObject(const std::string& widgetName, bool visible, bool hidden);
     void AddStencilObject(const std::string& inventoryWidget, const std::string& widget);
+    // Takes the first pickable of that widget whose widget exists (again, if taken before).
+    void TakePickableObject(const std::string& widgetName);
+    void SetTaskObjectFound(const std::string& widgetName);
+    void SetHintObjectFound(const std::string& widgetName);
+    void FlyOutTaskObject(hxWidget* widget, TTaskObject& task);
+    void FlyOutHintObject(hxWidget* widget, THintObject& hint);
+    // Every frame: the hint button, and stencils shown while their item is held.
+    void Update();
+    // Every flight and trail is forgotten: stopping every animation released them.
+    void ForgetFlights();
+
+    // ---- the save element "HiddenObjectGame" ----
+    // Appends it to the scene's element.
+    void SaveSceneState(TiXmlElement* parent);
+    // From the scene's element: everything (the registries rebuilt, flights resumed), or
+    // with stateOnly only the progress word.
+    void LoadSceneState(TiXmlElement* sceneElement, bool stateOnly);
+
+    // ---- leaving, hints ----
+    // Leaves the scene: sound 10, the loading layout, the fade-out whose end runs
+    // endCallback (owned from here on), and a zoom toward the widget when it exists. While
+    // a fade-out runs, only force starts another.
+    void GoToState(ThxFunctorBase* endCallback, const std::string& widgetName, bool force);
+    bool HintUsableObject();
+    bool HintPickableObject();
+    bool HintHiddenObject();
+    hxWidget* FindUsableHintTarget(int& x1, int& y1, int& x2, int& y2);
+    hxWidget* FindPickableHintTarget(int& x, int& y);
+    hxWidget* FindHiddenObjectHintTarget(int& x, int& y);
+    // Moves (dx, dy), relative to the widget, to the middle of its visible part and onto
+    // its nearest opaque pixel.
+    void FindOpaqueHintPoint(hxWidget* widget, int& dx, int& dy);
 
     // ---- the widgets ----
     // Applies every registry to its widgets: callbacks, visibility, shades, sparkles.
@@ -172,18 +237,6 @@ public:
     // The cursor kind of whatever lies under the pointer: a target's, the hand over a
     // pickable, else the arrow.
     void UpdateCursorKind();
-
-    // ---- least forms until the search flow and the scene save land ----
-    // Per update: the hint button.
-    void Update();
-    // Puts every item into the objects list.
-    void FillObjectList();
-    // Leaves the scene: the change-of-screen sound and the fade-out, whose end runs
-    // callback (taken); a second call during the fade-out (force unset) only sounds.
-    void GoToState(ThxFunctorBase* callback, const std::string& widgetName, bool force);
-    // The element "HiddenObjectGame" appended to the scene element, and read back from it.
-    void SaveSceneState(TiXmlElement* sceneElement);
-    void LoadSceneState(TiXmlElement* sceneElement, bool stateOnly);
 
     int InstanceNumber() const { return instanceNumber; }
     const std::string& CallbackName(Callback which) const { return callbackNames[which]; }
@@ -230,6 +283,9 @@ protected:
     bool NothingHeld() const;
     // The first piece whose widget has that name, or null.
     THiddenObjectPiece* FindPiece(const std::string& widgetName);
+    // The hint button and the inventory: the scene's, else the application's.
+    THintInterface* Hint() const;
+    TInventoryInterface* Inventory() const;
 
 private:
     // Writes the three callback names of a kind into the widget; empty names clear them.
@@ -237,6 +293,14 @@ private:
     void Clear(const std::string& widgetName);
     // The arrow: the leave handlers' shared body.
     void ArrowCursor(hxWidget*) { SetCursorKind(1); }
+    // End callbacks of every fly-out and trail (hidden, task and hint objects).
+    void OnFlyOutEnd(void* sender);
+    void OnFlyOutTrailEnd(void* sender);
+    // A hint point of the widget: its middle moved onto an opaque pixel, on the screen.
+    void HintPoint(hxWidget* widget, int& x, int& y);
+
+    // The transition's zoom of the root widget, "HOZOOMANIM" and the instance number.
+    TRunningAnimation zoomAnimation_;
 
     hxCallbackNames callbacks; // last: its callbacks reach everything above
 };

@@ -110,14 +110,8 @@ void THiddenObjectGame::ResetObjects(bool clearTargets, bool clearHides, bool cl
     if (unbindWidgets)
         UnbindObjectWidgets(clearTargets, clearHides);
     for (THiddenObject& item : hiddenObjects)
-        for (THiddenObjectPiece& piece : item.pieces) {
-            piece.Animation.Release();
-            piece.PAnimation.Release();
-            // Trail numbers are never given twice, so an old one deletes nothing else.
-            if (piece.trail && g_pHxManager)
-                g_pHxManager->DeleteParticleTrail(piece.trail);
-            piece.trail = 0;
-        }
+        for (THiddenObjectPiece& piece : item.pieces)
+            ReleaseFlight(piece.Animation, piece.PAnimation, piece.trail);
     hiddenObjects.clear();
     if (clearTargets)
         targetObjects.clear();

@@ -23,6 +23,9 @@ private:
     AnimationContainer* container_ = nullptr;
 };
 
+// Releases a flight's two animations and deletes its particle trail.
+void ReleaseFlight(TRunningAnimation& animation, TRunningAnimation& trailAnimation, int& trail);
+
 // One piece of an item: a widget that counts toward it.
 struct THiddenObjectPiece {
     std::string widgetName;

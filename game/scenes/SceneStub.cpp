@@ -20,20 +20,35 @@ void TSceneStub::Enter() {
         gGameApp->mHintWindow.LoadLayout();
         gGameApp->mInGameMenu.SetMode(1);
         gGameApp->mInGameMenu.m_pListener = this;
+        gGameApp->mEffects.LoadLayouts();
         gGameApp->mHintManager.Init();
         gGameApp->mHintManager.SetHintMaker(this);
+        objectsList = &gGameApp->mObjectList;
+        inventory = &gGameApp->mInventory;
+        cursor = &gGameApp->mCursor;
+        hint = &gGameApp->mHintManager;
     }
+    flyOut_x = 410;
+    flyOut_y = 766;
+    inventory_flyOut_x = 966;
+    inventory_flyOut_y = 709;
+    ResetObjects(true, true, true, false);
     LoadState(false);
 }
 
-void TSceneStub::Update() {
-    if (gGameApp)
-        gGameApp->mHintManager.Update();
+bool TSceneStub::MouseDown(int x, int y, int button, int clicks) {
+    // A hidden-object scene's search locks clicks made at random.
+    if (sceneName_.find('H') != std::string::npos && TrackRapidClicks(x, y))
+        return true;
+    return gGameApp && gGameApp->mInventory.MouseDown(x, y, button, clicks);
 }
 
 void TSceneStub::LoadState(bool stateOnly) {
-    TiXmlElement* section = gGameApp && !stateOnly ? gGameApp->FindSaveSection(elementName_.c_str()) : nullptr;
+    TiXmlElement* section = gGameApp ? gGameApp->FindSaveSection(elementName_.c_str()) : nullptr;
     if (!section)
+        return;
+    LoadSceneState(section->FirstChildElement(sceneName_.c_str()), stateOnly);
+    if (stateOnly)
         return;
     gGameApp->mInGameMenu.LoadState(section);
     gGameApp->mHintWindow.LoadState(section);
@@ -51,9 +66,9 @@ void TSceneStub::SaveState() {
     if (!gGameApp)
         return;
     TiXmlElement* section = gGameApp->ReplaceSaveSection(elementName_.c_str());
-    TiXmlElement scene(sceneName_.c_str());
-    scene.SetAttribute("version", 1);
-    section->InsertEndChild(scene);
+    auto* scene = static_cast<TiXmlElement*>(section->LinkEndChild(new TiXmlElement(sceneName_.c_str())));
+    scene->SetAttribute("version", 1);
+    SaveSceneState(scene);
     gGameApp->mInGameMenu.SaveState(section);
     gGameApp->mHintWindow.SaveState(section);
 }

@@ -2,7 +2,8 @@
 // A scene whose play is not built yet: entering it shows an empty screen with the panels
 // every scene has (the hint window, the game menu), and it keeps its element of the saved
 // game ("Screen_" + its number part + "_State", holding "Screen_" + the number part with
-// "version" "1", then the panels' sections). It has no open task for the hints.
+// "version" "1" and the scene base's element, then the panels' sections). It has no open
+// task for the hints.
 #include "game/GameScreen.h"
 #include "game/InGameMenuListener.h"
 #include "game/gameplay/HiddenObjectGame.h"
@@ -16,8 +17,9 @@ public:
 
     void Init() override {}
     void Enter() override;
-    // The hint button, as every scene's update begins.
-    void Update() override;
+    // The hint button and the stencils, as every scene's update begins.
+    void Update() override { THiddenObjectGame::Update(); }
+    bool MouseDown(int x, int y, int button, int clicks) override;
     void Save() override { SaveState(); }
     void SaveState() override;
     THiddenObjectGame* GetHiddenObjectGame() override { return this; }

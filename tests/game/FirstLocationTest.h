@@ -7,10 +7,11 @@
 #include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 class FirstLocationTest : public ::testing::Test {
 protected:
-    FirstLocationTest() : game(Player()) {
+    explicit FirstLocationTest(testing_support::GameDriver::Options options = Player()) : game(std::move(options)) {
         Zestra::ClearMissingData();
         game.EnterState(STATE_SCREEN_01);
     }

@@ -12,6 +12,7 @@
 #include "platform/Profile.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowMessages.h"
+#include "tests/game/TesterSetting.h"
 #include "tests/support/GameDriver.h"
 
 #include <cstdint>
@@ -53,18 +54,6 @@ TEST(InputHooks, KeysReachTheEngineWidgetsAsEvent44) {
     for (const hxKeyEvent& key : g_keys)
         seen.push_back({key.key, key.ctrl, key.alt});
     EXPECT_EQ(seen, expected);
-}
-
-// The settings store's tester values for the player's profile, before the game starts.
-void WriteTesterSetting(GameProfile& profile, bool on, const std::string& secondName) {
-    platform::SettingsStore store(profile.ConfigFolder());
-    const std::string key = "SOFTWARE\\Brightfold\\ZestraAppFramework\\Vesperin3_QV";
-    ASSERT_TRUE(store.CreateKey(key));
-    const int32_t value = on ? 1 : 0;
-    ASSERT_TRUE(store.SetValue(key, "TesterKeys", platform::REG_DWORD, std::string(reinterpret_cast<const char*>(&value), 4)));
-    if (!secondName.empty()) {
-        ASSERT_TRUE(store.SetValue(key, "TesterName2", platform::REG_SZ, secondName + '\0'));
-    }
 }
 
 struct CountingHintMaker : THintMakerInterface {

@@ -441,10 +441,6 @@ void GameDriver::PickUpItem(const std::string& item) {
     for (int i = 0; i < 100 && index >= inventory.FirstVisible() + TInventory::kSlots; ++i)
         Click("GAMEMENU_RArrow");
     Click(item);
-    // Until the scenes take clicked items: into the hand as a scene's item click puts it.
-    if (hxWidget* widget = FindWidget(item))
-        if (App().mCursor.GetAttachedWidget() != widget)
-            App().mCursor.AttachWidget(widget, TGameCursor::kToInventory, true);
 }
 void GameDriver::DropItemOn(const std::string& target) { Click(target); }
 

@@ -101,7 +101,7 @@ TEST_F(InventoryTest, ThePanelShowsTheStripTheListOrTheObjectiveAndNothingUnderT
             EXPECT_EQ(Int("GAMEMENU_LArrow", "Visible"), row.arrows);
             EXPECT_EQ(Int("GAMEMENU_RArrow", "Visible"), row.arrows);
         }
-        EXPECT_EQ(Int("HOList_BItem1", "Visible"), row.listLabels);
+        EXPECT_EQ(Int("HOList_Item1", "Visible"), row.listLabels); // scenes list in small items
         EXPECT_EQ(Int("inventory_lantern", "Visible"), row.items);
         EXPECT_EQ(Text("GameMenuAction", "Text"), row.action && !row.journal ? "Turn the rings" : "");
         if (row.journal)

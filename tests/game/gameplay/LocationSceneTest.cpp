@@ -74,6 +74,9 @@ TEST_F(LocationScene, ASolvedCloseUpClosesThroughItsCallbackAfterTheFlourish) {
     for (int i = 0; i < 100 && location->m_bZoom1; ++i)
         game.RunFrames(1);
     SettleFrame();
+    // The pointer still rests on the close-up's target, which shows its zoom kind.
+    EXPECT_EQ(game.App().mCursor.GetKind(), 13);
+    game.MoveToAt(20, 20);
     ExpectClosed();
 }
 

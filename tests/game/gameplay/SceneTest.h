@@ -10,10 +10,11 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 class SceneTest : public FirstLocationTest {
 protected:
-    SceneTest() {
+    explicit SceneTest(testing_support::GameDriver::Options options = Player()) : FirstLocationTest(std::move(options)) {
         g_pHxManager->LoadLayout("screen\\gamemenu\\layout.xml", false);
         scene = game.App().GetScene(STATE_SCREEN_01);
         scene->objectsList = &game.App().mObjectList;

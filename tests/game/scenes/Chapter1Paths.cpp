@@ -10,7 +10,7 @@ namespace testing_support {
 using namespace steps;
 
 namespace {
-const int kCamp = 9, kExcavation = 10;
+const int kCamp = 9, kExcavation = 10, kMaze = 16, kRuins = 18;
 // Long enough for a scene's short animations and the zoom frame's opening.
 const int64_t kBeat = 600;
 // A picked item's flight into the inventory and a solved close-up's closing.
@@ -105,94 +105,40 @@ std::vector<DriverStep> ExcavationSearch2Path() {
     };
 }
 
-namespace {
-const int kForestEdge = 11, kSwamp = 12, kPlankFord = 13, kForest = 14, kVillage = 40;
-// The fade-in and the boy vanishing on the first visit.
-const int64_t kOpening = 2500;
-} // namespace
+std::vector<DriverStep> ForestBunnyPath() { return {Press("bunny"), Wait(kFlight)}; }
 
-std::vector<DriverStep> ForestEdgeFirstVisitPath() {
+std::vector<DriverStep> ForestHoneyPath() {
     return {
-        Wait(kOpening),
         Press("Target_zoom_1"),
         Wait(kBeat),
-        Press("z1_showel"),
-        Wait(kFlight),
-        Press("Target_zoom_2"),
+        Carry("inventory_lantern", "z1_Target_use_bowl"),
         Wait(kBeat),
-        Press("z2_Target_info_1"),
-        Press("z2_stale_bread"),
-        Wait(kFlight),
+        // The bowl fills, flies to the strip, and the close-up closes for good.
+        Carry("inventory_bowl", "z1_Target_use_bowl"),
+        Wait(2 * kFlight),
     };
 }
 
-std::vector<DriverStep> ForestEdgeIntoForestPath() {
-    return {
-        Carry("inventory_lantern", "Target_Screen_05"),
-        Wait(kBeat),
-        Press("Target_Screen_05"),
-        UntilState(kForest),
-    };
+std::vector<DriverStep> ForestToMazePath() {
+    return {Press("Target_Screen_05_p2"), UntilState(kMaze), Wait(kBeat)};
 }
 
-std::vector<DriverStep> ForestEdgeToSwampPath() {
-    return {
-        Press("Target_Screen_04"),
-        UntilState(kSwamp),
-    };
-}
-
-std::vector<DriverStep> SwampPath() {
-    return {
-        Wait(kBeat),
-        // Close-up 1: the skeleton bites the bread open and trades his musket for the
-        // saber; the second item taken closes it.
+std::vector<DriverStep> MazePath() {
+    std::vector<DriverStep> path = {
         Press("Target_zoom_1"),
         Wait(kBeat),
-        Carry("inventory_stale_bread", "z1_Target_use_stale_bread"),
-        Wait(kBeat),
-        Press("z1_lighter"),
-        Wait(kFlight),
-        Carry("inventory_rusty_saber", "z1_Target_musket"),
-        Wait(kBeat),
-        Press("z1_sturdy_musket"),
-        Wait(kFlight),
-        // Close-up 2: the wire cutter, then the teapot filled and taken at once.
-        Press("Target_zoom_2"),
-        Wait(kBeat),
-        Press("z2_wire-cutter"),
-        Wait(kFlight),
-        Carry("inventory_empty_teapot", "z2_Target_use_empty_teapot"),
-        Wait(kFlight),
-        Wait(kFlight),
-        // Two cuts: the saw comes back onto the cursor after the first.
-        Carry("inventory_saw", "Target_use_saw"),
-        Wait(kFlight),
-        Press("Target_use_saw"),
-        Wait(kFlight),
-        Wait(kFlight),
+        // The coal draws on the map, the close-up closes, the walk begins.
+        Carry("inventory_piece_of_coal", "z1_map"),
+        Wait(2 * kFlight),
     };
-}
-
-std::vector<DriverStep> SwampToPlankFordPath() {
-    return {
-        Press("Target_Screen_04_p1"),
-        UntilState(kPlankFord),
-    };
-}
-
-std::vector<DriverStep> SwampToForestEdgePath() {
-    return {
-        Press("Target_Back"),
-        UntilState(kForestEdge),
-    };
-}
-
-std::vector<DriverStep> SwampToVillagePath() {
-    return {
-        Press("Target_Screen_17"),
-        UntilState(kVillage),
-    };
+    for (const char* go : {"Target_01", "Target_02", "Target_03", "Target_04", "Target_05"}) {
+        path.push_back(Press(go));
+        path.push_back(Wait(kBeat));
+    }
+    path.push_back(Press("Target_Screen_06"));
+    path.push_back(UntilState(kRuins));
+    path.push_back(Wait(kBeat));
+    return path;
 }
 
 std::vector<DriverStep> RuinsPath() {

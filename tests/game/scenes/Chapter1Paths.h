@@ -42,6 +42,17 @@ std::vector<DriverStep> SwampToPlankFordPath();
 std::vector<DriverStep> SwampToForestEdgePath();
 std::vector<DriverStep> SwampToVillagePath();
 
+// The forest with the bee hollow (state 14), in its parts as the story visits them: the
+// bunny taken; the hollow lit with the lantern and its honey taken in the bowl (both
+// carried); on into the maze.
+std::vector<DriverStep> ForestBunnyPath();
+std::vector<DriverStep> ForestHoneyPath();
+std::vector<DriverStep> ForestToMazePath();
+
+// The forest maze (state 16) with the piece of coal carried: the smeared map drawn on,
+// the walk from position 0 to 5, on to the ruins (state 18).
+std::vector<DriverStep> MazePath();
+
 // The ruins (state 18) as the second tester, who carries the granted items and for whom
 // the entry marks the tent's clue found and the third chapter's maze solved: the three
 // close-ups done, then down to the rings lock (state 19).
