@@ -120,7 +120,7 @@ void TScreen_03::OnTargetObjectClick(const std::string& target) {
         LeaveTo(kSwampState, target);
     } else if (target == "Target_Screen_05") {
         hxWidget* held = Cursor() ? Cursor()->GetAttachedWidget() : nullptr;
-        if (held && held->GetName() == kLantern) {
+        if (held && std::string(held->GetName()) == kLantern) {
             PlayOnce(kUseLantern);
             m_bScr05Opened = true;
             Cursor()->AttachWidget(nullptr, 0, true); // the lantern stays in the inventory
