@@ -59,8 +59,19 @@ TEST_F(ForestEdge, TheCloseUpsGiveTheShovelAndTheBread) {
     SettleFrame();
     game.Click("global_zoom_frame_close_button");
     SettleFrame();
+    // The dead bird beside the bread, with no message on opening.
+    game.App().mHintWindow.ShowText("");
+    game.Click("Target_zoom_2");
+    SettleFrame();
+    EXPECT_EQ(Message(), "");
+    game.Click("z2_Target_info_1");
+    EXPECT_EQ(Message(), "This bird is dead. Something bad has happened here.");
+    game.Click("global_zoom_frame_close_button");
+    SettleFrame();
 
     Run(ForestEdgeFirstVisitPath());
+    EXPECT_EQ(Message(), "This bread is stone stale. It is harder than rock and as heavy. Maybe something is hidden "
+                         "inside it?");
     EXPECT_TRUE(Carries("inventory_showel"));
     EXPECT_TRUE(Carries("inventory_stale_bread"));
     EXPECT_TRUE(Edge().m_bShowelTaken && Edge().m_bStaleBreadTaken);

@@ -5,8 +5,12 @@
 #include "game/scenes/SceneStub.h"
 #include "tests/game/scenes/ForestWayTest.h"
 
+#include "framework/sound/SoundEngine.h"
+#include "game/Menu.h"
+
 #include <functional>
 #include <memory>
+#include <tinyxml.h>
 #include <vector>
 
 namespace swamp_test {
@@ -14,6 +18,7 @@ namespace swamp_test {
 using namespace testing_support;
 using namespace testing_support::steps;
 
+const char* const kClickBread = "screen\\Screen_04\\zoom_1\\click_use_stale_bread.xml";
 const char* const kTeapot = "screen\\Screen_04\\zoom_2\\use_empty_teapot.xml";
 const char* const kSaw2 = "screen\\Screen_04\\use_saw2.xml";
 const int64_t kBeat = 600, kFlight = 1500;
@@ -103,6 +108,31 @@ TEST_P(SwampCloseUp, ClosesOnlyWhenBothItemsAreTaken) {
 INSTANTIATE_TEST_SUITE_P(Orders, SwampCloseUp, ::testing::ValuesIn(kCloseUps),
                          [](const ::testing::TestParamInfo<CloseUpCase>& info) { return info.param.name; });
 
+TEST_F(SwampScene, TheSkeletonBitesTheBreadOpen) {
+    Give("inventory_stale_bread");
+    game.RunFrames(2);
+    game.Click("Target_zoom_1");
+    SettleFrame();
+    game.Click("z1_Target_use_stale_bread");
+    EXPECT_EQ(Message(), "What?! He is... not so dead! His teath could crack anything - even stone-stale bread.");
+    EXPECT_TRUE(Playing(kClickBread));
+    EXPECT_FALSE(Swamp().m_bStaleBreadUsed);
+
+    game.PickUpItem("inventory_stale_bread");
+    game.DropItemOn("z1_Target_use_stale_bread");
+    const TSoundBankEntry* bite = game.App().mSoundBank.Find(154);
+    const Zestra::SoundInstance* sound = bite ? Zestra::FindSound(bite->soundId) : nullptr;
+    EXPECT_TRUE(sound && (sound->flags & Zestra::SOUND_PLAYING));
+    EXPECT_TRUE(Swamp().m_bStaleBreadUsed);
+    EXPECT_FALSE(Carries("inventory_stale_bread"));
+    EXPECT_EQ(Held(), "");
+    EXPECT_TRUE(Visible("z1_lighter"));
+    // Out in the location the lighter lies by the skeleton until it is taken.
+    game.Click("global_zoom_frame_close_button");
+    SettleFrame();
+    EXPECT_TRUE(Visible("lighter"));
+}
+
 TEST_F(SwampScene, AWrongItemDoesNothing) {
     GiveAll();
     game.Click("Target_zoom_1");
@@ -184,6 +214,26 @@ TEST_F(SwampScene, TheSawComesBackAfterTheFirstCutAndASavedSecondCutEnds) {
     EXPECT_FALSE(Carries("inventory_saw"));
     EXPECT_EQ(TargetKind(Swamp(), "Target_Screen_17"), 6);
     EXPECT_EQ(TargetKind(Swamp(), "Target_use_saw"), -1);
+}
+
+// The number of cuts names the cut's animation file: a saved one is kept within 0..2.
+TEST_F(SwampScene, ASavedCutCountIsBounded) {
+    const std::pair<const char*, int> kCounts[] = {{"1", 1}, {"7", 2}, {"-3", 0}, {"x", 0}};
+    for (const auto& [text, cuts] : kCounts) {
+        SCOPED_TRACE(text);
+        game.App().SetState(STATE_MAIN_MENU); // the game is saved on the way
+        const std::string path = game.App().mMenu->GetSaveFilePath();
+        TiXmlDocument document;
+        ASSERT_TRUE(document.LoadFile(path.c_str()));
+        TiXmlElement* state = document.FirstChildElement("GameApp")->FirstChildElement("Screen_04_State");
+        ASSERT_NE(state, nullptr);
+        state->FirstChildElement("Screen_04")->SetAttribute("m_iSawUsed", text);
+        ASSERT_TRUE(document.SaveFile(path.c_str()));
+        ASSERT_TRUE(game.Reload());
+        EXPECT_EQ(game.State(), kSwamp);
+        EXPECT_EQ(Swamp().m_iSawUsed, cuts);
+        EXPECT_EQ(Visible("Particle_use_saw"), cuts < 2);
+    }
 }
 
 // The hint graph of the way to the forest, with stubs for every other neighbour: the
