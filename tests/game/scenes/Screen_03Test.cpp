@@ -3,6 +3,8 @@
 // a game saved during the opening sequence.
 #include "tests/game/scenes/ForestWayTest.h"
 
+#include <functional>
+
 namespace forest_edge_test {
 
 using namespace testing_support;
@@ -47,27 +49,24 @@ TEST_F(ForestEdge, TheFirstVisitOpensWithTheBoyVanishing) {
 
 TEST_F(ForestEdge, TheCloseUpsGiveTheShovelAndTheBread) {
     FinishOpening();
+    // Opened with the message box emptied; closed by its button after the check.
+    auto inCloseUp = [&](const char* zoomTarget, const std::function<void()>& check) {
+        game.App().mHintWindow.ShowText("");
+        game.Click(zoomTarget);
+        SettleFrame();
+        check();
+        game.Click("global_zoom_frame_close_button");
+        SettleFrame();
+    };
     // Close-up 1 says its message on every opening.
-    game.Click("Target_zoom_1");
-    EXPECT_EQ(Message(), kShovel);
-    SettleFrame();
-    game.Click("global_zoom_frame_close_button");
-    SettleFrame();
-    game.App().mHintWindow.ShowText("");
-    game.Click("Target_zoom_1");
-    EXPECT_EQ(Message(), kShovel);
-    SettleFrame();
-    game.Click("global_zoom_frame_close_button");
-    SettleFrame();
+    for (int opening = 0; opening < 2; ++opening)
+        inCloseUp("Target_zoom_1", [&] { EXPECT_EQ(Message(), kShovel) << "opening " << opening; });
     // The dead bird beside the bread, with no message on opening.
-    game.App().mHintWindow.ShowText("");
-    game.Click("Target_zoom_2");
-    SettleFrame();
-    EXPECT_EQ(Message(), "");
-    game.Click("z2_Target_info_1");
-    EXPECT_EQ(Message(), "This bird is dead. Something bad has happened here.");
-    game.Click("global_zoom_frame_close_button");
-    SettleFrame();
+    inCloseUp("Target_zoom_2", [&] {
+        EXPECT_EQ(Message(), "");
+        game.Click("z2_Target_info_1");
+        EXPECT_EQ(Message(), "This bird is dead. Something bad has happened here.");
+    });
 
     Run(ForestEdgeFirstVisitPath());
     EXPECT_EQ(Message(), "This bread is stone stale. It is harder than rock and as heavy. Maybe something is hidden "
