@@ -1,13 +1,14 @@
 // Every game state on the sample data: entered, run for three seconds, saved, the game
 // quit and started again on the same player's files, the save loaded: the state's element
-// of the saved game comes back unchanged (but for what a load rightly leaves behind), and
-// nothing the game looked up was missing.
+// of the saved game comes back unchanged (but for the frames of animations still running
+// and the hint window's message), and nothing the game looked up was missing.
 #include "framework/MissingData.h"
 #include "game/GameApp.h"
 #include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
 #include <regex>
+#include <string>
 
 namespace {
 
@@ -30,12 +31,13 @@ std::string SaveElementOf(int state) {
     return std::string();
 }
 
-// A saved element as a load brings it back: a message in the hint window is never shown
-// again, and an animation never shown yet (frame -1) comes back at its frame, -1.
-std::string AsReloaded(const std::string& section) {
-    static const std::regex kHintWindow(R"(\s*<HintWindow[\s\S]*?</HintWindow>)");
-    static const std::regex kNeverShown(R"(currentFrame="-1" m_fCurrentFrame="[^"]*")");
-    return std::regex_replace(std::regex_replace(section, kHintWindow, ""), kNeverShown, R"(currentFrame="-1")");
+// The saved text as a load brings it back: without the frames of animations still
+// running, which move on while the game runs after the load, and without the hint
+// window's message, which a load never shows again.
+std::string AsReloaded(const std::string& saved) {
+    static const std::regex running("(bPaused=\"0\"[^>]*) currentFrame=\"[^\"]*\" m_fCurrentFrame=\"[^\"]*\"");
+    static const std::regex hintWindow(R"(\s*<HintWindow[\s\S]*?</HintWindow>)");
+    return std::regex_replace(std::regex_replace(saved, hintWindow, ""), running, "$1");
 }
 
 } // namespace

@@ -366,4 +366,18 @@ TEST_F(ClickLockTest, HitsDoNotCountAndTheLockHoldsThreeSeconds) {
     EXPECT_NE(Registered("i_vase2|flyout"), nullptr);
 }
 
+TEST_F(ClickLockTest, ClicksOlderThanTwoSecondsAreForgotten) {
+    game.App().mMenu->m_Difficulty.m_iDifficulty = 3;
+    scene->FillObjectList();
+    // Never more than five within 2 s.
+    for (int i = 0; i < 10; ++i) {
+        ClickEmpty();
+        game.AdvanceMs(450);
+    }
+    EXPECT_FALSE(Locked());
+    ClickEmpty();
+    ClickEmpty();
+    EXPECT_TRUE(Locked());
+}
+
 } // namespace search_flow_test
