@@ -202,12 +202,13 @@ TEST_F(ForestTest, TheShredAnswersAndHintsPointOnlyWhereSomethingIsOpen) {
     EXPECT_TRUE(AskHint());
     EXPECT_TRUE(Hints().m_bHintAvailable);
     game.AdvanceMs(4000);
-    // Nothing open here, at the cross, in the maze or beyond: asking the maze points
-    // nowhere either.
-    for (const char* item : {"inventory_piece_of_coal", "inventory_trowel", "inventory_snowflake_puzzle"})
-        game.App().mInventory.RemoveItem(item);
-    EXPECT_FALSE(AskHint());
-    EXPECT_TRUE(Hints().m_bHintAvailable);
+    ASSERT_FALSE(Visible("particle1_hint_line"));
+    // Without it the maze has nothing open, and asking it, as the forest and its other
+    // neighbours do, points no hint anywhere.
+    game.App().mInventory.RemoveItem("inventory_piece_of_coal");
+    EXPECT_FALSE(game.App().GetScene(kMaze)->HasOpenTaskFrom(105));
+    game.RunFrames(2);
+    EXPECT_FALSE(Visible("particle1_hint_line"));
 }
 
 TEST_F(ForestTest, TheHollowPointsAtTheItemsItWants) {
