@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using testing_support::GameDriver;
@@ -26,6 +28,16 @@ std::string SaveElementOf(int state) {
     if (state == STATE_GAMEEND)
         return "ScreenGameEndState";
     return std::string();
+}
+
+// The section without the hint window's element: a loaded game never shows the message
+// that was up when it was saved.
+std::string WithoutHintWindow(std::string section) {
+    const size_t begin = section.find("<HintWindow");
+    const size_t end = section.find("</HintWindow>");
+    if (begin != std::string::npos && end != std::string::npos && end > begin)
+        section.erase(begin, end + std::strlen("</HintWindow>") - begin);
+    return section;
 }
 
 } // namespace
@@ -59,7 +71,7 @@ TEST_P(Smoke, EveryStateEntersRunsSavesAndComesBack) {
         EXPECT_EQ(again.State(), savedState);
         again.RunFrames(10);
         ASSERT_TRUE(again.Save());
-        EXPECT_EQ(again.SaveSection(element), saved);
+        EXPECT_EQ(WithoutHintWindow(again.SaveSection(element)), WithoutHintWindow(saved));
         // Everything the game looked up is in the sample data.
         EXPECT_EQ(testing_support::MissingDataReport(), "");
     }
