@@ -270,16 +270,14 @@ void AnimationContainer::LoadState(const char* elementName, TiXmlElement* parent
     startFrame = IntAttribute(e, "startFrame");
     endFrame = IntAttribute(e, "endFrame");
     currentFrame = IntAttribute(e, "currentFrame");
-    double fraction = 0;
-    const float readFraction = e->QueryDoubleAttribute("m_fCurrentFrame", &fraction) == TIXML_SUCCESS
-                                   ? float(std::clamp(fraction, -double(FLT_MAX), double(FLT_MAX)))
-                                   : 0.0f;
     startTime = hxGetGameTime() - float((long long)currentFrame - startFrame) * kFrameSeconds;
     endCallback = std::move(given);
     SetFrame(currentFrame, 0, true);
-    // The frame applied is the whole one; the saved fraction stays, so a save read and
-    // written again is unchanged.
-    m_fCurrentFrame = readFraction;
+    // Showing the frame set its whole number; the saved fraction goes back on top, so that
+    // a state loaded and saved again is the same.
+    double fraction = 0;
+    if (e->QueryDoubleAttribute("m_fCurrentFrame", &fraction) == TIXML_SUCCESS)
+        m_fCurrentFrame = float(std::clamp(fraction, -double(FLT_MAX), double(FLT_MAX)));
 }
 
 // ---- the editor ----
