@@ -148,9 +148,13 @@ TEST_F(TentScene, HintsPointAtTheNextCloseUpOrTheNeighbourWithWorkLeft) {
     EXPECT_TRUE(tent.HasOpenTaskFrom(0));
     tent.m_bFurajkPlayed = tent.m_bSecretNoteTaken = tent.m_bBucketWithSandTaken = true;
     tent.m_bWrenchPlayed = tent.m_bWoodenBarsTaken = true;
-    // Nothing left in the tent, nothing in the safe without a ring: the camp decides.
+    // Nothing left in the tent itself: a neighbour with work left keeps it open.
+    auto search = std::make_unique<BusySearch>();
+    TSceneStub* made = search.get();
+    game.App().InstallScene(kTentSearch, std::move(search), made);
     std::vector<int> visited;
-    EXPECT_EQ(tent.HasOpenTask(visited), game.App().GetScene(kCamp)->HasOpenTask(visited = {107, 1071}));
+    EXPECT_TRUE(tent.HasOpenTask(visited));
+    EXPECT_FALSE(tent.MakeHint()); // toward the search, the hint kept
     game.Click("Target_zoom_1");
     game.AdvanceMs(1000);
     game.App().mInventory.AddItem("Secret Note", "inventory_secret_note", "", false, 0);
