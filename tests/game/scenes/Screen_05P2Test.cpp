@@ -178,6 +178,19 @@ TEST_F(MazeTest, AWrongWayHidesTheMapUntilTheWayBack) {
     EXPECT_EQ(Arrows(), std::set<int>{});
 }
 
+TEST_F(MazeTest, HintsPointAtTheMapWhileTheCoalIsCarried) {
+    // Closed: at the close-up, and the charge stays.
+    EXPECT_TRUE(AskHint());
+    EXPECT_TRUE(Hints().m_bHintAvailable);
+    game.AdvanceMs(4000);
+    game.Click("Target_zoom_1");
+    game.AdvanceMs(600);
+    // Open: the coal, which uses the hint up.
+    EXPECT_TRUE(AskHint());
+    EXPECT_EQ(Message(), "The piece of coal should be used here...");
+    EXPECT_FALSE(Hints().m_bHintAvailable);
+}
+
 TEST_F(MazeTest, TheMapDrawnOnThenTheWalkToTheRuins) {
     game.Click("Target_zoom_1");
     game.AdvanceMs(600);
