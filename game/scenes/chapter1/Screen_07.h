@@ -5,4 +5,7 @@
 class TScreen_07 : public TSceneStub {
 public:
     TScreen_07() : TSceneStub("07") {}
+
+    // The magnifying glass was used on the hung note; the ruins read it.
+    bool m_bMagnifyingGlassUsed = false;
 };
