@@ -12,7 +12,7 @@ namespace ruins_test {
 
 using namespace testing_support::steps;
 
-const int kRuins = 18, kRingsLock = 19, kTent = 20;
+const int kRuins = 18, kRingsLock = 19, kTent = 20, kCave = 33;
 const int64_t kBeat = 600;
 
 class Ruins : public SecondTesterTest {
@@ -72,6 +72,14 @@ TEST_F(Ruins, TheTesterTakesEverythingAndGoesDownToTheRingsLock) {
     for (const char* used : {"inventory_scutch", "inventory_sturdy_musket", "inventory_honey_bowl",
                              "inventory_crystal_eye1", "inventory_crystal_eye2"})
         EXPECT_FALSE(Has(used)) << used;
+
+    // Once the lock is open the descent leads into the cave.
+    game.App().GetScene(kRingsLock)->m_iCurState = 2;
+    game.Click("Target_Back");
+    ASSERT_TRUE(game.RunUntilState(kRuins, 200));
+    game.AdvanceMs(kBeat);
+    game.Click("Target_Screen_13");
+    EXPECT_TRUE(game.RunUntilState(kCave, 200));
 }
 
 TEST_F(Ruins, TheFliesBuzzFromTheOpenSlabUntilTheHoneyLuresThemAway) {
