@@ -9,7 +9,8 @@ using namespace steps;
 namespace chapter1_run {
 
 const int kRunArrowBoard = 8, kRunCart = 7, kRunCamp = 9, kRunExcavation = 10, kRunForestEdge = 11, kRunSwamp = 12, kRunPlankFord = 13,
-          kRunForest = 14, kRunCelticCross = 15, kRunTent = 20, kRunSafe = 21;
+          kRunForest = 14, kRunCelticCross = 15, kRunRuins = 18, kRunRingsLock = 19,
+          kRunTent = 20, kRunSafe = 21, kRunCave = 33;
 
 std::vector<DriverStep> Join(std::vector<DriverStep> path, const std::vector<DriverStep>& more) {
     path.insert(path.end(), more.begin(), more.end());
@@ -39,6 +40,14 @@ const std::vector<Chapter1Stretch>& Chapter1Stretches() {
          1},
         // The forest has no play yet: the celtic cross entered at once.
         {"CelticCross", chapter1_run::kRunCelticCross, {{"the celtic cross", chapter1_run::Join({Wait(600)}, CelticCrossPath()), chapter1_run::kRunForest}}},
+        // The maze has no play yet: the ruins entered at once, down to the rings lock and
+        // through its door into the cave.
+        {"RuinsToCave",
+         chapter1_run::kRunRuins,
+         {
+             {"the ruins", chapter1_run::Join({Wait(600)}, RuinsPath()), chapter1_run::kRunRingsLock},
+             {"the rings lock", RingsLockPath(), chapter1_run::kRunCave},
+         }},
         // The tent's search has no play yet.
         {"TentAndSafe",
          chapter1_run::kRunTent,
@@ -64,7 +73,7 @@ const std::vector<Chapter1Scene>& Chapter1Scenes() {
         {15, 1051, "Screen_05P1_State", {14}},
         {16, 1052, "Screen_05P2_State", {14, 18}},
         {17, 1053, "Screen_05H1_State", {14}},
-        {18, 106, "Screen_06_State", {16, 19}},
+        {18, 106, "Screen_06_State", {16, 19, 33}},
         {19, 1061, "Screen_06P1_State", {18, 33}},
         {20, 107, "Screen_07_State", {9, 21, 22, 23}},
         {21, 1071, "Screen_07P1_State", {20}},
