@@ -5,6 +5,7 @@
 class TScreen_02 : public TSceneStub {
 public:
     TScreen_02() : TSceneStub("02") {}
-    // The lantern has been taken here.
+    // The lantern has been lit, and taken, here.
+    bool m_bLighterUsed = false;
     bool m_bLatternTaken = false;
 };
