@@ -306,6 +306,8 @@ std::vector<DriverStep> FirstLocationHillPath() {
         Press("z1_palk_niz"),
         Carry("inventory_wooden_bars", "z1_Target_use_wooden_bars"),
         Wait(1000),
+        Press("global_zoom_frame_close_button"), // the way up from the location
+        Wait(1000),
         Press("Target_Screen_20"),
         UntilState(kHill),
     };
