@@ -358,11 +358,15 @@ TEST_F(FirstLocation, SavedAtTheInventoryStepTheTutorialGoesOn) {
     EXPECT_EQ(Tutorial().Target(), "Target_close_zoom");
 }
 
-// Every task of the location done.
+// The arrow board's progress word: 3 once its bas-relief piece is taken.
+void SetBoard(int state) { gGameApp->GetScene(kArrowBoard)->m_iCurState = state; }
+
+// Every task of the location done, the arrow board's too.
 void AllDone(TScreen_01& s) {
     s.m_bWheelTaken = s.m_bWheelSet = s.m_bDemonicCartPlayed = true;
     s.m_bWoodenBarsClicked = s.m_bLowBarFixed = s.m_bWoodenBarsUsed = s.m_bScr20Opened = true;
     s.m_bSlingshotUsed = s.m_bTeapotTaken = true;
+    SetBoard(3);
 }
 
 TEST_F(FirstLocation, OpenTasksOfTheLocation) {
@@ -407,6 +411,19 @@ TEST_F(FirstLocation, OpenTasksOfTheLocation) {
              s.m_bWoodenBarsClicked = false;
          },
          true},
+        {"the arrow board not solved, the way to it free", {},
+         [](TScreen_01& s) {
+             AllDone(s);
+             SetBoard(0);
+         },
+         true},
+        {"the arrow board not solved, the cart still in the way", {},
+         [](TScreen_01& s) {
+             AllDone(s);
+             s.m_bWheelSet = false;
+             SetBoard(0);
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -414,6 +431,7 @@ TEST_F(FirstLocation, OpenTasksOfTheLocation) {
         scene.m_bWheelTaken = scene.m_bWheelSet = scene.m_bDemonicCartPlayed = false;
         scene.m_bWoodenBarsClicked = scene.m_bLowBarFixed = scene.m_bWoodenBarsUsed = scene.m_bScr20Opened = false;
         scene.m_bSlingshotUsed = scene.m_bTeapotTaken = false;
+        SetBoard(0);
         c.progress(scene);
         for (const char* item : {"inventory_slingshot", "inventory_wheel", "inventory_wooden_bars"})
             game->App().mInventory.RemoveItem(item);
