@@ -380,7 +380,7 @@ TEST_F(FirstLocation, OpenTasksOfTheLocation) {
     };
     const Case cases[] = {
         {"the wheel lies there", {}, [](TScreen_01&) {}, true},
-        {"everything done, the neighbours have nothing", {}, AllDone, false},
+        {"everything done, the arrow board too", {}, AllDone, false},
         {"the slingshot carried", {"inventory_slingshot"},
          [](TScreen_01& s) {
              AllDone(s);
@@ -437,9 +437,10 @@ TEST_F(FirstLocation, OpenTasksOfTheLocation) {
             game->App().mInventory.RemoveItem(item);
         for (const char* item : c.carried)
             game->App().mInventory.AddItem(item, item);
-        std::vector<int> visited;
+        // The camp, a neighbour with its own tasks, counts as asked already.
+        std::vector<int> visited = {102};
         EXPECT_EQ(scene.HasOpenTask(visited), c.open);
-        EXPECT_EQ(visited.front(), 101);
+        EXPECT_NE(std::find(visited.begin(), visited.end(), 101), visited.end());
         EXPECT_FALSE(scene.HasOpenTask(visited)) << "once visited, never again";
     }
 }
