@@ -109,6 +109,12 @@ bool HoldsNothing() { return !gGameApp || !gGameApp->mCursor.GetAttachedWidget()
 
 bool Carries(const char* item) { return gGameApp && gGameApp->mInventory.HasItem(item); }
 
+// A window already closed has nothing to fade out.
+void CloseTutorialWindow() {
+    if (gGameApp && gGameApp->mTutorialWindow.m_bOpened)
+        gGameApp->mTutorialWindow.Close();
+}
+
 } // namespace
 
 TScreen_01::TScreen_01()
@@ -261,7 +267,7 @@ void TScreen_01::ShowTutorialStep() {
         if (!window.m_bDisabled)
             window.ShowStep(tutorialSteps[step].second, tutorialSteps[step].first, nullptr);
     } else {
-        window.Close();
+        CloseTutorialWindow();
     }
 }
 
@@ -274,8 +280,8 @@ void TScreen_01::NextTutorialStep() {
 
 bool TScreen_01::MouseDown(int x, int y, int button, int clicks) {
     // The journal's and the close-up's steps go at any press; the step stays.
-    if ((m_iCurrentMessage == 7 || m_iCurrentMessage == 1) && gGameApp)
-        gGameApp->mTutorialWindow.Close();
+    if (m_iCurrentMessage == 7 || m_iCurrentMessage == 1)
+        CloseTutorialWindow();
     return TLocationScene::MouseDown(x, y, button, clicks);
 }
 
@@ -298,13 +304,13 @@ void TScreen_01::UpdateTutorial() {
     if (window.m_bDisabled || m_bWheelSet)
         return;
     if (m_iCurrentMessage == 5 && Holds("inventory_wheel")) {
-        window.Close();
+        CloseTutorialWindow();
         NextTutorialStep();
     } else if (m_iCurrentMessage == 6 && HoldsNothing()) {
         hxWidget* wheel = g_pHxManager ? g_pHxManager->FindWidgetIfAny("inventory_wheel") : nullptr;
         if (!wheel || !app.mInventory.IsWidgetFlying(wheel)) {
             m_iCurrentMessage = 5;
-            window.Close();
+            CloseTutorialWindow();
             ShowTutorialStep();
         }
     }

@@ -139,6 +139,12 @@ TEST_F(FirstLocation, TheStoryThenTheTutorialsTenStepsToTheCamp) {
             EXPECT_TRUE(Scene().m_bWheelSet);
             EXPECT_TRUE(Scene().m_bZoom2) << "the close-up waits for the player";
             EXPECT_FALSE(Carries("inventory_wheel"));
+            // A press elsewhere only hides the window; the step stays.
+            g.Click("z2_background");
+            g.AdvanceMs(500);
+            EXPECT_FALSE(Tutorial().m_bOpened);
+            EXPECT_EQ(Scene().m_iCurrentMessage, 7);
+            EXPECT_TRUE(Scene().m_bZoom2);
         }
         if (step == 9) {
             EXPECT_FALSE(Scene().m_bZoom2);
