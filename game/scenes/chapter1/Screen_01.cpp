@@ -12,6 +12,7 @@
 #include "game/ZoomScreenFrame.h"
 #include "game/gameplay/HintInterface.h"
 #include "game/scenes/chapter1/Screen_02.h"
+#include "game/scenes/chapter1/TutorialSteps.h"
 
 #include <string>
 
@@ -108,12 +109,6 @@ bool Holds(const char* item) {
 bool HoldsNothing() { return !gGameApp || !gGameApp->mCursor.GetAttachedWidget(); }
 
 bool Carries(const char* item) { return gGameApp && gGameApp->mInventory.HasItem(item); }
-
-// A window already closed has nothing to fade out.
-void CloseTutorialWindow() {
-    if (gGameApp && gGameApp->mTutorialWindow.m_bOpened)
-        gGameApp->mTutorialWindow.Close();
-}
 
 } // namespace
 
