@@ -1,8 +1,15 @@
-// The forest maze.
+// The forest maze: its walk as pure rules, then played by presses: the wrong ways, the
+// map drawn on with the coal, the walk to the ruins, the skip, a dead end, the corner
+// map's hover, a reload during the walk and a saved position outside the maze.
 #include "game/scenes/chapter1/ForestMaze.h"
+#include "game/scenes/chapter1/Screen_05P2.h"
+#include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/ForestScenesTest.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,6 +115,212 @@ TEST(ForestMazeNames, SavedPositionsAreBounded) {
     const int cases[][2] = {{0, 0}, {12, 12}, {19, 19}, {20, 0}, {99, 0}, {-1, 0}, {-2147483647 - 1, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(ForestMaze::BoundPosition(c[0]), c[1]) << c[0];
+}
+
+// ---- played ----
+
+using namespace forest_states;
+using testing_support::DriverStep;
+using namespace testing_support::steps;
+
+const char* const kMapText =
+    "I think it was a map of the way to the ruins, unfortunately rain and moisture smeared the image...";
+const char* const kRenewText = "Maybe I could renew it with a piece of coal, walking through the forest. Hope I'll be "
+                               "luckier in tracking than my brother-in-law...";
+const char* const kRules =
+    "Find a way through the forest. A map in the right corner will help - you note the passed way on it.";
+
+class MazeTest : public ForestScenesTest {
+protected:
+    MazeTest() { Enter(kMaze); }
+    TScreen_05P2& Maze() { return SceneOf<TScreen_05P2>(kMaze); }
+    // The map drawn on: the close-up opened, the coal on the map, its animation over.
+    void StartWalk() {
+        Run({Press("Target_zoom_1"), Wait(600), Carry("inventory_piece_of_coal", "z1_map"), Wait(3000)});
+        ASSERT_EQ(Maze().m_iCurState, 1);
+    }
+    void Walk(std::initializer_list<int> positions) {
+        for (int n : positions) {
+            game.Click(ForestMaze::GoWidget(n));
+            game.AdvanceMs(600);
+        }
+    }
+    // The arrows showing, go widgets by position, back widgets as -position.
+    std::set<int> Arrows() {
+        std::set<int> shown;
+        for (int n = 1; n < ForestMaze::kPositions; ++n) {
+            if (Visible(ForestMaze::GoWidget(n)))
+                shown.insert(n);
+            if (Visible(ForestMaze::BackWidget(n)))
+                shown.insert(-n);
+        }
+        return shown;
+    }
+    float MapScale() { return float(std::atof(game.Property("m_map", "AnimScale").c_str())); }
+};
+
+TEST_F(MazeTest, AWrongWayHidesTheMapUntilTheWayBack) {
+    const std::set<std::string> kWrongWay = {ForestMaze::WrongWayMessage(0), ForestMaze::WrongWayMessage(1),
+                                             ForestMaze::WrongWayMessage(2)};
+    EXPECT_TRUE(Visible("Target_zoom_1"));
+    EXPECT_TRUE(Visible("Particle_zoom_1"));
+    game.Click("Target_wrong1");
+    EXPECT_TRUE(Maze().m_bOnWrongWay);
+    EXPECT_FALSE(Visible("Target_zoom_1"));
+    EXPECT_FALSE(Visible("Particle_zoom_1"));
+    EXPECT_FALSE(Visible("PENEK_map"));
+    EXPECT_EQ(kWrongWay.count(Message()), 1u) << Message();
+    game.AdvanceMs(600);
+    game.Click("Target_wrong_back");
+    EXPECT_FALSE(Maze().m_bOnWrongWay);
+    EXPECT_TRUE(Visible("Target_zoom_1"));
+    EXPECT_TRUE(Visible("Particle_zoom_1"));
+    EXPECT_EQ(Arrows(), std::set<int>{});
+}
+
+TEST_F(MazeTest, HintsPointAtTheMapWhileTheCoalIsCarried) {
+    // Closed: at the close-up, and the charge stays.
+    EXPECT_TRUE(AskHint());
+    EXPECT_TRUE(Hints().m_bHintAvailable);
+    game.AdvanceMs(4000);
+    game.Click("Target_zoom_1");
+    game.AdvanceMs(600);
+    // Open: the coal, which uses the hint up.
+    EXPECT_TRUE(AskHint());
+    EXPECT_EQ(Message(), "The piece of coal should be used here...");
+    EXPECT_FALSE(Hints().m_bHintAvailable);
+}
+
+TEST_F(MazeTest, TheMapDrawnOnThenTheWalkToTheRuins) {
+    game.Click("Target_zoom_1");
+    game.AdvanceMs(600);
+    EXPECT_TRUE(Maze().m_bZoom1);
+    EXPECT_TRUE(game.App().HasTask("task_loc_05_p2_labirinth"));
+    game.Click("z1_map");
+    EXPECT_EQ(Message(), kMapText);
+    game.AdvanceMs(600);
+    game.Click("z1_back");
+    EXPECT_EQ(Message(), kRenewText);
+    game.AdvanceMs(600);
+    game.Click("z1_map");
+    game.AdvanceMs(600);
+
+    // The coal on the big map: the pencil's sound, the close-up closes, then the walk.
+    Run({Carry("inventory_piece_of_coal", "z1_back")});
+    EXPECT_TRUE(EffectPlaying(167));
+    EXPECT_FALSE(Carries("inventory_piece_of_coal"));
+    EXPECT_EQ(Held(), "");
+    EXPECT_EQ(Maze().m_iCurState, 0);
+    game.AdvanceMs(3000);
+    EXPECT_FALSE(Maze().m_bZoom1);
+    EXPECT_EQ(Maze().m_iCurState, 1);
+    EXPECT_TRUE(Maze().m_bPieceOfCoalUsed);
+    EXPECT_TRUE(Hints().m_bSkipMode);
+    EXPECT_EQ(Hints().m_CallBackName, "s_05P2_skip");
+    EXPECT_EQ(game.App().mInGameMenu.m_strFinalAction, kRules);
+    EXPECT_TRUE(Visible("m_map"));
+    EXPECT_FALSE(Visible("Target_Back"));
+    EXPECT_FALSE(Visible("Target_wrong1"));
+    EXPECT_FALSE(Visible("Target_Screen_06"));
+    EXPECT_EQ(Arrows(), (std::set<int>{1, 11}));
+    game.Click("m_map");
+    EXPECT_EQ(Message(), "I could track my way on this map while walking in deep forest.");
+
+    Walk({1, 2, 3});
+    EXPECT_EQ(Arrows(), (std::set<int>{4, -3}));
+    game.Click("Target_04");
+    game.AdvanceMs(600);
+    game.Click("Target_05");
+    // The goal at once: the way on, no arrows, no skip, no rules.
+    EXPECT_EQ(Maze().m_iCurState, 2);
+    EXPECT_TRUE(Visible("Target_Screen_06"));
+    EXPECT_EQ(Arrows(), std::set<int>{});
+    EXPECT_FALSE(Hints().m_bSkipMode);
+    EXPECT_EQ(game.App().mInGameMenu.m_strFinalAction, "");
+    // The wander message for 5 still follows its go animation.
+    const std::set<std::string> kOnTheWay = {ForestMaze::WanderMessage(5, 0), ForestMaze::WanderMessage(5, 1),
+                                             ForestMaze::WanderMessage(5, 2)};
+    game.AdvanceMs(600);
+    EXPECT_EQ(kOnTheWay.count(Message()), 1u) << Message();
+    LeaveBy("Target_Screen_06", kRuins);
+}
+
+TEST_F(MazeTest, ItsHappyPathLeadsToTheRuins) {
+    Run(testing_support::MazePath());
+    EXPECT_EQ(game.State(), kRuins);
+    EXPECT_EQ(Maze().m_iCurState, 2);
+    EXPECT_EQ(Maze().m_iCurPos, ForestMaze::kGoal);
+}
+
+TEST_F(MazeTest, TheSkipButtonJumpsToTheGoal) {
+    StartWalk();
+    Walk({11, 12});
+    const float fill = Hints().GetSkipFillTime();
+    game.JumpMs(int64_t(fill * 1000) + 500);
+    game.Click("GAMEMENU_skip_button");
+    EXPECT_EQ(Maze().m_iCurPos, ForestMaze::kGoal);
+    EXPECT_EQ(Maze().m_iCurState, 2);
+    EXPECT_TRUE(Playing("screen\\Screen_05_p2\\skip.xml"));
+    EXPECT_TRUE(Visible("Target_Screen_06"));
+    EXPECT_EQ(Arrows(), std::set<int>{});
+    EXPECT_FALSE(Hints().m_bSkipMode);
+}
+
+TEST_F(MazeTest, ADeadEndOffersOnlyItsWayBack) {
+    StartWalk();
+    Walk({11, 12, 14, 16, 17, 19});
+    EXPECT_EQ(Maze().m_iCurPos, 19);
+    EXPECT_EQ(Arrows(), std::set<int>{-19});
+    EXPECT_EQ(Message(), ForestMaze::WanderMessage(19, 0));
+    game.Click("Target_Back_19");
+    EXPECT_TRUE(Playing("screen\\Screen_05_p2\\back_19.xml"));
+    EXPECT_EQ(Maze().m_iCurPos, 17);
+    EXPECT_EQ(Arrows(), (std::set<int>{18, 19, -17}));
+}
+
+TEST_F(MazeTest, TheCornerMapGrowsUnderThePointerAndShrinksAfter) {
+    StartWalk();
+    game.MoveTo("m_map");
+    game.AdvanceMs(100);
+    const float early = MapScale();
+    EXPECT_GT(early, 1.0f);
+    EXPECT_LT(early, 1.3f);
+    game.AdvanceMs(1900);
+    EXPECT_NEAR(MapScale(), 1.4f, 0.02f);
+    game.MoveToAt(300, 400);
+    game.AdvanceMs(100);
+    EXPECT_LT(MapScale(), 1.4f);
+    EXPECT_GT(MapScale(), 1.1f);
+    game.AdvanceMs(1900);
+    EXPECT_NEAR(MapScale(), 1.0f, 0.02f);
+}
+
+TEST_F(MazeTest, AReloadDuringTheWalkResumesAtItsPosition) {
+    StartWalk();
+    Walk({11});
+    game.Click("Target_12");
+    ASSERT_TRUE(game.Save());
+    ASSERT_TRUE(game.Reload());
+    ASSERT_EQ(game.State(), kMaze);
+    // The go animation of 12 resumed.
+    EXPECT_TRUE(Playing("screen\\Screen_05_p2\\go_12.xml"));
+    game.AdvanceMs(600);
+    EXPECT_EQ(Maze().m_iCurPos, 12);
+    EXPECT_EQ(Maze().m_iCurState, 1);
+    EXPECT_EQ(Arrows(), (std::set<int>{13, 14, -12}));
+    EXPECT_FALSE(Visible("Target_Back"));
+    EXPECT_TRUE(Visible("m_map"));
+}
+
+TEST_F(MazeTest, ASavedPositionOutsideTheMazeLoadsAtTheStart) {
+    StartWalk();
+    Walk({11, 12});
+    ReloadEdited("Screen_05P2", {{"m_iCurPos", "99"}});
+    ASSERT_EQ(game.State(), kMaze);
+    EXPECT_EQ(Maze().m_iCurPos, 0);
+    EXPECT_EQ(Arrows(), (std::set<int>{1, 11}));
+    game.Click("Target_01");
+    EXPECT_EQ(Maze().m_iCurPos, 1);
 }
 
 } // namespace forest_maze_test
