@@ -5,4 +5,6 @@
 class TScreen_07 : public TSceneStub {
 public:
     TScreen_07() : TSceneStub("07") {}
+    // The wrench has been used here.
+    bool m_bWrenchPlayed = false;
 };
