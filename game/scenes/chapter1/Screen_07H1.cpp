@@ -160,9 +160,10 @@ void TScreen_07H1::OnTargetObjectClick(const std::string& target) {
     }
 }
 
+int TScreen_07H1::StarNumber(const std::string& heldName) { return NumberInName(heldName, 6, 1, 3); }
+
 void TScreen_07H1::PutStar(const std::string& heldName) {
-    // Only the three stars have a place on the epaulette.
-    const int n = NumberInName(heldName, 6, 1, 3);
+    const int n = StarNumber(heldName);
     if (n == 0)
         return;
     gGameApp->mCursor.AttachWidget(nullptr, TGameCursor::kStay, false);

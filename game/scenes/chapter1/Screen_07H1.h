@@ -22,6 +22,9 @@ public:
 
     // Replaces the done first search by the second.
     void StartSecondSearch();
+    // The star (1 to 3) a held widget's name gives after its first six characters
+    // ("u_star2"), or 0: no other number has a place on the epaulette.
+    static int StarNumber(const std::string& heldName);
 
     bool m_bDoor1Open = false;
     bool m_bDoor2Open = false;
