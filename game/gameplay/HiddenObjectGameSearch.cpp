@@ -47,7 +47,7 @@ int Difficulty() { return gGameApp && gGameApp->mMenu ? gGameApp->mMenu->m_Diffi
 } // namespace
 
 void THiddenObjectGame::LimitHiddenObjects(int maxCount) {
-    while (maxCount >= 0 && hiddenObjects.size() > size_t(maxCount)) {
+    while (!hiddenObjects.empty() && int(hiddenObjects.size()) > maxCount) {
         const unsigned n = unsigned(hiddenObjects.size());
         const unsigned r = unsigned(platform::Rand());
         const unsigned index = r == 0 ? 0 : (r - 1) * n / unsigned(platform::kRandMax);

@@ -30,13 +30,7 @@ bool THiddenObjectScene::MouseDown(int x, int y, int button, int clicks) {
     return TScene::MouseDown(x, y, button, clicks);
 }
 
-void THiddenObjectScene::GoBack() {
-    if (IsFadingOut())
-        return;
-    if (gGameApp)
-        gGameApp->mSoundBank.Play(10, false);
-    LeaveTo(locationState);
-}
+void THiddenObjectScene::GoBack() { GoBackTo(locationState); }
 
 void THiddenObjectScene::TesterSkip() {
     if (m_iCurState == 0 || m_iCurState == 2)

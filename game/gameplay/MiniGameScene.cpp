@@ -11,13 +11,7 @@ TMiniGameScene::TMiniGameScene(const std::string& numberPart, int sceneId, std::
     AddCallback(this->skipCallback, this, &TMiniGameScene::OnSkip);
 }
 
-void TMiniGameScene::GoBack() {
-    if (IsFadingOut())
-        return;
-    if (gGameApp)
-        gGameApp->mSoundBank.Play(10, false);
-    LeaveTo(locationState);
-}
+void TMiniGameScene::GoBack() { GoBackTo(locationState); }
 
 void TMiniGameScene::OnTargetObjectClick(const std::string& target) {
     if (target != "Target_Back" || !gGameApp)

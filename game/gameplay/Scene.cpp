@@ -237,6 +237,14 @@ void TScene::LeaveTo(int state, const std::string& zoomWidget) {
     GoToState(new TStateSwitch(state), zoomWidget, false);
 }
 
+void TScene::GoBackTo(int state) {
+    if (IsFadingOut())
+        return;
+    if (gGameApp)
+        gGameApp->mSoundBank.Play(kChangeScreenSound, false);
+    LeaveTo(state);
+}
+
 void TScene::SetVisible(const std::string& widgetName, bool visible) {
     if (hxWidget* widget = g_pHxManager ? g_pHxManager->FindWidget(widgetName) : nullptr)
         widget->SetPropertyByName("Visible", visible ? "1" : "0", 0);

@@ -114,6 +114,9 @@ protected:
     static void HintAtWidget(const std::string& widgetName);
     // Leaves for that state (GoToState with no zoom when zoomWidget is empty).
     void LeaveTo(int state, const std::string& zoomWidget = std::string());
+    // The back button of a scene that has one: the change-of-screen sound and LeaveTo,
+    // unless a screen change is under way.
+    void GoBackTo(int state);
     static void SetVisible(const std::string& widgetName, bool visible);
     // Plays the animation once over its whole range; its end runs onEnd (none when null).
     template <class Scene>

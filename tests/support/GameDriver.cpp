@@ -1,5 +1,6 @@
 #include "tests/support/GameDriver.h"
 
+#include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/MissingData.h"
@@ -214,6 +215,14 @@ void GameDriver::JumpMs(int64_t ms) {
     if (ms > 10)
         parts_->clock.Advance(ms - 10);
     if (Running() && !App().IsShuttingDown())
+        Step();
+}
+
+void GameDriver::RunGameSeconds(float since, float seconds) {
+    const float left = seconds - (hxGetGameTime() - since);
+    if (left > 1)
+        JumpMs(int64_t((left - 0.5f) * 1000));
+    while (hxGetGameTime() - since < seconds && Running() && !App().IsShuttingDown())
         Step();
 }
 

@@ -85,6 +85,9 @@ public:
     // The clock moves ms at once, then one update runs, as after the machine stalled: for
     // waits of many seconds on timers that read the clock.
     void JumpMs(int64_t ms);
+    // Updates until the game clock (paused while the game is) is seconds past since; a
+    // wait of more than a second jumps most of the way.
+    void RunGameSeconds(float since, float seconds);
     // Updates until the state is reached; false after maxFrames without it.
     bool RunUntilState(int state, int maxFrames = 3000);
     // Milliseconds on the game's clock since the driver started.

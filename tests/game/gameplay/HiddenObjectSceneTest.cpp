@@ -1,6 +1,6 @@
-// The hidden-object frame, played on the template search: its text list, the tester's
-// skip of a running search only, and the reward whose OK returns to the location one
-// second of game time later, held while the game is paused.
+// The hidden-object frame, played on the template search: its text list, the click lock
+// on its presses, the tester's skip of a running search only, and the reward whose OK
+// returns to the location one second of game time later, held while the game is paused.
 #include "tests/game/scenes/TemplateScenesTest.h"
 
 namespace hidden_object_scene_test {
@@ -42,6 +42,17 @@ TEST_F(HiddenObjectScene, TheTesterSkipCompletesOnlyARunningSearch) {
         game.App().GetCurrentScreen()->TesterSkip(); // the tester's Space key
         EXPECT_EQ(counting->reports - before, state == 0 || state == 2 ? 1 : 0);
     }
+}
+
+TEST_F(HiddenObjectScene, TheClickLockTakesThePressesThatFollow) {
+    game.App().mMenu->m_Difficulty.m_iDifficulty = 2;
+    for (int i = 0; i < 6; ++i)
+        game.ClickAt(900, 100); // the background
+    game.Click("i_cup");
+    EXPECT_FALSE(search->IsFlyOutRunning());
+    game.AdvanceMs(3100);
+    game.Click("i_cup");
+    EXPECT_TRUE(search->IsFlyOutRunning());
 }
 
 TEST_F(HiddenObjectScene, TheRewardsOkReturnsToTheLocationASecondLaterHeldWhilePaused) {

@@ -79,13 +79,7 @@ protected:
         return sound && (sound->flags & Zestra::SOUND_PLAYING);
     }
     // Updates until the game clock is seconds past since; long waits jump most of the way.
-    void WaitUntil(float since, float seconds) {
-        const float left = seconds - (Now() - since);
-        if (left > 1)
-            game.JumpMs(int64_t((left - 0.5f) * 1000));
-        while (Now() - since < seconds)
-            game.RunFrames(1);
-    }
+    void WaitUntil(float since, float seconds) { game.RunGameSeconds(since, seconds); }
     void Charge() {
         if (!Hints().m_bHintAvailable)
             WaitUntil(Now(), Hints().GetRechargeTime() + 0.1f);

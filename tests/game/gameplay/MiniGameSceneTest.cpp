@@ -27,7 +27,7 @@ TEST_F(MiniGameScene, SkipModeGoesOnFromTheSecondsNotedAtTargetBack) {
     EXPECT_EQ(game.App().mInGameMenu.m_strFinalAction, "Light all three lamps.");
     EXPECT_NEAR(hxGetGameTime() - Hints().m_fSkipStartTime, 0, 0.1);
 
-    WaitUntil(Hints().m_fSkipStartTime, 10.6f);
+    game.RunGameSeconds(Hints().m_fSkipStartTime, 10.6f);
     LeaveBy("Target_Back", kState90);
     EXPECT_NEAR(puzzle->m_fSkipPassedTime, 10.6, 0.05);
     EXPECT_NE(game.SaveSection("Screen_90P1_State").find("m_fSkipPassedTime=\"10\""), std::string::npos);
@@ -41,7 +41,7 @@ TEST_F(MiniGameScene, SkipModeGoesOnFromTheSecondsNotedAtTargetBack) {
 TEST_F(MiniGameScene, TheFullSkipButtonSolvesThePuzzleAndEndsSkipMode) {
     game.Click("GAMEMENU_skip_button"); // not full yet
     EXPECT_EQ(puzzle->m_iLamps, 0);
-    WaitUntil(Hints().m_fSkipStartTime, 45.1f);
+    game.RunGameSeconds(Hints().m_fSkipStartTime, 45.1f);
     game.Click("GAMEMENU_skip_button");
     EXPECT_EQ(puzzle->m_iLamps, 7);
     EXPECT_EQ(puzzle->m_iCurState, 2);

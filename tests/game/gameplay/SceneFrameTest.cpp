@@ -134,7 +134,7 @@ TEST_F(SceneFrame, WithNothingLeftHereTheHintPointsTowardANeighbourWithWork) {
     location->m_bLampLit = true;
     location->m_bKeyTaken = true;
     search->m_iCurState = 1;
-    WaitUntil(hxGetGameTime(), Hints().GetRechargeTime() + 0.1f);
+    game.RunGameSeconds(hxGetGameTime(), Hints().GetRechargeTime() + 0.1f);
     ASSERT_TRUE(Hints().m_bHintAvailable);
 
     game.Click("GAMEMENU_hint_button");

@@ -281,6 +281,10 @@ TEST_F(SearchFlowTest, LimitingDropsRandomItemsWhosePiecesStayAsDecoys) {
     game.SetSeed(1);
     search.LimitHiddenObjects(3);
     EXPECT_EQ(remaining(), (std::vector<std::string>{"leaf", "key", "comb"}));
+
+    // A limit below zero is below every size: nothing stays.
+    search.LimitHiddenObjects(-1);
+    EXPECT_TRUE(remaining().empty());
 }
 
 // The click lock of a hidden-object scene (the tent's search) under real presses.
@@ -360,6 +364,20 @@ TEST_F(ClickLockTest, HitsDoNotCountAndTheLockHoldsThreeSeconds) {
     EXPECT_FALSE(Locked());
     game.Click("i_vase2");
     EXPECT_NE(Registered("i_vase2|flyout"), nullptr);
+}
+
+TEST_F(ClickLockTest, ClicksOlderThanTwoSecondsAreForgotten) {
+    game.App().mMenu->m_Difficulty.m_iDifficulty = 3;
+    scene->FillObjectList();
+    // Never more than five within 2 s.
+    for (int i = 0; i < 10; ++i) {
+        ClickEmpty();
+        game.AdvanceMs(450);
+    }
+    EXPECT_FALSE(Locked());
+    ClickEmpty();
+    ClickEmpty();
+    EXPECT_TRUE(Locked());
 }
 
 } // namespace search_flow_test

@@ -63,14 +63,6 @@ protected:
         AnimationContainer* animation = g_pHxAnimationRegistry->GetAnimation(path);
         return animation && animation->IsPlaying();
     }
-    // Updates until the game clock is seconds past since; long waits jump most of the way.
-    void WaitUntil(float since, float seconds) {
-        const float left = seconds - (hxGetGameTime() - since);
-        if (left > 1)
-            game.JumpMs(int64_t((left - 0.5f) * 1000));
-        while (hxGetGameTime() - since < seconds)
-            game.RunFrames(1);
-    }
 
     testing_support::GameDriver game;
     TScreen_90* location = nullptr;
