@@ -39,16 +39,6 @@ protected:
         EnterSearch();
         ASSERT_EQ(Scene().m_iCurState, 2);
     }
-    // The list: so many of the pool in some order, then the task objects.
-    void ExpectList(const std::set<std::string>& pool, size_t kept, const std::vector<std::string>& tasks) {
-        const std::vector<std::string> entries = ListEntries();
-        ASSERT_EQ(entries.size(), kept + tasks.size());
-        std::set<std::string> chosen(entries.begin(), entries.begin() + long(kept));
-        EXPECT_EQ(chosen.size(), kept);
-        for (const std::string& entry : chosen)
-            EXPECT_TRUE(pool.count(entry)) << entry;
-        EXPECT_EQ(std::vector<std::string>(entries.begin() + long(kept), entries.end()), tasks);
-    }
 };
 
 TEST_F(UnderTree, TheFirstSearchFreesItsTaskObjectsByPresses) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,16 @@ protected:
                 entries.push_back(text);
         }
         return entries;
+    }
+    // The list: so many different entries of the pool, then the task objects in order.
+    void ExpectList(const std::set<std::string>& pool, size_t kept, const std::vector<std::string>& tasks) {
+        const std::vector<std::string> entries = ListEntries();
+        ASSERT_EQ(entries.size(), kept + tasks.size());
+        const std::set<std::string> chosen(entries.begin(), entries.begin() + long(kept));
+        EXPECT_EQ(chosen.size(), kept);
+        for (const std::string& entry : chosen)
+            EXPECT_TRUE(pool.count(entry)) << entry;
+        EXPECT_EQ(std::vector<std::string>(entries.begin() + long(kept), entries.end()), tasks);
     }
     // The list entry of that name is drawn in the colour of an object still waiting for a
     // task.
