@@ -270,14 +270,14 @@ void AnimationContainer::LoadState(const char* elementName, TiXmlElement* parent
     startFrame = IntAttribute(e, "startFrame");
     endFrame = IntAttribute(e, "endFrame");
     currentFrame = IntAttribute(e, "currentFrame");
-    double fraction = 0;
-    if (e->QueryDoubleAttribute("m_fCurrentFrame", &fraction) == TIXML_SUCCESS)
-        m_fCurrentFrame = float(std::clamp(fraction, -double(FLT_MAX), double(FLT_MAX)));
-    else
-        m_fCurrentFrame = 0;
     startTime = hxGetGameTime() - float((long long)currentFrame - startFrame) * kFrameSeconds;
     endCallback = std::move(given);
     SetFrame(currentFrame, 0, true);
+    // Showing the frame set its whole number; the saved fraction goes back on top, so that
+    // a state loaded and saved again is the same.
+    double fraction = 0;
+    if (e->QueryDoubleAttribute("m_fCurrentFrame", &fraction) == TIXML_SUCCESS)
+        m_fCurrentFrame = float(std::clamp(fraction, -double(FLT_MAX), double(FLT_MAX)));
 }
 
 // ---- the editor ----

@@ -1,11 +1,14 @@
 // Every game state on the sample data: entered, run for three seconds, saved, the game
 // quit and started again on the same player's files, the save loaded: the state's element
-// of the saved game comes back unchanged, and nothing the game looked up was missing.
+// of the saved game comes back unchanged (but for the frames of animations still running),
+// and nothing the game looked up was missing.
 #include "framework/MissingData.h"
 #include "game/GameApp.h"
 #include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
+#include <regex>
+#include <string>
 
 namespace {
 
@@ -26,6 +29,13 @@ std::string SaveElementOf(int state) {
     if (state == STATE_GAMEEND)
         return "ScreenGameEndState";
     return std::string();
+}
+
+// The saved text without the frames of animations still running, which move on while the
+// game runs after the load.
+std::string WithoutRunningFrames(const std::string& saved) {
+    static const std::regex running("(bPaused=\"0\"[^>]*) currentFrame=\"[^\"]*\" m_fCurrentFrame=\"[^\"]*\"");
+    return std::regex_replace(saved, running, "$1");
 }
 
 } // namespace
@@ -59,7 +69,7 @@ TEST_P(Smoke, EveryStateEntersRunsSavesAndComesBack) {
         EXPECT_EQ(again.State(), savedState);
         again.RunFrames(10);
         ASSERT_TRUE(again.Save());
-        EXPECT_EQ(again.SaveSection(element), saved);
+        EXPECT_EQ(WithoutRunningFrames(again.SaveSection(element)), WithoutRunningFrames(saved));
         // Everything the game looked up is in the sample data.
         EXPECT_EQ(testing_support::MissingDataReport(), "");
     }

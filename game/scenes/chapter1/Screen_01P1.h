@@ -1,8 +1,60 @@
 #pragma once
-// The chest in the cart (mini-game), game state 8.
-#include "game/scenes/SceneStub.h"
+// The chest in the cart (mini-game), game state 8: the arrow board that locks it. The
+// player turns the pieces, then sends them off with the red button; once every piece has
+// left the board the chest key opens the lock, and the chains in the chest give the
+// first bas-relief piece. Two seconds later the scene returns to the cart.
+#include "game/gameplay/MiniGameScene.h"
+#include "game/scenes/chapter1/ArrowBoard.h"
 
-class TScreen_01P1 : public TSceneStub {
+#include <string>
+#include <utility>
+#include <vector>
+
+class TScreen_01P1 : public TMiniGameScene {
 public:
-    TScreen_01P1() : TSceneStub("01P1") {}
+    TScreen_01P1();
+
+    void GoBack() override;
+    bool MouseDown(int x, int y, int button, int clicks) override;
+    void LoadState(bool stateOnly) override;
+    void OnTargetObjectClick(const std::string& target) override;
+    void OnPickableTaken(hxWidget* widget, TPickableObject& pickable) override;
+    void OnHiddenObjectsFound() override;
+    void ResetPuzzle() override { ResetArrowBoard(); }
+    bool MakeHint() override;
+    bool HasOpenTask(std::vector<int>& visited) override;
+
+    // The board: pieces back home with their home directions, no group moving.
+    void ResetArrowBoard();
+    // The red button: the groups set off (once until the next reset).
+    void StartArrowBoard();
+    // The skip: the pieces rebuilt with the solution's directions as their homes, then
+    // started, so that the board plays itself out.
+    void BuildArrowBoard();
+    // Applies the pieces to their widgets after moving them on by dt seconds.
+    void AnimateArrowPieces(float dt);
+    void OnArrowBoardSolved();
+    void ShowTutorialStep();
+
+    TArrowBoard board;
+    bool m_bKeyUsed = false;
+    bool m_bChainsClicked = false;
+    bool m_bGameStarted = false;
+    bool m_bGameStopped = false;
+    // When not 0, the game time after which the scene leaves for the cart.
+    float exitTime = 0;
+    float lastUpdateTime = 0;
+    int m_iCurrentMessage = -1;
+    // The tutorial's step here: target widget, text.
+    std::vector<std::pair<std::string, std::string>> tutorialSteps;
+
+protected:
+    void RegisterObjects() override;
+    void BeforeLoadState() override;
+    void AfterLoadState() override;
+    void SetUp() override;
+    void RefreshSceneObjects() override;
+    void Describe(TSceneSave& save) override;
+    void UpdateScene() override;
+    void Skip() override { BuildArrowBoard(); }
 };

@@ -370,7 +370,8 @@ TEST_F(InventoryTest, FlightsEndCleanlyWhateverStopsThem) {
         SCOPED_TRACE("leaving the scene stops them");
         Inventory().FlyItemBack(lantern);
         Inventory().FlyItemIn(SceneWidget("saw_in_scene", 500, 100), game.FindWidget("inventory_saw"));
-        game.EnterState(STATE_SCREEN_01 + 1);
+        // Another location: its strip shows the items (a mini-game's panel shows its rules).
+        game.EnterState(STATE_SCREEN_01 + 5); // the swamp
         EXPECT_FALSE(Inventory().IsFlying());
         game.AdvanceMs(2000);
         EXPECT_EQ(Int("inventory_saw", "Left"), 172 + 87);

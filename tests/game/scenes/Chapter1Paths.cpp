@@ -10,8 +10,8 @@ namespace testing_support {
 using namespace steps;
 
 namespace {
-const int kCamp = 9, kExcavation = 10, kForest = 14, kMaze = 16, kUnderTree = 17, kRuins = 18, kTent = 20,
-          kTentSearch = 22;
+const int kCart = 7, kCamp = 9, kExcavation = 10, kSwamp = 12, kForest = 14, kMaze = 16, kUnderTree = 17,
+          kRuins = 18, kTent = 20, kTentSearch = 22;
 // Long enough for a scene's short animations and the zoom frame's opening.
 const int64_t kBeat = 600;
 // A picked item's flight into the inventory and a solved close-up's closing.
@@ -166,6 +166,85 @@ std::vector<DriverStep> TentSearch2Path() {
     }
     for (DriverStep step : {FindAllObjects(kTentSearch), Wait(2 * kFlight), Press("sof_ok"), UntilState(kTent)})
         path.push_back(std::move(step));
+    return path;
+}
+
+const std::vector<std::pair<std::string, int>>& ArrowBoardSolvingTurns() {
+    static const std::vector<std::pair<std::string, int>> turns = {
+        {"1_1", 3}, {"1_3", 1}, {"1_4", 2}, {"1_5", 2}, {"2_5", 1}, {"3_1", 2}, {"3_2", 2}, {"3_4", 3},
+        {"3_5", 3}, {"4_1", 1}, {"4_2", 3}, {"4_3", 1}, {"5_1", 1}, {"5_3", 1}, {"5_5", 2},
+    };
+    return turns;
+}
+
+std::vector<DriverStep> ArrowBoardPath() {
+    std::vector<DriverStep> path;
+    for (const auto& [piece, presses] : ArrowBoardSolvingTurns())
+        for (int i = 0; i < presses; ++i)
+            path.push_back(Press(piece));
+    path.push_back(Wait(2000)); // the last turns settle (a turn takes about 1.3 s)
+    path.push_back(Press("button_Active"));
+    path.push_back(Wait(10000)); // the board plays itself out
+    path.push_back(Carry("inventory_chest_key", "Target_lock"));
+    path.push_back(Wait(kBeat));
+    path.push_back(Press("Target_lock"));
+    path.push_back(Wait(kBeat));
+    path.push_back(Press("chains_up"));
+    path.push_back(Wait(kBeat));
+    path.push_back(Press("bas-relief_piece_1"));
+    path.push_back(UntilState(kCart));
+    return path;
+}
+
+std::vector<DriverStep> PlankFordPath() {
+    // Right presses before each plank: from orientation 0 to 0, 1, 2, 0, 2, 0, 0, 1, 1.
+    const int turns[9] = {0, 1, 1, 1, 2, 1, 0, 1, 0};
+    std::vector<DriverStep> path = {
+        Carry("inventory_wooden_planks_1", "Target_doski"),
+        Wait(kBeat),
+        Carry("inventory_wooden_planks_2", "Target_doski"),
+        Wait(kBeat),
+    };
+    for (int place = 1; place <= 9; ++place) {
+        path.push_back(Press("doski"));
+        for (int i = 0; i < turns[place - 1]; ++i)
+            path.push_back(RightPress("04p1_background"));
+        path.push_back(Press("Target_d" + std::to_string(place)));
+    }
+    path.push_back(Press("Target_island"));
+    path.push_back(Wait(kBeat));
+    path.push_back(Press("crystal_on_swamp"));
+    path.push_back(UntilState(kSwamp));
+    return path;
+}
+
+const std::vector<std::pair<std::string, std::string>>& CelticCrossSolvingMoves() {
+    static const std::vector<std::pair<std::string, std::string>> moves = {
+        {"x1y3", "x2y4"}, {"x1y7", "x2y6"}, {"x3y1", "x3y3"}, {"x3y9", "x3y7"}, {"x5y3", "x4y4"}, {"x5y7", "x4y6"},
+        {"x1y5", "x1y3"}, {"x2y2", "x3y1"}, {"x2y8", "x1y7"}, {"x4y2", "x5y3"}, {"x4y8", "x3y9"}, {"x5y5", "x5y7"},
+    };
+    return moves;
+}
+
+std::vector<DriverStep> CelticCrossPath() {
+    std::vector<DriverStep> path = {
+        // The trowel comes back into the hand after the first two digs.
+        Carry("inventory_trowel", "Target_use_trowel"),
+        Wait(kBeat),
+        Press("Target_use_trowel"),
+        Wait(kBeat),
+        Press("Target_use_trowel"),
+        Wait(kBeat),
+        Carry("inventory_snowflake_puzzle", "Target_use_snowflake_puzzle"),
+        Wait(kBeat),
+    };
+    for (const auto& [from, to] : CelticCrossSolvingMoves()) {
+        path.push_back(Press(from));
+        path.push_back(Press(to));
+    }
+    path.push_back(Wait(kBeat));
+    path.push_back(Press("picklock"));
+    path.push_back(UntilState(kForest));
     return path;
 }
 

@@ -4,6 +4,8 @@
 #include "tests/game/scenes/DriverSteps.h"
 
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -23,6 +25,24 @@ std::vector<DriverStep> ExcavationSearch1Path();
 // reached its state 2: the stone and the sword moved, the antlers put on the deer, every
 // listed object, the found window's OK; back in the camp.
 std::vector<DriverStep> ExcavationSearch2Path();
+
+// The arrow board's turns that make its start the solution: piece widget, presses.
+const std::vector<std::pair<std::string, int>>& ArrowBoardSolvingTurns();
+// The arrow board, entered with the chest key carried: the turns, the red button, the
+// board played out, the key in the lock, the lid, the chains, the bas-relief piece; back
+// at the cart.
+std::vector<DriverStep> ArrowBoardPath();
+
+// The plank ford, entered with both bundles of planks carried: the bundles on the bank,
+// nine planks each turned for its place and laid, the island searched, the crystal shard
+// taken; back at the swamp.
+std::vector<DriverStep> PlankFordPath();
+
+// The celtic cross's moves that solve its board: from cell, to cell.
+const std::vector<std::pair<std::string, std::string>>& CelticCrossSolvingMoves();
+// The celtic cross, entered with the trowel and the snowflake carried: three digs, the
+// snowflake, the twelve moves, the picklock; back in the forest.
+std::vector<DriverStep> CelticCrossPath();
 
 // The forest with the bee hollow (state 14), in its parts as the story visits them: the
 // bunny taken; the hollow lit with the lantern and its honey taken in the bowl (both
