@@ -7,9 +7,11 @@
 // The found window's OK: the item into the inventory, the return a second later.
 class THiddenObjectScene::TReward final : public ThxFunctorBase {
 public:
-    TReward(THiddenObjectScene* scene, std::string widget, std::string name)
-        : scene_(scene), widget_(std::move(widget)), name_(std::move(name)) {}
+    TReward(THiddenObjectScene* scene, std::string widget, std::string name, std::string task)
+        : scene_(scene), widget_(std::move(widget)), name_(std::move(name)), task_(std::move(task)) {}
     void Invoke(void*) override {
+        if (gGameApp && !task_.empty())
+            gGameApp->AddTask(task_);
         if (gGameApp)
             gGameApp->mInventory.AddItem(Loc.GetInventoryName(name_.c_str()), widget_, std::string(), false, 0);
         scene_->m_fLeaveTime = hxGetGameTime() + 1.0f;
@@ -17,7 +19,7 @@ public:
 
 private:
     THiddenObjectScene* scene_;
-    std::string widget_, name_;
+    std::string widget_, name_, task_;
 };
 
 THiddenObjectScene::THiddenObjectScene(const std::string& numberPart, int sceneId, std::string layout,
@@ -45,10 +47,11 @@ void THiddenObjectScene::Update() {
     }
 }
 
-void THiddenObjectScene::GiveReward(const std::string& inventoryWidget, const std::string& displayName) {
+void THiddenObjectScene::GiveReward(const std::string& inventoryWidget, const std::string& displayName,
+                                    const std::string& task) {
     HideAllHiddenObjects();
     ResetObjects(false, false, false, true);
     bGameEndCalled = true;
     if (gGameApp)
-        gGameApp->mFoundWindow.Show(new TReward(this, inventoryWidget, displayName), {inventoryWidget});
+        gGameApp->mFoundWindow.Show(new TReward(this, inventoryWidget, displayName, task), {inventoryWidget});
 }

@@ -28,8 +28,10 @@ public:
 
 protected:
     // The search is complete: its pieces hidden and unbound, and the found window opened
-    // with the reward item (its inventory widget; the English display name).
-    void GiveReward(const std::string& inventoryWidget, const std::string& displayName);
+    // with the reward item (its inventory widget; the English display name). Its OK adds
+    // the task first when one is given.
+    void GiveReward(const std::string& inventoryWidget, const std::string& displayName,
+                    const std::string& task = std::string());
 
     const int locationState;
 

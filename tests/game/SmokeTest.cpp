@@ -1,7 +1,7 @@
 // Every game state on the sample data: entered, run for three seconds, saved, the game
 // quit and started again on the same player's files, the save loaded: the state's element
-// of the saved game comes back unchanged (but for the frames of animations still running),
-// and nothing the game looked up was missing.
+// of the saved game comes back unchanged (but for the frames of animations still running
+// and the hint window's message), and nothing the game looked up was missing.
 #include "framework/MissingData.h"
 #include "game/GameApp.h"
 #include "tests/support/GameDriver.h"
@@ -31,11 +31,13 @@ std::string SaveElementOf(int state) {
     return std::string();
 }
 
-// The saved text without the frames of animations still running, which move on while the
-// game runs after the load.
-std::string WithoutRunningFrames(const std::string& saved) {
+// The saved text as a load brings it back: without the frames of animations still
+// running, which move on while the game runs after the load, and without the hint
+// window's message, which a load never shows again.
+std::string AsReloaded(const std::string& saved) {
     static const std::regex running("(bPaused=\"0\"[^>]*) currentFrame=\"[^\"]*\" m_fCurrentFrame=\"[^\"]*\"");
-    return std::regex_replace(saved, running, "$1");
+    static const std::regex hintWindow(R"(\s*<HintWindow[\s\S]*?</HintWindow>)");
+    return std::regex_replace(std::regex_replace(saved, hintWindow, ""), running, "$1");
 }
 
 } // namespace
@@ -69,7 +71,7 @@ TEST_P(Smoke, EveryStateEntersRunsSavesAndComesBack) {
         EXPECT_EQ(again.State(), savedState);
         again.RunFrames(10);
         ASSERT_TRUE(again.Save());
-        EXPECT_EQ(WithoutRunningFrames(again.SaveSection(element)), WithoutRunningFrames(saved));
+        EXPECT_EQ(AsReloaded(again.SaveSection(element)), AsReloaded(saved));
         // Everything the game looked up is in the sample data.
         EXPECT_EQ(testing_support::MissingDataReport(), "");
     }

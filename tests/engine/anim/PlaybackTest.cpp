@@ -240,6 +240,20 @@ TEST_F(Playing, ASavedPlayResumesAtTheSameFrame) {
     EXPECT_EQ(ended.runs, 1);
 }
 
+TEST_F(Playing, ANeverShownPlaySavesAgainAlikeAfterALoad) {
+    TiXmlElement parent("Scene");
+    AnimationContainer fresh;
+    fresh.SaveState("a", &parent);
+    AnimationContainer other;
+    other.LoadState("a", &parent, nullptr);
+    TiXmlElement again("Scene");
+    other.SaveState("a", &again);
+    for (const char* attribute : {"currentFrame", "m_fCurrentFrame", "startFrame", "endFrame", "bPaused"})
+        EXPECT_STREQ(again.FirstChildElement("a")->Attribute(attribute),
+                     parent.FirstChildElement("a")->Attribute(attribute))
+            << attribute;
+}
+
 TEST_F(Playing, LoadStateWithoutItsElementRestoresNothingAndDropsTheCallback) {
     TiXmlElement parent("Scene");
     animation.Play(0, 30, false, ended.Functor());

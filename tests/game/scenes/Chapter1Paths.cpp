@@ -16,6 +16,8 @@ const int kCart = 7, kCamp = 9, kExcavation = 10, kSwamp = 12, kForest = 14, kMa
 const int64_t kBeat = 600;
 // A picked item's flight into the inventory and a solved close-up's closing.
 const int64_t kFlight = 1500;
+// The last found piece's flight to the list, wiggle included.
+const int64_t kLastFlight = 3000;
 } // namespace
 
 std::vector<DriverStep> CampPath() {
@@ -83,7 +85,7 @@ std::vector<DriverStep> ExcavationSearch1Path() {
         Press("Target_cuneiform"),
         Wait(kBeat),
         FindAllObjects(kExcavation),
-        Wait(kBeat),
+        Wait(kLastFlight),
         Press("sof_ok"),
         UntilState(kCamp),
     };
@@ -100,7 +102,7 @@ std::vector<DriverStep> ExcavationSearch2Path() {
         Press("Target_deer"),
         Wait(kBeat),
         FindAllObjects(kExcavation),
-        Wait(kBeat),
+        Wait(kLastFlight),
         Press("sof_ok"),
         UntilState(kCamp),
     };

@@ -26,6 +26,24 @@ std::vector<DriverStep> ExcavationSearch1Path();
 // listed object, the found window's OK; back in the camp.
 std::vector<DriverStep> ExcavationSearch2Path();
 
+// The forest edge on its first visit, entered from the camp: the boy vanishes, then
+// close-up 1 (the shovel) and close-up 2 (the dead bird, the stale bread).
+std::vector<DriverStep> ForestEdgeFirstVisitPath();
+// The forest edge with the lantern carried: the path lit, into the forest (state 14).
+std::vector<DriverStep> ForestEdgeIntoForestPath();
+// The forest edge on to the swamp (state 12).
+std::vector<DriverStep> ForestEdgeToSwampPath();
+
+// The swamp with the stale bread, rusty saber, empty teapot and saw carried: close-up 1
+// (the bread to the skeleton, the lighter; the saber for the musket), close-up 2 (the wire
+// cutter; the teapot filled with gas), then the fallen tree sawn through twice (the planks).
+std::vector<DriverStep> SwampPath();
+// The swamp out to the plank ford (state 13), back to the forest edge (state 11) and,
+// once the tree is cut, on to the village (state 40).
+std::vector<DriverStep> SwampToPlankFordPath();
+std::vector<DriverStep> SwampToForestEdgePath();
+std::vector<DriverStep> SwampToVillagePath();
+
 // The arrow board's turns that make its start the solution: piece widget, presses.
 const std::vector<std::pair<std::string, int>>& ArrowBoardSolvingTurns();
 // The arrow board, entered with the chest key carried: the turns, the red button, the

@@ -1,8 +1,20 @@
-// The archaeologists' camp: its click rules as tables.
+// The archaeologists' camp: its click rules as tables, and the scene played through the
+// game driver.
 #include "game/scenes/chapter1/CampRules.h"
+
+#include "engine/anim/hxAnimationRegistry.h"
+#include "framework/MissingData.h"
+#include "game/GameApp.h"
+#include "game/GameStates.h"
+#include "game/scenes/chapter1/Screen_01.h"
+#include "game/scenes/chapter1/Screen_02.h"
+#include "tests/game/TesterSetting.h"
+#include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -175,6 +187,64 @@ TEST(CampRules, NumbersInNamesAreBounded) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(NumberInName(c.name, c.skip, c.lo, c.hi), c.expected) << c.name;
+}
+
+// ---- the scene through the driver ----
+
+using testing_support::GameDriver;
+using testing_support::RunSteps;
+namespace steps = testing_support::steps;
+
+const int kCampState = 9;
+
+// The camp entered by the second tester, who is given the camp's items.
+class CampTest : public ::testing::Test {
+protected:
+    CampTest() : profile(std::make_shared<testing_support::GameProfile>()) {
+        WriteTesterSetting(*profile, true, "Mara");
+        GameDriver::Options options;
+        options.player = "Mara";
+        game = std::make_unique<GameDriver>(profile, options);
+        Zestra::ClearMissingData();
+        game->EnterState(kCampState);
+    }
+    ~CampTest() override {
+        for (const std::string& line : Zestra::MissingDataList())
+            ADD_FAILURE() << "missing: " << line;
+    }
+    TScreen_02& Camp() { return *dynamic_cast<TScreen_02*>(game->App().GetScene(kCampState)); }
+    bool Visible(const std::string& widget) { return game->Property(widget, "Visible") == "1"; }
+    bool Has(const char* item) { return game->App().mInventory.HasItem(item); }
+
+    std::shared_ptr<testing_support::GameProfile> profile;
+    std::unique_ptr<GameDriver> game;
+};
+
+TEST_F(CampTest, HappyPathOpensTheTentAndGivesKeyLanternAndShard) {
+    EXPECT_TRUE(game->App().mInventory.IsPanelHidden()); // during the story
+    RunSteps(*game, testing_support::CampPath());
+    TScreen_02& camp = Camp();
+    EXPECT_EQ(camp.m_iCurState, 1);
+    EXPECT_FALSE(game->App().mInventory.IsPanelHidden());
+    for (const char* task : {"task_loc_02_archeologists_camp", "task_loc_02_z1_1st_crystal",
+                             "task_loc_02_z1_1st_crystal_take", "task_loc_02_code1_range_finder"})
+        EXPECT_TRUE(game->App().HasTask(task)) << task;
+    EXPECT_EQ(camp.m_iShowelID, 2);
+    EXPECT_TRUE(camp.m_bChestKeyTaken && camp.m_bLatternTaken && camp.m_bTentOpened && camp.m_bCrystalTaken);
+    for (const char* item : {"inventory_chest_key", "inventory_lantern", "inventrory_crystal_shard_cnt1"})
+        EXPECT_TRUE(Has(item)) << item;
+    for (const char* item : {"inventory_showel", "inventory_raw_gas", "inventory_lighter", "inventory_wire-cutter",
+                             "inventory_crane_handle", "inventory_knife"})
+        EXPECT_FALSE(Has(item)) << item;
+    EXPECT_EQ(game->App().mCursor.GetAttachedWidget(), nullptr);
+    // The close-ups with their work done stay shut.
+    EXPECT_FALSE(camp.m_bZoom1 || camp.m_bZoom2 || camp.m_bZoom3);
+    EXPECT_FALSE(Visible("Particle_zoom_1"));
+    EXPECT_FALSE(Visible("Particle_zoom_2"));
+    EXPECT_TRUE(Visible("jamk1") && Visible("jamk2"));
+    // Into the tent.
+    game->Click("Target_Screen_07");
+    EXPECT_TRUE(game->RunUntilState(20));
 }
 
 } // namespace camp_test
