@@ -1,6 +1,7 @@
 // The forest edge played through the game driver: the opening sequence on the first
 // visit, the two close-ups, the lantern and the ways out, the monster's one appearance,
 // a game saved during the opening sequence.
+#include "game/Menu.h"
 #include "tests/game/scenes/ForestWayTest.h"
 
 #include <functional>
@@ -135,6 +136,45 @@ TEST_F(ForestEdge, AGameSavedDuringTheOpeningResumesIt) {
     Run(SwampToForestEdgePath());
     EXPECT_EQ(game.Property("03_wood_render2", "Image"), "");
     EXPECT_FALSE(Playing(kBoyFade));
+}
+
+TEST_F(ForestEdge, ACloseUpSavedOpenOpensAgainWithItsMessage) {
+    FinishOpening();
+    game.Click("Target_zoom_1");
+    SettleFrame();
+    ASSERT_TRUE(game.Save());
+    ASSERT_TRUE(game.Reload());
+    EXPECT_TRUE(Edge().m_bZoom1);
+    EXPECT_FALSE(Frame().IsAnimating()); // at once, without the zoom
+    EXPECT_TRUE(Visible("global_zoom_frame"));
+    EXPECT_TRUE(Visible("z1_showel"));
+    EXPECT_EQ(Message(), kShovel);
+    Run({steps::Press("z1_showel"), steps::Wait(1500)});
+    EXPECT_TRUE(Carries("inventory_showel"));
+    EXPECT_FALSE(Edge().m_bZoom1);
+}
+
+// The close-up spots sparkle at the easiest level only, until their item is taken; the
+// fallen tree's sparkle shows at every level until it is cut through.
+TEST_F(ForestWayTest, SparklesFollowTheDifficulty) {
+    for (int level : {1, 2, 3}) {
+        SCOPED_TRACE("difficulty " + std::to_string(level));
+        game.App().mMenu->m_Difficulty.m_iDifficulty = level;
+        game.EnterState(kForestEdge);
+        RunWhile([&] { return Edge().m_iCurState == 0; });
+        EXPECT_EQ(Visible("Particle_zoom_1"), level == 1);
+        EXPECT_EQ(Visible("Particle_zoom_2"), level == 1);
+        game.EnterState(kSwamp);
+        EXPECT_EQ(Visible("Particle_zoom_1"), level == 1);
+        EXPECT_EQ(Visible("Particle_zoom_2"), level == 1);
+        EXPECT_TRUE(Visible("Particle_use_saw"));
+    }
+    // Once a spot's item is taken its sparkle goes.
+    game.App().mMenu->m_Difficulty.m_iDifficulty = 1;
+    game.EnterState(kForestEdge);
+    Run(ForestEdgeFirstVisitPath());
+    EXPECT_FALSE(Visible("Particle_zoom_1"));
+    EXPECT_FALSE(Visible("Particle_zoom_2"));
 }
 
 } // namespace forest_edge_test
