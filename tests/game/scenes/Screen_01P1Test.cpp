@@ -1,4 +1,5 @@
-// The arrow board on the chest: its rules as pure functions of the pieces.
+// The arrow board on the chest: its rules as pure functions of the pieces, and the scene
+// played by presses.
 #include "game/scenes/chapter1/ArrowBoard.h"
 #include "game/scenes/chapter1/Screen_01P1.h"
 #include "tests/game/scenes/Chapter1Paths.h"
@@ -193,8 +194,189 @@ protected:
 
 TEST_F(ArrowBoardScene, HappyPathByPresses) {
     Enter(kChest, {{kKey, "Chest Key"}});
-    Run(testing_support::ArrowBoardPath());
+    const std::vector<testing_support::DriverStep> path = testing_support::ArrowBoardPath();
+    size_t next = 0;
+    auto runTo = [&](const std::string& described) {
+        for (; next < path.size(); ++next) {
+            Run({path[next]});
+            if (path[next].Describe() == described) {
+                ++next;
+                return;
+            }
+        }
+        ADD_FAILURE() << "no step " << described;
+    };
+    runTo("press button_Active");
+    EXPECT_TRUE(Scene().m_bGameStarted);
+    EXPECT_FALSE(Visible("button_Active"));
+    runTo("wait 10000 ms");
+    EXPECT_TRUE(Scene().board.Cleared());
+    EXPECT_EQ(Scene().m_iCurState, 1);
+    EXPECT_EQ(Message(), "Now I may open a chest... if only I'll have a key.");
+    EXPECT_FALSE(Hints().m_bSkipMode);
+    EXPECT_TRUE(Visible("Target_lock"));
+    runTo("carry inventory_chest_key to Target_lock");
+    EXPECT_TRUE(Scene().m_bKeyUsed);
+    EXPECT_FALSE(Carries(kKey));
+    EXPECT_TRUE(Playing("screen\\Screen_01_p1\\use_key.xml"));
+    runTo("press Target_lock");
+    EXPECT_EQ(Scene().m_iCurState, 2);
+    EXPECT_TRUE(Playing("screen\\Screen_01_p1\\open_chest.xml"));
+    EXPECT_EQ(Message(), "Oh! It seems... alive!");
+    runTo("press chains_up");
+    EXPECT_TRUE(EffectPlaying(156));
+    EXPECT_TRUE(Scene().m_bChainsClicked);
+    EXPECT_TRUE(Playing("screen\\Screen_01_p1\\click_chains.xml"));
+    EXPECT_FALSE(Playing("screen\\Screen_01_p1\\loop_after_start.xml"));
+    runTo("press bas-relief_piece_1");
+    EXPECT_EQ(Scene().m_iCurState, 3);
+    const float taken = hxGetGameTime();
+    Run({path.begin() + long(next), path.end()});
     EXPECT_EQ(game.State(), kCart);
+    EXPECT_TRUE(Carries("inventory_bas-relief_piece_1"));
+    EXPECT_GE(hxGetGameTime() - taken, 2.0f);
+}
+
+TEST_F(ArrowBoardScene, TheStartLayoutStopsWithTheMessageAndTheResetUndoesTurns) {
+    Enter(kChest, {{kKey, "Chest Key"}});
+    game.Click("1_1");
+    game.Click("1_1");
+    game.Click("1_2"); // fixed
+    game.AdvanceMs(2000);
+    EXPECT_EQ(Piece("1_1").angle.target, 5.0f);
+    EXPECT_EQ(Piece("1_2").angle.target, 2.0f);
+    EXPECT_EQ(Float("1_1", "Rotate"), 450.0f);
+
+    game.Click("button_Active");
+    game.Click("2_2"); // after the start
+    EXPECT_EQ(Piece("2_2").angle.target, 2.0f);
+    game.AdvanceMs(5000);
+    EXPECT_TRUE(Scene().m_bGameStopped);
+    EXPECT_EQ(Message(), "ALL the puzzle pieces should be removed. I'd better try again and correct the arrow "
+                         "directions.");
+    EXPECT_TRUE(Visible("Target_res"));
+    EXPECT_EQ(Scene().m_iCurState, 0);
+    // A second start (the button is hidden by now, so only the script could ask) does
+    // nothing: the stopped groups stay.
+    std::vector<float> places;
+    for (const TArrowPiece& piece : Scene().board.pieces)
+        places.push_back(piece.targetX * 10 + piece.targetY);
+    Scene().OnTargetObjectClick("button_Active");
+    game.AdvanceMs(2000);
+    for (size_t i = 0; i < places.size(); ++i)
+        EXPECT_EQ(Scene().board.pieces[i].targetX * 10 + Scene().board.pieces[i].targetY, places[i]) << i;
+
+    game.Click("Target_res");
+    game.RunFrames(1);
+    EXPECT_FALSE(Scene().m_bGameStarted);
+    EXPECT_EQ(Piece("1_1").angle.target, 3.0f) << "the turns undone";
+    for (const TArrowPiece& piece : Scene().board.pieces) {
+        const std::string name = std::to_string(piece.homeRow + 1) + "_" + std::to_string(piece.homeColumn + 1);
+        EXPECT_FALSE(piece.moving) << name;
+        EXPECT_EQ(Float(name, "Left"), 198.0f + 106.0f * float(piece.homeColumn)) << name;
+        EXPECT_EQ(Float(name, "Top"), 47.0f + 106.0f * float(piece.homeRow)) << name;
+        EXPECT_TRUE(Visible(name)) << name;
+    }
+    EXPECT_TRUE(Visible("button_Active"));
+    EXPECT_FALSE(Visible("Target_res"));
+}
+
+TEST_F(ArrowBoardScene, TheFullSkipButtonPlaysTheSolutionOut) {
+    Enter(kChest, {{kKey, "Chest Key"}});
+    EXPECT_TRUE(Hints().m_bSkipMode);
+    EXPECT_LT(hxGetGameTime() - Hints().m_fSkipStartTime, 1.0f) << "the skip time starts at 0";
+    game.Click("1_1");
+    Skip();
+    EXPECT_FALSE(Hints().m_bSkipMode);
+    EXPECT_TRUE(Scene().m_bGameStarted);
+    EXPECT_EQ(Scene().m_iCurState, 0) << "played out, not jumped";
+    game.AdvanceMs(10000);
+    EXPECT_EQ(Scene().m_iCurState, 1);
+    EXPECT_TRUE(Scene().board.Cleared());
+    for (const TArrowPiece& piece : Scene().board.pieces)
+        EXPECT_EQ(piece.homeDirection, TArrowBoard::kSolutionLayout[piece.homeRow][piece.homeColumn]);
+    game.Click("Target_lock");
+    EXPECT_EQ(Message(), "This lock may be opened with a chest key.");
+}
+
+TEST_F(ArrowBoardScene, ASaveMidTurningRestoresTheTurnsAndTheLockWaitsAfterALoad) {
+    Enter(kChest, {{kKey, "Chest Key"}});
+    int turns = 0;
+    for (const auto& [piece, presses] : testing_support::ArrowBoardSolvingTurns())
+        for (int i = 0; i < presses && turns < 12; ++i, ++turns)
+            game.Click(piece);
+    game.AdvanceMs(2000);
+    std::vector<float> angles;
+    for (const TArrowPiece& piece : Scene().board.pieces)
+        angles.push_back(piece.angle.target);
+    SaveAndReload();
+    ASSERT_EQ(game.State(), kChest);
+    int attributes = 0;
+    for (int i = 0; i < 24; ++i)
+        for (const char* name : {"m_CellSpring_angle", "m_CellSpring_x", "m_CellSpring_y"})
+            attributes += !SavedAttribute("Screen_01P1", (name + std::to_string(i)).c_str()).empty();
+    EXPECT_EQ(attributes, 72);
+    for (size_t i = 0; i < angles.size(); ++i) {
+        const TArrowPiece& piece = Scene().board.pieces[i];
+        const std::string name = std::to_string(piece.homeRow + 1) + "_" + std::to_string(piece.homeColumn + 1);
+        EXPECT_EQ(piece.angle.target, angles[i]) << name;
+        EXPECT_EQ(piece.angle.position, angles[i]) << name;
+        EXPECT_EQ(Float(name, "Rotate"), 90.0f * angles[i]) << name;
+        EXPECT_EQ(Float(name, "Left"), 198.0f + 106.0f * float(piece.homeColumn)) << name;
+    }
+
+    // Solved, saved and loaded: the lock still waits for the key.
+    Skip();
+    game.AdvanceMs(10000);
+    ASSERT_EQ(Scene().m_iCurState, 1);
+    SaveAndReload();
+    ASSERT_EQ(game.State(), kChest);
+    EXPECT_EQ(Scene().m_iCurState, 1);
+    EXPECT_TRUE(Visible("Target_lock"));
+    EXPECT_FALSE(Visible("button_Active"));
+    game.Click("Target_lock");
+    EXPECT_EQ(Message(), "This lock may be opened with a chest key.");
+    game.AdvanceMs(3000);
+    Run({testing_support::steps::Carry(kKey, "Target_lock")});
+    EXPECT_TRUE(Scene().m_bKeyUsed);
+}
+
+TEST_F(ArrowBoardScene, AnOpenTaskUntilThePieceIsTakenAndTheKeyMattersOnlyOnceSolved) {
+    Enter(kChest, {{kKey, "Chest Key"}});
+    auto openTask = [&] {
+        std::vector<int> visited;
+        return Scene().HasOpenTask(visited);
+    };
+    auto withoutKey = [&] {
+        game.App().mInventory.RemoveItem(kKey);
+        const bool open = openTask();
+        game.App().mInventory.AddItem("Chest Key", kKey);
+        game.RunFrames(1);
+        return open;
+    };
+    EXPECT_TRUE(openTask());
+    EXPECT_TRUE(withoutKey());
+    std::vector<int> visited = {1011};
+    EXPECT_FALSE(Scene().HasOpenTask(visited)) << "visited already";
+    EXPECT_EQ(visited.size(), 1u);
+
+    Skip();
+    game.AdvanceMs(10000);
+    ASSERT_EQ(Scene().m_iCurState, 1);
+    EXPECT_TRUE(openTask());
+    EXPECT_FALSE(withoutKey());
+    game.AdvanceMs(1000);
+    Run({testing_support::steps::Carry(kKey, "Target_lock")});
+    game.AdvanceMs(600);
+    game.Click("Target_lock");
+    ASSERT_EQ(Scene().m_iCurState, 2);
+    EXPECT_TRUE(openTask());
+    game.AdvanceMs(600);
+    game.Click("chains_up");
+    game.AdvanceMs(600);
+    game.Click("bas-relief_piece_1");
+    ASSERT_EQ(Scene().m_iCurState, 3);
+    EXPECT_FALSE(openTask());
 }
 
 } // namespace screen_01p1_test

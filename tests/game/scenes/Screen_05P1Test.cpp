@@ -1,4 +1,5 @@
-// The celtic cross: the hexagonal board's rules as pure functions.
+// The celtic cross: the hexagonal board's rules as pure functions, and the scene played by
+// presses.
 #include "game/scenes/chapter1/HexGrid.h"
 #include "game/scenes/chapter1/Screen_05P1.h"
 #include "tests/game/scenes/MiniGameTest.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
@@ -130,6 +132,34 @@ const int kCross = 15, kForest = 14;
 class CelticCrossScene : public MiniGameTest {
 protected:
     TScreen_05P1& Scene() { return *static_cast<TScreen_05P1*>(game.App().GetScene(kCross)); }
+    // The cursor kind of the scene's target on that widget; 0 when it is none.
+    int TargetKind(const std::string& widget) {
+        for (const TTargetObject& target : Scene().targetObjects)
+            if (target.widgetName == widget)
+                return target.cursorKind;
+        return 0;
+    }
+    int CellTargets() {
+        int count = 0;
+        for (int r = 1; r <= THexGrid::kRows; ++r)
+            for (int c = 1; c <= THexGrid::kColumns; ++c)
+                count += TargetKind(THexGrid::CellName(r, c)) != 0;
+        return count;
+    }
+    // The trowel's three digs and the snowflake: the puzzle runs.
+    void OpenTheHollow() {
+        const std::vector<testing_support::DriverStep> path = testing_support::CelticCrossPath();
+        for (const testing_support::DriverStep& step : path) {
+            if (step.Describe() == "press " + testing_support::CelticCrossSolvingMoves()[0].first)
+                break;
+            Run({step});
+        }
+        ASSERT_EQ(Scene().m_iCurState, 1);
+    }
+    void Move(const std::string& from, const std::string& to) {
+        game.Click(from);
+        game.Click(to);
+    }
     void EnterWithTools() {
         Enter(kCross, {{"inventory_trowel", "Trowel"}, {"inventory_snowflake_puzzle", "Snowflake Puzzle"}});
     }
@@ -137,9 +167,159 @@ protected:
 
 TEST_F(CelticCrossScene, HappyPathByPresses) {
     EnterWithTools();
-    Run(testing_support::CelticCrossPath());
+    EXPECT_EQ(CellTargets(), 0) << "the cells wait for the snowflake";
+    EXPECT_EQ(std::strtoul(game.Property("x3y5", "Color").c_str(), nullptr, 16), 0u) << "the centre piece hidden";
+    const std::vector<testing_support::DriverStep> path = testing_support::CelticCrossPath();
+    size_t next = 0;
+    // Runs the path through the next step so described.
+    auto runTo = [&](const std::string& described) {
+        for (; next < path.size(); ++next) {
+            Run({path[next]});
+            if (path[next].Describe() == described) {
+                ++next;
+                return;
+            }
+        }
+        ADD_FAILURE() << "no step " << described;
+    };
+    for (int dig = 1; dig <= 3; ++dig) {
+        SCOPED_TRACE("dig " + std::to_string(dig));
+        runTo(dig == 1 ? "carry inventory_trowel to Target_use_trowel" : "press Target_use_trowel");
+        EXPECT_EQ(Scene().m_iTrowelCnt, dig);
+        EXPECT_TRUE(Playing(("screen\\Screen_05_p1\\use_inventory_trowel_" + std::to_string(dig) + ".xml").c_str()));
+        game.AdvanceMs(600); // the dig's end
+        EXPECT_EQ(Held(), dig < 3 ? "inventory_trowel" : "");
+        EXPECT_EQ(TargetKind("Target_use_trowel"), dig < 3 ? 2 : 0);
+        EXPECT_EQ(TargetKind("Target_use_snowflake_puzzle"), dig < 3 ? 0 : 2);
+        EXPECT_TRUE(Carries("inventory_trowel"));
+    }
+    runTo("carry inventory_snowflake_puzzle to Target_use_snowflake_puzzle");
+    EXPECT_EQ(Scene().m_iCurState, 1);
+    EXPECT_TRUE(Hints().m_bSkipMode);
+    EXPECT_FALSE(Carries("inventory_snowflake_puzzle"));
+    EXPECT_EQ(game.App().mInGameMenu.m_strFinalAction.substr(0, 30), "Place puzzle pieces so that ea");
+    EXPECT_EQ(CellTargets(), 19);
+    EXPECT_EQ(TargetKind("x1y3"), 14) << "a piece";
+    EXPECT_EQ(TargetKind("x2y4"), 2) << "an empty cell";
+    const auto& moves = testing_support::CelticCrossSolvingMoves();
+    runTo("press " + moves[0].first);
+    EXPECT_EQ(Held(), moves[0].first);
+    runTo("press " + moves[0].second);
+    EXPECT_EQ(Held(), "");
+    EXPECT_EQ(TargetKind(moves[0].first), 2);
+    EXPECT_EQ(TargetKind(moves[0].second), 14);
+    for (size_t i = 1; i < moves.size(); ++i) {
+        runTo("press " + moves[i].first);
+        runTo("press " + moves[i].second);
+        EXPECT_EQ(Scene().m_iCurState, i + 1 < moves.size() ? 1 : 2) << "after move " << i;
+    }
+    EXPECT_EQ(Scene().m_iCurState, 2);
+    EXPECT_FALSE(Hints().m_bSkipMode);
+    EXPECT_EQ(game.App().mInGameMenu.m_strFinalAction, "");
+    EXPECT_EQ(CellTargets(), 0);
+    EXPECT_TRUE(Playing("screen\\Screen_05_p1\\win.xml"));
+    runTo("press picklock");
+    EXPECT_EQ(Scene().m_iCurState, 3);
+    const float taken = hxGetGameTime();
+    Run({path.begin() + long(next), path.end()});
     EXPECT_EQ(game.State(), kForest);
+    EXPECT_GE(hxGetGameTime() - taken, 1.0f);
+    EXPECT_LT(hxGetGameTime() - taken, 2.0f);
     EXPECT_TRUE(Carries("inventory_lockpick"));
+}
+
+TEST_F(CelticCrossScene, AHeldPieceStaysOnTheCursorOverAPieceOrItsOwnCell) {
+    EnterWithTools();
+    OpenTheHollow();
+    const THexGrid start = Scene().m_iGrid;
+    for (const char* target : {"x1y5", "x1y3"}) {
+        SCOPED_TRACE(target);
+        game.Click("x1y3");
+        ASSERT_EQ(Held(), "x1y3");
+        game.Click(target);
+        EXPECT_EQ(Held(), "x1y3") << "stays on the cursor";
+        for (int i = 0; i < THexGrid::kCells; ++i)
+            ASSERT_EQ(Scene().m_iGrid.cells[i], start.cells[i]);
+        // Let go over nothing: it flies back to its cell.
+        game.RightClick("x2y4");
+        game.AdvanceMs(1500);
+        EXPECT_EQ(Held(), "");
+    }
+    game.Click("x2y4"); // an empty cell, nothing held
+    EXPECT_EQ(Held(), "");
+}
+
+TEST_F(CelticCrossScene, MessagesBeforeTheTools) {
+    Enter(kCross);
+    game.Click("Target_use_trowel");
+    EXPECT_EQ(Message(), "This celtic cross seems very old. I wonder what is beneath the thik moss?");
+    EXPECT_EQ(Scene().m_iTrowelCnt, 0);
+}
+
+TEST_F(CelticCrossScene, TheSkipButtonJumpsMisplacedPiecesToTheSolvedBoard) {
+    EnterWithTools();
+    OpenTheHollow();
+    const auto& moves = testing_support::CelticCrossSolvingMoves();
+    Move(moves[0].first, moves[0].second);
+    Move(moves[6].first, moves[6].second);
+    Move("x5y5", "x4y4");
+    Skip();
+    EXPECT_EQ(Scene().m_iCurState, 2);
+    THexGrid solved;
+    solved.SetSolvedLayout();
+    for (int i = 0; i < THexGrid::kCells; ++i)
+        EXPECT_EQ(Scene().m_iGrid.cells[i], solved.cells[i]) << i;
+    EXPECT_TRUE(Playing("screen\\Screen_05_p1\\win.xml"));
+    EXPECT_TRUE(Visible("picklock"));
+    EXPECT_FALSE(Hints().m_bSkipMode);
+    game.AdvanceMs(600);
+    game.Click("picklock");
+    EXPECT_TRUE(game.RunUntilState(kForest));
+}
+
+TEST_F(CelticCrossScene, SixMovesComeBackAfterALoadWithTheirCellsAndTargets) {
+    EnterWithTools();
+    OpenTheHollow();
+    const auto& moves = testing_support::CelticCrossSolvingMoves();
+    for (size_t i = 0; i < 6; ++i)
+        Move(moves[i].first, moves[i].second);
+    const THexGrid before = Scene().m_iGrid;
+    WaitUntil(Hints().m_fSkipStartTime, 10);
+    SaveAndReload();
+    ASSERT_EQ(game.State(), kCross);
+    EXPECT_EQ(SavedAttribute("Screen_05P1", "m_iGrid24"), "4");
+    EXPECT_EQ(SavedAttribute("Screen_05P1", "m_iGrid13"), "0");
+    for (int i = 0; i < THexGrid::kCells; ++i)
+        EXPECT_EQ(Scene().m_iGrid.cells[i], before.cells[i]) << i;
+    EXPECT_EQ(Scene().m_iCurState, 1);
+    EXPECT_TRUE(Hints().m_bSkipMode);
+    EXPECT_EQ(CellTargets(), 19);
+    EXPECT_EQ(TargetKind(moves[0].first), 2);
+    EXPECT_EQ(TargetKind(moves[0].second), 14);
+    EXPECT_EQ(game.Property("x2y4", "Image").find("Screen\\Screen_05_p1\\4_"), 0u);
+
+    // Left and entered again: the skip time starts over, the board stays.
+    LeaveBy("Target_Back", kForest);
+    game.EnterState(kCross);
+    game.AdvanceMs(600);
+    EXPECT_TRUE(Hints().m_bSkipMode);
+    EXPECT_LT(hxGetGameTime() - Hints().m_fSkipStartTime, 3.0f);
+    for (size_t i = 6; i < moves.size(); ++i)
+        Move(moves[i].first, moves[i].second);
+    EXPECT_EQ(Scene().m_iCurState, 2);
+}
+
+TEST_F(CelticCrossScene, TheResetPutsThePiecesBack) {
+    EnterWithTools();
+    OpenTheHollow();
+    const auto& moves = testing_support::CelticCrossSolvingMoves();
+    Move(moves[0].first, moves[0].second);
+    game.Click("GAMEMENU_reset_button");
+    game.RunFrames(1);
+    const THexGrid start;
+    for (int i = 0; i < THexGrid::kCells; ++i)
+        EXPECT_EQ(Scene().m_iGrid.cells[i], start.cells[i]) << i;
+    EXPECT_EQ(Scene().m_iCurState, 1);
 }
 
 } // namespace screen_05p1_test
