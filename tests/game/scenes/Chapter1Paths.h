@@ -129,3 +129,18 @@ std::vector<DriverStep> FirstLocationTeapotPath();
 std::vector<DriverStep> FirstLocationHillPath();
 
 } // namespace testing_support
+
+namespace testing_support {
+
+// The colonel's tent (state 20) on its first visit, with the wrench and the magnifying
+// glass carried: the arrival, close-up 3 (the bucket with sand, then the secret note; it
+// closes), close-up 2 (the wrench on the nuts, the wooden bars; it closes), close-up 1
+// (the peg, the note hung on it and read with the glass), closed.
+std::vector<DriverStep> TentPath();
+
+// The safe (state 21) with the seal ring carried: the ring into the lock and turned, the
+// twelve pieces bottom before top for slots 1 to 6, the opened safe's bas-relief piece
+// taken; back in the tent.
+std::vector<DriverStep> SafePath();
+
+} // namespace testing_support
