@@ -314,7 +314,7 @@ std::vector<DriverStep> RuinsPath() {
         Press("Target_zoom_1"),
         Wait(kBeat),
         Carry("inventory_honey_bowl", "z1_Target_use_honey_bowl"),
-        Wait(kFlight),
+        Wait(2 * kFlight), // the bowl set, then the done close-up's closing flourish
         // Close-up 3: both eyes, the code 3-5-7, the bas-relief piece.
         Press("Target_zoom_3"),
         Wait(kBeat),

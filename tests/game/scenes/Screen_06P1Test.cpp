@@ -1,8 +1,17 @@
 // The rotating-rings lock on the stone door. Its rules alone: the grab offset, the
 // release onto the nearest 60-degree step, the carried full turn, the settling speed,
-// the solved test and the parts' turn.
+// the solved test and the parts' turn. Then the scene played by presses as the second
+// tester: the vines, the bas-relief, the rings turned by their grips, skip and reset,
+// leaving and saving in the rings.
 #include "game/scenes/chapter1/RingLock.h"
 
+#include "engine/ui/GameClock.h"
+#include "game/Menu.h"
+#include "game/scenes/chapter1/Screen_06P1.h"
+#include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/SecondTesterTest.h"
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -171,6 +180,143 @@ TEST(RingLockTest, ResetPutsEveryRingBackAtItsStart) {
         Turn(lock, ring, 30, 210);
     }
     EXPECT_TRUE(lock.Solved());
+}
+
+
+using namespace testing_support::steps;
+using testing_support::DriverStep;
+
+const int kRuins = 18, kRingsLock = 19, kCave = 33;
+const int64_t kBeat = 600;
+const char* const kRules = "Restore the original image to open the stone door. Click on the circles and rotate them "
+                           "to move the puzzle parts. You can exchange puzzle parts by clicking between circles.";
+
+class RingsLock : public SecondTesterTest {
+protected:
+    RingsLock() : SecondTesterTest(kRingsLock) {}
+    TScreen_06P1& Scene() { return *dynamic_cast<TScreen_06P1*>(game.App().GetScene(kRingsLock)); }
+    THintManager& Hints() { return game.App().mHintManager; }
+    float Rotate(const char* part) { return std::stof(game.Property(part, "Rotate")); }
+    // The happy path up to the rings: blows and pieces.
+    void UpToTheRings() {
+        std::vector<DriverStep> path = testing_support::RingsLockPath();
+        path.erase(std::find_if(path.begin(), path.end(),
+                                [](const DriverStep& step) { return step.kind == DriverStep::Kind::kCall; }),
+                   path.end());
+        Run(path);
+        ASSERT_EQ(Scene().m_iCurState, 1);
+    }
+    // Ring n pressed by its grip, taken half round and let go; it settles.
+    void TurnHalfRound(int n) {
+        game.DragToAt("arrow_" + std::to_string(n), int(TRingLock::kCentre[n - 1][0]) - 60,
+                      int(TRingLock::kCentre[n - 1][1]));
+        game.AdvanceMs(kBeat);
+    }
+};
+
+TEST_F(RingsLock, ThreeBlowsClearTheVinesAndEachNicheTakesItsOwnPiece) {
+    game.Click("Target_use_hatchet");
+    EXPECT_EQ(Message(), "This thik vines block my way to the hidden descent. Maybe i could hatch them down?");
+    Run({Carry("inventory_hatchet", "Target_use_hatchet")});
+    for (int blow = 1; blow <= 3; ++blow) {
+        EXPECT_EQ(Scene().m_iHatchetID, blow);
+        game.AdvanceMs(kBeat);
+        // Back in the hand after blows 1 and 2; gone after the third.
+        EXPECT_EQ(Held(), blow < 3 ? "inventory_hatchet" : "") << blow;
+        EXPECT_EQ(Has("inventory_hatchet"), blow < 3) << blow;
+        if (blow < 3)
+            game.Click("Target_use_hatchet");
+    }
+    game.Click("Target_use_bas-relief_piece_1");
+    EXPECT_EQ(Message().rfind("What a strange pagan image...", 0), 0u) << Message();
+    Run({Carry("inventory_bas-relief_piece_2", "Target_use_bas-relief_piece_3")});
+    EXPECT_EQ(Message(), "This piece does not fit in this niche. I'd better try more suitable deepening.");
+    EXPECT_TRUE(Has("inventory_bas-relief_piece_2"));
+    EXPECT_FALSE(Scene().m_bBasReliefSet2);
+    for (int piece : {3, 1, 2}) {
+        EXPECT_EQ(Scene().m_iCurState, 0);
+        EXPECT_FALSE(Visible("arrow_5"));
+        const std::string n = std::to_string(piece);
+        Run({Carry("inventory_bas-relief_piece_" + n, "Target_use_bas-relief_piece_" + n), Wait(kBeat)});
+        EXPECT_FALSE(Has(("inventory_bas-relief_piece_" + n).c_str()));
+    }
+    // The last piece tangles the image: the rings' puzzle begins.
+    EXPECT_TRUE(Scene().m_bBasReliefSet0 && Scene().m_bBasReliefSet1 && Scene().m_bBasReliefSet2);
+    EXPECT_EQ(Scene().m_iCurState, 1);
+    EXPECT_EQ(Message().rfind("Oh, no! It got tangled now!", 0), 0u) << Message();
+    EXPECT_EQ(game.App().mInGameMenu.m_strFinalAction, kRules);
+    EXPECT_TRUE(Hints().m_bSkipMode);
+    EXPECT_EQ(Hints().m_CallBackName, "s_06P1_skip");
+    EXPECT_TRUE(Visible("arrow_5"));
+    EXPECT_TRUE(Visible("arrow_6"));
+}
+
+TEST_F(RingsLock, EachRingTurnedHalfRoundByItsGripOpensTheDoorIntoTheCave) {
+    UpToTheRings();
+    TurnHalfRound(1);
+    EXPECT_NEAR(TRingLock::Reduce(Scene().rings.m_fRingAngle[0]), 3.14159f, 1e-3);
+    // Half a turn on, with the full turn a released ring carries.
+    EXPECT_NEAR(Rotate("1_1"), 180 - 540, 0.1);
+    EXPECT_NEAR(Rotate("1_2"), 180 - 600, 0.1); // sixty degrees further
+    EXPECT_NEAR(Rotate("2_1"), 180, 0.1); // the others stay
+    for (int n = 2; n <= 3; ++n)
+        TurnHalfRound(n);
+    EXPECT_EQ(Scene().m_iCurState, 1);
+    TurnHalfRound(4);
+    EXPECT_EQ(Scene().m_iCurState, 2);
+    EXPECT_FALSE(Hints().m_bSkipMode);
+    EXPECT_EQ(game.App().mInGameMenu.m_strFinalAction, "");
+    EXPECT_FALSE(Visible("arrow_5"));
+    Run({UntilState(kCave)});
+}
+
+TEST_F(RingsLock, ResetPutsTheRingsBackAndTheFullSkipButtonOpensTheDoor) {
+    game.App().mMenu->m_Difficulty.m_iDifficulty = 1; // the skip fills in 45 s
+    UpToTheRings();
+    TurnHalfRound(2);
+    game.Click("GAMEMENU_reset_button");
+    game.RunFrames(1);
+    for (float angle : Scene().rings.m_fRingAngle)
+        EXPECT_EQ(angle, 0.0f);
+    EXPECT_NEAR(Rotate("2_1"), 180, 0.1);
+    EXPECT_EQ(Scene().m_iCurState, 1);
+
+    game.JumpMs(46000);
+    game.RunFrames(1);
+    game.Click("GAMEMENU_skip_button");
+    EXPECT_EQ(Scene().m_iCurState, 2);
+    EXPECT_FALSE(Hints().m_bSkipMode);
+    Run({UntilState(kCave)});
+}
+
+TEST_F(RingsLock, TheRingsLastAsLongAsTheSceneObjectAndSkipRestartsOnEachEntry) {
+    UpToTheRings();
+    TurnHalfRound(1);
+    game.JumpMs(10000);
+    game.Click("Target_Back");
+    ASSERT_TRUE(game.RunUntilState(kRuins, 200));
+    game.App().SetState(kRingsLock);
+    ASSERT_TRUE(game.RunUntilState(kRingsLock, 200));
+    game.AdvanceMs(kBeat);
+    EXPECT_NEAR(TRingLock::Reduce(Scene().rings.m_fRingAngle[0]), 3.14159f, 1e-3);
+    EXPECT_TRUE(Hints().m_bSkipMode);
+    EXPECT_LT(hxGetGameTime() - Hints().m_fSkipStartTime, 1.0f); // from 0, not from 10 s
+    ASSERT_TRUE(game.Save());
+    const std::string saved = game.SaveSection("Screen_06P1_State");
+    EXPECT_NE(saved.find("m_iHatchetID=\"3\" m_bBasReliefSet0=\"1\""), std::string::npos) << saved;
+
+    // A new game object on the same files: the rings start at 0, the phase comes back.
+    const auto profile = game.Profile();
+    game.Quit();
+    testing_support::GameDriver again(profile, Player());
+    ASSERT_TRUE(again.Reload());
+    ASSERT_EQ(again.State(), kRingsLock);
+    auto* rings = dynamic_cast<TScreen_06P1*>(again.App().GetScene(kRingsLock));
+    EXPECT_EQ(rings->m_iCurState, 1);
+    EXPECT_EQ(rings->m_iHatchetID, 3);
+    for (float angle : rings->rings.m_fRingAngle)
+        EXPECT_EQ(angle, 0.0f);
+    EXPECT_TRUE(again.App().mHintManager.m_bSkipMode);
 }
 
 } // namespace screen_06p1_test

@@ -1,0 +1,207 @@
+// The ruins, played by presses as the second tester: the three close-ups down to the rings
+// lock, the flies' buzz, the crystal eyes and the code wheels, a save with the statue
+// half done.
+#include "engine/ui/hxWidget.h"
+#include "framework/sound/SoundEngine.h"
+#include "game/scenes/chapter1/Screen_06.h"
+#include "game/scenes/chapter1/Screen_07.h"
+#include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/SecondTesterTest.h"
+
+namespace ruins_test {
+
+using namespace testing_support::steps;
+
+const int kRuins = 18, kRingsLock = 19, kTent = 20, kCave = 33;
+const int64_t kBeat = 600;
+
+class Ruins : public SecondTesterTest {
+protected:
+    Ruins() : SecondTesterTest(kRuins) {}
+    TScreen_06& Scene() { return *dynamic_cast<TScreen_06*>(game.App().GetScene(kRuins)); }
+    TScreen_07& Tent() { return *dynamic_cast<TScreen_07*>(game.App().GetScene(kTent)); }
+    bool Sounding(int effect) {
+        const TSoundBankEntry* entry = game.App().mSoundBank.Find(effect);
+        Zestra::SoundInstance* sound = entry ? Zestra::FindSound(entry->soundId) : nullptr;
+        return sound && (sound->flags & Zestra::SOUND_PLAYING);
+    }
+    bool Looping(int effect) {
+        const TSoundBankEntry* entry = game.App().mSoundBank.Find(effect);
+        return entry && entry->looping;
+    }
+    int Wheel(int w) { return Int("z3_code" + std::to_string(w), "TileAnimFrameIndex"); }
+    // Close-up 3 open with both eyes set: the demon and its code wheels.
+    void RevealDemon() {
+        Run({Press("Target_zoom_3"), Wait(kBeat), Carry("inventory_crystal_eye2", "z3_Target_use_crystal"), Wait(kBeat)});
+        EXPECT_TRUE(Scene().m_bEye2Set);
+        EXPECT_TRUE(Visible("crystal_eye"));
+        EXPECT_FALSE(Scene().m_bZ3DemonPlayed); // one eye does nothing more
+        EXPECT_TRUE(Visible("statue"));
+        EXPECT_FALSE(Visible("z3_bas-relief_piece_2")); // not before the code
+        Run({Carry("inventory_crystal_eye1", "z3_Target_use_crystal"), Wait(1200)}); // the eye, then the demon
+        ASSERT_TRUE(Scene().m_bZ3DemonPlayed);
+        EXPECT_TRUE(Scene().m_bZ3DemonAnimPlayed);
+        EXPECT_TRUE(Visible("demon"));
+        EXPECT_FALSE(Visible("statue"));
+        EXPECT_FALSE(Visible("crystal_eye"));
+        EXPECT_EQ(Message(), "Oh! What's that it is not a saint, but a demon! What heretics could defile a holy place?");
+    }
+};
+
+TEST_F(Ruins, TheTesterTakesEverythingAndGoesDownToTheRingsLock) {
+    EXPECT_TRUE(Tent().m_bMagnifyingGlassUsed);
+    EXPECT_EQ(game.App().GetScene(46)->m_iCurState, 3);
+    EXPECT_FALSE(Visible("Target_Screen_13")); // the flies are not out yet
+    Run(testing_support::RuinsPath());
+    EXPECT_EQ(game.State(), kRingsLock);
+    TScreen_06& ruins = Scene();
+    const std::pair<const char*, bool> done[] = {
+        {"bowl", ruins.m_bBowlTaken},           {"trowel", ruins.m_bTrowelTaken},
+        {"scutch", ruins.m_bScutchUsed},        {"brick", ruins.m_bKirpichOpened},
+        {"crane handle", ruins.m_bCraneHandleTaken}, {"musket", ruins.m_bMusketUsed},
+        {"honey", ruins.m_bHoneyBowlUsed},      {"honey set", ruins.m_bHoneyBowlSet},
+        {"eye 1", ruins.m_bEye1Set},            {"eye 2", ruins.m_bEye2Set},
+        {"demon", ruins.m_bZ3DemonPlayed},      {"hands", ruins.m_bZ3HandsOpenPlayed},
+        {"bas-relief", ruins.m_bBasReliefTaken},
+    };
+    for (const auto& [what, flag] : done)
+        EXPECT_TRUE(flag) << what;
+    EXPECT_EQ(ruins.m_iCode0 * 100 + ruins.m_iCode1 * 10 + ruins.m_iCode2, 357);
+    EXPECT_TRUE(Has("inventory_bas-relief_piece_2"));
+    EXPECT_TRUE(Has("inventory_crane_handle"));
+    for (const char* used : {"inventory_scutch", "inventory_sturdy_musket", "inventory_honey_bowl",
+                             "inventory_crystal_eye1", "inventory_crystal_eye2"})
+        EXPECT_FALSE(Has(used)) << used;
+
+    // Once the lock is open the descent leads into the cave.
+    game.App().GetScene(kRingsLock)->m_iCurState = 2;
+    game.Click("Target_Back");
+    ASSERT_TRUE(game.RunUntilState(kRuins, 200));
+    game.AdvanceMs(kBeat);
+    game.Click("Target_Screen_13");
+    EXPECT_TRUE(game.RunUntilState(kCave, 200));
+}
+
+TEST_F(Ruins, TheFliesBuzzFromTheOpenSlabUntilTheHoneyLuresThemAway) {
+    Run({Press("Target_zoom_2"), Wait(kBeat), Press("z2_Target_use_sturdy_musket")});
+    EXPECT_EQ(Message(), "It is too heavy. Maybe I should try to push it out with a sturdy lever.");
+    Run({Carry("inventory_sturdy_musket", "z2_Target_use_sturdy_musket")});
+    EXPECT_TRUE(Sounding(163));
+    EXPECT_FALSE(Looping(163));
+    EXPECT_TRUE(Sounding(142));
+    EXPECT_TRUE(Looping(142));
+    EXPECT_EQ(Message(), "Oh! What an ugly flyes... gosh!");
+    Run({Wait(kBeat)});
+    EXPECT_FALSE(Visible("sk_zakr1"));
+    EXPECT_TRUE(Visible("b_up_otkr2"));
+    EXPECT_TRUE(Visible("anim_flyes_idle"));
+    Run({Press("z2_Target_flyes")});
+    EXPECT_EQ(Message().rfind("Gosh! I could not force myself", 0), 0u) << Message();
+    Run({Carry("inventory_honey_bowl", "z2_Target_flyes")});
+    EXPECT_EQ(Message().rfind("I have honey to lure this flyes away.", 0), 0u) << Message();
+    EXPECT_TRUE(Has("inventory_honey_bowl"));
+
+    // The buzz comes back with the saved game.
+    game.App().mCursor.AttachWidget(nullptr, 0, true);
+    ASSERT_TRUE(game.Save());
+    ASSERT_TRUE(game.Reload());
+    ASSERT_EQ(game.State(), kRuins);
+    EXPECT_TRUE(Looping(142));
+    EXPECT_TRUE(Sounding(142));
+
+    // The bowl taken first; the honey in the niche stops the buzz and sends the flies off.
+    Run({Press("global_zoom_frame_close_button"), Wait(kBeat), Press("Target_zoom_1"), Wait(kBeat),
+         Press("z1_bowl"), Wait(1500), Press("z1_Target_use_honey_bowl")});
+    EXPECT_EQ(Message(), "Niche - a good place for a bowl empty or not.");
+    Run({Carry("inventory_bowl", "z1_Target_use_honey_bowl")});
+    EXPECT_EQ(Message(), "I'd better fill this bowl with something and only then put it back in here.");
+    Run({Carry("inventory_honey_bowl", "z1_Target_use_honey_bowl")});
+    EXPECT_TRUE(Scene().m_bHoneyBowlUsed);
+    EXPECT_FALSE(Sounding(142));
+    Run({Wait(kBeat)});
+    EXPECT_TRUE(Scene().m_bHoneyBowlSet);
+    EXPECT_TRUE(Visible("Target_Screen_13"));
+    EXPECT_TRUE(Visible("anim_flyes_idle2"));
+    EXPECT_FALSE(Visible("anim_flyes_idle"));
+    EXPECT_FALSE(Visible("Target_zoom_2")); // nothing left behind the slab
+    // The trowel is still there: the niche closed, not for good.
+    Run({Wait(kBeat)});
+    EXPECT_FALSE(Scene().m_bZoom1);
+    Run({Press("Target_zoom_1"), Wait(kBeat), Press("z1_trowel"), Wait(1500)});
+    EXPECT_TRUE(Scene().m_bZoom1);
+}
+
+TEST_F(Ruins, TheCodeWheelsTurnWithTheClueAndOpenOnlyAt357) {
+    RevealDemon();
+    // Before the clue is read in the tent a wheel only answers.
+    Tent().m_bMagnifyingGlassUsed = false;
+    game.Click("z3_Target_code1");
+    EXPECT_EQ(Message().rfind("Don't know what should be picted on this medallion.", 0), 0u) << Message();
+    EXPECT_EQ(Scene().m_iCode0, 0);
+    Tent().m_bMagnifyingGlassUsed = true;
+
+    // Seven steps round, then back to 0.
+    for (int turn = 1; turn <= 8; ++turn) {
+        game.Click("z3_Target_code1");
+        EXPECT_EQ(Wheel(1), turn % 8);
+    }
+    // The hint points at the first wheel off its digit.
+    for (int i = 0; i < 3; ++i)
+        game.Click("z3_Target_code1");
+    game.App().mHintWindow.ShowText("");
+    for (int i = 0; i < 10 && !game.App().mHintManager.m_bHintAvailable; ++i)
+        game.JumpMs(30000); // the hint recharged
+    game.Click("GAMEMENU_hint_button");
+    EXPECT_EQ(Message(), "I should set right code here...");
+    game.AdvanceMs(1500);
+    hxWidget* second = game.FindWidget("z3_Target_code2");
+    EXPECT_FLOAT_EQ(std::stof(game.Property("particle1_hint_round", "Left")) +
+                        std::stof(game.Property("particle1_hint_round", "PointerX")),
+                    second->GetFloatByName("Left") + second->GetFloatByName("Width") / 2);
+
+    struct Turn {
+        int wheel, turns;
+        bool open;
+    } const turns[] = {{2, 5, false}, {3, 6, false}, {3, 1, true}};
+    for (const Turn& t : turns) {
+        for (int i = 0; i < t.turns; ++i)
+            game.Click("z3_Target_code" + std::to_string(t.wheel));
+        EXPECT_EQ(Scene().m_bZ3HandsOpenPlayed, t.open) << t.wheel;
+    }
+    EXPECT_EQ(Wheel(1) * 100 + Wheel(2) * 10 + Wheel(3), 357);
+    EXPECT_TRUE(Visible("z3_bas-relief_piece_2"));
+    game.AdvanceMs(kBeat);
+    EXPECT_TRUE(Visible("demon2"));
+    EXPECT_FALSE(Visible("demon"));
+    // Open, the wheels stop.
+    game.Click("z3_Target_code1");
+    EXPECT_EQ(Wheel(1), 3);
+    Run({Wait(kBeat), Press("z3_bas-relief_piece_2"), Wait(1500)});
+    EXPECT_TRUE(Has("inventory_bas-relief_piece_2"));
+    EXPECT_FALSE(Scene().m_bZoom3);
+}
+
+TEST_F(Ruins, OneEyeAndTheWheelsComeBackFromTheSave) {
+    Run({Press("Target_zoom_3"), Wait(kBeat), Carry("inventory_crystal_eye1", "z3_Target_use_crystal"), Wait(kBeat)});
+    // Wheels as a saved game may hold them; 12 is beyond the wheel.
+    Scene().m_iCode0 = 3;
+    Scene().m_iCode1 = 2;
+    Scene().m_iCode2 = 12;
+    ASSERT_TRUE(game.Save());
+    const std::string saved = game.SaveSection("Screen_06_State");
+    EXPECT_NE(saved.find("m_bEye1Set=\"1\" m_bEye2Set=\"0\""), std::string::npos) << saved;
+    ASSERT_TRUE(game.Reload());
+    ASSERT_EQ(game.State(), kRuins);
+    EXPECT_TRUE(Scene().m_bEye1Set);
+    EXPECT_FALSE(Scene().m_bEye2Set);
+    EXPECT_TRUE(Scene().m_bZoom3);
+    EXPECT_TRUE(Visible("crystal_eye"));
+    EXPECT_TRUE(Visible("statue"));
+    EXPECT_EQ(Wheel(1) * 100 + Wheel(2) * 10 + Wheel(3), 327);
+    // The second eye reveals the demon; the last wheel goes round from 7.
+    Run({Carry("inventory_crystal_eye2", "z3_Target_use_crystal"), Wait(kBeat), Press("z3_Target_code3")});
+    EXPECT_TRUE(Scene().m_bZ3DemonPlayed);
+    EXPECT_EQ(Wheel(3), 0);
+}
+
+} // namespace ruins_test
