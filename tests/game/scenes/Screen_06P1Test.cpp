@@ -319,4 +319,16 @@ TEST_F(RingsLock, TheRingsLastAsLongAsTheSceneObjectAndSkipRestartsOnEachEntry) 
     EXPECT_TRUE(again.App().mHintManager.m_bSkipMode);
 }
 
+TEST_F(RingsLock, ASavedBlowCountIsKeptWithinTheThreeBlows) {
+    const int cases[][2] = {{9, 3}, {-4, 0}, {2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        Scene().m_iHatchetID = c[0]; // as a saved game may hold it
+        ASSERT_TRUE(game.Save());
+        ASSERT_TRUE(game.Reload());
+        ASSERT_EQ(game.State(), kRingsLock);
+        EXPECT_EQ(Scene().m_iHatchetID, c[1]);
+    }
+}
+
 } // namespace screen_06p1_test
