@@ -8,7 +8,7 @@
 #include "game/Menu.h"
 #include "game/Trailer.h"
 #include "game/ZoomScreenFrame.h"
-#include "game/scenes/chapter1/Screen_01.h"
+#include "game/scenes/chapter1/TutorialSteps.h"
 
 namespace {
 
@@ -47,12 +47,6 @@ int RangeFinderState() {
 void PlaySound(int id) {
     if (gGameApp)
         gGameApp->mSoundBank.Play(id, false);
-}
-
-// A window already closed has nothing to fade out.
-void CloseTutorialWindow() {
-    if (gGameApp && gGameApp->mTutorialWindow.m_bOpened)
-        gGameApp->mTutorialWindow.Close();
 }
 
 } // namespace
@@ -141,25 +135,9 @@ void TScreen_02::OnStoryEnd(void*) {
     m_iCurState = 1;
 }
 
-bool TScreen_02::TutorialRuns() const {
-    auto* first = gGameApp ? dynamic_cast<TScreen_01*>(gGameApp->GetScene(kFirstLocation)) : nullptr;
-    return first && first->m_bTutorialStarted;
-}
+bool TScreen_02::TutorialRuns() const { return FirstLocationTutorialRuns(); }
 
-void TScreen_02::ShowTutorialStep() {
-    if (!gGameApp)
-        return;
-    // A step index from a saved game may point anywhere: only a listed step shows.
-    const int count = int(tutorialSteps_.size());
-    if (m_iCurrentMessage < 0 || m_iCurrentMessage >= count || tutorialSteps_[size_t(m_iCurrentMessage)].second.empty()) {
-        CloseTutorialWindow();
-        return;
-    }
-    if (!gGameApp->mTutorialWindow.m_bDisabled) {
-        const auto& step = tutorialSteps_[size_t(m_iCurrentMessage)];
-        gGameApp->mTutorialWindow.ShowStep(step.first, step.second, nullptr);
-    }
-}
+void TScreen_02::ShowTutorialStep() { ShowTutorialStepOf(tutorialSteps_, m_iCurrentMessage); }
 
 // ---- the click script ----
 

@@ -6,6 +6,7 @@
 // first visit; while the first location's tutorial runs, a step points at the excavation.
 #include "game/gameplay/LocationScene.h"
 #include "game/scenes/chapter1/CampRules.h"
+#include "game/scenes/chapter1/TutorialSteps.h"
 
 #include <memory>
 #include <string>
@@ -76,5 +77,5 @@ private:
 
     std::unique_ptr<TTrailer> story_;
     // (text, target widget)
-    std::vector<std::pair<std::string, std::string>> tutorialSteps_;
+    TTutorialSteps tutorialSteps_;
 };

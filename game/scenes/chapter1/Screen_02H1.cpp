@@ -6,11 +6,11 @@
 #include "game/GameApp.h"
 #include "game/Menu.h"
 #include "game/scenes/chapter1/CampRules.h"
-#include "game/scenes/chapter1/Screen_01.h"
+#include "game/scenes/chapter1/TutorialSteps.h"
 
 namespace {
 
-const int kFirstLocation = 7, kCamp = 9, kRangeFinder = 46;
+const int kCamp = 9, kRangeFinder = 46;
 
 const char* const kStone = "screen\\Screen_02_h1\\stone.xml";
 const char* const kSword = "screen\\Screen_02_h1\\sword.xml";
@@ -55,12 +55,6 @@ int RangeFinderState() {
 
 const char* const kShards[4] = {"u_amphora1", "u_amphora2", "u_amphora3", "u_amphora4"};
 const char* const kPlacedShards[4] = {"amphora1", "amphora2", "amphora3", "amphora4"};
-
-// A window already closed has nothing to fade out.
-void CloseTutorialWindow() {
-    if (gGameApp && gGameApp->mTutorialWindow.m_bOpened)
-        gGameApp->mTutorialWindow.Close();
-}
 
 } // namespace
 
@@ -144,10 +138,7 @@ void TScreen_02H1::BuildHiddenObjectList() {
 
 // ---- the tutorial ----
 
-bool TScreen_02H1::TutorialRuns() const {
-    auto* first = gGameApp ? dynamic_cast<TScreen_01*>(gGameApp->GetScene(kFirstLocation)) : nullptr;
-    return first && first->m_bTutorialStarted;
-}
+bool TScreen_02H1::TutorialRuns() const { return FirstLocationTutorialRuns(); }
 
 void TScreen_02H1::NextTutorialStep() {
     if (!TutorialRuns())
@@ -156,21 +147,7 @@ void TScreen_02H1::NextTutorialStep() {
     ShowTutorialStep();
 }
 
-void TScreen_02H1::ShowTutorialStep() {
-    if (!gGameApp)
-        return;
-    // Presses may run past the last step, and a saved game may hold any index: only a
-    // listed step shows.
-    const int count = int(tutorialSteps_.size());
-    if (m_iCurrentMessage < 0 || m_iCurrentMessage >= count || tutorialSteps_[size_t(m_iCurrentMessage)].second.empty()) {
-        CloseTutorialWindow();
-        return;
-    }
-    if (!gGameApp->mTutorialWindow.m_bDisabled) {
-        const auto& step = tutorialSteps_[size_t(m_iCurrentMessage)];
-        gGameApp->mTutorialWindow.ShowStep(step.first, step.second, nullptr);
-    }
-}
+void TScreen_02H1::ShowTutorialStep() { ShowTutorialStepOf(tutorialSteps_, m_iCurrentMessage); }
 
 bool TScreen_02H1::MouseDown(int x, int y, int button, int clicks) {
     if (m_iCurrentMessage == 0) {

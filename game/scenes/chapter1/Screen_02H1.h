@@ -7,6 +7,7 @@
 // antlers, the sword's tip), gives the scutch. While the first location's tutorial runs,
 // four steps explain the list, the interactive objects and the slingshot.
 #include "game/gameplay/HiddenObjectScene.h"
+#include "game/scenes/chapter1/TutorialSteps.h"
 
 #include <string>
 #include <utility>
@@ -54,5 +55,5 @@ private:
     void MakeFindable(const char* widget);
 
     // (text, target widget)
-    std::vector<std::pair<std::string, std::string>> tutorialSteps_;
+    TTutorialSteps tutorialSteps_;
 };

@@ -3,9 +3,11 @@
 #include "game/scenes/chapter1/CampRules.h"
 
 #include "engine/anim/hxAnimationRegistry.h"
+#include "engine/ui/hxWidget.h"
 #include "framework/MissingData.h"
 #include "game/GameApp.h"
 #include "game/GameStates.h"
+#include "game/ZoomScreenFrame.h"
 #include "game/scenes/chapter1/Screen_01.h"
 #include "game/scenes/chapter1/Screen_02.h"
 #include "tests/game/TesterSetting.h"
@@ -206,6 +208,11 @@ protected:
         options.player = "Mara";
         game = std::make_unique<GameDriver>(profile, options);
         Zestra::ClearMissingData();
+    }
+    // The camp entered, with or without the first location's tutorial running.
+    void Enter(bool tutorial = false) {
+        game->SkipLogos();
+        dynamic_cast<TScreen_01&>(*game->App().GetScene(7)).m_bTutorialStarted = tutorial;
         game->EnterState(kCampState);
     }
     ~CampTest() override {
@@ -221,6 +228,7 @@ protected:
 };
 
 TEST_F(CampTest, HappyPathOpensTheTentAndGivesKeyLanternAndShard) {
+    Enter();
     EXPECT_TRUE(game->App().mInventory.IsPanelHidden()); // during the story
     RunSteps(*game, testing_support::CampPath());
     TScreen_02& camp = Camp();
@@ -245,6 +253,65 @@ TEST_F(CampTest, HappyPathOpensTheTentAndGivesKeyLanternAndShard) {
     // Into the tent.
     game->Click("Target_Screen_07");
     EXPECT_TRUE(game->RunUntilState(20));
+}
+
+TEST_F(CampTest, WithTheTutorialTheStoryEndPointsAtTheExcavationWhoseEntranceClosesIt) {
+    Enter(true);
+    RunSteps(*game, {steps::Wait(600), steps::Press("tr021_skip"), steps::Wait(600)});
+    EXPECT_EQ(Camp().m_iCurrentMessage, 0);
+    EXPECT_EQ(game->App().mTutorialWindow.Target(), "Target_Screen_02_h1");
+    game->Click("Target_Screen_02_h1");
+    EXPECT_EQ(Camp().m_iCurrentMessage, 1);
+    EXPECT_EQ(game->App().mTutorialWindow.Target(), "");
+    EXPECT_TRUE(game->RunUntilState(10));
+}
+
+TEST_F(CampTest, WithoutTheTutorialTheStoryEndShowsNoStep) {
+    Enter(false);
+    RunSteps(*game, {steps::Wait(600), steps::Press("tr021_skip"), steps::Wait(600)});
+    EXPECT_EQ(Camp().m_iCurrentMessage, -1);
+    EXPECT_FALSE(game->App().mTutorialWindow.m_bOpened);
+    EXPECT_TRUE(game->App().HasTask("task_loc_02_archeologists_camp"));
+}
+
+TEST_F(CampTest, ASavedOpenCloseUpOpensAgainWithoutAnimation) {
+    Enter();
+    RunSteps(*game, {steps::Wait(600), steps::Press("tr021_skip"), steps::Wait(600), steps::Press("Target_zoom_3"),
+                     steps::Wait(600)});
+    ASSERT_TRUE(Camp().m_bZoom3);
+    ASSERT_TRUE(game->Save());
+    game->Quit();
+
+    GameDriver::Options options;
+    options.player = "Mara";
+    GameDriver again(profile, options);
+    ASSERT_TRUE(again.Reload());
+    ASSERT_EQ(again.State(), kCampState);
+    auto& camp = dynamic_cast<TScreen_02&>(*again.App().GetScene(kCampState));
+    EXPECT_TRUE(camp.m_bZoom3);
+    EXPECT_FALSE(camp.m_bZoom1 || camp.m_bZoom2);
+    EXPECT_FALSE(again.App().mZoomFrame->IsAnimating());
+    EXPECT_EQ(again.Property("z3_lantern", "Visible"), "1");
+    EXPECT_EQ(again.Property("global_zoom_frame", "Visible"), "1");
+    EXPECT_EQ(again.Property("z1_background", "Visible"), "0");
+    EXPECT_FALSE(again.App().mInventory.IsPanelHidden()); // the story is not told again
+}
+
+TEST_F(CampTest, EarlyItemsAnswerAndStayInTheHand) {
+    Enter();
+    RunSteps(*game, {steps::Wait(600), steps::Press("tr021_skip"), steps::Wait(600), steps::Press("Target_zoom_3"),
+                     steps::Wait(600), steps::Carry("inventory_lighter", "z3_lantern")});
+    EXPECT_FALSE(Camp().m_bLighterUsed);
+    EXPECT_TRUE(Has("inventory_lighter"));
+    ASSERT_NE(game->App().mCursor.GetAttachedWidget(), nullptr);
+    // The wire cutter comes back after a cut, the lantern still there.
+    game->ClickAt(230, 570); // let go in the close-up: it flies back
+    RunSteps(*game, {steps::Wait(1500), steps::Carry("inventory_wire-cutter", "z3_ts2c"), steps::Wait(600)});
+    EXPECT_TRUE(Camp().m_bWireCut[1]);
+    EXPECT_TRUE(Has("inventory_wire-cutter"));
+    hxWidget* held = game->App().mCursor.GetAttachedWidget();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(std::string(held->GetName()), "inventory_wire-cutter");
 }
 
 } // namespace camp_test
