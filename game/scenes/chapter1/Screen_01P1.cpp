@@ -231,14 +231,6 @@ bool TScreen_01P1::MouseDown(int x, int y, int button, int clicks) {
     return TMiniGameScene::MouseDown(x, y, button, clicks);
 }
 
-void TScreen_01P1::GoBack() {
-    if (IsFadingOut())
-        return;
-    if (gGameApp)
-        gGameApp->mSoundBank.Play(10, false);
-    LeaveTo(kCartState);
-}
-
 // ---- the board ----
 
 void TScreen_01P1::StartArrowBoard() {

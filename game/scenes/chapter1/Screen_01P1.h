@@ -14,7 +14,6 @@ class TScreen_01P1 : public TMiniGameScene {
 public:
     TScreen_01P1();
 
-    void GoBack() override;
     bool MouseDown(int x, int y, int button, int clicks) override;
     void LoadState(bool stateOnly) override;
     void OnTargetObjectClick(const std::string& target) override;

@@ -51,6 +51,18 @@ protected:
         game.RunFrames(1);
     }
     void Run(const std::vector<testing_support::DriverStep>& steps) { testing_support::RunSteps(game, steps); }
+    // Runs the path on from step next through the next step so described; next then
+    // indexes the step after it.
+    void RunThrough(const std::vector<testing_support::DriverStep>& path, size_t& next, const std::string& described) {
+        for (; next < path.size(); ++next) {
+            Run({path[next]});
+            if (path[next].Describe() == described) {
+                ++next;
+                return;
+            }
+        }
+        ADD_FAILURE() << "no step " << described;
+    }
 
     bool Visible(const std::string& widget) { return game.Property(widget, "Visible") == "1"; }
     float Float(const std::string& widget, const char* property) {

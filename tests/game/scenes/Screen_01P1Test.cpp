@@ -196,39 +196,29 @@ TEST_F(ArrowBoardScene, HappyPathByPresses) {
     Enter(kChest, {{kKey, "Chest Key"}});
     const std::vector<testing_support::DriverStep> path = testing_support::ArrowBoardPath();
     size_t next = 0;
-    auto runTo = [&](const std::string& described) {
-        for (; next < path.size(); ++next) {
-            Run({path[next]});
-            if (path[next].Describe() == described) {
-                ++next;
-                return;
-            }
-        }
-        ADD_FAILURE() << "no step " << described;
-    };
-    runTo("press button_Active");
+    RunThrough(path, next, "press button_Active");
     EXPECT_TRUE(Scene().m_bGameStarted);
     EXPECT_FALSE(Visible("button_Active"));
-    runTo("wait 10000 ms");
+    RunThrough(path, next, "wait 10000 ms");
     EXPECT_TRUE(Scene().board.Cleared());
     EXPECT_EQ(Scene().m_iCurState, 1);
     EXPECT_EQ(Message(), "Now I may open a chest... if only I'll have a key.");
     EXPECT_FALSE(Hints().m_bSkipMode);
     EXPECT_TRUE(Visible("Target_lock"));
-    runTo("carry inventory_chest_key to Target_lock");
+    RunThrough(path, next, "carry inventory_chest_key to Target_lock");
     EXPECT_TRUE(Scene().m_bKeyUsed);
     EXPECT_FALSE(Carries(kKey));
     EXPECT_TRUE(Playing("screen\\Screen_01_p1\\use_key.xml"));
-    runTo("press Target_lock");
+    RunThrough(path, next, "press Target_lock");
     EXPECT_EQ(Scene().m_iCurState, 2);
     EXPECT_TRUE(Playing("screen\\Screen_01_p1\\open_chest.xml"));
     EXPECT_EQ(Message(), "Oh! It seems... alive!");
-    runTo("press chains_up");
+    RunThrough(path, next, "press chains_up");
     EXPECT_TRUE(EffectPlaying(156));
     EXPECT_TRUE(Scene().m_bChainsClicked);
     EXPECT_TRUE(Playing("screen\\Screen_01_p1\\click_chains.xml"));
     EXPECT_FALSE(Playing("screen\\Screen_01_p1\\loop_after_start.xml"));
-    runTo("press bas-relief_piece_1");
+    RunThrough(path, next, "press bas-relief_piece_1");
     EXPECT_EQ(Scene().m_iCurState, 3);
     const float taken = hxGetGameTime();
     Run({path.begin() + long(next), path.end()});

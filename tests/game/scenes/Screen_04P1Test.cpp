@@ -35,29 +35,18 @@ TEST_F(PlankFordScene, HappyPathByPresses) {
     EnterWithPlanks();
     const std::vector<testing_support::DriverStep> path = testing_support::PlankFordPath();
     size_t next = 0;
-    // Runs the path through the next step so described.
-    auto runTo = [&](const std::string& described) {
-        for (; next < path.size(); ++next) {
-            Run({path[next]});
-            if (path[next].Describe() == described) {
-                ++next;
-                return;
-            }
-        }
-        ADD_FAILURE() << "no step " << described;
-    };
-    runTo("carry inventory_wooden_planks_1 to Target_doski");
+    RunThrough(path, next, "carry inventory_wooden_planks_1 to Target_doski");
     EXPECT_EQ(Scene().m_iWoodenPlankSet, 1);
     EXPECT_FALSE(Carries("inventory_wooden_planks_1"));
     EXPECT_FALSE(game.App().mHintManager.m_bSkipMode) << "not with one bundle";
     EXPECT_FALSE(Hints().m_bSkipMode);
-    runTo("carry inventory_wooden_planks_2 to Target_doski");
+    RunThrough(path, next, "carry inventory_wooden_planks_2 to Target_doski");
     EXPECT_EQ(Scene().m_iCurState, 1);
     EXPECT_TRUE(Hints().m_bSkipMode);
     EXPECT_EQ(game.App().mInGameMenu.m_strFinalAction.substr(0, 30), "Drag the woden planks to make ");
     for (int place = 1; place <= 9; ++place) {
         SCOPED_TRACE("place " + std::to_string(place));
-        runTo("press Target_d" + std::to_string(place));
+        RunThrough(path, next, "press Target_d" + std::to_string(place));
         EXPECT_EQ(Scene().m_iWoodsSet, place);
         EXPECT_TRUE(Visible("d" + std::to_string(place)));
         for (int other = 1; other <= 9; ++other)
@@ -66,11 +55,11 @@ TEST_F(PlankFordScene, HappyPathByPresses) {
     EXPECT_EQ(Scene().m_iCurState, 2);
     EXPECT_FALSE(Hints().m_bSkipMode);
     EXPECT_EQ(game.App().mInGameMenu.m_strFinalAction, "");
-    runTo("press Target_island");
+    RunThrough(path, next, "press Target_island");
     EXPECT_TRUE(Scene().m_bBushClicked);
     EXPECT_TRUE(Playing("screen\\Screen_04_p1\\kust_razdvig.xml"));
     EXPECT_FALSE(Playing("screen\\Screen_04_p1\\loop1_after_start.xml"));
-    runTo("press crystal_on_swamp");
+    RunThrough(path, next, "press crystal_on_swamp");
     EXPECT_EQ(Scene().m_iCurState, 3);
     EXPECT_TRUE(game.App().HasTask("task_loc_04_p1_5th_crystal"));
     const float taken = hxGetGameTime();

@@ -171,20 +171,9 @@ TEST_F(CelticCrossScene, HappyPathByPresses) {
     EXPECT_EQ(std::strtoul(game.Property("x3y5", "Color").c_str(), nullptr, 16), 0u) << "the centre piece hidden";
     const std::vector<testing_support::DriverStep> path = testing_support::CelticCrossPath();
     size_t next = 0;
-    // Runs the path through the next step so described.
-    auto runTo = [&](const std::string& described) {
-        for (; next < path.size(); ++next) {
-            Run({path[next]});
-            if (path[next].Describe() == described) {
-                ++next;
-                return;
-            }
-        }
-        ADD_FAILURE() << "no step " << described;
-    };
     for (int dig = 1; dig <= 3; ++dig) {
         SCOPED_TRACE("dig " + std::to_string(dig));
-        runTo(dig == 1 ? "carry inventory_trowel to Target_use_trowel" : "press Target_use_trowel");
+        RunThrough(path, next, dig == 1 ? "carry inventory_trowel to Target_use_trowel" : "press Target_use_trowel");
         EXPECT_EQ(Scene().m_iTrowelCnt, dig);
         EXPECT_TRUE(Playing(("screen\\Screen_05_p1\\use_inventory_trowel_" + std::to_string(dig) + ".xml").c_str()));
         game.AdvanceMs(600); // the dig's end
@@ -193,7 +182,7 @@ TEST_F(CelticCrossScene, HappyPathByPresses) {
         EXPECT_EQ(TargetKind("Target_use_snowflake_puzzle"), dig < 3 ? 0 : 2);
         EXPECT_TRUE(Carries("inventory_trowel"));
     }
-    runTo("carry inventory_snowflake_puzzle to Target_use_snowflake_puzzle");
+    RunThrough(path, next, "carry inventory_snowflake_puzzle to Target_use_snowflake_puzzle");
     EXPECT_EQ(Scene().m_iCurState, 1);
     EXPECT_TRUE(Hints().m_bSkipMode);
     EXPECT_FALSE(Carries("inventory_snowflake_puzzle"));
@@ -202,15 +191,15 @@ TEST_F(CelticCrossScene, HappyPathByPresses) {
     EXPECT_EQ(TargetKind("x1y3"), 14) << "a piece";
     EXPECT_EQ(TargetKind("x2y4"), 2) << "an empty cell";
     const auto& moves = testing_support::CelticCrossSolvingMoves();
-    runTo("press " + moves[0].first);
+    RunThrough(path, next, "press " + moves[0].first);
     EXPECT_EQ(Held(), moves[0].first);
-    runTo("press " + moves[0].second);
+    RunThrough(path, next, "press " + moves[0].second);
     EXPECT_EQ(Held(), "");
     EXPECT_EQ(TargetKind(moves[0].first), 2);
     EXPECT_EQ(TargetKind(moves[0].second), 14);
     for (size_t i = 1; i < moves.size(); ++i) {
-        runTo("press " + moves[i].first);
-        runTo("press " + moves[i].second);
+        RunThrough(path, next, "press " + moves[i].first);
+        RunThrough(path, next, "press " + moves[i].second);
         EXPECT_EQ(Scene().m_iCurState, i + 1 < moves.size() ? 1 : 2) << "after move " << i;
     }
     EXPECT_EQ(Scene().m_iCurState, 2);
@@ -218,7 +207,7 @@ TEST_F(CelticCrossScene, HappyPathByPresses) {
     EXPECT_EQ(game.App().mInGameMenu.m_strFinalAction, "");
     EXPECT_EQ(CellTargets(), 0);
     EXPECT_TRUE(Playing("screen\\Screen_05_p1\\win.xml"));
-    runTo("press picklock");
+    RunThrough(path, next, "press picklock");
     EXPECT_EQ(Scene().m_iCurState, 3);
     const float taken = hxGetGameTime();
     Run({path.begin() + long(next), path.end()});
