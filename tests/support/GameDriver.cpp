@@ -22,11 +22,13 @@
 #include "platform/WindowService.h"
 #include "tests/support/TestSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <tinyxml.h>
 
 namespace testing_support {
@@ -66,17 +68,38 @@ private:
     std::string old_;
 };
 
-// A program folder of its own: the files given, and links to everything else of the data
-// folder.
-std::string OverlayFolder(const std::string& data, const std::map<std::string, std::string>& files,
-                          const std::string& at) {
+// Links to the entries of the folder data, but for the paths left out (from the program
+// folder, '/' between names), whose folders are made anew around them.
+void LinkTree(const std::filesystem::path& data, const std::filesystem::path& at, const std::string& prefix,
+              const std::set<std::string>& leftOut) {
     namespace fs = std::filesystem;
-    fs::create_directories(at);
     for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
-        const std::string name = entry.path().filename().string();
-        if (!files.count(name))
-            fs::create_symlink(entry.path(), at + name);
+        const std::string path = prefix + entry.path().filename().string();
+        if (leftOut.count(path))
+            continue;
+        const bool holdsOne = std::any_of(leftOut.begin(), leftOut.end(), [&path](const std::string& out) {
+            return out.compare(0, path.size() + 1, path + "/") == 0;
+        });
+        if (holdsOne && entry.is_directory()) {
+            fs::create_directories(at / entry.path().filename());
+            LinkTree(entry.path(), at / entry.path().filename(), path + "/", leftOut);
+        } else {
+            fs::create_symlink(entry.path(), at / entry.path().filename());
+        }
     }
+}
+
+// A program folder of its own: the files given, and links to everything else of the data
+// folder but the files missing. Made anew at every start.
+std::string OverlayFolder(const std::string& data, const std::map<std::string, std::string>& files,
+                          const std::vector<std::string>& missing, const std::string& at) {
+    namespace fs = std::filesystem;
+    fs::remove_all(at);
+    fs::create_directories(at);
+    std::set<std::string> leftOut(missing.begin(), missing.end());
+    for (const auto& file : files)
+        leftOut.insert(file.first);
+    LinkTree(data, at, std::string(), leftOut);
     for (const auto& file : files) {
         std::ofstream out(at + file.first, std::ios::binary);
         out << file.second;
@@ -167,8 +190,9 @@ void GameDriver::Start(std::shared_ptr<GameProfile> profile, Options options) {
 
     if (options.dataFolder.empty())
         options.dataFolder = VESPERIN_SAMPLE_DATA_DIR;
-    if (!options.programFiles.empty())
-        options.dataFolder = OverlayFolder(options.dataFolder, options.programFiles, p.profile->Folder() + "program/");
+    if (!options.programFiles.empty() || !options.missingFiles.empty())
+        options.dataFolder = OverlayFolder(options.dataFolder, options.programFiles, options.missingFiles,
+                                           p.profile->Folder() + "program/");
     const std::string commandLine = "\"vesperin3\" \"-changedir=" + options.dataFolder + "\" " + options.arguments;
     platform::SetCommandLineText(commandLine);
     GameStart start = PrepareGame(commandLine);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class GameApp;
 class hxWidget;
@@ -46,6 +47,8 @@ public:
         // names directly in the folder: "game.ini"); the game then runs on a folder that
         // links to everything else of the data folder.
         std::map<std::string, std::string> programFiles;
+        // Files of the data folder the game does not find ("screen/Screen_06_p1/door_open.xml").
+        std::vector<std::string> missingFiles;
         // Further command-line words: "-screen105", "-editor".
         std::string arguments;
         // The game's random source starts from it, so runs repeat.

@@ -5,6 +5,7 @@
 #include "engine/ui/hxWidget.h"
 #include "framework/MissingData.h"
 #include "game/GameApp.h"
+#include "game/GameStates.h"
 #include "game/Menu.h"
 #include "game/scenes/SceneStub.h"
 #include "tests/game/TesterSetting.h"
@@ -16,10 +17,12 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <tinyxml.h>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace chapter1_run_test {
@@ -59,10 +62,12 @@ public:
 // The game as the second tester on one player's files, restarted at every scene change.
 class Chapter1Runner {
 public:
-    explicit Chapter1Runner(unsigned seed) : profile_(std::make_shared<GameProfile>()) {
+    explicit Chapter1Runner(unsigned seed, std::vector<std::string> missingFiles = {})
+        : profile_(std::make_shared<GameProfile>()) {
         WriteTesterSetting(*profile_, true, "Mara");
         options_.player = "Mara";
         options_.seed = seed;
+        options_.missingFiles = std::move(missingFiles);
         game_ = std::make_unique<GameDriver>(profile_, options_);
     }
 
@@ -130,10 +135,18 @@ private:
         ASSERT_EQ(game_->State(), to);
         ASSERT_TRUE(game_->Save());
         documents_.push_back(game_->SaveDocumentText());
+        std::map<std::string, std::string> elements;
+        for (const Chapter1Scene& scene : Chapter1Scenes())
+            if (scene.state != to)
+                elements[scene.element] = game_->SaveSection(scene.element);
         game_.reset();
         game_ = std::make_unique<GameDriver>(profile_, options_);
         ASSERT_TRUE(game_->Reload());
         ASSERT_EQ(game_->State(), to);
+        // The scenes not entered again keep their elements through the load.
+        ASSERT_TRUE(game_->Save());
+        for (const auto& [element, text] : elements)
+            EXPECT_EQ(game_->SaveSection(element), text) << element;
         game_->AdvanceMs(600); // the fade-in
     }
 
@@ -317,6 +330,81 @@ TEST_F(Chapter1RunFixture, ANewGameAnswersTheHintGraphAsFresh) {
     runner.Game().EnterState(7);
     runner.Game().AdvanceMs(600);
     EXPECT_EQ(runner.HintGraph(), kNewGameGraph);
+}
+
+// A scene's saved element with every number in it replaced, by a seeded choice, with -1,
+// 2^31 or text: the game loads it into that scene, plays on and saves again.
+class Chapter1MutatedElement : public Chapter1RunFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Chapter1MutatedElement, LoadsPlaysAndSaves) {
+    const Chapter1Scene& scene = Chapter1Scenes()[size_t(GetParam())];
+    Chapter1Runner runner(11);
+    GameDriver& game = runner.Game();
+    game.EnterState(scene.state);
+    game.AdvanceMs(600);
+    game.App().SetState(STATE_MAIN_MENU); // saved on the way
+    const std::string path = game.App().mMenu->GetSaveFilePath();
+    TiXmlDocument document;
+    ASSERT_TRUE(document.LoadFile(path.c_str()));
+    TiXmlElement* state = document.FirstChildElement("GameApp")->FirstChildElement(scene.element);
+    ASSERT_NE(state, nullptr);
+    std::mt19937 random(unsigned(scene.state));
+    const char* const kValues[] = {"-1", "2147483648", "text"};
+    int mutated = 0;
+    for (TiXmlElement* element = state; element;) {
+        for (TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next()) {
+            const std::string value = attribute->Value();
+            if (!value.empty() && value.find_first_not_of("-0123456789.") == std::string::npos) {
+                attribute->SetValue(kValues[random() % 3]);
+                ++mutated;
+            }
+        }
+        // Depth first through the element's tree.
+        if (element->FirstChildElement()) {
+            element = element->FirstChildElement();
+            continue;
+        }
+        while (element && element != state && !element->NextSiblingElement())
+            element = element->Parent()->ToElement();
+        element = (element && element != state) ? element->NextSiblingElement() : nullptr;
+    }
+    EXPECT_GT(mutated, 0);
+    ASSERT_TRUE(document.SaveFile(path.c_str()));
+    ASSERT_TRUE(game.Reload());
+    EXPECT_EQ(game.State(), scene.state);
+    game.RunFrames(120);
+    ASSERT_TRUE(game.Running());
+    EXPECT_TRUE(game.Save());
+    Zestra::ClearMissingData(); // a mutated number may name a file that does not exist
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Chapter1MutatedElement, ::testing::Range(0, int(Chapter1Scenes().size())),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(Chapter1Scenes()[size_t(info.param)].element);
+                         });
+
+const Chapter1Stretch& StretchNamed(const std::string& name) {
+    for (const Chapter1Stretch& stretch : Chapter1Stretches())
+        if (stretch.name == name)
+            return stretch;
+    ADD_FAILURE() << "no stretch " << name;
+    return Chapter1Stretches().front();
+}
+
+// The story waits on the door's animation to open the cave: without its file, its end
+// still comes.
+TEST_F(Chapter1RunFixture, TheRingsDoorOpensIntoTheCaveWithoutItsAnimationFile) {
+    {
+        Chapter1Runner runner(11, {"screen/Screen_06_p1/door_open.xml"});
+        runner.Play(StretchNamed("RuinsToCave"));
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(runner.Game().State(), 33);
+    }
+    const std::vector<std::string> missing = Zestra::MissingDataList();
+    EXPECT_FALSE(missing.empty());
+    for (const std::string& line : missing)
+        EXPECT_NE(line.find("door_open"), std::string::npos) << line;
+    Zestra::ClearMissingData();
 }
 
 } // namespace chapter1_run_test
