@@ -7,6 +7,7 @@
 #include "game/EffectsManager.h"
 #include "game/GameApp.h"
 #include "platform/DebugOutput.h"
+#include "tests/game/PlainScene.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -67,6 +68,8 @@ AnimationContainer* Animation(int effect) { return g_pHxAnimationRegistry->GetAn
 
 // A scene entered, with the effects' layouts loaded as a scene loads them.
 void EnterScene(GameDriver& game, int state) {
+    if (state == STATE_SCREEN_01)
+        InstallPlainScene(game);
     game.EnterState(state);
     game.App().mEffects.LoadLayouts();
 }

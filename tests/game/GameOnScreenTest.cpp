@@ -7,6 +7,7 @@
 #include "game/GameApp.h"
 #include "game/Menu.h"
 #include "platform/WindowService.h"
+#include "tests/game/PlainScene.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/XCapture.h"
 #include "tools/sampledata/BoxPainter.h"
@@ -62,7 +63,7 @@ void Keep(const testing_support::Capture& picture, const std::string& file) {
 // fade-in of its own); opened as their callers open them, the presses needing the
 // headless window.
 void CheckPanels(GameDriver& game) {
-    game.EnterState(STATE_SCREEN_01);
+    EnterPlainScene(game);
     GameApp& app = game.App();
     const uint32_t panel = sampledata::RoleColour("panel"), button = sampledata::RoleColour("button");
     // The tutorial points at the case with its centre at (300, 200): its box at 473, 275.

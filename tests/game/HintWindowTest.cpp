@@ -7,6 +7,7 @@
 #include "game/GameApp.h"
 #include "platform/DebugOutput.h"
 #include "tests/game/PanelTestSupport.h"
+#include "tests/game/PlainScene.h"
 #include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ TEST_F(Panels, AMessageWithoutItsLayoutIsReportedNotShown) {
 
 TEST_F(Panels, TheMapTurnsTheClockIntoTheEarthAndBack) {
     GameDriver game(Player());
-    game.EnterState(STATE_SCREEN_01);
+    EnterPlainScene(game);
     game.Click("GAMEMENU_map");
     EXPECT_TRUE(game.App().mHintWindow.IsMapOpen());
     EXPECT_TRUE(Playing("screen\\gamemenu\\animations\\clock_in_earth.xml"));

@@ -9,6 +9,7 @@
 #include "game/Menu.h"
 #include "game/scenes/chapter1/Screen_01.h"
 #include "tests/game/PanelTestSupport.h"
+#include "tests/game/PlainScene.h"
 #include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ TEST_F(InGameMenu, OnA43ScreenThePanelsEndsMoveIn) {
 
 TEST_F(InGameMenu, TheFastMenuStopsTheGameClockUntilItCloses) {
     GameDriver game(Player());
-    game.EnterState(STATE_SCREEN_01);
+    EnterPlainScene(game);
     TInGameMenu& menu = game.App().mInGameMenu;
     game.Click("GAMEMENU_menu");
     EXPECT_TRUE(Loaded("screen\\FastMenu\\layout.xml"));
@@ -101,7 +102,7 @@ TEST_F(InGameMenu, ExitLeavesForTheMainMenuUnlessTheSceneIsChangingAlready) {
     for (bool fadingOut : {false, true}) {
         SCOPED_TRACE(fadingOut ? "during a fade-out" : "in the scene");
         GameDriver game(Player());
-        game.EnterState(STATE_SCREEN_01);
+        EnterPlainScene(game);
         game.Click("GAMEMENU_menu");
         game.AdvanceMs(400);
         if (fadingOut)
@@ -116,11 +117,13 @@ TEST_F(InGameMenu, ExitLeavesForTheMainMenuUnlessTheSceneIsChangingAlready) {
 
 TEST_F(InGameMenu, TheJournalPagesThroughTheTasks) {
     GameDriver game(Player());
-    game.EnterState(STATE_SCREEN_01);
-    TInGameMenu& menu = game.App().mInGameMenu;
     auto* first = dynamic_cast<TScreen_01*>(game.App().GetScene(STATE_SCREEN_01));
     ASSERT_NE(first, nullptr);
+    first->m_iCurState = 3; // past the colonel's story, with the panel shown
+    game.EnterState(STATE_SCREEN_01);
+    TInGameMenu& menu = game.App().mInGameMenu;
     first->m_bTutorialStarted = true; // the journal moves the first location's tutorial on
+    first->m_iCurrentMessage = 0;
 
     // Only the placeholder: its page, with both arrows off.
     game.Click("GAMEMENU_BookTarget");
@@ -186,7 +189,7 @@ TEST(InGameMenuPages, AJournalPageComesOnlyFromATaskName) {
 
 TEST_F(InGameMenu, TheFinalActionIsCarriedThroughTheSavedGame) {
     GameDriver game(Player());
-    game.EnterState(STATE_SCREEN_01);
+    EnterPlainScene(game);
     game.App().mInGameMenu.SetFinalAction("Caf\xe9");
     ASSERT_TRUE(game.Save());
     EXPECT_NE(game.SaveSection("Screen_01_State").find("<InGameMenu version=\"1\" m_strFinalAction=\"Caf\xc3\xa9\" />"),
@@ -194,6 +197,7 @@ TEST_F(InGameMenu, TheFinalActionIsCarriedThroughTheSavedGame) {
         << game.SaveSection("Screen_01_State");
     game.Quit();
     GameDriver again(game.Profile(), Player());
+    InstallPlainScene(again); // a location clears the text on entry
     ASSERT_TRUE(again.Reload());
     EXPECT_EQ(again.App().mInGameMenu.m_strFinalAction, "Caf\xe9");
     EXPECT_TRUE(Loaded("screen\\gamemenu\\layout.xml"));

@@ -12,6 +12,7 @@
 #include "platform/Profile.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowMessages.h"
+#include "tests/game/PlainScene.h"
 #include "tests/game/TesterSetting.h"
 #include "tests/support/GameDriver.h"
 
@@ -148,6 +149,8 @@ TEST(InputHooks, LosingTheFocusInASceneOpensTheFastMenu) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.state) + (c.foundWindow ? " with the found window" : ""));
         GameDriver game(Player("Tester"));
+        if (c.state == STATE_SCREEN_01)
+            InstallPlainScene(game);
         game.EnterState(c.state);
         if (c.foundWindow)
             game.App().mFoundWindow.Show(nullptr, {});

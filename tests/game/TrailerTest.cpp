@@ -10,6 +10,7 @@
 #include "game/Trailer.h"
 #include "platform/DebugOutput.h"
 #include "tests/game/PanelTestSupport.h"
+#include "tests/game/PlainScene.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -170,7 +171,7 @@ TEST_F(Trailers, SkipGoesToTheClosingOnceAndAStartBeginsAgain) {
 
 TEST_F(Trailers, AWindowedTrailerEndsByItsCallback) {
     GameDriver game(Player());
-    game.EnterState(STATE_SCREEN_01);
+    EnterPlainScene(game); // the first location's own story uses the layout too
     int ended = 0;
     {
         TTrailer trailer(STATE_SCREEN_01, 9010, "screen\\Trailer_01_1", false);

@@ -265,6 +265,26 @@ TEST_F(Playing, LoadStateWithoutItsElementRestoresNothingAndDropsTheCallback) {
     EXPECT_EQ(ended.runs, 0);
 }
 
+TEST_F(Playing, ASavedStateLoadedAndSavedAgainIsTheSame) {
+    // Never shown (frame -1 at fraction 0), and stopped between two frames.
+    AnimationContainer fresh;
+    animation.Play(0, 30, false, nullptr);
+    Step(5);
+    animation.Stop();
+    for (AnimationContainer* saved : {&fresh, &animation}) {
+        TiXmlElement parent("Scene");
+        saved->SaveState("a", &parent);
+        AnimationContainer other;
+        other.LoadState("a", &parent, nullptr);
+        TiXmlElement again("Scene");
+        other.SaveState("a", &again);
+        TiXmlPrinter first, second;
+        parent.Accept(&first);
+        again.Accept(&second);
+        EXPECT_EQ(std::string(second.CStr()), first.CStr());
+    }
+}
+
 TEST_F(Playing, AStoppedStateStaysStoppedAndShowsItsFrame) {
     animation.SetFrame(9, 0, false);
     TiXmlElement parent("Scene");

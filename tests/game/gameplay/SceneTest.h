@@ -1,7 +1,7 @@
 #pragma once
-// A fixture: the first location with the bottom panel's layout, its scene object pointed
-// at the application's services as a scene's entry points it, and the scene's widgets made
-// where a layout would have put them.
+// A fixture: the plain scene in the first location's place with the bottom panel's layout,
+// its scene object pointed at the application's services as a scene's entry points it, and
+// the scene's widgets made where a layout would have put them.
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "game/GameApp.h"

@@ -10,7 +10,8 @@ namespace testing_support {
 using namespace steps;
 
 namespace {
-const int kCart = 7, kCamp = 9, kExcavation = 10, kSwamp = 12, kForest = 14, kMaze = 16, kRuins = 18;
+const int kCart = 7, kCamp = 9, kExcavation = 10, kSwamp = 12, kForest = 14, kMaze = 16, kUnderTree = 17,
+          kRuins = 18, kTent = 20, kTentSearch = 22;
 // Long enough for a scene's short animations and the zoom frame's opening.
 const int64_t kBeat = 600;
 // A picked item's flight into the inventory and a solved close-up's closing.
@@ -105,6 +106,69 @@ std::vector<DriverStep> ExcavationSearch2Path() {
         Press("sof_ok"),
         UntilState(kCamp),
     };
+}
+
+std::vector<DriverStep> UnderTreeSearch1Path() {
+    return {
+        Wait(kBeat),
+        Press("krishk"),
+        Wait(kBeat),
+        Press("u_claw"),
+        Press("Target_clawpaw"),
+        Wait(kBeat),
+        Press("u_nippers"),
+        Press("Target_nail"),
+        Wait(kBeat),
+        FindAllObjects(kUnderTree),
+        Wait(2 * kFlight),
+        Press("sof_ok"),
+        UntilState(kForest),
+    };
+}
+
+std::vector<DriverStep> UnderTreeSearch2Path() {
+    return {
+        Wait(kBeat),
+        Press("u_nail"),
+        Press("Target_heart"),
+        Wait(kBeat),
+        Press("u_nuts"),
+        Press("Target_leaf"),
+        Wait(kBeat),
+        FindAllObjects(kUnderTree),
+        Wait(2 * kFlight),
+        Press("sof_ok"),
+        UntilState(kForest),
+    };
+}
+
+std::vector<DriverStep> TentSearch1Path() {
+    return {
+        Wait(kBeat),
+        Press("dvertsa1"),
+        Wait(kBeat),
+        Press("dvertsa2"),
+        Wait(kBeat),
+        Press("u_schiptsi"),
+        Press("Target_use_schiptsi"),
+        Wait(kBeat),
+        FindAllObjects(kTentSearch),
+        Wait(2 * kFlight),
+        Press("sof_ok"),
+        UntilState(kTent),
+    };
+}
+
+std::vector<DriverStep> TentSearch2Path() {
+    std::vector<DriverStep> path = {Wait(kBeat), Press("u_trjapk"), Press("klaksa"), Wait(kBeat)};
+    for (const char* star : {"u_star2", "u_star3", "u_star1"}) {
+        path.push_back(Press(star));
+        path.push_back(Press("Target_colonel"));
+        path.push_back(Wait(kBeat));
+    }
+    for (DriverStep step : {FindAllObjects(kTentSearch), Wait(2 * kFlight), Press("sof_ok"), UntilState(kTent)})
+        path.push_back(std::move(step));
+    return path;
 }
 
 const std::vector<std::pair<std::string, int>>& ArrowBoardSolvingTurns() {
@@ -386,6 +450,8 @@ std::vector<DriverStep> FirstLocationHillPath() {
         Press("z1_Target_use_wooden_bars"), // the first look
         Press("z1_palk_niz"),
         Carry("inventory_wooden_bars", "z1_Target_use_wooden_bars"),
+        Wait(1000),
+        Press("global_zoom_frame_close_button"), // the way up from the location
         Wait(1000),
         Press("Target_Screen_20"),
         UntilState(kHill),

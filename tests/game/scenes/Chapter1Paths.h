@@ -69,6 +69,14 @@ std::vector<DriverStep> ForestBunnyPath();
 std::vector<DriverStep> ForestHoneyPath();
 std::vector<DriverStep> ForestToMazePath();
 
+// Under the tree (state 17), entered from the forest. Search 1: the box lid opened, the
+// claw put on the paw, the nail pulled with the pliers, every listed object, the found
+// window's OK; back in the forest (state 14). Search 2 (once the wrench has been used in
+// the tent): the nail scratches the heart, the nuts go on the leaf, every listed object,
+// the OK; back in the forest.
+std::vector<DriverStep> UnderTreeSearch1Path();
+std::vector<DriverStep> UnderTreeSearch2Path();
+
 // The forest maze (state 16) with the piece of coal carried: the smeared map drawn on,
 // the walk from position 0 to 5, on to the ruins (state 18).
 std::vector<DriverStep> MazePath();
@@ -82,6 +90,14 @@ std::vector<DriverStep> RuinsPath();
 // bas-relief pieces, each ring turned half round by its grip; the door opens into the
 // cave (state 33).
 std::vector<DriverStep> RingsLockPath();
+
+// The tent's hidden objects (state 22), entered from the tent. Search 1: both little
+// doors opened, the pliers from behind door 2 used on the hook, every listed object, the
+// found window's OK; back in the tent (state 20). Search 2 (once the tin opener has been
+// taken on the hill): the rag on the blot, the three stars put on the epaulette in the
+// order 2, 3, 1, every listed object, the OK; back in the tent.
+std::vector<DriverStep> TentSearch1Path();
+std::vector<DriverStep> TentSearch2Path();
 
 } // namespace testing_support
 

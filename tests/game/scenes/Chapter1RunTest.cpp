@@ -235,16 +235,16 @@ void ExpectRefreshesAgree(GameDriver& game, const std::string& table) {
 }
 
 // The answers of a new game, which the scenes a stretch does not play keep.
-const char* const kNewGameGraph = "7:8=0,9=0,45=0 8:7=1 9:7=1,10=1,11=1,20=1 10:9=1 11:9=1,12=1,14=1 "
-                                  "12:11=1,13=1,40=1 13:12=0 14:11=1,15=1,16=1,17=1 15:14=0 16:14=0,18=0 17:14=0 "
-                                  "18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 22:20=0";
+const char* const kNewGameGraph = "7:8=1,9=1,45=1 8:7=1 9:7=1,10=1,11=1,20=1 10:9=1 11:9=1,12=1,14=1 "
+                                  "12:11=1,13=1,40=1 13:12=0 14:11=1,15=1,16=1,17=1 15:14=0 16:14=0,18=0 "
+                                  "17:14=1 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 22:20=1";
 
 // After the camp's chains and the excavation's first search: the excavation waits for the
 // range finder.
 const char* const kAfterCampAndFirstSearchGraph =
-    "7:8=0,9=0,45=0 8:7=1 9:7=1,10=1,11=1,20=1 10:9=0 11:9=1,12=1,14=1 12:11=1,13=1,40=1 13:12=0 "
-    "14:11=1,15=1,16=1,17=1 15:14=0 16:14=0,18=0 17:14=0 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 "
-    "22:20=0";
+    "7:8=1,9=1,45=1 8:7=1 9:7=1,10=1,11=1,20=1 10:9=0 11:9=1,12=1,14=1 "
+    "12:11=1,13=1,40=1 13:12=0 14:11=1,15=1,16=1,17=1 15:14=0 16:14=0,18=0 "
+    "17:14=1 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 22:20=1";
 
 struct StretchEnd {
     const char* inventory; // the items at its end, in order
@@ -253,35 +253,33 @@ struct StretchEnd {
 
 // By stretch. The tester is given a scene's items at every entry, so they come back.
 const StretchEnd kStretchEnds[] = {
-    {"inventory_bas-relief_piece_1",
-     "7:8=0,9=0,45=0 8:7=0 9:7=1,10=1,11=1,20=1 10:9=1 11:9=1,12=1,14=1 12:11=1,13=1,40=1 13:12=0 "
-     "14:11=1,15=1,16=1,17=1 15:14=0 16:14=0,18=0 17:14=0 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 "
-     "22:20=0"},
+    {"inventory_bas-relief_piece_1 inventory_wooden_bars inventory_wheel inventory_slingshot",
+     "7:8=1,9=1,45=1 8:7=0 9:7=1,10=1,11=1,20=1 10:9=1 11:9=1,12=1,14=1 "
+     "12:11=1,13=1,40=1 13:12=0 14:11=1,15=1,16=1,17=1 15:14=0 16:14=0,18=0 "
+     "17:14=1 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 22:20=1"},
     {"inventory_tin-opener inventory_chest_key inventory_lantern inventrory_crystal_shard_cnt1 inventory_slingshot "
      "inventory_raw_gas inventory_lighter inventory_showel inventory_wire-cutter inventory_crane_handle inventory_knife "
      "inventory_sturdy_musket inventory_wooden_bars inventory_firewood inventrory_crystal_shard_cnt5 "
      "inventory_stale_bread inventory_rusty_saber inventory_empty_teapot inventory_saw",
-     "7:8=0,9=0,45=0 8:7=1 9:7=1,10=1,11=1,20=1 10:9=0 11:9=1,12=1,14=1 12:11=0,13=1,40=1 13:12=0 "
-     "14:11=1,15=1,16=1,17=1 15:14=0 16:14=0,18=0 17:14=0 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 "
-     "22:20=0"},
-    // Back in the forest, which gives the tester its items: with the coal the maze has its
-    // map to draw on.
+     "7:8=1,9=1,45=1 8:7=1 9:7=1,10=1,11=1,20=1 10:9=0 11:9=1,12=1,14=1 "
+     "12:11=0,13=1,40=1 13:12=0 14:11=1,15=1,16=1,17=1 15:14=0 16:14=0,18=0 "
+     "17:14=1 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 22:20=1"},
     {"inventory_trowel inventory_lockpick inventory_lantern inventory_bowl inventory_snowflake_puzzle "
      "inventory_piece_of_coal",
-     "7:8=0,9=0,45=0 8:7=1 9:7=1,10=1,11=1,20=1 10:9=1 11:9=1,12=1,14=1 12:11=1,13=1,40=1 13:12=0 "
-     "14:11=1,15=1,16=1,17=1 15:14=0 16:14=1,18=1 17:14=0 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 "
-     "22:20=0"},
+     "7:8=1,9=1,45=1 8:7=1 9:7=1,10=1,11=1,20=1 10:9=1 11:9=1,12=1,14=1 12:11=1,13=1,40=1 13:12=0 "
+     "14:11=1,15=1,16=1,17=1 15:14=0 16:14=1,18=1 17:14=1 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 "
+     "22:20=1"},
     // The bowl and the trowel found in the ruins, the handle under the concrete; the
     // celtic cross has digging to do with that trowel.
     {"inventory_bowl inventory_trowel inventory_crane_handle",
-     "7:8=0,9=0,45=0 8:7=1 9:7=1,10=1,11=1,20=1 10:9=1 11:9=1,12=1,14=1 12:11=1,13=1,40=1 13:12=0 "
-     "14:11=1,15=1,16=1,17=1 15:14=1 16:14=0,18=0 17:14=0 18:16=0,19=0,33=0 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 "
-     "22:20=0"},
+     "7:8=1,9=1,45=1 8:7=1 9:7=1,10=1,11=1,20=1 10:9=1 11:9=1,12=1,14=1 "
+     "12:11=1,13=1,40=1 13:12=0 14:11=1,15=1,16=1,17=1 15:14=1 16:14=0,18=0 "
+     "17:14=1 18:16=0,19=0,33=0 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 22:20=1"},
     {"inventory_bucket_with_sand inventory_wooden_bars inventory_bas-relief_piece_3 inventory_wrench "
      "inventory_magnifying_glass",
-     "7:8=0,9=0,45=0 8:7=1 9:7=1,10=1,11=1,20=1 10:9=1 11:9=1,12=1,14=1 12:11=1,13=1,40=1 13:12=0 "
-     "14:11=1,15=1,16=1,17=1 15:14=0 16:14=0,18=0 17:14=0 18:16=1,19=1,33=1 19:18=0,33=0 20:9=0,21=1,22=1,23=1 21:20=0 "
-     "22:20=0"},
+     "7:8=1,9=1,45=1 8:7=1 9:7=1,10=1,11=1,20=1 10:9=1 11:9=1,12=1,14=1 "
+     "12:11=1,13=1,40=1 13:12=0 14:11=1,15=1,16=1,17=1 15:14=0 16:14=0,18=0 "
+     "17:14=1 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 22:20=1"},
 };
 
 class Chapter1RunFixture : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include "engine/ui/GameClock.h"
 #include "framework/MissingData.h"
 #include "game/GameApp.h"
+#include "game/Menu.h"
 #include "game/gameplay/SceneObjects.h"
 #include "game/scenes/chapter1/Screen_01.h"
 #include "game/scenes/chapter1/Screen_02H1.h"
@@ -292,6 +293,36 @@ TEST_F(ExcavationTest, ASavedSearchComesBackAsItWas) {
     EXPECT_EQ(again.Property("amphora3", "Visible"), "1");
     EXPECT_EQ(again.Property("u_amphora2", "Visible"), "1");
     EXPECT_EQ(again.Property("amphora2", "Visible"), "0");
+}
+
+TEST(ExcavationLevels, InteractiveEntriesAreColouredAtTheEasiestLevelOnly) {
+    for (int level : {1, 2, 3}) {
+        SCOPED_TRACE("difficulty " + std::to_string(level));
+        GameDriver::Options options;
+        options.player = "Tester";
+        GameDriver game(options);
+        game.SkipLogos();
+        game.App().mMenu->m_Difficulty.m_iDifficulty = level;
+        game.EnterState(kExcavation);
+        auto& scene = dynamic_cast<TScreen_02H1&>(*game.App().GetScene(kExcavation));
+        auto coloured = [&](const std::string& widget) {
+            for (const THiddenObject& object : scene.hiddenObjects)
+                if (object.pieces[0].widgetName == widget)
+                    return object.pieces[0].bHasDependency;
+            ADD_FAILURE() << widget << " not listed";
+            return false;
+        };
+        for (const char* interactive : {"i_cuneiform", "i_slingshot", "i_amphora"})
+            EXPECT_EQ(coloured(interactive), level == 1) << interactive;
+        if (level == 1) {
+            // Made findable, an entry loses its colour.
+            game.AdvanceMs(600);
+            game.Click("u_sling");
+            game.Click("Target_slingshot");
+            EXPECT_FALSE(coloured("i_slingshot"));
+            EXPECT_TRUE(coloured("i_cuneiform"));
+        }
+    }
 }
 
 } // namespace excavation_test

@@ -7,6 +7,7 @@
 #include "framework/MissingData.h"
 #include "game/GameApp.h"
 #include "game/GameStates.h"
+#include "game/Menu.h"
 #include "game/ZoomScreenFrame.h"
 #include "game/scenes/chapter1/Screen_01.h"
 #include "game/scenes/chapter1/Screen_02.h"
@@ -312,6 +313,42 @@ TEST_F(CampTest, EarlyItemsAnswerAndStayInTheHand) {
     hxWidget* held = game->App().mCursor.GetAttachedWidget();
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(std::string(held->GetName()), "inventory_wire-cutter");
+}
+
+TEST_F(CampTest, SparklesFollowTheDifficultyAndTheEntranceTheExcavation) {
+    Enter();
+    for (int level : {1, 2, 3}) {
+        SCOPED_TRACE("difficulty " + std::to_string(level));
+        game->App().mMenu->m_Difficulty.m_iDifficulty = level;
+        game->EnterState(kCampState);
+        for (const char* sparkle : {"Particle_zoom_1", "Particle_zoom_2", "Particle_zoom_3", "Particle_Screen_02_h1"})
+            EXPECT_EQ(Visible(sparkle), level == 1) << sparkle;
+        EXPECT_TRUE(Visible("Target_Screen_02_h1"));
+    }
+    // The excavation's first search done, the range finder not yet on: no way in.
+    game->App().GetScene(10)->m_iCurState = 1;
+    game->EnterState(kCampState);
+    EXPECT_FALSE(Visible("Target_Screen_02_h1"));
+    game->App().GetScene(46)->m_iCurState = 2;
+    game->EnterState(kCampState);
+    EXPECT_TRUE(Visible("Target_Screen_02_h1"));
+    EXPECT_FALSE(Visible("Target_zoom_3")); // the range finder has passed its first state
+}
+
+TEST_F(CampTest, HintsInACloseUpNameTheStepWithTheItemCarried) {
+    Enter();
+    RunSteps(*game, {steps::Wait(600), steps::Press("tr021_skip"), steps::Wait(600)});
+    TScreen_02& camp = Camp();
+    // Outside the close-ups only a way is pointed at: the hint is kept.
+    EXPECT_FALSE(camp.MakeHint());
+    // The granted crane handle: close-up 1's step.
+    RunSteps(*game, {steps::Press("Target_zoom_1"), steps::Wait(600)});
+    EXPECT_TRUE(camp.MakeHint());
+    EXPECT_EQ(game->App().mHintWindow.Message(), "The crane handle should be set here...");
+    RunSteps(*game, {steps::Press("global_zoom_frame_close_button"), steps::Wait(600), steps::Press("Target_zoom_3"),
+                     steps::Wait(600)});
+    EXPECT_TRUE(camp.MakeHint());
+    EXPECT_EQ(game->App().mHintWindow.Message(), "I should use gas here...");
 }
 
 } // namespace camp_test

@@ -201,4 +201,32 @@ TEST_F(PlankFordScene, SavedCountsOutOfRangeLoadBounded) {
     EXPECT_LE(Scene().m_iWoodRotate, 2);
 }
 
+TEST_F(PlankFordScene, HintsAndTheOpenTaskFollowTheBundlesAndTheIsland) {
+    auto openTask = [&] {
+        std::vector<int> visited;
+        return Scene().HasOpenTask(visited);
+    };
+    Enter(kFord);
+    EXPECT_FALSE(openTask()) << "no planks carried";
+    EXPECT_FALSE(Scene().MakeHint());
+    game.EnterState(kSwamp);
+    EnterWithPlanks();
+    EXPECT_TRUE(openTask());
+    EXPECT_TRUE(Scene().MakeHint());
+    EXPECT_EQ(Message(), "The wooden planks can be placed temporaly here...");
+    Run({testing_support::steps::Carry("inventory_wooden_planks_1", "Target_doski"), testing_support::steps::Wait(600),
+         testing_support::steps::Carry("inventory_wooden_planks_2", "Target_doski"), testing_support::steps::Wait(600)});
+    ASSERT_EQ(Scene().m_iCurState, 1);
+    EXPECT_TRUE(openTask());
+    Skip();
+    ASSERT_EQ(Scene().m_iCurState, 2);
+    EXPECT_TRUE(openTask());
+    EXPECT_TRUE(Scene().MakeHint()) << "toward the island";
+    game.Click("Target_island");
+    game.AdvanceMs(600);
+    game.Click("crystal_on_swamp");
+    ASSERT_EQ(Scene().m_iCurState, 3);
+    EXPECT_FALSE(openTask());
+}
+
 } // namespace screen_04p1_test

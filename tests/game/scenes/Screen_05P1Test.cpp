@@ -311,4 +311,43 @@ TEST_F(CelticCrossScene, TheResetPutsThePiecesBack) {
     EXPECT_EQ(Scene().m_iCurState, 1);
 }
 
+TEST_F(CelticCrossScene, HintsAndTheOpenTaskFollowTheDigsAndTheSnowflake) {
+    auto openTask = [&] {
+        std::vector<int> visited;
+        return Scene().HasOpenTask(visited);
+    };
+    Enter(kCross);
+    EXPECT_FALSE(openTask()) << "nothing carried";
+    EXPECT_FALSE(Scene().MakeHint());
+    game.EnterState(kForest);
+    EnterWithTools();
+    EXPECT_TRUE(openTask());
+    EXPECT_TRUE(Scene().MakeHint());
+    EXPECT_EQ(Message(), "I should use trowel here...");
+    const std::vector<testing_support::DriverStep> path = testing_support::CelticCrossPath();
+    size_t next = 0;
+    RunThrough(path, next, "press Target_use_trowel");
+    RunThrough(path, next, "press Target_use_trowel");
+    game.AdvanceMs(600);
+    ASSERT_EQ(Scene().m_iTrowelCnt, 3);
+    EXPECT_TRUE(openTask());
+    EXPECT_TRUE(Scene().MakeHint());
+    EXPECT_EQ(Message(), "I should use snow flake here...");
+    RunThrough(path, next, "carry inventory_snowflake_puzzle to Target_use_snowflake_puzzle");
+    ASSERT_EQ(Scene().m_iCurState, 1);
+    EXPECT_TRUE(openTask());
+    EXPECT_FALSE(Scene().MakeHint()) << "toward the way back";
+}
+
+TEST_F(CelticCrossScene, SavedDigsAndBoardEntriesLoadWithinTheirRanges) {
+    EnterWithTools();
+    ReloadEdited("Screen_05P1", {{"m_iTrowelCnt", "9"}, {"m_iGrid24", "5"}, {"m_iGrid13", "-4"}, {"m_iGrid35", "6"}});
+    game.EnterState(kCross);
+    game.AdvanceMs(600);
+    EXPECT_EQ(Scene().m_iTrowelCnt, 3);
+    EXPECT_EQ(Scene().m_iGrid.At(2, 4), 0);
+    EXPECT_EQ(Scene().m_iGrid.At(1, 3), 0);
+    EXPECT_EQ(Scene().m_iGrid.At(3, 5), 6);
+}
+
 } // namespace screen_05p1_test

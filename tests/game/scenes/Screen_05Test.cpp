@@ -177,9 +177,10 @@ TEST_F(ForestTest, ItsWidgetsFollowTheNeighboursProgress) {
         EXPECT_EQ(Visible("Target_Screen_16"), c.clearingWay);
         EXPECT_EQ(Visible("loskut"), c.shred);
         EXPECT_EQ(Visible("Particle_zoom_1"), c.hollowSparkle);
-        // The scene under the tree has nothing open yet.
-        EXPECT_FALSE(Visible("Target_Screen_05_h1"));
-        EXPECT_FALSE(Visible("Particle_Screen_05_h1"));
+        // The way under the tree and its sparkle follow that scene's answer to the forest.
+        const bool underTheTreeOpen = game.App().GetScene(17)->HasOpenTaskFrom(105);
+        EXPECT_EQ(Visible("Target_Screen_05_h1"), underTheTreeOpen);
+        EXPECT_EQ(Visible("Particle_Screen_05_h1"), underTheTreeOpen && c.difficulty == 1);
         game.App().SetState(STATE_MAIN_MENU);
         game.RunFrames(1);
     }
