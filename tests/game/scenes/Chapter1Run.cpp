@@ -17,14 +17,30 @@ std::vector<DriverStep> Join(std::vector<DriverStep> path, const std::vector<Dri
     return path;
 }
 
+// The stretch enters its first state itself.
+std::vector<DriverStep> WithoutEntry(std::vector<DriverStep> path) {
+    if (!path.empty() && path.front().kind == DriverStep::Kind::kEnter)
+        path.erase(path.begin());
+    return path;
+}
+
 std::vector<DriverStep> LeaveBy(const char* target, int state) { return {Press(target), UntilState(state)}; }
 
 } // namespace chapter1_run
 
 const std::vector<Chapter1Stretch>& Chapter1Stretches() {
     static const std::vector<Chapter1Stretch> stretches = {
-        // The first location has no play yet: the arrow board entered at once.
-        {"ArrowBoard", chapter1_run::kRunArrowBoard, {{"the arrow board and the chest", chapter1_run::Join({Wait(600)}, ArrowBoardPath()), chapter1_run::kRunCart}}},
+        // The first location: the colonel's story, the tutorial declined, the wheel, the
+        // chest into the arrow board and back.
+        {"FirstLocation",
+         chapter1_run::kRunCart,
+         {
+             {"the first location",
+              chapter1_run::Join(chapter1_run::WithoutEntry(FirstLocationOpeningPath(TutorialAnswer::kNotOffered)),
+                                 chapter1_run::Join(FirstLocationWheelPath(), FirstLocationChestPath())),
+              chapter1_run::kRunArrowBoard},
+             {"the arrow board and the chest", chapter1_run::Join({Wait(600)}, ArrowBoardPath()), chapter1_run::kRunCart},
+         }},
         // From the camp to the forest edge's way into the forest, which has no play yet.
         {"CampToForestEdge",
          chapter1_run::kRunCamp,

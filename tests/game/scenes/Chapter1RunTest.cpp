@@ -253,7 +253,7 @@ struct StretchEnd {
 
 // By stretch. The tester is given a scene's items at every entry, so they come back.
 const StretchEnd kStretchEnds[] = {
-    {"inventory_bas-relief_piece_1 inventory_wooden_bars inventory_wheel inventory_slingshot",
+    {"inventory_wooden_bars inventory_slingshot inventory_bas-relief_piece_1 inventory_wheel",
      "7:8=1,9=1,45=1 8:7=0 9:7=1,10=1,11=1,20=1 10:9=1 11:9=1,12=1,14=1 "
      "12:11=1,13=1,40=1 13:12=0 14:11=1,15=1,16=1,17=1 15:14=0 16:14=0,18=0 "
      "17:14=1 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 22:20=1"},
