@@ -9,7 +9,7 @@ using namespace steps;
 namespace chapter1_run {
 
 const int kRunArrowBoard = 8, kRunCart = 7, kRunCamp = 9, kRunExcavation = 10, kRunForestEdge = 11, kRunSwamp = 12, kRunPlankFord = 13,
-          kRunForest = 14, kRunCelticCross = 15, kRunRuins = 18, kRunRingsLock = 19,
+          kRunForest = 14, kRunCelticCross = 15, kRunMaze = 16, kRunRuins = 18, kRunRingsLock = 19,
           kRunTent = 20, kRunSafe = 21, kRunCave = 33;
 
 std::vector<DriverStep> Join(std::vector<DriverStep> path, const std::vector<DriverStep>& more) {
@@ -56,8 +56,18 @@ const std::vector<Chapter1Stretch>& Chapter1Stretches() {
          1},
         // The forest has no play yet: the celtic cross entered at once.
         {"CelticCross", chapter1_run::kRunCelticCross, {{"the celtic cross", chapter1_run::Join({Wait(600)}, CelticCrossPath()), chapter1_run::kRunForest}}},
-        // The maze has no play yet: the ruins entered at once, down to the rings lock and
-        // through its door into the cave.
+        // The forest: the bunny, the honey, on into the maze and through it to the ruins.
+        {"ForestAndMaze",
+         chapter1_run::kRunForest,
+         {
+             {"the forest",
+              chapter1_run::Join(chapter1_run::Join({Wait(600)}, ForestBunnyPath()),
+                                 chapter1_run::Join(ForestHoneyPath(), ForestToMazePath())),
+              chapter1_run::kRunMaze},
+             {"the maze", MazePath(), chapter1_run::kRunRuins},
+         }},
+        // The ruins entered at once, down to the rings lock and through its door into the
+        // cave.
         {"RuinsToCave",
          chapter1_run::kRunRuins,
          {

@@ -269,6 +269,12 @@ const StretchEnd kStretchEnds[] = {
      "7:8=1,9=1,45=1 8:7=1 9:7=1,10=1,11=1,20=1 10:9=1 11:9=1,12=1,14=1 12:11=1,13=1,40=1 13:12=0 "
      "14:11=1,15=1,16=1,17=1 15:14=0 16:14=1,18=1 17:14=1 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 "
      "22:20=1"},
+    // The bunny and the honey bowl carried, the maze walked: the ruins wait.
+    {"inventory_trowel inventory_snowflake_puzzle inventory_torn_toy_bunny inventory_honey_bowl "
+     "inventory_sturdy_musket inventory_crystal_eye1 inventory_crystal_eye2 inventory_bowl inventory_scutch",
+     "7:8=1,9=1,45=1 8:7=1 9:7=1,10=1,11=1,20=1 10:9=1 11:9=1,12=1,14=1 12:11=1,13=1,40=1 13:12=0 "
+     "14:11=1,15=1,16=1,17=1 15:14=1 16:14=1,18=0 17:14=1 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 "
+     "22:20=1"},
     // The bowl and the trowel found in the ruins, the handle under the concrete; the
     // celtic cross has digging to do with that trowel.
     {"inventory_bowl inventory_trowel inventory_crane_handle",
