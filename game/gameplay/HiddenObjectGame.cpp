@@ -124,6 +124,12 @@ bool THiddenObjectGame::NothingHeld() const {
     return !c || !c->GetAttachedWidget();
 }
 
+std::string THiddenObjectGame::HeldItemName() const {
+    TCursorInterface* c = Cursor();
+    hxWidget* held = c ? c->GetAttachedWidget() : nullptr;
+    return held ? held->GetName() : std::string();
+}
+
 void THiddenObjectGame::OnHiddenObjectMouseEnter(hxWidget* sender) {
     const THiddenObjectPiece* piece = FindPiece(NameOf(sender));
     SetCursorKind(piece && piece->bHandCursor ? 14 : 1);

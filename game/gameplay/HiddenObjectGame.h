@@ -281,6 +281,8 @@ protected:
     void SetCursorKind(int kind);
     // True when the cursor carries no item.
     bool NothingHeld() const;
+    // The name of the item the cursor carries; empty when none.
+    std::string HeldItemName() const;
     // The first piece whose widget has that name, or null.
     THiddenObjectPiece* FindPiece(const std::string& widgetName);
     // The hint button and the inventory: the scene's, else the application's.

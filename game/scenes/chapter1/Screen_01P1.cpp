@@ -48,11 +48,6 @@ bool IsFixedPiece(const std::string& name) {
 
 hxWidget* OptionalWidget(const std::string& name) { return g_pHxManager ? g_pHxManager->FindWidgetIfAny(name) : nullptr; }
 
-std::string HeldItem() {
-    hxWidget* held = gGameApp ? gGameApp->mCursor.GetAttachedWidget() : nullptr;
-    return held ? held->GetName() : std::string();
-}
-
 TScreen_01* FirstLocation() {
     return gGameApp ? dynamic_cast<TScreen_01*>(gGameApp->GetScene(kCartState)) : nullptr;
 }
@@ -290,7 +285,7 @@ void TScreen_01P1::OnTargetObjectClick(const std::string& target) {
                           "", true, false);
         ShowMessage("I have a bad feeling. I think, it would be better if I did not do this.");
     } else if (target == "Target_lock") {
-        const std::string held = HeldItem();
+        const std::string held = HeldItemName();
         if (held.empty()) {
             if (!m_bKeyUsed) {
                 ShowMessage(m_iCurState == 0 ? "We should remove ALL the puzzle pieces first to open this chest with a key."

@@ -27,11 +27,6 @@ std::string PlaceTarget(int place) { return "Target_d" + std::to_string(place); 
 
 hxWidget* OptionalWidget(const std::string& name) { return g_pHxManager ? g_pHxManager->FindWidgetIfAny(name) : nullptr; }
 
-std::string HeldItem() {
-    hxWidget* held = gGameApp ? gGameApp->mCursor.GetAttachedWidget() : nullptr;
-    return held ? held->GetName() : std::string();
-}
-
 bool Playing(const char* path) {
     AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr;
     return animation && animation->IsPlaying();
@@ -106,7 +101,7 @@ bool TScreen_04P1::MouseDown(int x, int y, int button, int clicks) {
 
 void TScreen_04P1::RefreshBoard() {
     RefreshObjectWidgets();
-    const bool plankInHand = HeldItem() == kPlankInHand;
+    const bool plankInHand = HeldItemName() == kPlankInHand;
     if (m_iWoodenPlankSet == 2 && !Playing(kSecondBundle))
         if (hxWidget* pile = OptionalWidget("doski"))
             pile->SetIntByName("TileAnimFrameIndex", m_iWoodsSet + (plankInHand ? 1 : 0), 0);
@@ -142,7 +137,7 @@ void TScreen_04P1::Skip() {
 // ---- the click script ----
 
 void TScreen_04P1::OnTargetObjectClick(const std::string& target) {
-    const std::string held = HeldItem();
+    const std::string held = HeldItemName();
     if (target == "Target_island") {
         if (held.empty() && m_iCurState >= 2) {
             m_bBushClicked = true;

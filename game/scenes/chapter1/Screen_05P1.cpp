@@ -32,11 +32,6 @@ const char* const kOpenedCells[] = {"x2y2", "x4y2", "x2y8", "x4y8", "x1y5", "x5y
 
 hxWidget* OptionalWidget(const std::string& name) { return g_pHxManager ? g_pHxManager->FindWidgetIfAny(name) : nullptr; }
 
-std::string HeldItem() {
-    hxWidget* held = gGameApp ? gGameApp->mCursor.GetAttachedWidget() : nullptr;
-    return held ? held->GetName() : std::string();
-}
-
 bool Carries(const char* item) { return gGameApp && gGameApp->mInventory.HasItem(item); }
 
 // The picture prefix and the letters of a satisfied and of an unsatisfied piece.
@@ -183,7 +178,7 @@ void TScreen_05P1::RefreshGrid() {
             }
         }
     // The glow stays behind while its piece is in the hand.
-    const std::string held = HeldItem();
+    const std::string held = HeldItemName();
     if (held.size() >= 3 && held[0] == 'x' && held[2] == 'y')
         if (hxWidget* glow = OptionalWidget(held + "_g"))
             glow->SetPropertyByName("Color", "0", 0);
@@ -222,7 +217,7 @@ void TScreen_05P1::ResetPuzzle() {
 // ---- the click script ----
 
 void TScreen_05P1::OnTargetObjectClick(const std::string& target) {
-    const std::string held = HeldItem();
+    const std::string held = HeldItemName();
     int row = 0, column = 0;
     if (target == "Target_use_trowel") {
         if (held.empty()) {
@@ -255,7 +250,7 @@ void TScreen_05P1::OnTargetObjectClick(const std::string& target) {
 void TScreen_05P1::MovePiece(const std::string& cell, int row, int column) {
     if (!gGameApp)
         return;
-    const std::string held = HeldItem();
+    const std::string held = HeldItemName();
     if (held.empty()) {
         if (m_iGrid.At(row, column) > 0) {
             gGameApp->mCursor.AttachWidget(OptionalWidget(cell), 2, false);

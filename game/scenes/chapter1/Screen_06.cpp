@@ -37,12 +37,6 @@ const char* const kCodeTargets[] = {"z3_Target_code1", "z3_Target_code2", "z3_Ta
 const int kCode[] = {3, 5, 7};
 const int kWheelPositions = 8;
 
-// The item the cursor carries, by name; empty when none.
-std::string HeldItem() {
-    hxWidget* held = gGameApp ? gGameApp->mCursor.GetAttachedWidget() : nullptr;
-    return held ? held->GetName() : std::string();
-}
-
 bool Has(const char* item) { return gGameApp && gGameApp->mInventory.HasItem(item); }
 
 int Difficulty() { return gGameApp && gGameApp->mMenu ? gGameApp->mMenu->m_Difficulty.m_iDifficulty : 1; }
@@ -234,7 +228,7 @@ void TScreen_06::OnTargetObjectClick(const std::string& target) {
     if (!gGameApp)
         return;
     GameApp& app = *gGameApp;
-    const std::string held = HeldItem();
+    const std::string held = HeldItemName();
     if (target == "Target_Back") {
         LeaveTo(kMazeState, target);
     } else if (target == "Target_Screen_13") {

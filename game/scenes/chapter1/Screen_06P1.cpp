@@ -25,11 +25,6 @@ const char* const kGrip = "arrow_";                           // 6 characters, t
 
 std::string Animation(const std::string& name) { return kFolder + name + ".xml"; }
 
-std::string HeldItem() {
-    hxWidget* held = gGameApp ? gGameApp->mCursor.GetAttachedWidget() : nullptr;
-    return held ? held->GetName() : std::string();
-}
-
 bool Has(const std::string& item) { return gGameApp && gGameApp->mInventory.HasItem(item); }
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
@@ -129,7 +124,7 @@ void TScreen_06P1::OnTargetObjectClick(const std::string& target) {
     if (!gGameApp)
         return;
     GameApp& app = *gGameApp;
-    const std::string held = HeldItem();
+    const std::string held = HeldItemName();
     if (target == "Target_Back") {
         TMiniGameScene::OnTargetObjectClick(target);
     } else if (target == "Target_use_hatchet") {

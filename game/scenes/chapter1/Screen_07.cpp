@@ -40,11 +40,6 @@ int StateOf(int state) {
 
 bool Carries(const char* item) { return gGameApp && gGameApp->mInventory.HasItem(item); }
 
-std::string HeldName() {
-    hxWidget* held = gGameApp ? gGameApp->mCursor.GetAttachedWidget() : nullptr;
-    return held ? held->GetName() : std::string();
-}
-
 } // namespace
 
 TScreen_07::TScreen_07()
@@ -144,7 +139,7 @@ void TScreen_07::Describe(TSceneSave& save) {
 
 void TScreen_07::UseUp(const char* item) {
     gGameApp->mInventory.RemoveItem(item);
-    if (HeldName() == item) {
+    if (HeldItemName() == item) {
         gGameApp->mCursor.AttachWidget(nullptr, TGameCursor::kStay, true);
         gGameApp->mCursor.NoteClickHandled();
     }
@@ -153,7 +148,7 @@ void TScreen_07::UseUp(const char* item) {
 void TScreen_07::OnTargetObjectClick(const std::string& target) {
     if (!gGameApp)
         return;
-    const std::string held = HeldName();
+    const std::string held = HeldItemName();
     if (target == "Target_Back") {
         LeaveTo(kCamp);
     } else if (target == "Target_Screen_08") {

@@ -39,11 +39,6 @@ void SetRotate(const std::string& name, float degrees) {
     }
 }
 
-std::string HeldName() {
-    hxWidget* held = gGameApp ? gGameApp->mCursor.GetAttachedWidget() : nullptr;
-    return held ? held->GetName() : std::string();
-}
-
 // "3bZ" gives slot 3 and the bottom layer; anything else false.
 bool ParseLoosePiece(const std::string& name, int& slot, int& layer) {
     if (name.size() != 3 || name[0] < '1' || name[0] > '6' || (name[1] != 'b' && name[1] != 'c') || name[2] != 'Z')
@@ -224,7 +219,7 @@ void TScreen_07P1::Skip() {
 void TScreen_07P1::OnTargetObjectClick(const std::string& target) {
     if (!gGameApp)
         return;
-    const std::string held = HeldName();
+    const std::string held = HeldItemName();
     int slot = 0, layer = 0;
     if (target == "Target_Back") {
         TMiniGameScene::OnTargetObjectClick(target);
