@@ -48,8 +48,6 @@ bool ParseLoosePiece(const std::string& name, int& slot, int& layer) {
     return true;
 }
 
-std::string PieceName(int slot, int layer) { return std::string(1, char('1' + slot)) + (layer == 0 ? "b" : "c"); }
-
 } // namespace
 
 constexpr float TScreen_07P1::kBaseAngle[6];
