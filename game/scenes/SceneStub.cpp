@@ -3,6 +3,7 @@
 #include "engine/ui/hxManager.h"
 #include "game/GameApp.h"
 #include "game/Menu.h"
+#include "game/gameplay/SceneSave.h"
 
 #include <tinyxml.h>
 
@@ -47,7 +48,12 @@ void TSceneStub::LoadState(bool stateOnly) {
     TiXmlElement* section = gGameApp ? gGameApp->FindSaveSection(elementName_.c_str()) : nullptr;
     if (!section)
         return;
-    LoadSceneState(section->FirstChildElement(sceneName_.c_str()), stateOnly);
+    TiXmlElement* scene = section->FirstChildElement(sceneName_.c_str());
+    LoadSceneState(scene, stateOnly);
+    if (scene) {
+        TSceneSave save(TSceneSave::Pass::ReadMembers, scene);
+        DescribeMembers(save);
+    }
     if (stateOnly)
         return;
     gGameApp->mInGameMenu.LoadState(section);
@@ -69,6 +75,8 @@ void TSceneStub::SaveState() {
     auto* scene = static_cast<TiXmlElement*>(section->LinkEndChild(new TiXmlElement(sceneName_.c_str())));
     scene->SetAttribute("version", 1);
     SaveSceneState(scene);
+    TSceneSave save(TSceneSave::Pass::Write, scene);
+    DescribeMembers(save);
     gGameApp->mInGameMenu.SaveState(section);
     gGameApp->mHintWindow.SaveState(section);
 }

@@ -3,12 +3,15 @@
 // every scene has (the hint window, the game menu), and it keeps its element of the saved
 // game ("Screen_" + its number part + "_State", holding "Screen_" + the number part with
 // "version" "1" and the scene base's element, then the panels' sections). It has no open
-// task for the hints.
+// task for the hints. A stub that carries members other scenes read keeps them on its
+// scene element, so what a test or a tester set-up writes there survives a reload.
 #include "game/GameScreen.h"
 #include "game/InGameMenuListener.h"
 #include "game/gameplay/HiddenObjectGame.h"
 
 #include <string>
+
+class TSceneSave;
 
 class TSceneStub : public THiddenObjectGame, public TGameScreen, public TInGameMenuListener {
 public:
@@ -28,6 +31,10 @@ public:
     void OnInGameMenuExit() override;
 
     const std::string& SceneName() const { return sceneName_; }
+
+protected:
+    // The members other scenes read, walked when the element is written and read.
+    virtual void DescribeMembers(TSceneSave&) {}
 
 private:
     std::string sceneName_;   // "Screen_05H1"

@@ -6,6 +6,7 @@
 #include "game/GameApp.h"
 #include "game/Menu.h"
 #include "game/ZoomScreenFrame.h"
+#include "game/scenes/SceneStub.h"
 #include "game/scenes/chapter1/Screen_06P1.h"
 #include "game/scenes/chapter1/Screen_07.h"
 
@@ -93,8 +94,13 @@ void TScreen_06::SetUp() {
     if (app.mTesters.IsSecondTester(app.mMenu->m_Login.GetPlayerName())) {
         if (TScreen_07* tent = Tent())
             tent->m_bMagnifyingGlassUsed = true;
-        if (THiddenObjectGame* maze = app.GetScene(kThirdMazeState))
+        if (THiddenObjectGame* maze = app.GetScene(kThirdMazeState)) {
             maze->m_iCurState = 3;
+            // Only the current scene is saved: the maze's progress goes into its element
+            // now, or a reload before the maze is entered would lose it.
+            if (auto* stub = dynamic_cast<TSceneStub*>(maze))
+                stub->SaveState();
+        }
     }
     const std::pair<const char*, const char*> grants[] = {
         {"Sturdy Musket", "inventory_sturdy_musket"}, {"Crystal Eye", "inventory_crystal_eye1"},

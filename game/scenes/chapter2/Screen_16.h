@@ -1,5 +1,6 @@
 #pragma once
 // The clearing, game state 37.
+#include "game/gameplay/SceneSave.h"
 #include "game/scenes/SceneStub.h"
 
 class TScreen_16 : public TSceneStub {
@@ -7,4 +8,7 @@ public:
     TScreen_16() : TSceneStub("16") {}
     // The fire bowl has been used in the first close-up.
     bool m_bFirebowlUsed = false;
+
+protected:
+    void DescribeMembers(TSceneSave& save) override { save.Bool("m_bFirebowlUsed", m_bFirebowlUsed); }
 };

@@ -1,5 +1,6 @@
 #pragma once
 // The hill, game state 45.
+#include "game/gameplay/SceneSave.h"
 #include "game/scenes/SceneStub.h"
 
 class TScreen_20 : public TSceneStub {
@@ -7,4 +8,7 @@ public:
     TScreen_20() : TSceneStub("20") {}
     // The tin opener has been taken here.
     bool m_bTinOpenerTaken = false;
+
+protected:
+    void DescribeMembers(TSceneSave& save) override { save.Bool("m_bTinOpenerTaken", m_bTinOpenerTaken); }
 };

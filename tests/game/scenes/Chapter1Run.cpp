@@ -1,5 +1,11 @@
 #include "tests/game/scenes/Chapter1Run.h"
 
+#include "game/GameApp.h"
+#include "game/GameStates.h"
+#include "game/scenes/chapter3/Screen_20.h"
+#include "tests/support/GameDriver.h"
+
+#include <gtest/gtest.h>
 #include <utility>
 
 namespace testing_support {
@@ -8,16 +14,20 @@ using namespace steps;
 
 namespace chapter1_run {
 
-const int kRunArrowBoard = 8, kRunCart = 7, kRunCamp = 9, kRunExcavation = 10, kRunForestEdge = 11, kRunSwamp = 12, kRunPlankFord = 13,
-          kRunForest = 14, kRunCelticCross = 15, kRunMaze = 16, kRunRuins = 18, kRunRingsLock = 19,
-          kRunTent = 20, kRunSafe = 21, kRunCave = 33;
+const int kRunCart = 7, kRunArrowBoard = 8, kRunCamp = 9, kRunExcavation = 10, kRunForestEdge = 11, kRunSwamp = 12,
+          kRunPlankFord = 13, kRunForest = 14, kRunCelticCross = 15, kRunMaze = 16, kRunUnderTree = 17,
+          kRunRuins = 18, kRunRingsLock = 19, kRunTent = 20, kRunSafe = 21, kRunTentSearch = 22, kRunCave = 33,
+          kRunHill = 45;
+// A scene's first look once its fade-in is over.
+const int64_t kRunBeat = 600;
 
-std::vector<DriverStep> Join(std::vector<DriverStep> path, const std::vector<DriverStep>& more) {
-    path.insert(path.end(), more.begin(), more.end());
+std::vector<DriverStep> Join(std::initializer_list<std::vector<DriverStep>> parts) {
+    std::vector<DriverStep> path;
+    for (const std::vector<DriverStep>& part : parts)
+        path.insert(path.end(), part.begin(), part.end());
     return path;
 }
 
-// The stretch enters its first state itself.
 std::vector<DriverStep> WithoutEntry(std::vector<DriverStep> path) {
     if (!path.empty() && path.front().kind == DriverStep::Kind::kEnter)
         path.erase(path.begin());
@@ -26,63 +36,95 @@ std::vector<DriverStep> WithoutEntry(std::vector<DriverStep> path) {
 
 std::vector<DriverStep> LeaveBy(const char* target, int state) { return {Press(target), UntilState(state)}; }
 
+// A player without a saved game: Play, difficulty 1 as the dialog offers it, the intro
+// skipped.
+std::vector<DriverStep> NewGame() {
+    return {
+        Call("open the main menu", [](GameDriver& game) { game.OpenMainMenu(); }),
+        Press("MAINMENU_play"),
+        Press("difficulty_button"),
+        UntilState(STATE_INTRO),
+        Wait(1000),
+        Press("INTRO_skip"),
+        UntilState(kRunCart),
+    };
+}
+
+// Written by the test: the hill's play is not built, and its scene keeps what it is given
+// once it has written its element.
+DriverStep TinOpenerTakenOnTheHill() {
+    return Call("the tin opener taken on the hill", [](GameDriver& game) {
+        auto* hill = dynamic_cast<TScreen_20*>(game.App().GetScene(kRunHill));
+        ASSERT_NE(hill, nullptr);
+        hill->m_bTinOpenerTaken = true;
+        hill->SaveState();
+    });
+}
+
 } // namespace chapter1_run
 
-const std::vector<Chapter1Stretch>& Chapter1Stretches() {
-    static const std::vector<Chapter1Stretch> stretches = {
-        // The first location: the colonel's story, the tutorial declined, the wheel, the
-        // chest into the arrow board and back.
-        {"FirstLocation",
-         chapter1_run::kRunCart,
-         {
-             {"the first location",
-              chapter1_run::Join(chapter1_run::WithoutEntry(FirstLocationOpeningPath(TutorialAnswer::kNotOffered)),
-                                 chapter1_run::Join(FirstLocationWheelPath(), FirstLocationChestPath())),
-              chapter1_run::kRunArrowBoard},
-             {"the arrow board and the chest", chapter1_run::Join({Wait(600)}, ArrowBoardPath()), chapter1_run::kRunCart},
-         }},
-        // From the camp to the forest edge's way into the forest, which has no play yet.
-        {"CampToForestEdge",
-         chapter1_run::kRunCamp,
-         {
-             {"the camp's chains", chapter1_run::Join(CampPath(), chapter1_run::LeaveBy("Target_Screen_02_h1", chapter1_run::kRunExcavation)), chapter1_run::kRunExcavation},
-             {"the excavation's first search", ExcavationSearch1Path(), chapter1_run::kRunCamp},
-             {"the camp", chapter1_run::LeaveBy("Target_Screen_03", chapter1_run::kRunForestEdge), chapter1_run::kRunForestEdge},
-             {"the forest edge", chapter1_run::Join(ForestEdgeFirstVisitPath(), ForestEdgeToSwampPath()), chapter1_run::kRunSwamp},
-             {"the swamp", chapter1_run::Join(SwampPath(), SwampToPlankFordPath()), chapter1_run::kRunPlankFord},
-             {"the plank ford", PlankFordPath(), chapter1_run::kRunSwamp},
-             {"the swamp again", SwampToForestEdgePath(), chapter1_run::kRunForestEdge},
-         },
-         1},
-        // The forest has no play yet: the celtic cross entered at once.
-        {"CelticCross", chapter1_run::kRunCelticCross, {{"the celtic cross", chapter1_run::Join({Wait(600)}, CelticCrossPath()), chapter1_run::kRunForest}}},
-        // The forest: the bunny, the honey, on into the maze and through it to the ruins.
-        {"ForestAndMaze",
-         chapter1_run::kRunForest,
-         {
-             {"the forest",
-              chapter1_run::Join(chapter1_run::Join({Wait(600)}, ForestBunnyPath()),
-                                 chapter1_run::Join(ForestHoneyPath(), ForestToMazePath())),
-              chapter1_run::kRunMaze},
-             {"the maze", MazePath(), chapter1_run::kRunRuins},
-         }},
-        // The ruins entered at once, down to the rings lock and through its door into the
-        // cave.
-        {"RuinsToCave",
-         chapter1_run::kRunRuins,
-         {
-             {"the ruins", chapter1_run::Join({Wait(600)}, RuinsPath()), chapter1_run::kRunRingsLock},
-             {"the rings lock", RingsLockPath(), chapter1_run::kRunCave},
-         }},
-        // The tent's search has no play yet.
-        {"TentAndSafe",
-         chapter1_run::kRunTent,
-         {
-             {"the tent", chapter1_run::Join(TentPath(), chapter1_run::LeaveBy("Target_Screen_07_p1", chapter1_run::kRunSafe)), chapter1_run::kRunSafe},
-             {"the safe", SafePath(), chapter1_run::kRunTent},
-         }},
+const std::vector<Chapter1Leg>& Chapter1RunLegs() {
+    using namespace chapter1_run;
+    using P = Chapter1Point;
+    static const std::vector<Chapter1Leg> legs = {
+        {"a new game", NewGame(), kRunCart, P::kNewGame},
+        {"the first location: the colonel, the tutorial declined, the wheel, the chest",
+         Join({WithoutEntry(FirstLocationOpeningPath(TutorialAnswer::kDecline)), FirstLocationWheelPath(),
+               FirstLocationChestPath()}),
+         kRunArrowBoard},
+        {"the arrow board and the chest", Join({{Wait(kRunBeat)}, ArrowBoardPath()}), kRunCart},
+        {"the first location to the camp", FirstLocationToCampPath(), kRunCamp},
+        {"the camp's chains", Join({CampPath(), LeaveBy("Target_Screen_02_h1", kRunExcavation)}), kRunExcavation},
+        {"the excavation's first search", ExcavationSearch1Path(), kRunCamp, P::kAfterCampAndFirstSearch},
+        {"the camp to the forest edge", LeaveBy("Target_Screen_03", kRunForestEdge), kRunForestEdge},
+        {"the forest edge", Join({ForestEdgeFirstVisitPath(), ForestEdgeToSwampPath()}), kRunSwamp},
+        {"the swamp", Join({SwampPath(), SwampToPlankFordPath()}), kRunPlankFord},
+        {"the plank ford", PlankFordPath(), kRunSwamp},
+        {"the swamp to the forest edge", SwampToForestEdgePath(), kRunForestEdge},
+        {"the forest edge lit into the forest", ForestEdgeIntoForestPath(), kRunForest},
+        {"the forest: the bunny",
+         Join({{Wait(kRunBeat)}, ForestBunnyPath(), LeaveBy("Target_Screen_05_h1", kRunUnderTree)}), kRunUnderTree},
+        {"under the tree: the first search", UnderTreeSearch1Path(), kRunForest},
+        {"the forest to the celtic cross", LeaveBy("Target_Screen_05_p1", kRunCelticCross), kRunCelticCross},
+        {"the celtic cross", Join({{Wait(kRunBeat)}, CelticCrossPath()}), kRunForest},
+        {"the forest: the honey", Join({ForestHoneyPath(), ForestToMazePath()}), kRunMaze},
+        {"the maze", MazePath(), kRunRuins, P::kAfterMaze},
+        {"the ruins back to the maze", Join({{Wait(kRunBeat)}, LeaveBy("Target_Back", kRunMaze)}), kRunMaze},
+        {"the maze back to the forest", LeaveBy("Target_Back", kRunForest), kRunForest},
+        {"the forest back to its edge", LeaveBy("Target_Back", kRunForestEdge), kRunForestEdge},
+        {"the forest edge back to the camp", LeaveBy("Target_Back", kRunCamp), kRunCamp},
+        {"the camp to the tent", LeaveBy("Target_Screen_07", kRunTent), kRunTent},
+        {"the tent", Join({TentPath(), LeaveBy("Target_Screen_07_p1", kRunSafe)}), kRunSafe},
+        {"the safe", SafePath(), kRunTent},
+        {"the tent to its search", LeaveBy("Target_Screen_07_h1", kRunTentSearch), kRunTentSearch},
+        {"the tent's first search", Join({TentSearch1Path(), {TinOpenerTakenOnTheHill()}}), kRunTent},
+        {"the tent to its second search", LeaveBy("Target_Screen_07_h1", kRunTentSearch), kRunTentSearch},
+        {"the tent's second search", TentSearch2Path(), kRunTent},
+        {"the tent back to the camp", LeaveBy("Target_Back", kRunCamp), kRunCamp},
+        {"the camp to the excavation", LeaveBy("Target_Screen_02_h1", kRunExcavation), kRunExcavation},
+        {"the excavation's second search", ExcavationSearch2Path(), kRunCamp},
+        {"the camp to the forest edge again", LeaveBy("Target_Screen_03", kRunForestEdge), kRunForestEdge},
+        {"the forest edge into the forest again", LeaveBy("Target_Screen_05", kRunForest), kRunForest},
+        {"the forest under the tree again", LeaveBy("Target_Screen_05_h1", kRunUnderTree), kRunUnderTree},
+        {"under the tree: the second search", UnderTreeSearch2Path(), kRunForest},
+        {"the forest into the maze again", ForestToMazePath(), kRunMaze},
+        {"the maze walked to the ruins", LeaveBy("Target_Screen_06", kRunRuins), kRunRuins},
+        {"the ruins", Join({{Wait(kRunBeat)}, RuinsPath()}), kRunRingsLock},
+        {"the rings lock and its door", RingsLockPath(), kRunCave, P::kEnd},
     };
-    return stretches;
+    return legs;
+}
+
+const std::vector<Chapter1Leg>& Chapter1ForestToCaveLegs() {
+    using namespace chapter1_run;
+    static const std::vector<Chapter1Leg> legs = {
+        {"the forest entered: the bunny, the honey",
+         Join({{Enter(kRunForest), Wait(kRunBeat)}, ForestBunnyPath(), ForestHoneyPath(), ForestToMazePath()}), kRunMaze},
+        {"the maze", MazePath(), kRunRuins},
+        {"the ruins", Join({{Wait(kRunBeat)}, RuinsPath()}), kRunRingsLock},
+        {"the rings lock and its door", RingsLockPath(), kRunCave},
+    };
+    return legs;
 }
 
 const std::vector<Chapter1Scene>& Chapter1Scenes() {

@@ -1,6 +1,7 @@
-// The first chapter played as the second tester in story order, a stretch per case: every
-// scene change goes through a save, a restart and a load; two runs with one seed write the
-// same saved games; the hint graph answers as expected at fixed points of progress.
+// The first chapter played as the second tester in story order: every scene change goes
+// through a save, a restart and a load; two runs with one seed write the same saved games;
+// the hint graph answers as expected at fixed points of progress, and the entrances that
+// follow it agree wherever the run stands in the camp, the forest or the tent.
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/MissingData.h"
@@ -18,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tinyxml.h>
@@ -29,8 +31,9 @@ namespace chapter1_run_test {
 
 using testing_support::Chapter1Scene;
 using testing_support::Chapter1Scenes;
-using testing_support::Chapter1Stretch;
-using testing_support::Chapter1Stretches;
+using testing_support::Chapter1Leg;
+using testing_support::Chapter1Point;
+using testing_support::Chapter1RunLegs;
 using testing_support::GameDriver;
 using testing_support::GameProfile;
 
@@ -59,6 +62,168 @@ public:
     int asked = 0;
 };
 
+// Asked and answered: table[state][from].
+using GraphAnswers = std::map<int, std::map<int, bool>>;
+
+GraphAnswers ParseGraph(const std::string& table) {
+    GraphAnswers answers;
+    std::istringstream words(table);
+    std::string word;
+    while (words >> word) {
+        const int state = std::stoi(word);
+        std::istringstream pairs(word.substr(word.find(':') + 1));
+        std::string pair;
+        while (std::getline(pairs, pair, ','))
+            answers[state][std::stoi(pair)] = pair.back() == '1';
+    }
+    return answers;
+}
+
+// The entrances and sparkles of the current scene that follow the graph agree with it.
+void ExpectRefreshesAgree(GameDriver& game, const std::string& table) {
+    const GraphAnswers answers = ParseGraph(table);
+    const bool sparkles = game.App().mMenu->m_Difficulty.m_iDifficulty < 2;
+    auto visible = [&game](const char* widget) { return game.Property(widget, "Visible") == "1"; };
+    SCOPED_TRACE("the entrances of state " + std::to_string(game.State()));
+    if (game.State() == 9) {
+        EXPECT_EQ(visible("Target_Screen_02_h1"), answers.at(10).at(9));
+        EXPECT_EQ(visible("Particle_Screen_02_h1"), sparkles && answers.at(10).at(9));
+    } else if (game.State() == 14) {
+        EXPECT_EQ(visible("Target_Screen_05_h1"), answers.at(17).at(14));
+        EXPECT_EQ(visible("Particle_Screen_05_h1"), sparkles && answers.at(17).at(14));
+    } else if (game.State() == 20) {
+        // The safe's way follows the safe's own state.
+        EXPECT_EQ(visible("Target_Screen_07_h1"), answers.at(22).at(20));
+        EXPECT_EQ(visible("Particle_Screen_07_h1"), sparkles && answers.at(22).at(20));
+    }
+}
+
+// Bounds the scenes hold a saved number to: element, attribute (or the start of its name
+// when it ends with '*'), lowest, highest.
+struct SavedBound {
+    const char* element;
+    const char* attribute;
+    int low, high;
+};
+const SavedBound kSavedBounds[] = {
+    {"Screen_01P1_State", "m_CellSpring_x*", -1, 5}, {"Screen_01P1_State", "m_CellSpring_y*", -1, 5},
+    {"Screen_02_State", "m_iShowelID", 0, 2},         {"Screen_02H1_State", "m_iAmphoraFlags", 0, 15},
+    {"Screen_04_State", "m_iSawUsed", 0, 2},          {"Screen_04P1_State", "m_iWoodenPlankSet", 0, 2},
+    {"Screen_04P1_State", "m_iWoodsSet", 0, 9},       {"Screen_04P1_State", "m_iWoodRotate", 0, 2},
+    {"Screen_05P1_State", "m_iTrowelCnt", 0, 3},      {"Screen_05P1_State", "m_iGrid*", 0, 6},
+    {"Screen_05P2_State", "m_iCurPos", 0, 19},        {"Screen_06_State", "m_iCode*", 0, 7},
+    {"Screen_06P1_State", "m_iHatchetID", 0, 3},      {"Screen_07H1_State", "m_iStarCnt", 0, 3},
+};
+
+// The printed element of the current scene without what moves on while a load's fade
+// plays: the hint window's slides (a load never reads them) and the frames of the
+// animations that run.
+std::string Settled(const std::string& text) {
+    TiXmlDocument document;
+    document.Parse(text.c_str());
+    TiXmlElement* top = document.RootElement();
+    if (!top)
+        return text;
+    if (TiXmlElement* hints = top->FirstChildElement("HintWindow"))
+        top->RemoveChild(hints);
+    std::function<void(TiXmlElement*)> settle = [&settle](TiXmlElement* e) {
+        if (e->Attribute("bPaused") && std::string(e->Attribute("bPaused")) == "0") {
+            e->RemoveAttribute("currentFrame");
+            e->RemoveAttribute("m_fCurrentFrame");
+        }
+        for (TiXmlElement* child = e->FirstChildElement(); child; child = child->NextSiblingElement())
+            settle(child);
+    };
+    settle(top);
+    std::ostringstream out;
+    out << *top;
+    return out.str();
+}
+
+// Calls visit for every element of the tree under (and with) top.
+void EachElement(TiXmlElement* top, const std::function<void(TiXmlElement*)>& visit) {
+    visit(top);
+    for (TiXmlElement* child = top->FirstChildElement(); child; child = child->NextSiblingElement())
+        EachElement(child, visit);
+}
+
+bool IsNumber(const std::string& value) {
+    return !value.empty() && value.find_first_not_of("-0123456789.") == std::string::npos;
+}
+
+// Every number of the element replaced, by a seeded choice, with -1, 2^31 or text.
+int MutateNumbers(TiXmlElement* element, unsigned seed) {
+    std::mt19937 random(seed);
+    const char* const kValues[] = {"-1", "2147483648", "text"};
+    int mutated = 0;
+    EachElement(element, [&](TiXmlElement* e) {
+        for (TiXmlAttribute* attribute = e->FirstAttribute(); attribute; attribute = attribute->Next())
+            if (IsNumber(attribute->Value())) {
+                attribute->SetValue(kValues[random() % 3]);
+                ++mutated;
+            }
+    });
+    return mutated;
+}
+
+// The scene's element as the scene wrote it again: its numbers are numbers and the bounded
+// ones lie within their bounds.
+void ExpectWithinBounds(TiXmlElement* element, const std::string& name) {
+    EachElement(element, [&](TiXmlElement* e) {
+        for (TiXmlAttribute* attribute = e->FirstAttribute(); attribute; attribute = attribute->Next()) {
+            const std::string attributeName = attribute->Name(), value = attribute->Value();
+            EXPECT_NE(value, "text") << name << " " << attributeName;
+            EXPECT_NE(value, "2147483648") << name << " " << attributeName;
+            for (const SavedBound& bound : kSavedBounds) {
+                const std::string pattern = bound.attribute;
+                const bool matches = pattern.back() == '*'
+                                         ? attributeName.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0
+                                         : attributeName == pattern;
+                if (name != bound.element || !matches)
+                    continue;
+                ASSERT_TRUE(IsNumber(value)) << name << " " << attributeName << "=" << value;
+                EXPECT_GE(std::stoll(value), bound.low) << name << " " << attributeName;
+                EXPECT_LE(std::stoll(value), bound.high) << name << " " << attributeName;
+            }
+        }
+    });
+}
+
+// A saved game with every chapter-1 scene's element mutated, loaded by a game of its own
+// (the second tester's, seeded) that enters each of the scenes in turn and saves: the
+// scenes read their elements within their bounds.
+void PlayMutatedElements(const std::string& text, unsigned seed) {
+    TiXmlDocument document;
+    document.Parse(text.c_str());
+    ASSERT_FALSE(document.Error());
+    TiXmlElement* root = document.FirstChildElement("GameApp");
+    ASSERT_NE(root, nullptr);
+    for (const Chapter1Scene& scene : Chapter1Scenes())
+        if (TiXmlElement* element = root->FirstChildElement(scene.element))
+            MutateNumbers(element, seed + unsigned(scene.state));
+    auto profile = std::make_shared<GameProfile>();
+    WriteTesterSetting(*profile, true, "Mara");
+    GameDriver::Options options;
+    options.player = "Mara";
+    options.seed = seed;
+    GameDriver game(profile, options);
+    ASSERT_TRUE(document.SaveFile(game.App().mMenu->GetSaveFilePath().c_str()));
+    ASSERT_TRUE(game.Reload());
+    for (const Chapter1Scene& scene : Chapter1Scenes()) {
+        game.App().SetState(scene.state);
+        game.RunFrames(60);
+        ASSERT_TRUE(game.Running()) << scene.element;
+    }
+    ASSERT_TRUE(game.Save());
+    TiXmlDocument saved;
+    saved.Parse(game.SaveDocumentText().c_str());
+    for (const Chapter1Scene& scene : Chapter1Scenes()) {
+        TiXmlElement* element = saved.FirstChildElement("GameApp")->FirstChildElement(scene.element);
+        ASSERT_NE(element, nullptr) << scene.element;
+        ExpectWithinBounds(element, scene.element);
+    }
+}
+
 // The game as the second tester on one player's files, restarted at every scene change.
 class Chapter1Runner {
 public:
@@ -73,18 +238,21 @@ public:
 
     GameDriver& Game() { return *game_; }
 
-    void Play(const Chapter1Stretch& stretch, const std::function<void(Chapter1Runner&, int leg)>& afterLeg = nullptr) {
-        game_->EnterState(stretch.first);
-        for (size_t i = 0; i < stretch.legs.size(); ++i) {
-            SCOPED_TRACE(stretch.legs[i].what);
-            testing_support::RunSteps(*game_, stretch.legs[i].steps);
+    // Every leg played, then the game saved, restarted and loaded; afterLeg runs next.
+    void Play(const std::vector<Chapter1Leg>& legs,
+              const std::function<void(Chapter1Runner&, const Chapter1Leg&)>& afterLeg = nullptr) {
+        for (const Chapter1Leg& leg : legs) {
+            SCOPED_TRACE(leg.what);
+            testing_support::RunSteps(*game_, leg.steps);
             if (::testing::Test::HasFatalFailure())
                 return;
-            ChangeScene(stretch.legs[i].to);
+            ChangeScene(leg.to);
             if (::testing::Test::HasFatalFailure())
                 return;
             if (afterLeg)
-                afterLeg(*this, int(i));
+                afterLeg(*this, leg);
+            if (::testing::Test::HasFatalFailure())
+                return;
         }
     }
 
@@ -130,23 +298,26 @@ public:
     }
 
 private:
-    // Save, quit, start again, load: the game comes back in the scene it was saved in.
+    // Save, quit, start again, load: the game comes back in the scene it was saved in, and
+    // saved again at once it writes every scene's element as it was.
     void ChangeScene(int to) {
         ASSERT_EQ(game_->State(), to);
         ASSERT_TRUE(game_->Save());
         documents_.push_back(game_->SaveDocumentText());
+        auto element = [this, to](const Chapter1Scene& scene) {
+            std::string text = game_->SaveSection(scene.element);
+            return scene.state == to ? Settled(text) : text;
+        };
         std::map<std::string, std::string> elements;
         for (const Chapter1Scene& scene : Chapter1Scenes())
-            if (scene.state != to)
-                elements[scene.element] = game_->SaveSection(scene.element);
+            elements[scene.element] = element(scene);
         game_.reset();
         game_ = std::make_unique<GameDriver>(profile_, options_);
         ASSERT_TRUE(game_->Reload());
         ASSERT_EQ(game_->State(), to);
-        // The scenes not entered again keep their elements through the load.
         ASSERT_TRUE(game_->Save());
-        for (const auto& [element, text] : elements)
-            EXPECT_EQ(game_->SaveSection(element), text) << element;
+        for (const Chapter1Scene& scene : Chapter1Scenes())
+            EXPECT_EQ(element(scene), elements[scene.element]) << scene.element;
         game_->AdvanceMs(600); // the fade-in
     }
 
@@ -201,92 +372,51 @@ private:
     std::vector<std::string> documents_;
 };
 
-// Asked and answered: table[state][from].
-using GraphAnswers = std::map<int, std::map<int, bool>>;
-
-GraphAnswers ParseGraph(const std::string& table) {
-    GraphAnswers answers;
-    std::istringstream words(table);
-    std::string word;
-    while (words >> word) {
-        const int state = std::stoi(word);
-        std::istringstream pairs(word.substr(word.find(':') + 1));
-        std::string pair;
-        while (std::getline(pairs, pair, ','))
-            answers[state][std::stoi(pair)] = pair.back() == '1';
-    }
-    return answers;
-}
-
-// The entrances and sparkles of the current scene that follow the graph agree with it.
-void ExpectRefreshesAgree(GameDriver& game, const std::string& table) {
-    const GraphAnswers answers = ParseGraph(table);
-    const bool sparkles = game.App().mMenu->m_Difficulty.m_iDifficulty < 2;
-    auto visible = [&game](const char* widget) { return game.Property(widget, "Visible") == "1"; };
-    if (game.State() == 9) {
-        EXPECT_EQ(visible("Target_Screen_02_h1"), answers.at(10).at(9));
-        EXPECT_EQ(visible("Particle_Screen_02_h1"), sparkles && answers.at(10).at(9));
-    } else if (game.State() == 20) {
-        EXPECT_EQ(visible("Target_Screen_07_h1"), answers.at(22).at(20));
-        EXPECT_EQ(visible("Target_Screen_07_p1"), answers.at(21).at(20));
-        EXPECT_EQ(visible("Particle_Screen_07_h1"), sparkles && answers.at(22).at(20));
-        EXPECT_EQ(visible("Particle_Screen_07_p1"), sparkles && answers.at(21).at(20));
-    }
-}
-
-// The answers of a new game, which the scenes a stretch does not play keep.
+// The answers of a new game.
 const char* const kNewGameGraph = "7:8=1,9=1,45=1 8:7=1 9:7=1,10=1,11=1,20=1 10:9=1 11:9=1,12=1,14=1 "
                                   "12:11=1,13=1,40=1 13:12=0 14:11=1,15=1,16=1,17=1 15:14=0 16:14=0,18=0 "
                                   "17:14=1 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 22:20=1";
 
-// After the camp's chains and the excavation's first search: the excavation waits for the
-// range finder.
-const char* const kAfterCampAndFirstSearchGraph =
-    "7:8=1,9=1,45=1 8:7=1 9:7=1,10=1,11=1,20=1 10:9=0 11:9=1,12=1,14=1 "
-    "12:11=1,13=1,40=1 13:12=0 14:11=1,15=1,16=1,17=1 15:14=0 16:14=0,18=0 "
-    "17:14=1 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 22:20=1";
+// The new game's table with some answers changed ("10:9=0 12:11=0"); a failure prints the
+// whole table.
+std::string GraphWith(const std::string& changes) {
+    GraphAnswers answers = ParseGraph(kNewGameGraph);
+    for (const auto& [state, row] : ParseGraph(changes))
+        for (const auto& [from, open] : row)
+            answers[state][from] = open;
+    std::string table;
+    for (const Chapter1Scene& scene : Chapter1Scenes()) {
+        table += (table.empty() ? "" : " ") + std::to_string(scene.state) + ":";
+        for (size_t n = 0; n < scene.neighbours.size(); ++n)
+            table += (n ? "," : "") + std::to_string(scene.neighbours[n]) + "=" +
+                     (answers[scene.state][scene.neighbours[n]] ? "1" : "0");
+    }
+    return table;
+}
 
-struct StretchEnd {
-    const char* inventory; // the items at its end, in order
-    const char* graph;     // the hint graph there
+// The graph at each fixed point, as changes to a new game's.
+const std::map<Chapter1Point, const char*> kGraphAt = {
+    {Chapter1Point::kNewGame, ""},
+    // The arrow board is done; the excavation waits for the range finder.
+    {Chapter1Point::kAfterCampAndFirstSearch, "8:7=0 10:9=0"},
+    // The swamp and the first search under the tree done, the second waits for the wrench
+    // in the tent; the tester's set-up in the ruins has moved the range finder on, so the
+    // excavation has its second search; the ruins are open through the maze.
+    {Chapter1Point::kAfterMaze, "8:7=0 12:11=0 16:14=1 17:14=0"},
+    // Everything of the chapter done but the first location's teapot and ladder: every scene
+    // is open only through a way back to it.
+    {Chapter1Point::kEnd, "8:7=0 9:7=0 10:9=0 11:9=0 12:11=0 14:11=0 17:14=0 18:16=0,19=0,33=0 20:9=0 22:20=0"},
 };
 
-// By stretch. The tester is given a scene's items at every entry, so they come back.
-const StretchEnd kStretchEnds[] = {
-    {"inventory_wooden_bars inventory_slingshot inventory_bas-relief_piece_1 inventory_wheel",
-     "7:8=1,9=1,45=1 8:7=0 9:7=1,10=1,11=1,20=1 10:9=1 11:9=1,12=1,14=1 "
-     "12:11=1,13=1,40=1 13:12=0 14:11=1,15=1,16=1,17=1 15:14=0 16:14=0,18=0 "
-     "17:14=1 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 22:20=1"},
-    {"inventory_tin-opener inventory_chest_key inventory_lantern inventrory_crystal_shard_cnt1 inventory_slingshot "
-     "inventory_raw_gas inventory_lighter inventory_showel inventory_wire-cutter inventory_crane_handle inventory_knife "
-     "inventory_sturdy_musket inventory_wooden_bars inventory_firewood inventrory_crystal_shard_cnt5 "
-     "inventory_stale_bread inventory_rusty_saber inventory_empty_teapot inventory_saw",
-     "7:8=1,9=1,45=1 8:7=1 9:7=1,10=1,11=1,20=1 10:9=0 11:9=1,12=1,14=1 "
-     "12:11=0,13=1,40=1 13:12=0 14:11=1,15=1,16=1,17=1 15:14=0 16:14=0,18=0 "
-     "17:14=1 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 22:20=1"},
-    {"inventory_trowel inventory_lockpick inventory_lantern inventory_bowl inventory_snowflake_puzzle "
-     "inventory_piece_of_coal",
-     "7:8=1,9=1,45=1 8:7=1 9:7=1,10=1,11=1,20=1 10:9=1 11:9=1,12=1,14=1 12:11=1,13=1,40=1 13:12=0 "
-     "14:11=1,15=1,16=1,17=1 15:14=0 16:14=1,18=1 17:14=1 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 "
-     "22:20=1"},
-    // The bunny and the honey bowl carried, the maze walked: the ruins wait.
-    {"inventory_trowel inventory_snowflake_puzzle inventory_torn_toy_bunny inventory_honey_bowl "
-     "inventory_sturdy_musket inventory_crystal_eye1 inventory_crystal_eye2 inventory_bowl inventory_scutch",
-     "7:8=1,9=1,45=1 8:7=1 9:7=1,10=1,11=1,20=1 10:9=1 11:9=1,12=1,14=1 12:11=1,13=1,40=1 13:12=0 "
-     "14:11=1,15=1,16=1,17=1 15:14=1 16:14=1,18=0 17:14=1 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 "
-     "22:20=1"},
-    // The bowl and the trowel found in the ruins, the handle under the concrete; the
-    // celtic cross has digging to do with that trowel.
-    {"inventory_bowl inventory_trowel inventory_crane_handle",
-     "7:8=1,9=1,45=1 8:7=1 9:7=1,10=1,11=1,20=1 10:9=1 11:9=1,12=1,14=1 "
-     "12:11=1,13=1,40=1 13:12=0 14:11=1,15=1,16=1,17=1 15:14=1 16:14=0,18=0 "
-     "17:14=1 18:16=0,19=0,33=0 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 22:20=1"},
-    {"inventory_bucket_with_sand inventory_wooden_bars inventory_bas-relief_piece_3 inventory_wrench "
-     "inventory_magnifying_glass",
-     "7:8=1,9=1,45=1 8:7=1 9:7=1,10=1,11=1,20=1 10:9=1 11:9=1,12=1,14=1 "
-     "12:11=1,13=1,40=1 13:12=0 14:11=1,15=1,16=1,17=1 15:14=0 16:14=0,18=0 "
-     "17:14=1 18:16=1,19=1,33=1 19:18=0,33=0 20:9=1,21=1,22=1,23=1 21:20=0 22:20=1"},
-};
+// The inventory at the run's end, in order: the tester's grants of every scene entered, and
+// the rewards nothing used up (the fish hook of the tent's first search).
+const char* const kInventoryAtTheEnd =
+    "inventory_wooden_bars inventory_slingshot inventory_wheel inventory_tin-opener inventory_chest_key "
+    "inventrory_crystal_shard_cnt1 inventory_raw_gas inventory_lighter inventory_showel inventory_wire-cutter "
+    "inventory_crane_handle inventory_knife inventory_firewood inventrory_crystal_shard_cnt5 inventory_stale_bread "
+    "inventory_rusty_saber inventory_empty_teapot inventory_saw inventory_trowel inventory_torn_toy_bunny "
+    "inventory_lockpick inventory_snowflake_puzzle inventory_bowl inventory_piece_of_coal inventory_lantern "
+    "inventory_bucket_with_sand inventory_wrench inventory_magnifying_glass inventory_fish-hook";
 
 class Chapter1RunFixture : public ::testing::Test {
 protected:
@@ -297,56 +427,56 @@ protected:
     }
 };
 
-class Chapter1Run : public Chapter1RunFixture, public ::testing::WithParamInterface<int> {};
+// The whole run, twice: its own test of the CI command (it takes minutes under the
+// sanitizers), so the other game tests' shards stay short.
+class Chapter1Run : public Chapter1RunFixture {};
 
-TEST_P(Chapter1Run, StretchPlaysThroughSavesAndReloadsAndRepeatsByteForByte) {
-    const size_t index = size_t(GetParam());
-    const Chapter1Stretch& stretch = Chapter1Stretches()[index];
-    ASSERT_EQ(std::size(kStretchEnds), Chapter1Stretches().size());
-    auto graphPoints = [&stretch](Chapter1Runner& runner, int leg) {
-        if (leg != stretch.afterCampAndFirstSearch)
+TEST_F(Chapter1Run, PlaysThroughSavesAndReloadsAndRepeatsByteForByte) {
+    std::map<Chapter1Point, std::string> documentAt;
+    auto check = [&documentAt](Chapter1Runner& runner, const Chapter1Leg& leg) {
+        const int state = runner.Game().State();
+        if (leg.point == Chapter1Point::kNone && state != 9 && state != 14 && state != 20)
             return;
         const std::string graph = runner.HintGraph();
-        EXPECT_EQ(graph, kAfterCampAndFirstSearchGraph);
         ExpectRefreshesAgree(runner.Game(), graph);
+        if (leg.point == Chapter1Point::kNone)
+            return;
+        EXPECT_EQ(graph, GraphWith(kGraphAt.at(leg.point))) << "at the end of " << leg.what;
+        documentAt[leg.point] = runner.Documents().back();
     };
     std::vector<std::string> documents;
     {
         Chapter1Runner first(11);
-        first.Play(stretch, graphPoints);
+        first.Play(Chapter1RunLegs(), check);
         ASSERT_FALSE(HasFatalFailure());
-        EXPECT_EQ(first.Inventory(), kStretchEnds[index].inventory);
-        const std::string graph = first.HintGraph();
-        EXPECT_EQ(graph, kStretchEnds[index].graph);
-        ExpectRefreshesAgree(first.Game(), graph);
+        EXPECT_EQ(first.Game().State(), 33);
+        EXPECT_EQ(first.Inventory(), kInventoryAtTheEnd);
         documents = first.Documents();
     }
     // Once more with the same seed, after the first game has ended.
-    Chapter1Runner second(11);
-    second.Play(stretch, graphPoints);
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(second.Documents().size(), documents.size());
-    for (size_t i = 0; i < documents.size(); ++i)
-        EXPECT_TRUE(second.Documents()[i] == documents[i]) << "the saved game after " << stretch.legs[i].what;
+    {
+        Chapter1Runner second(11);
+        second.Play(Chapter1RunLegs(), check);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(second.Documents().size(), documents.size());
+        for (size_t i = 0; i < documents.size(); ++i)
+            EXPECT_TRUE(second.Documents()[i] == documents[i]) << "the saved game after " << Chapter1RunLegs()[i].what;
+    }
+    for (const std::string& line : Zestra::MissingDataList())
+        ADD_FAILURE() << "missing: " << line;
+    ASSERT_EQ(documentAt.size(), kGraphAt.size());
+    for (const auto& [point, document] : documentAt) {
+        SCOPED_TRACE("mutated at point " + std::to_string(int(point)));
+        PlayMutatedElements(document, 100 * unsigned(point));
+        Zestra::ClearMissingData(); // a mutated number may name a file that does not exist
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stretches, Chapter1Run, ::testing::Range(0, int(Chapter1Stretches().size())),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return Chapter1Stretches()[size_t(info.param)].name;
-                         });
-
-TEST_F(Chapter1RunFixture, ANewGameAnswersTheHintGraphAsFresh) {
-    Chapter1Runner runner(11);
-    runner.Game().EnterState(7);
-    runner.Game().AdvanceMs(600);
-    EXPECT_EQ(runner.HintGraph(), kNewGameGraph);
-}
-
-// A scene's saved element with every number in it replaced, by a seeded choice, with -1,
-// 2^31 or text: the game loads it into that scene, plays on and saves again.
+// A scene's saved element with every number in it mutated: the game loads it into that
+// scene, plays on and saves it again within the scene's bounds.
 class Chapter1MutatedElement : public Chapter1RunFixture, public ::testing::WithParamInterface<int> {};
 
-TEST_P(Chapter1MutatedElement, LoadsPlaysAndSaves) {
+TEST_P(Chapter1MutatedElement, LoadsPlaysAndSavesWithinBounds) {
     const Chapter1Scene& scene = Chapter1Scenes()[size_t(GetParam())];
     Chapter1Runner runner(11);
     GameDriver& game = runner.Game();
@@ -358,33 +488,18 @@ TEST_P(Chapter1MutatedElement, LoadsPlaysAndSaves) {
     ASSERT_TRUE(document.LoadFile(path.c_str()));
     TiXmlElement* state = document.FirstChildElement("GameApp")->FirstChildElement(scene.element);
     ASSERT_NE(state, nullptr);
-    std::mt19937 random(unsigned(scene.state));
-    const char* const kValues[] = {"-1", "2147483648", "text"};
-    int mutated = 0;
-    for (TiXmlElement* element = state; element;) {
-        for (TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next()) {
-            const std::string value = attribute->Value();
-            if (!value.empty() && value.find_first_not_of("-0123456789.") == std::string::npos) {
-                attribute->SetValue(kValues[random() % 3]);
-                ++mutated;
-            }
-        }
-        // Depth first through the element's tree.
-        if (element->FirstChildElement()) {
-            element = element->FirstChildElement();
-            continue;
-        }
-        while (element && element != state && !element->NextSiblingElement())
-            element = element->Parent()->ToElement();
-        element = (element && element != state) ? element->NextSiblingElement() : nullptr;
-    }
-    EXPECT_GT(mutated, 0);
+    EXPECT_GT(MutateNumbers(state, unsigned(scene.state)), 0);
     ASSERT_TRUE(document.SaveFile(path.c_str()));
     ASSERT_TRUE(game.Reload());
     EXPECT_EQ(game.State(), scene.state);
     game.RunFrames(120);
     ASSERT_TRUE(game.Running());
     EXPECT_TRUE(game.Save());
+    TiXmlDocument saved;
+    saved.Parse(game.SaveDocumentText().c_str());
+    TiXmlElement* again = saved.FirstChildElement("GameApp")->FirstChildElement(scene.element);
+    ASSERT_NE(again, nullptr);
+    ExpectWithinBounds(again, scene.element);
     Zestra::ClearMissingData(); // a mutated number may name a file that does not exist
 }
 
@@ -393,27 +508,20 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Chapter1MutatedElement, ::testing::Range(0, int
                              return std::string(Chapter1Scenes()[size_t(info.param)].element);
                          });
 
-const Chapter1Stretch& StretchNamed(const std::string& name) {
-    for (const Chapter1Stretch& stretch : Chapter1Stretches())
-        if (stretch.name == name)
-            return stretch;
-    ADD_FAILURE() << "no stretch " << name;
-    return Chapter1Stretches().front();
-}
-
-// The story waits on the door's animation to open the cave: without its file, its end
-// still comes.
-TEST_F(Chapter1RunFixture, TheRingsDoorOpensIntoTheCaveWithoutItsAnimationFile) {
+// The story waits on the ends of the maze's coal and the rings' door: without the files of
+// those animations, their ends still come and the second half reaches the cave.
+TEST_F(Chapter1RunFixture, TheSecondHalfReachesTheCaveWithoutTheCoalAndDoorAnimations) {
     {
-        Chapter1Runner runner(11, {"screen/Screen_06_p1/door_open.xml"});
-        runner.Play(StretchNamed("RuinsToCave"));
+        Chapter1Runner runner(11, {"screen/Screen_05_p2/zoom_1/z1_use_piece_of_coal.xml",
+                                   "screen/Screen_06_p1/door_open.xml"});
+        runner.Play(testing_support::Chapter1ForestToCaveLegs());
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(runner.Game().State(), 33);
     }
-    const std::vector<std::string> missing = Zestra::MissingDataList();
-    EXPECT_FALSE(missing.empty());
-    for (const std::string& line : missing)
-        EXPECT_NE(line.find("door_open"), std::string::npos) << line;
+    std::set<std::string> missing;
+    for (const std::string& line : Zestra::MissingDataList())
+        missing.insert(line.find("coal") != std::string::npos ? "coal" : line.find("door_open") != std::string::npos ? "door" : line);
+    EXPECT_EQ(missing, (std::set<std::string>{"coal", "door"}));
     Zestra::ClearMissingData();
 }
 

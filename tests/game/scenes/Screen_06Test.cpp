@@ -82,6 +82,17 @@ TEST_F(Ruins, TheTesterTakesEverythingAndGoesDownToTheRingsLock) {
     EXPECT_TRUE(game.RunUntilState(kCave, 200));
 }
 
+// The maze of the third chapter is not entered on the way: its progress from the tester's
+// set-up comes back with the saved game all the same.
+TEST_F(Ruins, TheTesterSetUpOfTheThirdMazeSurvivesAReloadElsewhere) {
+    Run({Press("Target_Back"), UntilState(16), Wait(kBeat)});
+    ASSERT_TRUE(game.Save());
+    game.App().GetScene(46)->m_iCurState = 0; // as a game started again has it
+    ASSERT_TRUE(game.Reload());
+    ASSERT_EQ(game.State(), 16);
+    EXPECT_EQ(game.App().GetScene(46)->m_iCurState, 3);
+}
+
 TEST_F(Ruins, TheFliesBuzzFromTheOpenSlabUntilTheHoneyLuresThemAway) {
     Run({Press("Target_zoom_2"), Wait(kBeat), Press("z2_Target_use_sturdy_musket")});
     EXPECT_EQ(Message(), "It is too heavy. Maybe I should try to push it out with a sturdy lever.");

@@ -1,0 +1,55 @@
+// Scenes without their play yet: the members other scenes read come back with the saved
+// game, from a game started again on the player's files.
+#include "game/GameApp.h"
+#include "game/scenes/chapter2/Screen_16.h"
+#include "game/scenes/chapter3/Screen_20.h"
+#include "tests/support/GameDriver.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace scene_stub_test {
+
+using testing_support::GameDriver;
+using testing_support::GameProfile;
+
+struct Member {
+    const char* what;
+    int state;
+    std::function<bool&(THiddenObjectGame*)> member;
+};
+
+TEST(SceneStubs, KeepTheMembersOtherScenesReadThroughARestart) {
+    const Member members[] = {
+        {"the clearing's fire bowl", 37,
+         [](THiddenObjectGame* scene) -> bool& { return dynamic_cast<TScreen_16&>(*scene).m_bFirebowlUsed; }},
+        {"the hill's tin opener", 45,
+         [](THiddenObjectGame* scene) -> bool& { return dynamic_cast<TScreen_20&>(*scene).m_bTinOpenerTaken; }},
+    };
+    for (const Member& m : members) {
+        SCOPED_TRACE(m.what);
+        auto profile = std::make_shared<GameProfile>();
+        GameDriver::Options options;
+        options.player = "Ines";
+        {
+            GameDriver game(profile, options);
+            game.EnterState(m.state);
+            game.AdvanceMs(600);
+            m.member(game.App().GetScene(m.state)) = true;
+            ASSERT_TRUE(game.Save());
+        }
+        GameDriver game(profile, options);
+        ASSERT_TRUE(game.Reload());
+        EXPECT_TRUE(m.member(game.App().GetScene(m.state)));
+        // Elsewhere, the scene not entered: read with every scene's progress at the load.
+        game.App().SetState(9);
+        ASSERT_TRUE(game.Save());
+        m.member(game.App().GetScene(m.state)) = false;
+        ASSERT_TRUE(game.Reload());
+        ASSERT_EQ(game.State(), 9);
+        EXPECT_TRUE(m.member(game.App().GetScene(m.state)));
+    }
+}
+
+} // namespace scene_stub_test
