@@ -24,6 +24,8 @@
 
 GameApp* gGameApp = nullptr;
 
+int CurrentDifficulty() { return gGameApp && gGameApp->mMenu ? gGameApp->mMenu->m_Difficulty.m_iDifficulty : 1; }
+
 namespace {
 
 // Clearing every layout outside the editor stops what still runs on the widgets that go.

@@ -202,6 +202,9 @@ private:
 // The one game application object, while it exists.
 extern GameApp* gGameApp;
 
+// The player's difficulty level; 1 while there is no game or main menu.
+int CurrentDifficulty();
+
 // The game-wide rule for combining two inventory items: the cross with the retort of
 // water, either way round; the cross or the retort with anything else says so.
 bool CanCombineInventoryItems(const std::string& first, const std::string& second);

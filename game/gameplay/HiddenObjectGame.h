@@ -74,6 +74,10 @@ public:
     // Restores the scene's section of the save document: with stateOnly only the scene's
     // own members (how a loaded game prepares every scene), else everything.
     virtual void LoadState(bool /*stateOnly*/) {}
+    // Writes the progress another scene gave it into its element of the saved game while
+    // it is not the current scene (only the current scene is saved). A scene that keeps
+    // nothing that way does nothing.
+    virtual void StoreProgress() {}
     // A target's hover, and its cursor kind while nothing is held; the arrow on leaving.
     virtual void OnTargetObjectMouseEnter(hxWidget* sender);
     virtual void OnTargetObjectMouseLeave(hxWidget* sender);

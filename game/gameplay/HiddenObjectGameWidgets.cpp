@@ -8,7 +8,6 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/Cursor.h"
 #include "game/GameApp.h"
-#include "game/Menu.h"
 #include "game/gameplay/HiddenObjectsListInterface.h"
 
 namespace {
@@ -35,7 +34,7 @@ void SetCallbacks(hxWidget* widget, const std::string& click, const std::string&
 
 // Sparkles over pickables show only at the easy level.
 bool SparklesShown() {
-    const int difficulty = gGameApp && gGameApp->mMenu ? gGameApp->mMenu->m_Difficulty.m_iDifficulty : 1;
+    const int difficulty = CurrentDifficulty();
     return difficulty != 2 && difficulty != 3;
 }
 

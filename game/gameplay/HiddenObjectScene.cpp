@@ -14,7 +14,7 @@ public:
             gGameApp->AddTask(task_);
         if (gGameApp)
             gGameApp->mInventory.AddItem(Loc.GetInventoryName(name_.c_str()), widget_, std::string(), false, 0);
-        scene_->m_fLeaveTime = hxGetGameTime() + 1.0f;
+        scene_->LeaveAfter(1.0f, scene_->locationState);
     }
 
 private:
@@ -37,14 +37,6 @@ void THiddenObjectScene::GoBack() { GoBackTo(locationState); }
 void THiddenObjectScene::TesterSkip() {
     if (m_iCurState == 0 || m_iCurState == 2)
         OnHiddenObjectsFound();
-}
-
-void THiddenObjectScene::Update() {
-    TScene::Update();
-    if (m_fLeaveTime != 0 && hxGetGameTime() > m_fLeaveTime) {
-        m_fLeaveTime = 0;
-        LeaveTo(locationState);
-    }
 }
 
 void THiddenObjectScene::GiveReward(const std::string& inventoryWidget, const std::string& displayName,

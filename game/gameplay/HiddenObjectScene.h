@@ -20,11 +20,6 @@ public:
     void GoBack() override;
     // A running search (m_iCurState 0 or 2) completes as if every object were found.
     void TesterSkip() override;
-    // Then the return after a reward.
-    void Update() override;
-
-    // Game time the scene returns to its location at; 0: none pending. Not saved.
-    float m_fLeaveTime = 0;
 
 protected:
     // The search is complete: its pieces hidden and unbound, and the found window opened

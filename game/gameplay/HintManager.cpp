@@ -9,7 +9,6 @@
 #include "framework/Saturate.h"
 #include "framework/Utilities.h"
 #include "game/GameApp.h"
-#include "game/Menu.h"
 #include "game/gameplay/HintMakerInterface.h"
 
 #include <algorithm>
@@ -123,13 +122,9 @@ void THintManager::RegisterCallbacks() {
 
 float THintManager::TimeStamp() { return NotZero(hxGetGameTime()); }
 
-int THintManager::Difficulty() const {
-    return gGameApp && gGameApp->mMenu ? gGameApp->mMenu->m_Difficulty.m_iDifficulty : 1;
-}
+float THintManager::GetRechargeTime() const { return CurrentDifficulty() >= 2 ? 40.0f : 20.0f; }
 
-float THintManager::GetRechargeTime() const { return Difficulty() >= 2 ? 40.0f : 20.0f; }
-
-float THintManager::GetSkipFillTime() const { return Difficulty() >= 2 ? 90.0f : 45.0f; }
+float THintManager::GetSkipFillTime() const { return CurrentDifficulty() >= 2 ? 90.0f : 45.0f; }
 
 void THintManager::Init() {
     // Each scene loads the hint window before; without it there is nothing to bind.
@@ -247,7 +242,7 @@ void THintManager::ResetProgressAnimations() {
 void THintManager::OnGameMenuGetHint(void*) {
     if (!gGameApp || gGameApp->mCursor.GetAttachedWidget() || gGameApp->mInGameMenu.IsJournalOpen())
         return;
-    if (Difficulty() == 3) {
+    if (CurrentDifficulty() == 3) {
         ShowMessage(Loc.GetMessage(".\\HintManager.cpp", "Hint and skip function is blocked in professional mode..."));
         return;
     }

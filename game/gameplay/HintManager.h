@@ -94,7 +94,6 @@ private:
     void UpdateParticle(int index, float now);
     void UpdateCharge(float now);
     void UpdatePanel();
-    int Difficulty() const;
 
     Particle particles_[2];
     hxCallbackNames callbacks_; // last: its names reach the members above

@@ -2,6 +2,7 @@
 
 #include "engine/anim/hxAnimationRegistry.h"
 #include "engine/loc/hxLocalization.h"
+#include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "game/GameApp.h"
@@ -76,6 +77,7 @@ void TScene::Enter() {
 }
 
 void TScene::EnterPanels() {
+    leaveTime_ = 0;
     if (g_pHxManager)
         g_pHxManager->ClearLayouts();
     if (!gGameApp)
@@ -137,6 +139,15 @@ void TScene::Update() {
     THiddenObjectGame::Update();
     UpdateAmbientSounds(ambientSounds);
     UpdateScene();
+    if (leaveTime_ != 0 && hxGetGameTime() > leaveTime_) {
+        leaveTime_ = 0;
+        LeaveTo(leaveState_);
+    }
+}
+
+void TScene::LeaveAfter(float seconds, int state) {
+    leaveTime_ = hxGetGameTime() + seconds;
+    leaveState_ = state;
 }
 
 bool TScene::MouseDown(int x, int y, int button, int clicks) {
@@ -218,6 +229,26 @@ bool TScene::HasOpenTaskFromHere(int state) const {
     return scene && scene->HasOpenTaskFrom(sceneId_);
 }
 
+THiddenObjectGame* TScene::SceneOfState(int state) { return gGameApp ? gGameApp->GetScene(state) : nullptr; }
+
+int TScene::ProgressOf(int state) {
+    const THiddenObjectGame* scene = SceneOfState(state);
+    return scene ? scene->m_iCurState : 0;
+}
+
+bool TScene::Carries(const std::string& item) { return gGameApp && gGameApp->mInventory.HasItem(item); }
+
+void TScene::UseUp(const std::string& item) {
+    if (!gGameApp)
+        return;
+    gGameApp->mInventory.RemoveItem(item);
+    hxWidget* held = gGameApp->mCursor.GetAttachedWidget();
+    if (held && item == held->GetName()) {
+        gGameApp->mCursor.AttachWidget(nullptr, TGameCursor::kStay, true);
+        gGameApp->mCursor.NoteClickHandled();
+    }
+}
+
 void TScene::ShowMessage(const char* english) const {
     if (gGameApp)
         gGameApp->mHintWindow.ShowText(Loc.GetMessage(sceneName_.c_str(), english));
@@ -260,4 +291,9 @@ void TScene::PlayOnce(const char* path, ThxFunctorBase* onEnd) {
 void TScene::PlayLooping(const char* path) {
     if (g_pHxAnimationRegistry)
         g_pHxAnimationRegistry->PlayAnimationTotalRange(path, true, nullptr);
+}
+
+bool TScene::IsPlaying(const char* path) {
+    AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr;
+    return animation && animation->IsPlaying();
 }

@@ -62,6 +62,24 @@ public:
     const std::string& SceneName() const { return sceneName_; }
     const std::string& ElementName() const { return elementName_; }
 
+    // ---- what scenes ask of each other and of the game ----
+    // The progress (m_iCurState) of the scene of that state; 0 when there is none.
+    static int ProgressOf(int state);
+    // The scene of that state as its class, or null.
+    template <class Other>
+    static Other* SceneAt(int state) {
+        return dynamic_cast<Other*>(SceneOfState(state));
+    }
+    static THiddenObjectGame* SceneOfState(int state);
+    // The inventory holds the item.
+    static bool Carries(const std::string& item);
+    // The item is used: out of the inventory, and off the pointer if it is held there
+    // (no flight back, no "It doesn't work here...").
+    static void UseUp(const std::string& item);
+    static bool IsPlaying(const char* path);
+    // The game time of the leave LeaveAfter asked for; 0: none pending.
+    float PendingLeaveTime() const { return leaveTime_; }
+
 protected:
     // ---- the scene's particulars, in the order Enter reaches them ----
     // Its targets, pickables, usables and hidden objects, its tester grants.
@@ -117,6 +135,9 @@ protected:
     // The back button of a scene that has one: the change-of-screen sound and LeaveTo,
     // unless a screen change is under way.
     void GoBackTo(int state);
+    // LeaveTo that state once seconds of game time have passed (a solved scene's pause
+    // before its return). Not saved; a new entry forgets it.
+    void LeaveAfter(float seconds, int state);
     static void SetVisible(const std::string& widgetName, bool visible);
     // Plays the animation once over its whole range; its end runs onEnd (none when null).
     template <class Scene>
@@ -130,6 +151,8 @@ protected:
     std::vector<TAmbientSound> ambientSounds;
 
 private:
+    float leaveTime_ = 0;
+    int leaveState_ = 0;
     void OnFadeInEnd(void*) { OnFadeInDone(); }
 
     const int sceneId_;

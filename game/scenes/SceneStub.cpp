@@ -72,11 +72,32 @@ void TSceneStub::SaveState() {
     if (!gGameApp)
         return;
     TiXmlElement* section = gGameApp->ReplaceSaveSection(elementName_.c_str());
-    auto* scene = static_cast<TiXmlElement*>(section->LinkEndChild(new TiXmlElement(sceneName_.c_str())));
-    scene->SetAttribute("version", 1);
-    SaveSceneState(scene);
-    TSceneSave save(TSceneSave::Pass::Write, scene);
-    DescribeMembers(save);
+    WriteSceneElement(section);
     gGameApp->mInGameMenu.SaveState(section);
     gGameApp->mHintWindow.SaveState(section);
+}
+
+void TSceneStub::StoreProgress() {
+    if (!gGameApp)
+        return;
+    TiXmlElement* section = gGameApp->FindSaveSection(elementName_.c_str());
+    if (!section) {
+        section = gGameApp->ReplaceSaveSection(elementName_.c_str());
+    } else if (TiXmlElement* old = section->FirstChildElement(sceneName_.c_str())) {
+        section->RemoveChild(old);
+    }
+    WriteSceneElement(section);
+}
+
+void TSceneStub::WriteSceneElement(TiXmlElement* section) {
+    TiXmlElement scene(sceneName_.c_str());
+    scene.SetAttribute("version", 1);
+    SaveSceneState(&scene);
+    TSceneSave save(TSceneSave::Pass::Write, &scene);
+    DescribeMembers(save);
+    // First in the section, before the panels' sections.
+    if (TiXmlNode* first = section->FirstChild())
+        section->InsertBeforeChild(first, scene);
+    else
+        section->InsertEndChild(scene);
 }

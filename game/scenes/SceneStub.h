@@ -12,6 +12,7 @@
 #include <string>
 
 class TSceneSave;
+class TiXmlElement;
 
 class TSceneStub : public THiddenObjectGame, public TGameScreen, public TInGameMenuListener {
 public:
@@ -27,6 +28,8 @@ public:
     void SaveState() override;
     THiddenObjectGame* GetHiddenObjectGame() override { return this; }
     void LoadState(bool stateOnly) override;
+    // Its scene element alone: the panels' sections there stay as the stub last saved them.
+    void StoreProgress() override;
     // Back to the main menu.
     void OnInGameMenuExit() override;
 
@@ -37,6 +40,8 @@ protected:
     virtual void DescribeMembers(TSceneSave&) {}
 
 private:
+    void WriteSceneElement(TiXmlElement* section);
+
     std::string sceneName_;   // "Screen_05H1"
     std::string elementName_; // "Screen_05H1_State"
 };

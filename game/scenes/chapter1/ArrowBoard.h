@@ -30,7 +30,6 @@ class TArrowBoard {
 public:
     enum Direction { kRight = 0, kUp = 1, kLeft = 2, kDown = 3 };
     static constexpr int kSize = 5;
-    static constexpr int kPieces = 24;
     // Directions by [row][column]; the centre entry is not used.
     using Layout = unsigned char[kSize][kSize];
     static const Layout kStartLayout;

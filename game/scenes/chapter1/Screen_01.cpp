@@ -79,11 +79,6 @@ AnimationContainer* Animation(const char* path) {
     return g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr;
 }
 
-bool Playing(const char* path) {
-    AnimationContainer* animation = Animation(path);
-    return animation && animation->IsPlaying();
-}
-
 void Stop(const char* path) {
     if (AnimationContainer* animation = Animation(path))
         animation->Stop();
@@ -93,22 +88,6 @@ void SetProperty(const char* widgetName, const char* property, const char* value
     if (hxWidget* widget = g_pHxManager ? g_pHxManager->FindWidget(widgetName) : nullptr)
         widget->SetPropertyByName(property, value, 0);
 }
-
-int Difficulty() { return gGameApp && gGameApp->mMenu ? gGameApp->mMenu->m_Difficulty.m_iDifficulty : 1; }
-
-int ProgressOf(int state) {
-    THiddenObjectGame* scene = gGameApp ? gGameApp->GetScene(state) : nullptr;
-    return scene ? scene->m_iCurState : 0;
-}
-
-bool Holds(const char* item) {
-    hxWidget* held = gGameApp ? gGameApp->mCursor.GetAttachedWidget() : nullptr;
-    return held && std::string(held->GetName()) == item;
-}
-
-bool HoldsNothing() { return !gGameApp || !gGameApp->mCursor.GetAttachedWidget(); }
-
-bool Carries(const char* item) { return gGameApp && gGameApp->mInventory.HasItem(item); }
 
 } // namespace
 
@@ -218,7 +197,7 @@ void TScreen_01::OnDemonicCartDone(void*) {
     PlayLooping(kLoopChest);
     ShowMessage("What was that?! An accident... Or somebody wants to threaten us?");
     AddPickableObject("wheel", "inventory_wheel", Loc.GetInventoryName("Wheel"), "Particle_wheel", true, false);
-    if (Difficulty() == 1) {
+    if (CurrentDifficulty() == 1) {
         app.mDlgYN.Show(TDlgYN::kTutorial, Loc.GetMessage(SceneName().c_str(), "Main game elements will be shown to you."),
                         hxMakeFunctor(this, &TScreen_01::OnTutorialAccepted),
                         hxMakeFunctor(this, &TScreen_01::OnTutorialDeclined));
@@ -298,10 +277,10 @@ void TScreen_01::UpdateTutorial() {
     }
     if (window.m_bDisabled || m_bWheelSet)
         return;
-    if (m_iCurrentMessage == 5 && Holds("inventory_wheel")) {
+    if (m_iCurrentMessage == 5 && HeldItemName() == "inventory_wheel") {
         CloseTutorialWindow();
         NextTutorialStep();
-    } else if (m_iCurrentMessage == 6 && HoldsNothing()) {
+    } else if (m_iCurrentMessage == 6 && NothingHeld()) {
         hxWidget* wheel = g_pHxManager ? g_pHxManager->FindWidgetIfAny("inventory_wheel") : nullptr;
         if (!wheel || !app.mInventory.IsWidgetFlying(wheel)) {
             m_iCurrentMessage = 5;
@@ -322,9 +301,9 @@ void TScreen_01::UseHeldItem(const char* item) {
 
 void TScreen_01::OnTargetObjectClick(const std::string& target) {
     if (target == "z2_Target_use_wheel") {
-        if (HoldsNothing()) {
+        if (NothingHeld()) {
             ShowMessage("I'd better put a wheel back to the cart and move it aside to clear the path.");
-        } else if (Holds("inventory_wheel")) {
+        } else if (HeldItemName() == "inventory_wheel") {
             m_bWheelSet = true;
             PlayOnce(kTelega);
             PlayOnce(kUseWheel, this, &TScreen_01::OnUseWheelDone);
@@ -348,7 +327,7 @@ void TScreen_01::OnTargetObjectClick(const std::string& target) {
         OpenZoom1(false, false);
         LeaveTo(kHill, target);
     } else if (target == "Target_zoom_1" || target == "Target_zoom_2" || target == "Target_zoom_3") {
-        if (Playing(kTelegaOut))
+        if (IsPlaying(kTelegaOut))
             return;
         if (target == "Target_zoom_1") {
             OpenZoom1(true, true);
@@ -366,8 +345,8 @@ void TScreen_01::OnTargetObjectClick(const std::string& target) {
             OpenWayToHill();
         RefreshSceneObjects();
     } else if (target == "z1_Target_use_wooden_bars") {
-        const bool bars = Holds("inventory_wooden_bars");
-        if (!bars && !HoldsNothing())
+        const bool bars = HeldItemName() == "inventory_wooden_bars";
+        if (!bars && !NothingHeld())
             return;
         if (!m_bWoodenBarsClicked) {
             // The first look at the ladder; bars already in the hand are not used yet.
@@ -386,10 +365,10 @@ void TScreen_01::OnTargetObjectClick(const std::string& target) {
                 OpenWayToHill();
         }
     } else if (target == "Target_use_slingshot") {
-        if (HoldsNothing()) {
+        if (NothingHeld()) {
             ShowMessage("This teapot is too high. I wonder who could have thrown it on a top of the tree? I'd better "
                         "sling it down.");
-        } else if (Holds("inventory_slingshot")) {
+        } else if (HeldItemName() == "inventory_slingshot") {
             if (gGameApp)
                 gGameApp->mSoundBank.Play(kSlingshotSound, false);
             RemoveTargetObject("Target_use_slingshot");
@@ -477,7 +456,7 @@ void TScreen_01::OnPickableObjectMouseEnter(hxWidget* sender) {
 
 bool TScreen_01::OpenZoom(int k, bool open, bool animated) {
     // The wheel is being fitted: close-up 2 stays.
-    if (k == kZoomWheel && !open && Playing(kUseWheel))
+    if (k == kZoomWheel && !open && IsPlaying(kUseWheel))
         return false;
     if (!TLocationScene::OpenZoom(k, open, animated))
         return false;
@@ -501,7 +480,7 @@ bool TScreen_01::OpenZoom(int k, bool open, bool animated) {
 
 void TScreen_01::RefreshSceneObjects() {
     TLocationScene::RefreshSceneObjects();
-    const bool sparkles = Difficulty() == 1;
+    const bool sparkles = CurrentDifficulty() == 1;
     const bool cartFree = m_bDemonicCartPlayed && m_bWheelSet;
     const int board = ProgressOf(kArrowBoard);
     SetVisible("Particle_zoom_1", sparkles && !m_bScr20Opened);

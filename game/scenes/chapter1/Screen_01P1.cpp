@@ -1,3 +1,4 @@
+#include "game/PanelWidgets.h"
 #include "game/scenes/chapter1/Screen_01P1.h"
 
 #include "engine/anim/hxAnimationRegistry.h"
@@ -10,7 +11,6 @@
 #include "game/scenes/chapter1/Screen_01.h"
 
 #include <climits>
-#include <cmath>
 
 namespace {
 
@@ -45,8 +45,6 @@ bool IsFixedPiece(const std::string& name) {
             return true;
     return false;
 }
-
-hxWidget* OptionalWidget(const std::string& name) { return g_pHxManager ? g_pHxManager->FindWidgetIfAny(name) : nullptr; }
 
 TScreen_01* FirstLocation() {
     return gGameApp ? dynamic_cast<TScreen_01*>(gGameApp->GetScene(kCartState)) : nullptr;
@@ -173,10 +171,6 @@ void TScreen_01P1::UpdateScene() {
         // The last pieces may still be on their way out.
         if (board.Cleared())
             OnArrowBoardSolved();
-    }
-    if (exitTime != 0 && now > exitTime) {
-        LeaveTo(kCartState);
-        exitTime = 0;
     }
     RefreshSceneObjects();
 }
@@ -316,7 +310,7 @@ void TScreen_01P1::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) 
         if (gGameApp)
             gGameApp->mSoundBank.PlayRandomSuccess();
         m_iCurState = 3;
-        exitTime = hxGetGameTime() + 2.0f;
+        LeaveAfter(2.0f, kCartState);
     }
     TMiniGameScene::OnPickableTaken(widget, pickable);
 }

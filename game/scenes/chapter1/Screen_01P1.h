@@ -40,8 +40,6 @@ public:
     bool m_bChainsClicked = false;
     bool m_bGameStarted = false;
     bool m_bGameStopped = false;
-    // When not 0, the game time after which the scene leaves for the cart.
-    float exitTime = 0;
     float lastUpdateTime = 0;
     int m_iCurrentMessage = -1;
     // The tutorial's step here: target widget, text.

@@ -5,7 +5,6 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "game/GameApp.h"
-#include "game/Menu.h"
 #include "game/Trailer.h"
 #include "game/ZoomScreenFrame.h"
 #include "game/scenes/chapter1/TutorialSteps.h"
@@ -36,13 +35,6 @@ const char* const kBackgroundLoops[] = {
 };
 
 const int kShovelSound = 82, kGasSound = 37, kCuttersSound = 155, kHandleSound = 168;
-
-int Difficulty() { return gGameApp && gGameApp->mMenu ? gGameApp->mMenu->m_Difficulty.m_iDifficulty : 1; }
-
-int RangeFinderState() {
-    THiddenObjectGame* scene = gGameApp ? gGameApp->GetScene(kRangeFinder) : nullptr;
-    return scene ? scene->m_iCurState : 0;
-}
 
 void PlaySound(int id) {
     if (gGameApp)
@@ -157,13 +149,10 @@ TCampProgress TScreen_02::Progress() const {
     return p;
 }
 
-bool TScreen_02::Holds(const char* item) const { return gGameApp && gGameApp->mInventory.HasItem(item); }
-
 void TScreen_02::OnTargetObjectClick(const std::string& target) {
     if (!gGameApp)
         return;
-    hxWidget* heldWidget = gGameApp->mCursor.GetAttachedWidget();
-    const std::string held = heldWidget ? heldWidget->GetName() : std::string();
+    const std::string held = HeldItemName();
     const TCampAnswer answer = CampClickRule(Progress(), target, held);
     if (answer.message)
         ShowMessage(answer.message);
@@ -250,15 +239,6 @@ void TScreen_02::ApplyAnswer(const TCampAnswer& answer, const std::string& targe
     }
 }
 
-void TScreen_02::UseUp(const char* item) {
-    gGameApp->mInventory.RemoveItem(item);
-    hxWidget* held = gGameApp->mCursor.GetAttachedWidget();
-    if (held && std::string(held->GetName()) == item) {
-        gGameApp->mCursor.AttachWidget(nullptr, TGameCursor::kStay, true);
-        gGameApp->mCursor.NoteClickHandled();
-    }
-}
-
 void TScreen_02::GiveBack(const char* displayName, const char* item) {
     gGameApp->mInventory.AddItem(Loc.GetInventoryName(displayName), item, std::string(), false, 0);
     if (hxWidget* widget = g_pHxManager ? g_pHxManager->FindWidgetIfAny(item) : nullptr)
@@ -341,8 +321,8 @@ void TScreen_02::OnHiddenObjectsFound() {
 void TScreen_02::RefreshSceneObjects() {
     TLocationScene::RefreshSceneObjects();
     const bool excavationOpen = HasOpenTaskFromHere(kExcavation);
-    const bool rangeFinderUnsolved = RangeFinderState() < 1;
-    const bool sparkles = Difficulty() < 2;
+    const bool rangeFinderUnsolved = ProgressOf(kRangeFinder) < 1;
+    const bool sparkles = CurrentDifficulty() < 2;
     SetVisible("Particle_zoom_1", sparkles && !m_bCrystalTaken);
     SetVisible("Particle_zoom_2", sparkles && !m_bChestKeyTaken);
     SetVisible("Particle_zoom_3", sparkles && rangeFinderUnsolved);
@@ -390,11 +370,11 @@ bool TScreen_02::MakeHint() {
         return false;
     };
     if (m_bZoom1) {
-        if (!p.handleSet && Holds("inventory_crane_handle"))
+        if (!p.handleSet && Carries("inventory_crane_handle"))
             return hintWith("The crane handle should be set here...", "z1_Target_use_crane_handle");
         if (p.handleSet && !p.handleTurned)
             return hintWith(nullptr, "z1_Target_use_crane_handle");
-        if (!p.ropeCut && Holds("inventory_knife"))
+        if (!p.ropeCut && Carries("inventory_knife"))
             return hintWith("The knife should be used here...", "z1_Target_use_knife");
         if (p.ropeCut && !p.crystalTaken)
             return HintPickableObject();
@@ -403,16 +383,16 @@ bool TScreen_02::MakeHint() {
     if (m_bZoom2) {
         if (HintPickableObject())
             return true;
-        if (p.digs < 2 && Holds("inventory_showel"))
+        if (p.digs < 2 && Carries("inventory_showel"))
             return hintWith("The showel should be used here...", "z2_Target_use_showel");
         if (p.digs >= 2 && !p.chestKeyTaken)
             return false;
         return elsewhere();
     }
     if (m_bZoom3) {
-        if (!p.fuelled && Holds("inventory_raw_gas"))
+        if (!p.fuelled && Carries("inventory_raw_gas"))
             return hintWith("I should use gas here...", "z3_lantern");
-        if (p.fuelled && !p.lit && Holds("inventory_lighter"))
+        if (p.fuelled && !p.lit && Carries("inventory_lighter"))
             return hintWith("I should use lighter here...", "z3_lantern");
         if (p.lit && !p.lanternTaken)
             return hintWith(nullptr, "z3_lantern");
@@ -420,14 +400,14 @@ bool TScreen_02::MakeHint() {
             return elsewhere();
         static const char* const kFastenings[3] = {"z3_ts1c", "z3_ts2c", "z3_ts3c"};
         for (int k = 0; k < 3; ++k)
-            if (!p.fasteningCut[k] && Holds("inventory_wire-cutter"))
+            if (!p.fasteningCut[k] && Carries("inventory_wire-cutter"))
                 return hintWith("I should use wire cutter here...", kFastenings[k]);
         return elsewhere();
     }
     if (HintPickableObject())
         return true;
     static const char* const kZoomTargets[3] = {"Target_zoom_1", "Target_zoom_2", "Target_zoom_3"};
-    const int closeUp = CampCloseUpWithWork(p, [this](const char* item) { return Holds(item); });
+    const int closeUp = CampCloseUpWithWork(p, [](const char* item) { return Carries(item); });
     if (closeUp)
         HintAtWidget(kZoomTargets[closeUp - 1]);
     else if (HasOpenTaskFromHere(kExcavation))
@@ -444,7 +424,7 @@ bool TScreen_02::MakeHint() {
 bool TScreen_02::HasOpenTask(std::vector<int>& visited) {
     if (!Visit(visited))
         return false;
-    if (CampCloseUpWithWork(Progress(), [this](const char* item) { return Holds(item); }))
+    if (CampCloseUpWithWork(Progress(), [](const char* item) { return Carries(item); }))
         return true;
     if (HasOpenTaskIn(kExcavation, visited) || HasOpenTaskIn(kForestEdge, visited) ||
         (m_bTentOpened && HasOpenTaskIn(kTent, visited)))

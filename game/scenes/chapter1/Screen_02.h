@@ -58,13 +58,10 @@ protected:
     void UpdateScene() override;
 
 private:
-    // A held item the script has used: gone from the inventory and from the hand.
-    void UseUp(const char* item);
     // An item back into the inventory and into the hand.
     void GiveBack(const char* displayName, const char* item);
     void ApplyAnswer(const TCampAnswer& answer, const std::string& target);
     bool TutorialRuns() const;
-    bool Holds(const char* item) const;
 
     // End callbacks of the story and of the animations.
     void OnStoryEnd(void* sender);

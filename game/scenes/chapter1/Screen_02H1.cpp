@@ -4,7 +4,6 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "game/GameApp.h"
-#include "game/Menu.h"
 #include "game/scenes/chapter1/CampRules.h"
 #include "game/scenes/chapter1/TutorialSteps.h"
 
@@ -46,13 +45,6 @@ const TObjectEntry kSearch1Interactive[] = {{"Cuneiform", "i_cuneiform"}, {"Slin
 const TObjectEntry kSearch2Interactive[] = {{"Centripede", "i_centripede"}, {"Deer", "i_deer"},
                                             {"Sword Tip", "i_sword_tip"}};
 
-int Difficulty() { return gGameApp && gGameApp->mMenu ? gGameApp->mMenu->m_Difficulty.m_iDifficulty : 1; }
-
-int RangeFinderState() {
-    THiddenObjectGame* scene = gGameApp ? gGameApp->GetScene(kRangeFinder) : nullptr;
-    return scene ? scene->m_iCurState : 0;
-}
-
 const char* const kShards[4] = {"u_amphora1", "u_amphora2", "u_amphora3", "u_amphora4"};
 const char* const kPlacedShards[4] = {"amphora1", "amphora2", "amphora3", "amphora4"};
 
@@ -91,7 +83,7 @@ void TScreen_02H1::RegisterObjects() {
     for (const TObjectEntry& entry : kSearch1Pool)
         AddHiddenObject(Loc.GetHiddenObjectName(file, entry.name), entry.widget, 0, "", true, true, false, false);
     LimitHiddenObjects(9);
-    const bool coloured = Difficulty() == 1;
+    const bool coloured = CurrentDifficulty() == 1;
     for (const TObjectEntry& entry : kSearch1Interactive)
         AddHiddenObject(Loc.GetHiddenObjectName(file, entry.name), entry.widget, 0, "", false, true, false, coloured);
     FillObjectList();
@@ -100,7 +92,7 @@ void TScreen_02H1::RegisterObjects() {
 void TScreen_02H1::AfterLoadState() {
     THiddenObjectScene::AfterLoadState();
     Update();
-    if (m_iCurState == 1 && RangeFinderState() >= 2)
+    if (m_iCurState == 1 && ProgressOf(kRangeFinder) >= 2)
         BuildHiddenObjectList();
     if (TutorialRuns()) {
         if (m_iCurrentMessage < 0)
@@ -124,7 +116,7 @@ void TScreen_02H1::BuildHiddenObjectList() {
         AddHiddenObject(Loc.GetHiddenObjectName(file, entry.name), entry.widget, 0, "", true, true, false, false);
     LimitHiddenObjects(8);
     AddHiddenObject(Loc.GetHiddenObjectName(file, "Scutch"), "i_scutch", 0, "", true, true, false, false);
-    const bool coloured = Difficulty() == 1;
+    const bool coloured = CurrentDifficulty() == 1;
     for (const TObjectEntry& entry : kSearch2Interactive)
         AddHiddenObject(Loc.GetHiddenObjectName(file, entry.name), entry.widget, 0, "", false, true, false, coloured);
     AddTargetObject("u_stone", 14);
@@ -206,15 +198,14 @@ void TScreen_02H1::OnHiddenObjectClick(hxWidget* sender) {
 void TScreen_02H1::OnTargetObjectClick(const std::string& target) {
     if (!gGameApp)
         return;
-    hxWidget* held = gGameApp->mCursor.GetAttachedWidget();
-    const std::string heldName = held ? held->GetName() : std::string();
+    const std::string heldName = HeldItemName();
     if (target == "Target_Back") {
         LeaveTo(kCamp);
     } else if (target.find("u_amphora") != std::string::npos) {
         if (hxWidget* shard = g_pHxManager ? g_pHxManager->FindWidgetIfAny(target) : nullptr)
             gGameApp->mCursor.AttachWidget(shard, TGameCursor::kFlyHome, false);
     } else if (target == "Target_amphora") {
-        if (!held) {
+        if (heldName.empty()) {
             ShowMessage("The amphora is broken - I need somehow to fix it...");
         } else if (heldName.find("u_amphora") != std::string::npos) {
             // Only the four shards have a bit of their own.
@@ -342,7 +333,7 @@ bool TScreen_02H1::HasOpenTask(std::vector<int>& visited) {
     switch (m_iCurState) {
     case 0:
     case 2: return true;
-    case 1: return RangeFinderState() >= 2;
+    case 1: return ProgressOf(kRangeFinder) >= 2;
     default: return false;
     }
 }

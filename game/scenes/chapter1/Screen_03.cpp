@@ -19,8 +19,6 @@ const char* const kLantern = "inventory_lantern";
 const int kZoom1 = 0, kZoom2 = 1;
 const int kOwnState = 11, kCampState = 9, kSwampState = 12, kForestState = 14;
 
-bool Carries(const char* item) { return gGameApp && gGameApp->mInventory.HasItem(item); }
-
 } // namespace
 
 TScreen_03::TScreen_03()
@@ -119,14 +117,13 @@ void TScreen_03::OnTargetObjectClick(const std::string& target) {
     } else if (target == "Target_Screen_04") {
         LeaveTo(kSwampState, target);
     } else if (target == "Target_Screen_05") {
-        hxWidget* held = Cursor() ? Cursor()->GetAttachedWidget() : nullptr;
-        if (held && std::string(held->GetName()) == kLantern) {
+        if (HeldItemName() == kLantern) {
             PlayOnce(kUseLantern);
             m_bScr05Opened = true;
             Cursor()->AttachWidget(nullptr, 0, true); // the lantern stays in the inventory
             RemoveTargetObject(target);
             AddTargetObject(target, 6);
-        } else if (held) {
+        } else if (!NothingHeld()) {
             // Nothing else lights the way.
         } else if (m_bScr05Opened) {
             LeaveTo(kForestState, target);

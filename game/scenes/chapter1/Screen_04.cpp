@@ -33,13 +33,6 @@ const int kZoom1 = 0, kZoom2 = 1;
 const int kOwnState = 12, kForestEdgeState = 11, kPlankFordState = 13, kVillageState = 40;
 const int kStaleBreadSound = 154;
 
-bool Carries(const char* item) { return gGameApp && gGameApp->mInventory.HasItem(item); }
-
-bool Playing(const char* path) {
-    AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr;
-    return animation && animation->IsPlaying();
-}
-
 } // namespace
 
 TScreen_04::TScreen_04()
@@ -95,23 +88,13 @@ void TScreen_04::UpdateScene() {
 // ---- playing ----
 
 bool TScreen_04::OpenZoom(int k, bool open, bool animated) {
-    if (k == kZoom2 && !open && Playing(kUseTeapot))
+    if (k == kZoom2 && !open && IsPlaying(kUseTeapot))
         return false;
     return TLocationScene::OpenZoom(k, open, animated);
 }
 
-void TScreen_04::UseUp(const char* item) {
-    if (gGameApp) {
-        gGameApp->mInventory.RemoveItem(item);
-        gGameApp->mCursor.NoteClickHandled();
-    }
-    if (Cursor())
-        Cursor()->AttachWidget(nullptr, 0, true);
-}
-
 void TScreen_04::OnTargetObjectClick(const std::string& target) {
-    hxWidget* heldWidget = Cursor() ? Cursor()->GetAttachedWidget() : nullptr;
-    const std::string held = heldWidget ? heldWidget->GetName() : std::string();
+    const std::string held = HeldItemName();
     if (target == "Target_Back") {
         LeaveTo(kForestEdgeState);
     } else if (target == "Target_Screen_17") {

@@ -54,8 +54,6 @@ protected:
 private:
     // Whether this scene itself still has work: the hint and the hint graph ask it.
     bool OwnWorkLeft() const;
-    // The used item is gone from the hand and the inventory.
-    void UseUp(const char* item);
 
     // A story sequence the scene owns but never starts.
     std::unique_ptr<TTrailer> trailer_;

@@ -1,3 +1,4 @@
+#include "game/PanelWidgets.h"
 #include "game/scenes/chapter1/Screen_04P1.h"
 
 #include "engine/anim/hxAnimationRegistry.h"
@@ -24,13 +25,6 @@ const char* const kPlanks2 = "inventory_wooden_planks_2";
 const int kSwampState = 12;
 
 std::string PlaceTarget(int place) { return "Target_d" + std::to_string(place); }
-
-hxWidget* OptionalWidget(const std::string& name) { return g_pHxManager ? g_pHxManager->FindWidgetIfAny(name) : nullptr; }
-
-bool Playing(const char* path) {
-    AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr;
-    return animation && animation->IsPlaying();
-}
 
 bool CarriesPlanks() {
     return gGameApp && (gGameApp->mInventory.HasItem(kPlanks1) || gGameApp->mInventory.HasItem(kPlanks2));
@@ -84,13 +78,6 @@ void TScreen_04P1::Describe(TSceneSave& save) {
 
 // ---- playing ----
 
-void TScreen_04P1::UpdateScene() {
-    if (m_fLeaveTime != 0 && hxGetGameTime() > m_fLeaveTime) {
-        LeaveTo(kSwampState);
-        m_fLeaveTime = 0;
-    }
-}
-
 bool TScreen_04P1::MouseDown(int x, int y, int button, int clicks) {
     if (button == 1) {
         m_iWoodRotate = TPlankFord::Turned(m_iWoodRotate);
@@ -102,7 +89,7 @@ bool TScreen_04P1::MouseDown(int x, int y, int button, int clicks) {
 void TScreen_04P1::RefreshBoard() {
     RefreshObjectWidgets();
     const bool plankInHand = HeldItemName() == kPlankInHand;
-    if (m_iWoodenPlankSet == 2 && !Playing(kSecondBundle))
+    if (m_iWoodenPlankSet == 2 && !TScene::IsPlaying(kSecondBundle))
         if (hxWidget* pile = OptionalWidget("doski"))
             pile->SetIntByName("TileAnimFrameIndex", m_iWoodsSet + (plankInHand ? 1 : 0), 0);
     for (int place = 1; place <= TPlankFord::kPlaces; ++place) {
@@ -214,7 +201,7 @@ void TScreen_04P1::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) 
     if (pickable.widgetName == "crystal_on_swamp" && gGameApp) {
         gGameApp->AddTask("task_loc_04_p1_5th_crystal");
         m_iCurState = 3;
-        m_fLeaveTime = hxGetGameTime() + 2.0f;
+        LeaveAfter(2.0f, kSwampState);
     }
     TMiniGameScene::OnPickableTaken(widget, pickable);
 }

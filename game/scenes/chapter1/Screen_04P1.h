@@ -37,8 +37,6 @@ public:
     int m_iWoodsSet = 0;
     int m_iWoodRotate = 0;
     bool m_bBushClicked = false;
-    // When not 0, the game time after which the scene leaves for the swamp.
-    float m_fLeaveTime = 0;
 
 protected:
     void RegisterObjects() override;
@@ -47,7 +45,6 @@ protected:
     void SetUp() override;
     void RefreshSceneObjects() override { RefreshBoard(); }
     void Describe(TSceneSave& save) override;
-    void UpdateScene() override;
     void Skip() override;
 
 private:

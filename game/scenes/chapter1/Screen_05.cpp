@@ -4,7 +4,6 @@
 #include "engine/ui/hxWidget.h"
 #include "game/Cursor.h"
 #include "game/GameApp.h"
-#include "game/Menu.h"
 #include "game/Trailer.h"
 #include "game/ZoomScreenFrame.h"
 #include "game/scenes/chapter1/Screen_05P1.h"
@@ -26,34 +25,9 @@ const char* const kLantern = "inventory_lantern";
 const char* const kBowl = "inventory_bowl";
 const int kHoneySound = 158;
 
-template <class Scene>
-Scene* SceneOf(int state) {
-    return gGameApp ? dynamic_cast<Scene*>(gGameApp->GetScene(state)) : nullptr;
-}
-
-int CurStateOf(int state) {
-    THiddenObjectGame* scene = gGameApp ? gGameApp->GetScene(state) : nullptr;
-    return scene ? scene->m_iCurState : 0;
-}
-
 bool FirebowlUsed() {
-    const TScreen_16* clearing = SceneOf<TScreen_16>(kClearing);
+    const TScreen_16* clearing = TScene::SceneAt<TScreen_16>(kClearing);
     return clearing && clearing->m_bFirebowlUsed;
-}
-
-// Asked also of a forest never entered: the application's inventory, not the scene's.
-bool Carries(const char* item) { return gGameApp && gGameApp->mInventory.HasItem(item); }
-
-// The sparkles show at the easy level, as the pickables' do.
-bool EasyLevel() {
-    const int difficulty = gGameApp && gGameApp->mMenu ? gGameApp->mMenu->m_Difficulty.m_iDifficulty : 1;
-    return difficulty != 2 && difficulty != 3;
-}
-
-// The held item is used up: out of the inventory and off the pointer, with no flight back.
-void UseUp(const char* item) {
-    gGameApp->mInventory.RemoveItem(item);
-    gGameApp->mCursor.AttachWidget(nullptr, TGameCursor::kStay, true);
 }
 
 } // namespace
@@ -121,10 +95,11 @@ void TScreen_05::OnFadeInDone() {
 
 void TScreen_05::RefreshSceneObjects() {
     TLocationScene::RefreshSceneObjects();
-    const bool easy = EasyLevel();
+    const int difficulty = CurrentDifficulty();
+    const bool easy = difficulty != 2 && difficulty != 3; // the sparkles show at the easy level
     const bool underTheTreeOpen = HasOpenTaskFromHere(kUnderTheTree);
-    const TScreen_05P1* cross = SceneOf<TScreen_05P1>(kCelticCross);
-    const int crossState = CurStateOf(kCelticCross);
+    const TScreen_05P1* cross = TScene::SceneAt<TScreen_05P1>(kCelticCross);
+    const int crossState = ProgressOf(kCelticCross);
     SetVisible("Particle_zoom_1", easy && !m_bHoneyBowlTaken);
     SetVisible("Particle_Screen_05_h1", easy && underTheTreeOpen);
     SetVisible("Target_Screen_05_p1", crossState < 3);
@@ -134,7 +109,7 @@ void TScreen_05::RefreshSceneObjects() {
     SetVisible("krest_moh", !cross || cross->m_iTrowelCnt == 0);
     SetVisible("krest_dira", crossState >= 2);
     SetVisible("duplo_light", m_bLanternUsed);
-    SetVisible("loskut", CurStateOf(kCave) < 1);
+    SetVisible("loskut", ProgressOf(kCave) < 1);
 }
 
 void TScreen_05::OnTargetObjectClick(const std::string& target) {
@@ -149,7 +124,7 @@ void TScreen_05::OnTargetObjectClick(const std::string& target) {
     else if (target == "Target_Screen_05_p1")
         LeaveTo(kCelticCross, target);
     else if (target == "Target_Screen_05_p2")
-        LeaveTo(CurStateOf(kCave) >= 1 ? kClearing : kMaze, target);
+        LeaveTo(ProgressOf(kCave) >= 1 ? kClearing : kMaze, target);
     else if (target == "loskut")
         ShowMessage("Ow!... this may be a shred from Jacob's shirt. He was definitely taken to this deep wood.");
     else if (target == "z1_Target_use_bowl")
@@ -157,8 +132,7 @@ void TScreen_05::OnTargetObjectClick(const std::string& target) {
 }
 
 void TScreen_05::UseOnHollow() {
-    hxWidget* held = Cursor() ? Cursor()->GetAttachedWidget() : nullptr;
-    const std::string item = held ? held->GetName() : "";
+    const std::string item = HeldItemName();
     if (item.empty()) {
         if (m_bLanternUsed)
             ShowMessage("Ow - honey! A bowl would would be perfect to collect it, but where could I find it in this "

@@ -2,7 +2,6 @@
 
 #include "engine/loc/hxLocalization.h"
 #include "game/GameApp.h"
-#include "game/Menu.h"
 #include "game/scenes/chapter1/Screen_07.h"
 
 namespace {
@@ -42,10 +41,8 @@ const TObjectEntry kSearch2Pool[] = {
 };
 const TObjectEntry kSearch2Tasks[] = {{"Heart", "i_heart"}, {"Crystal Eye", "i_crystal_eye2"}};
 
-int Difficulty() { return gGameApp && gGameApp->mMenu ? gGameApp->mMenu->m_Difficulty.m_iDifficulty : 1; }
-
 bool WrenchPlayed() {
-    auto* tent = gGameApp ? dynamic_cast<TScreen_07*>(gGameApp->GetScene(kTent)) : nullptr;
+    auto* tent = TScene::SceneAt<TScreen_07>(kTent);
     return tent && tent->m_bWrenchPlayed;
 }
 
@@ -63,7 +60,7 @@ static void AddSearch(THiddenObjectGame& scene, const std::string& file, const T
                               false);
     scene.LimitHiddenObjects(kept);
     // Coloured in the list at the easiest level until freed.
-    const bool coloured = Difficulty() == 1;
+    const bool coloured = CurrentDifficulty() == 1;
     for (const TObjectEntry& entry : tasks)
         scene.AddHiddenObject(Loc.GetHiddenObjectName(file.c_str(), entry.name), entry.widget, 0, "", false, true,
                               false, coloured);

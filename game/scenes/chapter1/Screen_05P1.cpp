@@ -1,3 +1,4 @@
+#include "game/PanelWidgets.h"
 #include "game/scenes/chapter1/Screen_05P1.h"
 
 #include "engine/loc/hxLocalization.h"
@@ -29,10 +30,6 @@ const int kForestState = 14;
 const int kDigCount = 3;
 // The cells hidden by name once the cross is open, with their glows.
 const char* const kOpenedCells[] = {"x2y2", "x4y2", "x2y8", "x4y8", "x1y5", "x5y5"};
-
-hxWidget* OptionalWidget(const std::string& name) { return g_pHxManager ? g_pHxManager->FindWidgetIfAny(name) : nullptr; }
-
-bool Carries(const char* item) { return gGameApp && gGameApp->mInventory.HasItem(item); }
 
 // The picture prefix and the letters of a satisfied and of an unsatisfied piece.
 struct PiecePictures {
@@ -112,13 +109,6 @@ void TScreen_05P1::Describe(TSceneSave& save) {
 }
 
 // ---- playing ----
-
-void TScreen_05P1::UpdateScene() {
-    if (m_fLeaveTime != 0 && hxGetGameTime() > m_fLeaveTime) {
-        LeaveTo(kForestState);
-        m_fLeaveTime = 0;
-    }
-}
 
 void TScreen_05P1::RegisterCellTargets() {
     if (m_iCurState == 0)
@@ -277,7 +267,7 @@ void TScreen_05P1::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) 
         m_iCurState = 3;
         if (gGameApp)
             gGameApp->mSoundBank.PlayRandomSuccess();
-        m_fLeaveTime = hxGetGameTime() + 1.0f;
+        LeaveAfter(1.0f, kForestState);
     }
     TMiniGameScene::OnPickableTaken(widget, pickable);
 }

@@ -37,8 +37,6 @@ public:
 
     int m_iTrowelCnt = 0;
     THexGrid m_iGrid;
-    // When not 0, the game time after which the scene leaves for the forest.
-    float m_fLeaveTime = 0;
 
 protected:
     void RegisterObjects() override;
@@ -46,7 +44,6 @@ protected:
     void SetUp() override;
     void RefreshSceneObjects() override { RefreshGrid(); }
     void Describe(TSceneSave& save) override;
-    void UpdateScene() override;
     void Skip() override { CompletePuzzle(); }
 
 private:

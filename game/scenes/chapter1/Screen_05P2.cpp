@@ -47,8 +47,6 @@ void SetArrowVisible(const std::string& widgetName, bool visible) {
         widget->SetPropertyByName("Visible", visible ? "1" : "0", 0);
 }
 
-bool Carries(const char* item) { return gGameApp && gGameApp->mInventory.HasItem(item); }
-
 bool InWalk(int position) { return position >= 1 && position < ForestMaze::kPositions; }
 
 } // namespace
@@ -226,8 +224,7 @@ void TScreen_05P2::MazeShowTargets() {
 }
 
 void TScreen_05P2::OnTargetObjectClick(const std::string& target) {
-    hxWidget* held = Cursor() ? Cursor()->GetAttachedWidget() : nullptr;
-    const std::string item = held ? held->GetName() : "";
+    const std::string item = HeldItemName();
     if (target == "Target_Back") {
         TMiniGameScene::OnTargetObjectClick(target);
     } else if (target == "Target_Screen_06") {

@@ -6,8 +6,6 @@
 #include "game/GameApp.h"
 #include "game/Menu.h"
 #include "game/ZoomScreenFrame.h"
-#include "game/scenes/SceneStub.h"
-#include "game/scenes/chapter1/Screen_06P1.h"
 #include "game/scenes/chapter1/Screen_07.h"
 
 #include <cstdlib>
@@ -38,16 +36,7 @@ const char* const kCodeTargets[] = {"z3_Target_code1", "z3_Target_code2", "z3_Ta
 const int kCode[] = {3, 5, 7};
 const int kWheelPositions = 8;
 
-bool Has(const char* item) { return gGameApp && gGameApp->mInventory.HasItem(item); }
-
-int Difficulty() { return gGameApp && gGameApp->mMenu ? gGameApp->mMenu->m_Difficulty.m_iDifficulty : 1; }
-
-int StateOf(int state) {
-    THiddenObjectGame* scene = gGameApp ? gGameApp->GetScene(state) : nullptr;
-    return scene ? scene->m_iCurState : 0;
-}
-
-TScreen_07* Tent() { return gGameApp ? dynamic_cast<TScreen_07*>(gGameApp->GetScene(kTentState)) : nullptr; }
+TScreen_07* Tent() { return TScene::SceneAt<TScreen_07>(kTentState); }
 
 bool MagnifyingGlassUsed() {
     const TScreen_07* tent = Tent();
@@ -96,10 +85,9 @@ void TScreen_06::SetUp() {
             tent->m_bMagnifyingGlassUsed = true;
         if (THiddenObjectGame* maze = app.GetScene(kThirdMazeState)) {
             maze->m_iCurState = 3;
-            // Only the current scene is saved: the maze's progress goes into its element
-            // now, or a reload before the maze is entered would lose it.
-            if (auto* stub = dynamic_cast<TSceneStub*>(maze))
-                stub->SaveState();
+            // Only the current scene is saved: a reload before the maze is entered would
+            // lose the progress otherwise.
+            maze->StoreProgress();
         }
     }
     const std::pair<const char*, const char*> grants[] = {
@@ -167,7 +155,7 @@ void TScreen_06::LoadState(bool stateOnly) {
 // ---- widgets ----
 
 bool TScreen_06::SlabReachable() const {
-    return StateOf(kThirdMazeState) >= 3 && !(m_bMusketUsed && m_bHoneyBowlUsed);
+    return ProgressOf(kThirdMazeState) >= 3 && !(m_bMusketUsed && m_bHoneyBowlUsed);
 }
 
 void TScreen_06::RefreshSceneObjects() {
@@ -178,7 +166,7 @@ void TScreen_06::RefreshSceneObjects() {
         SetVisible("z1_crane_handle", false);
     if (!m_bZ3HandsOpenPlayed)
         SetVisible("z3_bas-relief_piece_2", false);
-    if (Difficulty() == 2 || Difficulty() == 3) {
+    if (CurrentDifficulty() == 2 || CurrentDifficulty() == 3) {
         for (const char* particle : {"Particle_zoom_1", "Particle_zoom_2", "Particle_zoom_3"})
             SetVisible(particle, false);
     } else {
@@ -223,13 +211,6 @@ void TScreen_06::RefreshSceneObjects() {
 
 // ---- the click script ----
 
-void TScreen_06::UseUpHeldItem(const std::string& item) {
-    if (!gGameApp)
-        return;
-    gGameApp->mCursor.AttachWidget(nullptr, 0, true);
-    gGameApp->mInventory.RemoveItem(item);
-}
-
 void TScreen_06::OnTargetObjectClick(const std::string& target) {
     if (!gGameApp)
         return;
@@ -238,7 +219,7 @@ void TScreen_06::OnTargetObjectClick(const std::string& target) {
     if (target == "Target_Back") {
         LeaveTo(kMazeState, target);
     } else if (target == "Target_Screen_13") {
-        LeaveTo(StateOf(kRingsState) >= 2 ? kCaveState : kRingsState, target);
+        LeaveTo(ProgressOf(kRingsState) >= 2 ? kCaveState : kRingsState, target);
     } else if (target == "Target_zoom_1" || target == "Target_zoom_2" || target == "Target_zoom_3") {
         OpenZoom(target.back() - '1', true, true);
     } else if (target == "z2_Target_use_sturdy_musket") {
@@ -249,7 +230,7 @@ void TScreen_06::OnTargetObjectClick(const std::string& target) {
             app.mSoundBank.Play(kFliesSound, true);
             m_bMusketUsed = true;
             PlayOnce(kSlabOpen);
-            UseUpHeldItem(held);
+            UseUp(held);
             AddTargetObject("z2_Target_flyes", 1);
             ShowMessage("Oh! What an ugly flyes... gosh!");
         }
@@ -273,7 +254,7 @@ void TScreen_06::OnTargetObjectClick(const std::string& target) {
             m_bHoneyBowlUsed = true;
             app.mSoundBank.Stop(kFliesSound);
             PlayOnce(kHoneyBowl, this, &TScreen_06::OnHoneyBowlSet);
-            UseUpHeldItem(held);
+            UseUp(held);
         }
     } else if (target == "z3_Target_use_crystal") {
         if (held.empty()) {
@@ -283,7 +264,7 @@ void TScreen_06::OnTargetObjectClick(const std::string& target) {
             const bool first = held == "inventory_crystal_eye1";
             (first ? m_bEye1Set : m_bEye2Set) = true;
             PlayOnce(first ? kEye1 : kEye2, this, &TScreen_06::OnCrystalEyeSet);
-            UseUpHeldItem(held);
+            UseUp(held);
         }
     } else if (target.find("z3_Target_code") != std::string::npos) {
         if (!MagnifyingGlassUsed())
@@ -310,7 +291,7 @@ void TScreen_06::OnTargetObjectClick(const std::string& target) {
         } else if (held == "inventory_scutch") {
             app.mSoundBank.Play(kScutchSound, false);
             m_bScutchUsed = true;
-            UseUpHeldItem(held);
+            UseUp(held);
             PlayOnce(kScutch);
             RemoveTargetObject(target);
             AddTargetObject(target, 14);
@@ -412,12 +393,12 @@ bool TScreen_06::MakeHint() {
             return true;
         if (!m_bBowlTaken || !m_bTrowelTaken)
             return false;
-        if (!m_bHoneyBowlUsed && Has("inventory_honey_bowl")) {
+        if (!m_bHoneyBowlUsed && Carries("inventory_honey_bowl")) {
             ShowMessage("The honey bowl should be used here...");
             HintAtWidget("z1_Target_use_honey_bowl");
             return true;
         }
-        if (!m_bScutchUsed && Has("inventory_scutch")) {
+        if (!m_bScutchUsed && Carries("inventory_scutch")) {
             ShowMessage("The scutch should be used here...");
             HintAtWidget("z1_Target_use_scutch");
             return true;
@@ -434,7 +415,7 @@ bool TScreen_06::MakeHint() {
     if (m_bZoom2) {
         if (HintPickableObject())
             return true;
-        if (!m_bMusketUsed && Has("inventory_sturdy_musket")) {
+        if (!m_bMusketUsed && Carries("inventory_sturdy_musket")) {
             ShowMessage("The sturdy musket should be used here...");
             HintAtWidget("z2_Target_use_sturdy_musket");
             return true;
@@ -445,7 +426,7 @@ bool TScreen_06::MakeHint() {
     if (m_bZoom3) {
         if (HintPickableObject())
             return true;
-        if ((!m_bEye1Set && Has("inventory_crystal_eye1")) || (!m_bEye2Set && Has("inventory_crystal_eye2"))) {
+        if ((!m_bEye1Set && Carries("inventory_crystal_eye1")) || (!m_bEye2Set && Carries("inventory_crystal_eye2"))) {
             ShowMessage("The crystal eye should be set here...");
             HintAtWidget("z3_Target_use_crystal");
             return true;
@@ -464,19 +445,19 @@ bool TScreen_06::MakeHint() {
     }
     const char* at = nullptr;
     const bool fliesGone = m_bMusketUsed && m_bHoneyBowlUsed;
-    if (!m_bBowlTaken || !m_bTrowelTaken || (!m_bHoneyBowlUsed && Has("inventory_honey_bowl")) ||
-        (!m_bScutchUsed && Has("inventory_scutch")) || (m_bScutchUsed && !m_bKirpichOpened) ||
+    if (!m_bBowlTaken || !m_bTrowelTaken || (!m_bHoneyBowlUsed && Carries("inventory_honey_bowl")) ||
+        (!m_bScutchUsed && Carries("inventory_scutch")) || (m_bScutchUsed && !m_bKirpichOpened) ||
         (m_bKirpichOpened && !m_bCraneHandleTaken))
         at = "Target_zoom_1";
-    else if (!m_bMusketUsed && Has("inventory_sturdy_musket"))
+    else if (!m_bMusketUsed && Carries("inventory_sturdy_musket"))
         at = "Target_zoom_2";
-    else if ((!m_bEye1Set && Has("inventory_crystal_eye1")) || (!m_bEye2Set && Has("inventory_crystal_eye2")))
+    else if ((!m_bEye1Set && Carries("inventory_crystal_eye1")) || (!m_bEye2Set && Carries("inventory_crystal_eye2")))
         at = "Target_zoom_3";
     else if ((MagnifyingGlassUsed() && !CodeOpen()) || (!m_bBasReliefTaken && CodeOpen()))
         at = "Target_zoom_3";
     else if (fliesGone && HasOpenTaskFromHere(kRingsState))
         at = "Target_Screen_13";
-    else if (fliesGone && StateOf(kRingsState) >= 2 && HasOpenTaskFromHere(kCaveState))
+    else if (fliesGone && ProgressOf(kRingsState) >= 2 && HasOpenTaskFromHere(kCaveState))
         at = "Target_Screen_13";
     else if (HasOpenTaskFromHere(kMazeState))
         at = "Target_Back";
@@ -488,17 +469,17 @@ bool TScreen_06::MakeHint() {
 bool TScreen_06::HasOpenTask(std::vector<int>& visited) {
     if (!Visit(visited))
         return false;
-    if (!m_bBowlTaken || !m_bTrowelTaken || (!m_bHoneyBowlUsed && Has("inventory_honey_bowl")) ||
-        (!m_bScutchUsed && Has("inventory_scutch")) || (m_bScutchUsed && !m_bKirpichOpened) ||
-        (m_bKirpichOpened && !m_bCraneHandleTaken) || (!m_bEye1Set && Has("inventory_crystal_eye1")) ||
-        (!m_bEye2Set && Has("inventory_crystal_eye2")) ||
+    if (!m_bBowlTaken || !m_bTrowelTaken || (!m_bHoneyBowlUsed && Carries("inventory_honey_bowl")) ||
+        (!m_bScutchUsed && Carries("inventory_scutch")) || (m_bScutchUsed && !m_bKirpichOpened) ||
+        (m_bKirpichOpened && !m_bCraneHandleTaken) || (!m_bEye1Set && Carries("inventory_crystal_eye1")) ||
+        (!m_bEye2Set && Carries("inventory_crystal_eye2")) ||
         (m_bEye1Set && m_bEye2Set && MagnifyingGlassUsed() && !CodeOpen()) || (!m_bBasReliefTaken && CodeOpen()) ||
-        (!m_bMusketUsed && Has("inventory_sturdy_musket")))
+        (!m_bMusketUsed && Carries("inventory_sturdy_musket")))
         return true;
     const bool fliesGone = m_bMusketUsed && m_bHoneyBowlUsed;
     if (fliesGone && HasOpenTaskIn(kRingsState, visited))
         return true;
-    if (fliesGone && StateOf(kRingsState) > 1 && HasOpenTaskIn(kCaveState, visited))
+    if (fliesGone && ProgressOf(kRingsState) > 1 && HasOpenTaskIn(kCaveState, visited))
         return true;
     return HasOpenTaskIn(kMazeState, visited);
 }

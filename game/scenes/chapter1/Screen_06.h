@@ -58,8 +58,6 @@ private:
     // Zoom 2 can be opened: the third chapter's maze is far enough and the flies still
     // guard the descent.
     bool SlabReachable() const;
-    // The held item is used up: let go and out of the inventory.
-    void UseUpHeldItem(const std::string& item);
     // Close-up 1 has nothing left once these are done: it closes for good.
     void CloseNicheWhenDone();
 

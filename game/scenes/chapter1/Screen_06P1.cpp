@@ -8,6 +8,8 @@
 #include "game/GameApp.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -24,8 +26,6 @@ const char* const kNiche = "Target_use_bas-relief_piece_";    // 28 characters, 
 const char* const kGrip = "arrow_";                           // 6 characters, then the ring
 
 std::string Animation(const std::string& name) { return kFolder + name + ".xml"; }
-
-bool Has(const std::string& item) { return gGameApp && gGameApp->mInventory.HasItem(item); }
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
@@ -103,10 +103,18 @@ void TScreen_06P1::UpdateScene() {
     const float dt = now - m_fLastUpdateTime;
     m_fLastUpdateTime = now;
     rings.Settle(dt);
+    // The parts' names made once: this runs every frame.
+    static const std::vector<std::string> kPartNames = [] {
+        std::vector<std::string> names;
+        for (int j = 1; j <= TRingLock::kRings; ++j)
+            for (int k = 1; k <= TRingLock::kParts; ++k)
+                names.push_back(std::to_string(j) + "_" + std::to_string(k));
+        return names;
+    }();
     if (g_pHxManager)
         for (int j = 1; j <= TRingLock::kRings; ++j)
             for (int k = 1; k <= TRingLock::kParts; ++k)
-                if (hxWidget* part = g_pHxManager->FindWidget(std::to_string(j) + "_" + std::to_string(k)))
+                if (hxWidget* part = g_pHxManager->FindWidget(kPartNames[size_t((j - 1) * TRingLock::kParts + k - 1)]))
                     part->SetFloatByName("Rotate", TRingLock::PartRotate(k, rings.m_fRingAngle[j - 1]), 0);
     if (m_iCurState == 1 && rings.Solved())
         OpenDoor();
@@ -231,11 +239,11 @@ bool TScreen_06P1::MakeHint() {
     if (HintPickableObject())
         return true;
     if (m_iHatchetID < kBlows) {
-        HintAtWidget(Has(kHatchetItem) ? "Target_use_hatchet" : "Target_Back");
+        HintAtWidget(Carries(kHatchetItem) ? "Target_use_hatchet" : "Target_Back");
         return false;
     }
     for (int p = 1; p <= kPieces; ++p)
-        if (!*PieceSet(p) && Has(kPieceItem + std::to_string(p))) {
+        if (!*PieceSet(p) && Carries(kPieceItem + std::to_string(p))) {
             HintAtWidget(kNiche + std::to_string(p));
             return false;
         }
@@ -251,9 +259,9 @@ bool TScreen_06P1::HasOpenTask(std::vector<int>& visited) {
     if (m_iCurState == 2)
         return false;
     if (m_iHatchetID < kBlows)
-        return Has(kHatchetItem);
+        return Carries(kHatchetItem);
     for (int p = 1; p <= kPieces; ++p)
-        if (!*PieceSet(p) && Has(kPieceItem + std::to_string(p)))
+        if (!*PieceSet(p) && Carries(kPieceItem + std::to_string(p)))
             return true;
     return false;
 }

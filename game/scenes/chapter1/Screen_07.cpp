@@ -4,7 +4,6 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "game/GameApp.h"
-#include "game/Menu.h"
 #include "game/Trailer.h"
 #include "game/ZoomScreenFrame.h"
 
@@ -30,15 +29,6 @@ const char* const kLoops[] = {
     "screen\\Screen_07\\zoom_1\\z1_loop_after_start.xml",
 };
 const char* const kPegMessage = "I may find a better use for this peg - it can hold something on the light.";
-
-int Difficulty() { return gGameApp && gGameApp->mMenu ? gGameApp->mMenu->m_Difficulty.m_iDifficulty : 1; }
-
-int StateOf(int state) {
-    THiddenObjectGame* scene = gGameApp ? gGameApp->GetScene(state) : nullptr;
-    return scene ? scene->m_iCurState : 0;
-}
-
-bool Carries(const char* item) { return gGameApp && gGameApp->mInventory.HasItem(item); }
 
 } // namespace
 
@@ -79,7 +69,7 @@ void TScreen_07::AfterLoadState() {
 }
 
 void TScreen_07::SetUp() {
-    if (StateOf(kRingsLock) >= 1)
+    if (ProgressOf(kRingsLock) >= 1)
         RemoveTargetObject("Target_zoom_3");
     if (m_iCurState == 0)
         gGameApp->mInventory.HidePanel();
@@ -136,14 +126,6 @@ void TScreen_07::Describe(TSceneSave& save) {
 }
 
 // ---- the click script ----
-
-void TScreen_07::UseUp(const char* item) {
-    gGameApp->mInventory.RemoveItem(item);
-    if (HeldItemName() == item) {
-        gGameApp->mCursor.AttachWidget(nullptr, TGameCursor::kStay, true);
-        gGameApp->mCursor.NoteClickHandled();
-    }
-}
 
 void TScreen_07::OnTargetObjectClick(const std::string& target) {
     if (!gGameApp)
@@ -267,20 +249,17 @@ void TScreen_07::OnHiddenObjectsFound() {
 
 void TScreen_07::RefreshSceneObjects() {
     TLocationScene::RefreshSceneObjects();
+    // The safe's way and sparkle follow the safe's state, below.
     const bool searchOpen = HasOpenTaskFromHere(kTentSearch);
-    const bool safeOpen = HasOpenTaskFromHere(kSafe);
-    if (Difficulty() >= 2) {
-        for (const char* sparkle :
-             {"Particle_zoom_1", "Particle_zoom_2", "Particle_zoom_3", "Particle_Screen_07_h1", "Particle_Screen_07_p1"})
+    if (CurrentDifficulty() >= 2) {
+        for (const char* sparkle : {"Particle_zoom_1", "Particle_zoom_2", "Particle_zoom_3", "Particle_Screen_07_h1"})
             SetVisible(sparkle, false);
     } else {
         SetVisible("Particle_zoom_2", !m_bWoodenBarsTaken);
         SetVisible("Particle_zoom_3", !(m_bSecretNoteTaken && m_bBucketWithSandTaken));
         SetVisible("Particle_Screen_07_h1", searchOpen);
-        SetVisible("Particle_Screen_07_p1", safeOpen);
     }
     SetVisible("Target_Screen_07_h1", searchOpen);
-    SetVisible("Target_Screen_07_p1", safeOpen);
     SetVisible("bucket_with_sand", !m_bBucketWithSandTaken);
     SetVisible("secret_note", !m_bSecretNoteTaken);
     if (m_bWrenchPlayed) {
@@ -290,7 +269,7 @@ void TScreen_07::RefreshSceneObjects() {
     SetVisible("wooden_bars", m_bWrenchPlayed && !m_bWoodenBarsTaken);
     SetVisible("furajk", !m_bFurajkPlayed);
     SetVisible("secret_note_vis", m_bSecretNoteUsed);
-    const int safe = StateOf(kSafe);
+    const int safe = ProgressOf(kSafe);
     if (safe == 0) {
         SetVisible("door_closed", false);
     } else if (safe == 1) {

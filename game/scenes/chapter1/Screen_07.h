@@ -48,8 +48,6 @@ protected:
 private:
     void OnIntroPlayed(void* sender);
     void OnSecretNoteTaken(void* sender);
-    // Lets go of the held item after the scene used it.
-    void UseUp(const char* item);
 
     // The story sequence the tent owns and updates; nothing in the tent starts it.
     std::unique_ptr<TTrailer> story_;

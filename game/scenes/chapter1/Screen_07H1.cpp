@@ -4,9 +4,11 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "game/GameApp.h"
-#include "game/Menu.h"
 #include "game/scenes/chapter1/CampRules.h"
 #include "game/scenes/chapter3/Screen_20.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -42,8 +44,6 @@ const TObjectEntry kSearch2Pool[] = {
     {"Walnut", "i_walnut"},
 };
 
-int Difficulty() { return gGameApp && gGameApp->mMenu ? gGameApp->mMenu->m_Difficulty.m_iDifficulty : 1; }
-
 bool TinOpenerTaken() {
     auto* hill = gGameApp ? dynamic_cast<TScreen_20*>(gGameApp->GetScene(kHill)) : nullptr;
     return hill && hill->m_bTinOpenerTaken;
@@ -64,7 +64,7 @@ void TScreen_07H1::RegisterObjects() {
         AddHiddenObject(Loc.GetHiddenObjectName(file, entry.name), entry.widget, 0, "", true, true, false, false);
     LimitHiddenObjects(10);
     // Coloured in the list at the easiest level until freed.
-    const bool coloured = Difficulty() == 1;
+    const bool coloured = CurrentDifficulty() == 1;
     AddHiddenObject(Loc.GetHiddenObjectName(file, "Humming Top"), "i_humming-top", 0, "", false, true, false, coloured);
     AddHiddenObject(Loc.GetHiddenObjectName(file, "Hook"), "i_hook", 0, "", false, true, false, coloured);
     FillObjectList();
@@ -90,7 +90,7 @@ void TScreen_07H1::StartSecondSearch() {
     for (const TObjectEntry& entry : kSearch2Pool)
         AddHiddenObject(Loc.GetHiddenObjectName(file, entry.name), entry.widget, 0, "", true, true, false, false);
     LimitHiddenObjects(9);
-    const bool easiest = Difficulty() == 1;
+    const bool easiest = CurrentDifficulty() == 1;
     AddHiddenObject(Loc.GetHiddenObjectName(file, "Hatchet"), "i_hatchet", 0, "", true, true, false, false);
     // At the harder levels the epaulette can be found before its stars are back.
     AddHiddenObject(Loc.GetHiddenObjectName(file, "Colonel Epaulette"), "i_colonel_epaulette", 0, "", !easiest, true,
@@ -119,8 +119,7 @@ void TScreen_07H1::SetFindable(const char* widget, bool findable) {
 void TScreen_07H1::OnTargetObjectClick(const std::string& target) {
     if (!gGameApp)
         return;
-    hxWidget* held = gGameApp->mCursor.GetAttachedWidget();
-    const std::string heldName = held ? held->GetName() : std::string();
+    const std::string heldName = HeldItemName();
     if (target == "Target_Back") {
         LeaveTo(kTent);
     } else if (target == "dvertsa1") {
@@ -153,7 +152,7 @@ void TScreen_07H1::OnTargetObjectClick(const std::string& target) {
         if (hxWidget* star = g_pHxManager ? g_pHxManager->FindWidgetIfAny(target) : nullptr)
             gGameApp->mCursor.AttachWidget(star, TGameCursor::kFlyHome, false);
     } else if (target == "Target_colonel") {
-        if (!held)
+        if (heldName.empty())
             ShowMessage("Colonel epaulette is missing the stars...");
         else if (heldName.find("u_star") != std::string::npos)
             PutStar(heldName);
@@ -260,4 +259,8 @@ void TScreen_07H1::Describe(TSceneSave& save) {
     save.Bool("m_bStarSet0", m_bStarSet[0]);
     save.Bool("m_bStarSet1", m_bStarSet[1]);
     save.Bool("m_bStarSet2", m_bStarSet[2]);
+    // The count follows the stars set: a save where they disagree would leave no star to
+    // put on, or a star with nowhere to go, and the epaulette never findable.
+    if (save.GetPass() == TSceneSave::Pass::ReadMembers)
+        m_iStarCnt = int(std::count(std::begin(m_bStarSet), std::end(m_bStarSet), true));
 }

@@ -1,3 +1,4 @@
+#include "game/PanelWidgets.h"
 #include "game/scenes/chapter1/Screen_07P1.h"
 
 #include "engine/loc/hxLocalization.h"
@@ -24,15 +25,13 @@ const char* const kRules = "Place all parts of the handle to open the safe. Noti
                            "parts can be connected if they have the same shape. Use all piecess from the top of the "
                            "safe and assemble a handle. Good Luck!";
 
-hxWidget* Find(const std::string& name) { return g_pHxManager ? g_pHxManager->FindWidgetIfAny(name) : nullptr; }
-
 void SetShown(const std::string& name, bool shown) {
-    if (hxWidget* widget = Find(name))
+    if (hxWidget* widget = OptionalWidget(name))
         widget->SetPropertyByName("Visible", shown ? "1" : "0", 0);
 }
 
 void SetRotate(const std::string& name, float degrees) {
-    if (hxWidget* widget = Find(name)) {
+    if (hxWidget* widget = OptionalWidget(name)) {
         char text[32];
         std::snprintf(text, sizeof text, "%g", degrees);
         widget->SetPropertyByName("Rotate", text, 0);
@@ -96,7 +95,7 @@ void TScreen_07P1::Describe(TSceneSave& save) {
 // ---- every update ----
 
 void TScreen_07P1::UpdateScene() {
-    if (Find(heldPiece_)) {
+    if (OptionalWidget(heldPiece_)) {
         if (heldPiece_.size() == 3) {
             SetShown(heldPiece_, true);
             SetShown(heldPiece_.substr(0, 2), false);
@@ -126,10 +125,6 @@ void TScreen_07P1::UpdateScene() {
             SetShown("Target_" + digit, false);
         }
     }
-    if (leaveTime_ != 0 && hxGetGameTime() > leaveTime_) {
-        LeaveTo(kTent);
-        leaveTime_ = 0;
-    }
 }
 
 // ---- the pieces ----
@@ -138,7 +133,7 @@ bool TScreen_07P1::MouseDown(int x, int y, int button, int clicks) {
     // The piece turned toward the pointer becomes the loose piece with the first press.
     if (gGameApp && gGameApp->mCursor.GetAttachedWidget() && heldPiece_.size() == 2) {
         heldPiece_ += "Z";
-        if (hxWidget* loose = Find(heldPiece_))
+        if (hxWidget* loose = OptionalWidget(heldPiece_))
             gGameApp->mCursor.AttachWidget(loose, TGameCursor::kFlyHome, false);
     }
     return TMiniGameScene::MouseDown(x, y, button, clicks);
@@ -146,7 +141,7 @@ bool TScreen_07P1::MouseDown(int x, int y, int button, int clicks) {
 
 void TScreen_07P1::TakePiece(const std::string& loosePiece) {
     heldPiece_ = loosePiece.substr(0, 2);
-    if (hxWidget* piece = Find(heldPiece_))
+    if (hxWidget* piece = OptionalWidget(heldPiece_))
         gGameApp->mCursor.AttachWidget(piece, TGameCursor::kFlyHome, false);
     Update();
     gGameApp->mCursor.TickFraction(0);
@@ -269,7 +264,7 @@ void TScreen_07P1::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) 
         m_iCurState = 3;
         RefreshObjectWidgets();
         SetShown("bas-relief_piece_3_l", false);
-        leaveTime_ = hxGetGameTime() + 2.0f;
+        LeaveAfter(2.0f, kTent);
     }
     TMiniGameScene::OnPickableTaken(widget, pickable);
 }

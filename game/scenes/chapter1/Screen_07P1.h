@@ -52,6 +52,4 @@ private:
     // "3c" while the piece follows the pointer in its handle shape, "3cZ" once carried as
     // the loose piece; the last piece taken.
     std::string heldPiece_;
-    // Game time at which the scene goes back to the tent by itself; 0 when not set.
-    float leaveTime_ = 0;
 };

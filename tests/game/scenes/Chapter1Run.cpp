@@ -50,14 +50,14 @@ std::vector<DriverStep> NewGame() {
     };
 }
 
-// Written by the test: the hill's play is not built, and its scene keeps what it is given
-// once it has written its element.
+// Written by the test: the hill's play is not built; its scene keeps what it is given once
+// it has stored it in its element.
 DriverStep TinOpenerTakenOnTheHill() {
     return Call("the tin opener taken on the hill", [](GameDriver& game) {
         auto* hill = dynamic_cast<TScreen_20*>(game.App().GetScene(kRunHill));
         ASSERT_NE(hill, nullptr);
         hill->m_bTinOpenerTaken = true;
-        hill->SaveState();
+        hill->StoreProgress();
     });
 }
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
+#include <tinyxml.h>
 
 namespace scene_stub_test {
 
@@ -50,6 +52,47 @@ TEST(SceneStubs, KeepTheMembersOtherScenesReadThroughARestart) {
         ASSERT_EQ(game.State(), 9);
         EXPECT_TRUE(m.member(game.App().GetScene(m.state)));
     }
+}
+
+// Given progress while another scene is current, the stub stores its own element only: its
+// panels' sections stay as the stub saved them.
+TEST(SceneStubs, StoreProgressFromElsewhereKeepsTheirPanelsSections) {
+    auto profile = std::make_shared<GameProfile>();
+    GameDriver::Options options;
+    options.player = "Ines";
+    std::string panelsBefore;
+    auto panels = [](GameDriver& game) {
+        TiXmlDocument document;
+        document.Parse(game.SaveSection("Screen_20_State").c_str());
+        std::string text;
+        for (const char* panel : {"InGameMenu", "HintWindow"})
+            if (const TiXmlElement* e = document.RootElement() ? document.RootElement()->FirstChildElement(panel) : nullptr) {
+                std::ostringstream out;
+                out << *e;
+                text += out.str();
+            }
+        return text;
+    };
+    {
+        GameDriver game(profile, options);
+        game.EnterState(45);
+        game.AdvanceMs(600);
+        game.App().SetState(9); // the hill saved on the way out
+        game.AdvanceMs(600);
+        panelsBefore = panels(game);
+        ASSERT_FALSE(panelsBefore.empty());
+        game.App().mHintWindow.ShowText("A message of the camp");
+        auto* hill = dynamic_cast<TScreen_20*>(game.App().GetScene(45));
+        hill->m_bTinOpenerTaken = true;
+        hill->StoreProgress();
+        EXPECT_EQ(panels(game), panelsBefore);
+        ASSERT_TRUE(game.Save());
+    }
+    GameDriver game(profile, options);
+    ASSERT_TRUE(game.Reload());
+    ASSERT_EQ(game.State(), 9);
+    EXPECT_TRUE(dynamic_cast<TScreen_20*>(game.App().GetScene(45))->m_bTinOpenerTaken);
+    EXPECT_EQ(panels(game), panelsBefore);
 }
 
 } // namespace scene_stub_test

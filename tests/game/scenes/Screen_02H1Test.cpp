@@ -117,7 +117,7 @@ TEST_F(ExcavationTest, FirstSearchListsTwelveAndGivesTheSlingshot) {
     EXPECT_TRUE(game.App().mInventory.HasItem("inventory_slingshot"));
     EXPECT_TRUE(game.App().HasTask("task_loc_02_glowing_from_hole"));
     // A game second after the OK the scene goes back to the camp.
-    EXPECT_NEAR(scene.m_fLeaveTime, hxGetGameTime() + 1.0f, 0.05f);
+    EXPECT_NEAR(scene.PendingLeaveTime(), hxGetGameTime() + 1.0f, 0.05f);
     EXPECT_EQ(game.State(), kExcavation);
     EXPECT_TRUE(game.RunUntilState(kCamp));
     // Nothing left here until the range finder has gone on.

@@ -69,6 +69,20 @@ TEST_F(PlankFordScene, HappyPathByPresses) {
     EXPECT_TRUE(Carries("inventrory_crystal_shard_cnt5"));
 }
 
+// Left by the back button before its own return, the ford does not send the player out
+// again on the next visit.
+TEST_F(PlankFordScene, APendingReturnIsForgottenWhenThePlayerLeavesFirst) {
+    EnterWithPlanks();
+    const std::vector<testing_support::DriverStep> path = testing_support::PlankFordPath();
+    size_t next = 0;
+    RunThrough(path, next, "press crystal_on_swamp");
+    EXPECT_EQ(Scene().m_iCurState, 3);
+    LeaveBy("Target_Back", kSwamp);
+    LeaveBy("Target_Screen_04_p1", kFord);
+    game.AdvanceMs(4000);
+    EXPECT_EQ(game.State(), kFord);
+}
+
 TEST_F(PlankFordScene, RightPressesTurnThePlankInEveryPhaseAndAWrongOneIsRefused) {
     EnterWithPlanks();
     struct Row {

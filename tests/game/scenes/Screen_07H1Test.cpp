@@ -298,6 +298,33 @@ TEST_F(TentSearch, ASavedSearchComesBackWithItsChoiceDoorsAndStars) {
     EXPECT_TRUE(Findable("i_colonel_epaulette"));
 }
 
+// A saved star count that disagrees with the stars set: the stars decide, and the search
+// can still be finished.
+TEST_F(TentSearch, ASavedStarCountFollowsTheStarsSet) {
+    EnterSecondSearch();
+    game->Click("u_trjapk");
+    game->Click("klaksa");
+    game->AdvanceMs(600);
+    ASSERT_TRUE(game->Save());
+    TiXmlDocument document;
+    const std::string path = game->App().mMenu->GetSaveFilePath();
+    ASSERT_TRUE(document.LoadFile(path.c_str()));
+    TiXmlElement* tent = document.RootElement()->FirstChildElement("Screen_07H1_State")->FirstChildElement("Screen_07H1");
+    ASSERT_NE(tent, nullptr);
+    tent->SetAttribute("m_iStarCnt", 3);
+    ASSERT_TRUE(document.SaveFile(path.c_str()));
+    game.reset();
+    game = std::make_unique<testing_support::GameDriver>(profile, Options(99));
+    ASSERT_TRUE(game->Reload());
+    game->AdvanceMs(600);
+    ASSERT_EQ(game->State(), kTentSearch);
+    EXPECT_EQ(Tent().m_iStarCnt, 0);
+    EXPECT_TRUE(Visible("Target_colonel"));
+    for (const char* star : {"u_star1", "u_star2", "u_star3"})
+        PutStar(star);
+    EXPECT_TRUE(Findable("i_colonel_epaulette"));
+}
+
 TEST_F(TentSearch, ASavedFirstSearchKeepsItsDoors) {
     EnterSearch();
     game->Click("dvertsa1");
