@@ -25,9 +25,9 @@ class THintInterface;
 class TiXmlElement;
 class hxWidget;
 
-// Gives the second tester profile the item (the developer setting on); nothing for
-// anyone else.
-void GrantTesterItem(const std::string& displayName, const std::string& inventoryWidgetName);
+// Gives the second tester profile the item under its name in the chosen language (the
+// developer setting on); nothing for anyone else. englishName: "Chest Key".
+void GrantTesterItem(const std::string& englishName, const std::string& inventoryWidgetName);
 
 class THiddenObjectGame : public THintMakerInterface, public TInventoryListener {
 public:

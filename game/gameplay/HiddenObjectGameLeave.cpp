@@ -5,6 +5,7 @@
 
 #include "engine/anim/hxAnimationRegistry.h"
 #include "engine/cache/hxResourceCache.h"
+#include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxPropertyText.h"
 #include "engine/ui/hxWidget.h"
@@ -236,11 +237,12 @@ void THiddenObjectGame::FindOpaqueHintPoint(hxWidget* widget, int& dx, int& dy) 
 
 // ---- testers ----
 
-void GrantTesterItem(const std::string& displayName, const std::string& inventoryWidgetName) {
+void GrantTesterItem(const std::string& englishName, const std::string& inventoryWidgetName) {
     if (!gGameApp || !gGameApp->mMenu)
         return;
     if (gGameApp->mTesters.IsSecondTester(gGameApp->mMenu->m_Login.GetPlayerName()))
-        gGameApp->mInventory.AddItem(displayName, inventoryWidgetName, std::string(), false, 0);
+        gGameApp->mInventory.AddItem(Loc.GetInventoryName(englishName.c_str()), inventoryWidgetName, std::string(),
+                                     false, 0);
 }
 
 void THiddenObjectGame::DrawDebugOverlay(Zestra::Graphics& graphics) {

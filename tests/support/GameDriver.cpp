@@ -246,7 +246,8 @@ void GameDriver::RunGameSeconds(float since, float seconds) {
     const float left = seconds - (hxGetGameTime() - since);
     if (left > 1)
         JumpMs(int64_t((left - 0.5f) * 1000));
-    while (hxGetGameTime() - since < seconds && Running() && !App().IsShuttingDown())
+    // Bounded: a game clock that stands still (a paused game) ends the wait, not the run.
+    for (int i = 0; i < 100000 && hxGetGameTime() - since < seconds && Running() && !App().IsShuttingDown(); ++i)
         Step();
 }
 

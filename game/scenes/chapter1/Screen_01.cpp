@@ -98,7 +98,7 @@ TScreen_01::TScreen_01()
     AddCloseUp({"screen\\Screen_01\\zoom_2\\layout.xml", "S01_ZOOM2_CLOSE", 441, 413, {}, &m_bZoom2});
     AddCloseUp({"screen\\Screen_01\\zoom_3\\layout.xml", "S01_ZOOM3_CLOSE", 887, 471, {}, &m_bZoom3});
     for (const auto& step : kTutorial)
-        tutorialSteps.emplace_back(step[0], *step[1] ? Loc.GetMessage(SceneName().c_str(), step[1]) : std::string());
+        tutorialSteps.emplace_back(*step[1] ? Loc.GetMessage(SceneName().c_str(), step[1]) : std::string(), step[0]);
 }
 
 TScreen_01::~TScreen_01() = default;
@@ -122,9 +122,9 @@ void TScreen_01::SetUp() {
     if (m_iCurState == 0)
         app.mInventory.HidePanel();
     app.PlayAmbience(kAmbienceLocation);
-    GrantTesterItem(Loc.GetInventoryName("Wooden Bars"), "inventory_wooden_bars");
-    GrantTesterItem(Loc.GetInventoryName("Wheel"), "inventory_wheel");
-    GrantTesterItem(Loc.GetInventoryName("Slingshot"), "inventory_slingshot");
+    GrantTesterItem("Wooden Bars", "inventory_wooden_bars");
+    GrantTesterItem("Wheel", "inventory_wheel");
+    GrantTesterItem("Slingshot", "inventory_slingshot");
     if (app.mMenu && app.mTesters.IsSecondTester(app.mMenu->m_Login.GetPlayerName())) {
         app.AddTask("task_loc_01_demon_cart");
         app.AddTask("task_loc_02_code1_range_finder");
@@ -231,19 +231,7 @@ void TScreen_01::OnTutorialDeclined(void*) {
     RefreshSceneObjects();
 }
 
-void TScreen_01::ShowTutorialStep() {
-    if (!gGameApp)
-        return;
-    TTutorialWindow& window = gGameApp->mTutorialWindow;
-    // Unsigned: -1 falls outside as well as 10 and beyond.
-    const unsigned step = unsigned(m_iCurrentMessage);
-    if (step < tutorialSteps.size() && !tutorialSteps[step].second.empty()) {
-        if (!window.m_bDisabled)
-            window.ShowStep(tutorialSteps[step].second, tutorialSteps[step].first, nullptr);
-    } else {
-        CloseTutorialWindow();
-    }
-}
+void TScreen_01::ShowTutorialStep() { ShowTutorialStepOf(tutorialSteps, m_iCurrentMessage); }
 
 void TScreen_01::NextTutorialStep() {
     if (!m_bTutorialStarted)
@@ -417,10 +405,7 @@ void TScreen_01::StartCartOut(void*) {
 
 void TScreen_01::OnCartOutDone(void*) {
     AddTargetObject("Target_Screen_02", 6);
-    if (m_bTutorialStarted) {
-        ++m_iCurrentMessage;
-        ShowTutorialStep();
-    }
+    NextTutorialStep();
     PlayLooping(kLoopChest2);
 }
 
@@ -434,10 +419,7 @@ void TScreen_01::OnWoodenBarsDone(void*) {
 void TScreen_01::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) {
     if (pickable.widgetName == "wheel") {
         m_bWheelTaken = true;
-        if (m_bTutorialStarted) {
-            ++m_iCurrentMessage;
-            ShowTutorialStep();
-        }
+        NextTutorialStep();
     } else if (pickable.widgetName == "teapot") {
         m_bTeapotTaken = true;
     }

@@ -5,6 +5,7 @@
 // passes, and at difficulty 1 the player is offered the ten-step tutorial of the
 // interface, played on this location.
 #include "game/gameplay/LocationScene.h"
+#include "game/scenes/chapter1/TutorialSteps.h"
 
 #include <memory>
 #include <string>
@@ -66,7 +67,7 @@ public:
 
     // The tutorial's steps: the widget its arrow points at, and the text (in the language
     // of the scene's construction).
-    std::vector<std::pair<std::string, std::string>> tutorialSteps;
+    TTutorialSteps tutorialSteps;
 
     static constexpr int kZoomLadder = 0, kZoomWheel = 1, kZoomChest = 2;
 

@@ -8,7 +8,6 @@
 #include "engine/ui/hxWidget.h"
 #include "framework/Saturate.h"
 #include "game/GameApp.h"
-#include "game/scenes/chapter1/Screen_01.h"
 
 #include <climits>
 
@@ -46,19 +45,15 @@ bool IsFixedPiece(const std::string& name) {
     return false;
 }
 
-TScreen_01* FirstLocation() {
-    return gGameApp ? dynamic_cast<TScreen_01*>(gGameApp->GetScene(kCartState)) : nullptr;
-}
-
 } // namespace
 
 TScreen_01P1::TScreen_01P1() : TMiniGameScene("01P1", 1011, kLayout, kCartState, "s_01P1_skip") {
     tutorialSteps.emplace_back(
-        "GAMEMENU_hint_zone",
         Loc.GetMessage(SceneName().c_str(),
                        "Mini Games are puzzles you have to solve in order to move forward in the game. If you can't "
                        "solve a mini game, you can wait for the Skip button to charge up and skip the game. Also you "
-                       "may always click on the reset button to reset the game."));
+                       "may always click on the reset button to reset the game."),
+        "GAMEMENU_hint_zone");
 }
 
 // ---- entering ----
@@ -84,8 +79,7 @@ void TScreen_01P1::SetUp() {
         StartPuzzle(kRules, false);
     else if (gGameApp)
         gGameApp->mInGameMenu.SetFinalAction(std::string());
-    TScreen_01* cart = FirstLocation();
-    if (cart && cart->m_bTutorialStarted) {
+    if (FirstLocationTutorialRuns()) {
         if (m_iCurrentMessage < 0)
             m_iCurrentMessage = 0;
         ShowTutorialStep();
@@ -96,17 +90,8 @@ void TScreen_01P1::SetUp() {
     }
 }
 
-void TScreen_01P1::ShowTutorialStep() {
-    if (!gGameApp)
-        return;
-    TTutorialWindow& window = gGameApp->mTutorialWindow;
-    if (m_iCurrentMessage == 0 && !tutorialSteps.empty() && !tutorialSteps[0].second.empty()) {
-        if (!window.m_bDisabled)
-            window.ShowStep(tutorialSteps[0].second, tutorialSteps[0].first, nullptr);
-    } else if (m_iCurrentMessage == 1) {
-        window.Close();
-    }
-}
+// Past its one step the window closes.
+void TScreen_01P1::ShowTutorialStep() { ShowTutorialStepOf(tutorialSteps, m_iCurrentMessage); }
 
 // ---- the saved state ----
 
@@ -209,8 +194,7 @@ void TScreen_01P1::RefreshSceneObjects() {
 bool TScreen_01P1::MouseDown(int x, int y, int button, int clicks) {
     if (m_iCurrentMessage == 0) {
         // The tutorial's step takes the press.
-        TScreen_01* cart = FirstLocation();
-        if (cart && cart->m_bTutorialStarted) {
+        if (FirstLocationTutorialRuns()) {
             m_iCurrentMessage = 1;
             ShowTutorialStep();
         }

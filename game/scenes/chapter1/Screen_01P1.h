@@ -5,6 +5,7 @@
 // first bas-relief piece. Two seconds later the scene returns to the cart.
 #include "game/gameplay/MiniGameScene.h"
 #include "game/scenes/chapter1/ArrowBoard.h"
+#include "game/scenes/chapter1/TutorialSteps.h"
 
 #include <string>
 #include <utility>
@@ -43,7 +44,7 @@ public:
     float lastUpdateTime = 0;
     int m_iCurrentMessage = -1;
     // The tutorial's step here: target widget, text.
-    std::vector<std::pair<std::string, std::string>> tutorialSteps;
+    TTutorialSteps tutorialSteps;
 
 protected:
     void RegisterObjects() override;

@@ -91,7 +91,7 @@ void TScreen_02::SetUp() {
         {"inventory_knife", "Knife"},
     };
     for (const auto& [item, name] : kTesterItems)
-        GrantTesterItem(Loc.GetInventoryName(name), item);
+        GrantTesterItem(name, item);
     gGameApp->PlayAmbience(5);
     if (m_iCurState == 0)
         gGameApp->mInventory.HidePanel();

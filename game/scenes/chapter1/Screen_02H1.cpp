@@ -188,10 +188,8 @@ void TScreen_02H1::MakeFindable(const char* widget) {
 void TScreen_02H1::OnHiddenObjectClick(hxWidget* sender) {
     if (!sender)
         return;
-    if (std::string(sender->GetName()) == "i_slingshot" && TutorialRuns()) {
-        ++m_iCurrentMessage;
-        ShowTutorialStep();
-    }
+    if (std::string(sender->GetName()) == "i_slingshot")
+        NextTutorialStep();
     THiddenObjectScene::OnHiddenObjectClick(sender);
 }
 
@@ -242,10 +240,7 @@ void TScreen_02H1::OnTargetObjectClick(const std::string& target) {
 
 void TScreen_02H1::OnSceneItemUsed(TUsableObject& usable) {
     if (usable.widgetName == "u_sling" && usable.onWidgetName == "Target_slingshot") {
-        if (TutorialRuns()) {
-            ++m_iCurrentMessage;
-            ShowTutorialStep();
-        }
+        NextTutorialStep();
         m_bSlingSet = true;
         PlayOnce(kSlingshot);
         MakeFindable("i_slingshot");

@@ -58,7 +58,7 @@ void TScreen_05::RegisterObjects() {
                                      {"Trowel", "inventory_trowel"},
                                      {"Snowflake Puzzle", "inventory_snowflake_puzzle"},
                                      {"Piece of Coal", "inventory_piece_of_coal"}})
-        GrantTesterItem(Loc.GetInventoryName(name), item);
+        GrantTesterItem(name, item);
 }
 
 void TScreen_05::SetUp() {

@@ -1,7 +1,6 @@
 #include "game/scenes/chapter1/Screen_05P2.h"
 
 #include "engine/anim/hxAnimationRegistry.h"
-#include "engine/loc/hxLocalization.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
@@ -79,7 +78,7 @@ void TScreen_05P2::RegisterObjects() {
     AddTargetObject("Target_Back_wrong", 5);
     AddTargetObject("Target_wrong_back", 5);
     AddTargetObject("Target_zoom_1", 13);
-    GrantTesterItem(Loc.GetInventoryName("Piece of Coal"), kCoal);
+    GrantTesterItem("Piece of Coal", kCoal);
 }
 
 void TScreen_05P2::BeforeLoadState() {

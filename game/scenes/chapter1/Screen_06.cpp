@@ -97,7 +97,7 @@ void TScreen_06::SetUp() {
         {"Scutch", "inventory_scutch"},
     };
     for (const auto& [name, item] : grants)
-        GrantTesterItem(Loc.GetInventoryName(name), item);
+        GrantTesterItem(name, item);
     app.mInGameMenu.SetFinalAction(std::string());
     for (const char* loop : kLoops)
         PlayLooping(loop);

@@ -53,9 +53,9 @@ void TScreen_06P1::RegisterObjects() {
     AddTargetObject("Target_use_hatchet", 2);
     for (int n = 1; n <= TRingLock::kRings; ++n)
         AddTargetObject(kGrip + std::to_string(n), 14);
-    GrantTesterItem(Loc.GetInventoryName("Hatchet"), kHatchetItem);
+    GrantTesterItem("Hatchet", kHatchetItem);
     for (int n = 1; n <= kPieces; ++n)
-        GrantTesterItem(Loc.GetInventoryName("Bas-relief piece"), kPieceItem + std::to_string(n));
+        GrantTesterItem("Bas-relief piece", kPieceItem + std::to_string(n));
 }
 
 void TScreen_06P1::SetUp() {

@@ -75,8 +75,8 @@ void TScreen_07::SetUp() {
         gGameApp->mInventory.HidePanel();
     gGameApp->PlayMusic(4);
     gGameApp->PlayAmbience(5);
-    GrantTesterItem(Loc.GetInventoryName("Wrench"), "inventory_wrench");
-    GrantTesterItem(Loc.GetInventoryName("Magnifying Glass"), "inventory_magnifying_glass");
+    GrantTesterItem("Wrench", "inventory_wrench");
+    GrantTesterItem("Magnifying Glass", "inventory_magnifying_glass");
     for (const char* loop : kLoops)
         PlayLooping(loop);
 }

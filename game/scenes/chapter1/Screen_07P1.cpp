@@ -62,8 +62,8 @@ void TScreen_07P1::RegisterObjects() {
 }
 
 void TScreen_07P1::SetUp() {
-    GrantTesterItem(Loc.GetInventoryName("Bucket with Sand"), "inventory_bucket_with_sand");
-    GrantTesterItem(Loc.GetInventoryName("Seal Ring"), "inventory_seal_ring");
+    GrantTesterItem("Bucket with Sand", "inventory_bucket_with_sand");
+    GrantTesterItem("Seal Ring", "inventory_seal_ring");
     UpdateScene();
     gGameApp->PlayMusic(4);
     gGameApp->PlayAmbience(1);

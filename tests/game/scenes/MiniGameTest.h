@@ -85,13 +85,7 @@ protected:
     bool Carries(const char* item) { return game.App().mInventory.HasItem(item); }
     THintManager& Hints() { return game.App().mHintManager; }
     // Updates until the game clock is seconds past since; long waits jump most of the way.
-    void WaitUntil(float since, float seconds) {
-        const float left = seconds - (hxGetGameTime() - since);
-        if (left > 1)
-            game.JumpMs(int64_t((left - 0.5f) * 1000));
-        while (hxGetGameTime() - since < seconds)
-            game.RunFrames(1);
-    }
+    void WaitUntil(float since, float seconds) { game.RunGameSeconds(since, seconds); }
     // The full skip button pressed.
     void Skip() {
         WaitUntil(Hints().m_fSkipStartTime, 45.1f);
