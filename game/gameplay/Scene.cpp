@@ -115,11 +115,11 @@ void TScene::LoadSceneLayouts() {
         g_pHxManager->LoadLayout(layout_, true);
 }
 
-void TScene::BindServices(THiddenObjectsListInterface* list) {
+void TScene::BindServices() {
     if (!gGameApp)
         return;
     GameApp& app = *gGameApp;
-    objectsList = list ? list : &app.mObjectList;
+    objectsList = UsesPictureList() ? static_cast<THiddenObjectsListInterface*>(&app.mPictureList) : &app.mObjectList;
     inventory = &app.mInventory;
     app.mInventory.SetListener(this);
     cursor = &app.mCursor;

@@ -101,9 +101,11 @@ protected:
     virtual void LoadLayouts();
     // The effects' layouts and the scene's layout.
     void LoadSceneLayouts();
-    // The scene base's services (the text list unless list is given), the inventory's
-    // listener, the hint maker and the fly-out points.
-    void BindServices(THiddenObjectsListInterface* list = nullptr);
+    // The scene base's services (the picture list when UsesPictureList, else the text
+    // list), the inventory's listener, the hint maker and the fly-out points.
+    void BindServices();
+    // The scene's found objects are counted in the picture list, not the text list.
+    virtual bool UsesPictureList() const { return false; }
     // Before and after LoadState: what the kind of scene closes and opens again.
     virtual void BeforeLoadState() {}
     virtual void AfterLoadState() {}

@@ -52,6 +52,7 @@ public:
 
 protected:
     void RegisterObjects() override;
+    bool UsesPictureList() const override { return true; }
     void SetUp() override;
     void RefreshSceneObjects() override;
     void Describe(TSceneSave& save) override;

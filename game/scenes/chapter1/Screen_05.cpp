@@ -41,9 +41,6 @@ TScreen_05::TScreen_05()
 TScreen_05::~TScreen_05() = default;
 
 void TScreen_05::RegisterObjects() {
-    // The forest searches nothing; its list is the picture list.
-    if (gGameApp)
-        objectsList = &gGameApp->mPictureList;
     AddTargetObject("Target_Back", 5);
     AddTargetObject("Target_Screen_05_h1", 13);
     AddTargetObject("Target_Screen_05_p1", 13);

@@ -59,9 +59,6 @@ TScreen_05P1::TScreen_05P1() : TMiniGameScene("05P1", 1051, kLayout, kForestStat
 // ---- entering ----
 
 void TScreen_05P1::RegisterObjects() {
-    // This scene's objects list is the picture list.
-    if (gGameApp)
-        objectsList = &gGameApp->mPictureList;
     AddTargetObject("Target_Back", 5);
     AddTargetObject("Target_use_trowel", 2);
     GrantTesterItem("Trowel", kTrowel);

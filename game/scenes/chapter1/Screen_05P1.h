@@ -40,6 +40,7 @@ public:
 
 protected:
     void RegisterObjects() override;
+    bool UsesPictureList() const override { return true; }
     void AfterLoadState() override;
     void SetUp() override;
     void RefreshSceneObjects() override { RefreshGrid(); }

@@ -471,6 +471,25 @@ TEST_F(Chapter1Run, PlaysThroughSavesAndReloadsAndRepeatsByteForByte) {
     }
 }
 
+// The camp, the forest, the celtic cross and the tent count found objects in the picture
+// list; the other scenes of the chapter in the text list.
+TEST_F(Chapter1RunFixture, EachSceneEntersWithItsObjectsList) {
+    Chapter1Runner runner(11);
+    GameDriver& game = runner.Game();
+    const std::set<int> pictures = {9, 14, 15, 20};
+    game.EnterState(7);
+    game.AdvanceMs(600);
+    for (const Chapter1Scene& scene : Chapter1Scenes()) {
+        game.App().SetState(scene.state);
+        game.RunFrames(2);
+        ASSERT_EQ(game.State(), scene.state);
+        const THiddenObjectsListInterface* expected =
+            pictures.count(scene.state) ? static_cast<const THiddenObjectsListInterface*>(&game.App().mPictureList)
+                                        : &game.App().mObjectList;
+        EXPECT_EQ(game.App().GetScene(scene.state)->objectsList, expected) << scene.element;
+    }
+}
+
 // A scene's saved element with every number in it mutated: the game loads it into that
 // scene, plays on and saves it again within the scene's bounds.
 class Chapter1MutatedElement : public Chapter1RunFixture, public ::testing::WithParamInterface<int> {};
