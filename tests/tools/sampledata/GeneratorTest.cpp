@@ -93,13 +93,15 @@ TEST_F(GeneratedData, ALayoutLoadsWithItsWidgetsPlacesAndProperties) {
         const char* value;
     };
     const Expected expected[] = {
-        {"bg", "Bitmap", "0,0,1024,768", "Image", "screen\\Scene_T\\bg.png"},
+        {"bg", "Bitmap", "-168,0,1360,768", "Image", "screen\\Scene_T\\bg.png"}, // the widest screen
         {"Target_Door", "Bitmap", "100,200,120,80", "OnClickCallback", "OnClickCallback1"},
         {"i_ring", "Bitmap", "", "TileAnimFramesCount", "3"},
         {"GAMEMENU_panel", "Bitmap", "600,500,300,200", "Visible", "1"},
         {"GAMEMENU_ok", "Bitmap", "", "Visible", "0"},
         {"caption", "TextLabel", "10,10,300,24", "Text", "two words"},
         {"shared_b", "Bitmap", "40,700,32,32", "Image", "screen\\Scene_T\\shared.png"},
+        {"click_area", "Bitmap", "100,700,32,32", "Color", "0x00ffffff"}, // draws nothing
+        {"tinted_area", "Bitmap", "140,700,32,32", "Color", "0x80000000"},
     };
     for (const Expected& e : expected) {
         hxWidget* w = g_pHxManager->FindWidget(e.name);
