@@ -31,11 +31,13 @@ public:
     virtual bool OpenZoom(int k, bool open, bool animated);
 
     bool IsZoomOpen(int k) const;
+    // The close-ups in the order added, and the frame that shows close-up k.
+    const std::vector<TCloseUp>& CloseUps() const { return closeUps_; }
+    TZoomScreenFrame* FrameOf(int k) const;
 
 protected:
     // In the constructor; its index for OpenZoom.
     int AddCloseUp(TCloseUp closeUp);
-    TZoomScreenFrame* FrameOf(int k) const;
 
     // The close-ups first, on layer 10 with the global frame's clip.
     void LoadLayouts() override;

@@ -25,6 +25,8 @@ public:
     // that source file and it saves under "Screen_03_State". sceneId: its node of the
     // hint graph (103). layout: its own layout file.
     TScene(const std::string& numberPart, int sceneId, std::string layout);
+    // Its own layout file.
+    const std::string& LayoutFile() const { return layout_; }
     ~TScene() override;
 
     // ---- the screen ----
