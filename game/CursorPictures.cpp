@@ -50,10 +50,10 @@ platform::CursorPicture Footsteps(int dx, int dy) {
     auto foot = [ux, uy](float x, float y, float along, float aside) {
         // Its sole toward the toe, its heel behind; aside moves it across the way.
         const float cx = along * ux - aside * uy, cy = along * uy + aside * ux;
-        return InEllipse(x, y, cx + 7.5f * ux, cy + 7.5f * uy, ux, uy, 5.5f, 3.4f) ||
-               InEllipse(x, y, cx + 0.0f * ux, cy + 0.0f * uy, ux, uy, 2.6f, 2.6f);
+        return InEllipse(x, y, cx + 7.0f * ux, cy + 7.0f * uy, ux, uy, 6.0f, 4.2f) ||
+               InEllipse(x, y, cx - 1.0f * ux, cy - 1.0f * uy, ux, uy, 3.2f, 3.2f);
     };
-    auto inside = [foot](float x, float y) { return foot(x, y, 0, 0) || foot(x, y, -13.5f, 7.5f); };
+    auto inside = [foot](float x, float y) { return foot(x, y, 0, 0) || foot(x, y, -13.0f, 8.5f); };
     platform::CursorPicture picture = Draw(inside, 0, 0);
     for (int step = 0;; ++step) {
         const int x = kSize / 2 + dx * step, y = kSize / 2 + dy * step;
