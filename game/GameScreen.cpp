@@ -2,7 +2,7 @@
 
 #include "engine/anim/hxAnimationRegistry.h"
 #include "engine/ui/hxManager.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/gameplay/HiddenObjectGame.h"
 
 void TGameScreen::Leave() {

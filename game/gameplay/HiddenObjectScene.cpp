@@ -2,7 +2,7 @@
 
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/GameClock.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 
 // The found window's OK: the item into the inventory, the return a second later.
 class THiddenObjectScene::TReward final : public ThxFunctorBase {

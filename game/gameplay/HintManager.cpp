@@ -8,7 +8,7 @@
 #include "engine/ui/hxWidget.h"
 #include "framework/Saturate.h"
 #include "framework/Utilities.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/gameplay/HintMakerInterface.h"
 
 #include <algorithm>

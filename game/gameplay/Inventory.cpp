@@ -5,9 +5,9 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/GameScreen.h"
-#include "game/PanelWidgets.h"
+#include "game/panels/PanelWidgets.h"
 #include "game/gameplay/InventoryListener.h"
 
 #include <algorithm>

@@ -8,9 +8,9 @@
 #include "engine/ui/hxPropertyText.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/GameApp.h"
-#include "game/PanelWidgets.h"
-#include "game/RunTimeAnimation.h"
+#include "game/app/GameApp.h"
+#include "game/panels/PanelWidgets.h"
+#include "game/media/RunTimeAnimation.h"
 #include "game/gameplay/FlightArc.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "game/gameplay/LocationScene.h"
 
 #include "engine/ui/hxManager.h"
-#include "game/GameApp.h"
-#include "game/ZoomScreenFrame.h"
+#include "game/app/GameApp.h"
+#include "game/panels/ZoomScreenFrame.h"
 
 namespace {
 

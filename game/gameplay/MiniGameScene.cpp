@@ -2,7 +2,7 @@
 
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/GameClock.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 
 TMiniGameScene::TMiniGameScene(const std::string& numberPart, int sceneId, std::string layout, int locationState,
                                std::string skipCallback)

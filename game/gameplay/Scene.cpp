@@ -5,9 +5,9 @@
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "game/GameApp.h"
-#include "game/Menu.h"
-#include "game/ZoomScreenFrame.h"
+#include "game/app/GameApp.h"
+#include "game/menu/Menu.h"
+#include "game/panels/ZoomScreenFrame.h"
 
 #include <algorithm>
 #include <tinyxml.h>

@@ -9,8 +9,8 @@
 // animations (Describe), its click script, its hints and its place in the hint graph.
 // TLocationScene, THiddenObjectScene and TMiniGameScene add the three kinds' frames.
 #include "game/GameScreen.h"
-#include "game/InGameMenuListener.h"
-#include "game/SoundBank.h"
+#include "game/panels/InGameMenuListener.h"
+#include "game/media/SoundBank.h"
 #include "game/gameplay/HiddenObjectGame.h"
 #include "game/gameplay/SceneSave.h"
 

@@ -1,8 +1,8 @@
 #include "game/scenes/SceneStub.h"
 
 #include "engine/ui/hxManager.h"
-#include "game/GameApp.h"
-#include "game/Menu.h"
+#include "game/app/GameApp.h"
+#include "game/menu/Menu.h"
 #include "game/gameplay/SceneSave.h"
 
 #include <tinyxml.h>

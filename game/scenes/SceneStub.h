@@ -6,7 +6,7 @@
 // task for the hints. A stub that carries members other scenes read keeps them on its
 // scene element, so what a test or a tester set-up writes there survives a reload.
 #include "game/GameScreen.h"
-#include "game/InGameMenuListener.h"
+#include "game/panels/InGameMenuListener.h"
 #include "game/gameplay/HiddenObjectGame.h"
 
 #include <string>

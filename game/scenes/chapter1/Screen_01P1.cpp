@@ -1,4 +1,4 @@
-#include "game/PanelWidgets.h"
+#include "game/panels/PanelWidgets.h"
 #include "game/scenes/chapter1/Screen_01P1.h"
 
 #include "engine/anim/hxAnimationRegistry.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/Saturate.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 
 #include <climits>
 

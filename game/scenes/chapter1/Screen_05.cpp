@@ -2,10 +2,10 @@
 
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxWidget.h"
-#include "game/Cursor.h"
-#include "game/GameApp.h"
-#include "game/Trailer.h"
-#include "game/ZoomScreenFrame.h"
+#include "game/media/Cursor.h"
+#include "game/app/GameApp.h"
+#include "game/panels/Trailer.h"
+#include "game/panels/ZoomScreenFrame.h"
 #include "game/scenes/chapter1/Screen_05P1.h"
 #include "game/scenes/chapter2/Screen_16.h"
 

@@ -1,7 +1,7 @@
 #include "game/scenes/chapter1/Screen_05H1.h"
 
 #include "engine/loc/hxLocalization.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/scenes/chapter1/Screen_07.h"
 
 namespace {

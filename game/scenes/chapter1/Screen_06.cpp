@@ -3,9 +3,9 @@
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "game/GameApp.h"
-#include "game/Menu.h"
-#include "game/ZoomScreenFrame.h"
+#include "game/app/GameApp.h"
+#include "game/menu/Menu.h"
+#include "game/panels/ZoomScreenFrame.h"
 #include "game/scenes/chapter1/Screen_07.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The location frame, played on the template location: its close-up opening and closing
 // with and without animation, what holds a request back, the close-up that comes back
 // open, and an animation left running that resumes with a fresh end callback.
-#include "game/ZoomScreenFrame.h"
+#include "game/panels/ZoomScreenFrame.h"
 #include "tests/game/scenes/TemplateScenesTest.h"
 
 namespace location_scene_test {

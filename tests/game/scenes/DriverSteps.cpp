@@ -1,6 +1,6 @@
 #include "tests/game/scenes/DriverSteps.h"
 
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/gameplay/HiddenObjectGame.h"
 #include "tests/support/GameDriver.h"
 

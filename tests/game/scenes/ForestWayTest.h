@@ -4,8 +4,8 @@
 // and did not find fails the test.
 #include "engine/anim/hxAnimationRegistry.h"
 #include "framework/MissingData.h"
-#include "game/GameApp.h"
-#include "game/ZoomScreenFrame.h"
+#include "game/app/GameApp.h"
+#include "game/panels/ZoomScreenFrame.h"
 #include "game/scenes/chapter1/Screen_03.h"
 #include "game/scenes/chapter1/Screen_04.h"
 #include "tests/game/scenes/Chapter1Paths.h"

@@ -7,8 +7,8 @@
 #include "engine/ui/GameClock.h"
 #include "framework/MissingData.h"
 #include "framework/sound/SoundEngine.h"
-#include "game/GameApp.h"
-#include "game/Menu.h"
+#include "game/app/GameApp.h"
+#include "game/menu/Menu.h"
 #include "tests/game/scenes/DriverSteps.h"
 #include "tests/support/GameDriver.h"
 

@@ -1,6 +1,6 @@
 // Scenes without their play yet: the members other scenes read come back with the saved
 // game, from a game started again on the player's files.
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/scenes/chapter2/Screen_16.h"
 #include "game/scenes/chapter3/Screen_20.h"
 #include "tests/support/GameDriver.h"

@@ -2,8 +2,8 @@
 // tutorial's steps, played through the game driver.
 #include "engine/ui/GameClock.h"
 #include "framework/MissingData.h"
-#include "game/GameApp.h"
-#include "game/Menu.h"
+#include "game/app/GameApp.h"
+#include "game/menu/Menu.h"
 #include "game/gameplay/SceneObjects.h"
 #include "game/scenes/chapter1/Screen_01.h"
 #include "game/scenes/chapter1/Screen_02H1.h"

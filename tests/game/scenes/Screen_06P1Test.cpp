@@ -6,7 +6,7 @@
 #include "game/scenes/chapter1/RingLock.h"
 
 #include "engine/ui/GameClock.h"
-#include "game/Menu.h"
+#include "game/menu/Menu.h"
 #include "game/scenes/chapter1/Screen_06P1.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/SecondTesterTest.h"

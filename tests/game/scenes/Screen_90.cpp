@@ -1,8 +1,8 @@
 #include "tests/game/scenes/Screen_90.h"
 
 #include "engine/loc/hxLocalization.h"
-#include "game/GameApp.h"
-#include "game/ZoomScreenFrame.h"
+#include "game/app/GameApp.h"
+#include "game/panels/ZoomScreenFrame.h"
 #include "tests/game/scenes/TemplateScenes.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "tests/game/scenes/Screen_90H1.h"
 
 #include "engine/loc/hxLocalization.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "tests/game/scenes/TemplateScenes.h"
 
 namespace {

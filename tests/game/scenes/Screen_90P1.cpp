@@ -1,6 +1,6 @@
 #include "tests/game/scenes/Screen_90P1.h"
 
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "tests/game/scenes/TemplateScenes.h"
 
 namespace {

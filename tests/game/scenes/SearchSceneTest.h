@@ -5,8 +5,8 @@
 // scene's pieces and where the hint button points. Whatever the game looked up and did
 // not find fails the test.
 #include "framework/MissingData.h"
-#include "game/GameApp.h"
-#include "game/Menu.h"
+#include "game/app/GameApp.h"
+#include "game/menu/Menu.h"
 #include "platform/WindowMessages.h"
 #include "tests/game/TesterSetting.h"
 #include "tests/game/scenes/DriverSteps.h"

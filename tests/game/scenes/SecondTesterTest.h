@@ -5,7 +5,7 @@
 #include "engine/ui/GameClock.h"
 #include "framework/MissingData.h"
 #include "engine/ui/hxWidget.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "tests/game/TesterSetting.h"
 #include "tests/game/scenes/DriverSteps.h"
 #include "tests/support/GameDriver.h"

@@ -1,7 +1,7 @@
 // The three template scenes played through as a player would: the location's lamp and
 // close-up, the search to its reward, the puzzle solved; then the game saved, loaded and
 // every scene entered again.
-#include "game/ZoomScreenFrame.h"
+#include "game/panels/ZoomScreenFrame.h"
 #include "tests/game/scenes/TemplateScenesTest.h"
 
 #include <algorithm>
