@@ -3,6 +3,7 @@
 
 #include "game/panels/ScreenDemoEnd.h"
 #include "game/panels/ScreenGameEnd.h"
+#include "game/panels/ZoomScreenFrame.h"
 #include "game/scenes/chapter1/Screen_01.h"
 #include "game/scenes/chapter1/Screen_01P1.h"
 #include "game/scenes/chapter1/Screen_02.h"
@@ -75,7 +76,11 @@ static_assert(sizeof kScenes / sizeof kScenes[0] == kSceneCount, "one scene per 
 
 void GameApp::RecreateScenes() {
     // All the old scenes go before the first new one is made: a new scene registers the
-    // same callback names, and the first registration of a name wins.
+    // same callback names, and the first registration of a name wins. Nothing a frame
+    // holds for one of them outlives it.
+    for (TZoomScreenFrame* frame : {mZoomFrame.get(), mSmallZoomFrame.get(), mSmallZoomFrame2.get()})
+        if (frame)
+            frame->onClosed.reset();
     for (SceneSlot& slot : mScenes) {
         if (slot.screen && slot.screen == mCurrentScreen)
             mCurrentScreen = nullptr; // never left pointing at a deleted scene

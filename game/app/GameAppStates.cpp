@@ -42,9 +42,13 @@ void GameApp::SetState(int state, bool noSave) {
 void GameApp::ChangeState(int state, bool noSave) {
     const int old = mState;
     if (state != old) {
+        // What a frame was to do once closed belongs to the scene being left: the next
+        // scene's entry hides the frames.
         for (TZoomScreenFrame* frame : {mZoomFrame.get(), mSmallZoomFrame.get(), mSmallZoomFrame2.get()})
-            if (frame)
+            if (frame) {
                 frame->ReleaseRunningAnimation();
+                frame->onClosed.reset();
+            }
         mHintManager.ClearTargets();
         AutoSave(); // still the old state: the file records the state being left
     }

@@ -209,6 +209,14 @@ void THintManager::ClearTargets() {
     }
 }
 
+bool THintManager::PointsAt(int which, int& x, int& y) const {
+    if (which < 0 || which > 1 || particles_[which].start == 0)
+        return false;
+    x = int(particles_[which].x);
+    y = int(particles_[which].y);
+    return true;
+}
+
 void THintManager::RestartRecharge() {
     m_bSkipMode = false;
     m_fLastHintUse = TimeStamp();

@@ -138,6 +138,7 @@ void TGameCursor::ForgetWidgets() {
         widget = nullptr;
     kindWidget_ = nullptr;
     attached_ = nullptr;
+    itemInUse_ = nullptr;
     dragged_ = nullptr;
     onRelease_ = nullptr;
     releaseStamp_ = 0;

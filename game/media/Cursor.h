@@ -36,6 +36,11 @@ public:
     // the item's behaviour applies.
     virtual void NoteMouseDown() = 0;
     virtual bool IsFlyOutRunning() = 0;
+    // The in-scene item in use: picked up from the scene onto the pointer, until a scene
+    // that used it lets it go (null: none).
+    virtual void SetItemInUse(hxWidget* widget) = 0;
+    virtual hxWidget* ItemInUse() = 0;
+    void ClearItemInUse() { SetItemInUse(nullptr); }
 
 protected:
     ~TCursorInterface() = default;
@@ -67,6 +72,8 @@ public:
     void Update() override;
     void NoteMouseDown() override;
     bool IsFlyOutRunning() override { return !flyBacks_.empty(); }
+    void SetItemInUse(hxWidget* widget) override { itemInUse_ = widget; }
+    hxWidget* ItemInUse() override { return itemInUse_; }
 
     // Hangs the cursor's widget part into the widget manager once the game has loaded.
     void Install();
@@ -107,6 +114,7 @@ private:
     int hotSpotX_ = 0, hotSpotY_ = 0;
     hxWidget* kindWidget_ = nullptr;
     hxWidget* attached_ = nullptr;
+    hxWidget* itemInUse_ = nullptr;
     hxWidget* dragged_ = nullptr;
     ThxFunctorBase* onRelease_ = nullptr;
     int systemCursor_ = 0;

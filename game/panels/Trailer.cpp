@@ -249,6 +249,10 @@ void TTrailer::Update() {
     SetVisible("TrailerContinue", true);
 }
 
+bool TTrailer::IsPlaying() const {
+    return g_pHxManager && g_pHxManager->GetLayoutWidgets(File("\\layout.xml")) != nullptr;
+}
+
 void TTrailer::OnClick(void*) {
     AnimationContainer* opening = OptionalAnimation("\\start.xml");
     if (opening && opening->IsPlaying())

@@ -34,6 +34,9 @@ public:
     // Every update while the trailer is on screen: the shown phrase is revealed whole and
     // the click-to-continue hint appears.
     void Update();
+    // On screen: started, and its layout not unloaded yet by its end or by a change of
+    // screen.
+    bool IsPlaying() const;
 
     // "TrailerClick" + id: the next phrase. "TrailerSkipBtn" + id: the closing at once.
     void OnClick(void* sender);

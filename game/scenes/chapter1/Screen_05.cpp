@@ -36,6 +36,7 @@ TScreen_05::TScreen_05()
     : TLocationScene("05", 105, "screen\\Screen_05\\layout.xml"),
       m_pTrailer(std::make_unique<TTrailer>(kForest, 1050, "screen\\Trailer_101", false)) {
     AddCloseUp({"screen\\Screen_05\\zoom_1\\layout.xml", "S05_ZOOM1_CLOSE", 84, 461, {}, &m_bZoom1});
+    UpdateOnceAfterLoad();
 }
 
 TScreen_05::~TScreen_05() = default;

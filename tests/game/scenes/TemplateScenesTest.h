@@ -43,8 +43,10 @@ protected:
         search = Install<TScreen_90H1>(kState90H1);
         puzzle = Install<TScreen_90P1>(kState90P1);
     }
+    // The scene there goes first, so that the new one takes the names it had.
     template <class Scene>
     Scene* Install(int state) {
+        game.App().InstallScene(state, nullptr, nullptr);
         auto scene = std::make_unique<Scene>();
         Scene* made = scene.get();
         game.App().InstallScene(state, std::move(scene), made);
