@@ -24,8 +24,6 @@
 
 GameApp* gGameApp = nullptr;
 
-int CurrentDifficulty() { return gGameApp && gGameApp->mMenu ? gGameApp->mMenu->m_Difficulty.m_iDifficulty : 1; }
-
 namespace {
 
 // Clearing every layout outside the editor stops what still runs on the widgets that go.
@@ -118,6 +116,7 @@ hxWidget* FindOptionalWidget(const char* name) { return g_pHxManager ? g_pHxMana
 
 GameApp::GameApp(bool editorMode) {
     gGameApp = this;
+    gGameHost = this;
     mIntroSkipped = false;
     mEditorMode = false;
     if (editorMode)
@@ -160,6 +159,14 @@ GameApp::~GameApp() {
     mSmallZoomFrame2.reset();
     if (gGameApp == this)
         gGameApp = nullptr;
+    if (gGameHost == this)
+        gGameHost = nullptr;
+}
+
+int GameApp::Difficulty() const { return mMenu ? mMenu->m_Difficulty.m_iDifficulty : 1; }
+
+bool GameApp::ZoomFrameAnimating() const {
+    return (mZoomFrame && mZoomFrame->IsAnimating()) || (mSmallZoomFrame && mSmallZoomFrame->IsAnimating());
 }
 
 std::string GameApp::PlayerSettingsFile() const { return mMenu ? mMenu->m_Login.GetIniFilePath() : std::string(); }

@@ -1,9 +1,11 @@
 #pragma once
 // The game's application object: the framework's application with the game's identity,
 // every game-wide component, the per-update game logic in its fixed order, the game
-// states and the framework's hooks. One exists while the program runs (gGameApp).
+// states and the framework's hooks, and what the components ask of the game (GameHost).
+// One exists while the program runs (gGameApp).
 #include "engine/ui/hxRegisterCallback.h"
 #include "framework/app/ZestraAppBase.h"
+#include "game/GameHost.h"
 #include "game/media/Cursor.h"
 #include "game/menu/DlgYN.h"
 #include "game/media/EffectsManager.h"
@@ -34,7 +36,7 @@ class THiddenObjectGame;
 class TZoomScreenFrame;
 class hxWidget;
 
-class GameApp : public Zestra::ZestraAppBase {
+class GameApp : public Zestra::ZestraAppBase, public GameHost {
 public:
     explicit GameApp(bool editorMode);
     ~GameApp() override;
@@ -64,9 +66,9 @@ public:
     // ---- the states ----
     // The only way to change the state: leaves the current screen, sets the new state up
     // and enters its screen, saving before and after a change between saved scene states.
-    void SetState(int state, bool noSave = false);
-    int GetState() const { return mState; }
-    TGameScreen* GetCurrentScreen() const { return mCurrentScreen; }
+    void SetState(int state, bool noSave = false) override;
+    int GetState() const override { return mState; }
+    TGameScreen* GetCurrentScreen() const override { return mCurrentScreen; }
     // Saves the logged-in player's game when the state is one the game saves itself in.
     void AutoSave();
     // "INTRO_SKIP_1".
@@ -75,29 +77,29 @@ public:
 
     // ---- the scenes ----
     // Deletes all 45 scene objects, then makes them anew in state order.
-    void RecreateScenes();
+    void RecreateScenes() override;
     // The scene object of a state 7 to 51; null for any other.
-    THiddenObjectGame* GetScene(int state) const;
+    THiddenObjectGame* GetScene(int state) const override;
     TGameScreen* GetSceneScreen(int state) const;
     // Puts a scene object of one's own (the tests' template scenes) in the place of a
     // state's; the one there goes. Its screen is the same object seen as TGameScreen.
     void InstallScene(int state, std::unique_ptr<THiddenObjectGame> scene, TGameScreen* screen);
 
     // ---- the save document ----
-    void ResetSaveDocument();
+    void ResetSaveDocument() override;
     // Writes the document with the game-wide sections to the file; false on failure.
-    bool SaveGame(const std::string& path);
+    bool SaveGame(const std::string& path) override;
     // True when a game of this version was loaded and its state entered. A file the game
     // cannot use is moved aside and a new game starts.
-    bool LoadGame(const std::string& path);
+    bool LoadGame(const std::string& path) override;
     // True when the file holds a game LoadGame would load; a file the game cannot use is
     // moved aside (a missing or new player's empty file is left as it is).
-    bool CheckSaveFile(const std::string& path);
+    bool CheckSaveFile(const std::string& path) override;
     TiXmlElement* SaveRoot();
     // The root's child of that name, or null.
-    TiXmlElement* FindSaveSection(const char* name);
+    TiXmlElement* FindSaveSection(const char* name) override;
     // Removes the root's child of that name and appends an empty one at the end.
-    TiXmlElement* ReplaceSaveSection(const char* name);
+    TiXmlElement* ReplaceSaveSection(const char* name) override;
 
     // ---- the story's tasks ----
     // Only the placeholder "task_empty".
@@ -106,13 +108,13 @@ public:
     // A task not in the list yet; a real one takes the placeholder's place and flashes the
     // journal.
     void AddTask(std::string name);
-    std::vector<std::string> GetTasks() const { return mTasks; }
+    std::vector<std::string> GetTasks() const override { return mTasks; }
     // Holding all crystal shards adds the ritual task.
     void ApplyCrystalShardRule();
 
     // ---- music and ambience by track number; a track whose file was missing is silent ----
-    void PlayMusic(int track);
-    void PlayAmbience(int track);
+    void PlayMusic(int track) override;
+    void PlayAmbience(int track) override;
     int MusicTrackCount() const;
     int AmbienceTrackCount() const;
 
@@ -126,10 +128,31 @@ public:
     }
 
     // The current player's options file (empty while nobody is logged in).
-    std::string PlayerSettingsFile() const;
+    std::string PlayerSettingsFile() const override;
     // The game draws its own cursor (the player's "CustomCursor" option): the system's
     // cursor is hidden while it does, else it is the arrow.
-    void SetCustomCursor(bool on);
+    void SetCustomCursor(bool on) override;
+
+    // ---- what the components ask of the game ----
+    Zestra::ZestraAppBase& App() override { return *this; }
+    int Difficulty() const override;
+    int UpdateCounter() const override { return mUpdateCounter; }
+    int StartNumber() const override { return mStartNumber; }
+    TSoundBank& SoundBank() override { return mSoundBank; }
+    TGameCursor& Cursor() override { return mCursor; }
+    TInventory& Inventory() override { return mInventory; }
+    THintManager& HintManager() override { return mHintManager; }
+    THiddenObjectsList& ObjectList() override { return mObjectList; }
+    THiddenObjectsListPic& PictureList() override { return mPictureList; }
+    TEffectsManager& Effects() override { return mEffects; }
+    TInGameMenu& InGameMenu() override { return mInGameMenu; }
+    THintWindow& HintWindow() override { return mHintWindow; }
+    THOFoundWindow& FoundWindow() override { return mFoundWindow; }
+    TDlgYN& DlgYN() override { return mDlgYN; }
+    TMenu* MainMenu() override { return mMenu.get(); }
+    bool ZoomFrameAnimating() const override;
+    bool EditorMode() const override { return mEditorMode; }
+    bool CustomCursor() const override { return mCustomCursor; }
 
     // ---- members, in the order they are made ----
     std::unique_ptr<TMenu> mMenu;
@@ -201,9 +224,6 @@ private:
 
 // The one game application object, while it exists.
 extern GameApp* gGameApp;
-
-// The player's difficulty level; 1 while there is no game or main menu.
-int CurrentDifficulty();
 
 // The game-wide rule for combining two inventory items: the cross with the retort of
 // water, either way round; the cross or the retort with anything else says so.

@@ -31,12 +31,7 @@ TiXmlElement* GameApp::SaveRoot() {
 
 TiXmlElement* GameApp::FindSaveSection(const char* name) { return SaveRoot()->FirstChildElement(name); }
 
-TiXmlElement* GameApp::ReplaceSaveSection(const char* name) {
-    TiXmlElement* root = SaveRoot();
-    if (TiXmlElement* old = root->FirstChildElement(name))
-        root->RemoveChild(old);
-    return root->InsertEndChild(TiXmlElement(name))->ToElement();
-}
+TiXmlElement* GameApp::ReplaceSaveSection(const char* name) { return SaveFile::ReplaceSection(SaveRoot(), name); }
 
 bool GameApp::SaveGame(const std::string& path) {
     if (path.empty())

@@ -7,12 +7,15 @@
 #include "engine/ui/hxPropertyText.h"
 #include "engine/ui/hxRegisterCallback.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/widgets/PointerButtons.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/GameApp.h"
-#include "game/media/RunTimeAnimation.h"
-#include "game/panels/ZoomScreenFrame.h"
+#include "game/GameHost.h"
 #include "game/gameplay/FlightArc.h"
+#include "game/gameplay/Inventory.h"
+#include "game/media/RunTimeAnimation.h"
+#include "game/panels/HintWindow.h"
+#include "game/saves/SaveFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -82,7 +85,7 @@ hxWidget* AttachableWidget(const char* name) {
 
 } // namespace
 
-TGameCursor::TGameCursor(GameApp* app) : app_(app) {
+TGameCursor::TGameCursor(GameHost* game) : game_(game) {
     width = 100;
     height = 100;
     hittable = false;   // never hides what lies under the pointer from a hit test
@@ -95,12 +98,12 @@ TGameCursor::~TGameCursor() {
 }
 
 void TGameCursor::Install() {
-    if (Zestra::WidgetManager* widgets = app_->GetWidgetManager())
+    if (Zestra::WidgetManager* widgets = game_->App().GetWidgetManager())
         if (!parent)
             widgets->AttachChild(this);
     if (g_pHxManager && !g_pHxManager->EditorMode()) {
-        app_->SetCursorNumber(Zestra::kCursorGameDrawn);
-        app_->RefreshCursor();
+        game_->App().SetCursorNumber(Zestra::kCursorGameDrawn);
+        game_->App().RefreshCursor();
     }
 }
 
@@ -150,7 +153,7 @@ bool TGameCursor::AllKindWidgetsBound() const {
     return std::all_of(std::begin(kindWidgets_), std::end(kindWidgets_), [](hxWidget* w) { return w != nullptr; });
 }
 
-bool TGameCursor::CustomCursor() const { return app_->mCustomCursor; }
+bool TGameCursor::CustomCursor() const { return game_->CustomCursor(); }
 
 void TGameCursor::AttachWidget(hxWidget* widget, int behaviour, bool resize) {
     DetachWidget();
@@ -196,7 +199,7 @@ void TGameCursor::SetReleaseHandler(hxWidget* widget, ThxFunctorBase* onRelease)
 
 void TGameCursor::NoteMouseDown() {
     if (attached_)
-        releaseStamp_ = unsigned(app_->mUpdateCounter) + 3;
+        releaseStamp_ = unsigned(game_->UpdateCounter()) + 3;
 }
 
 void TGameCursor::StartClickLock() { lockStart_ = hxGetTime(); }
@@ -218,7 +221,7 @@ void TGameCursor::ApplyKind(bool show) {
         kindWidget_ = kindWidgets_[kHandKind - 1];
         systemCursor_ = kHandSystemCursor;
     }
-    app_->SetCursorFromResource(CustomCursor() ? 0 : systemCursor_);
+    game_->App().SetCursorFromResource(CustomCursor() ? 0 : systemCursor_);
     for (hxWidget* widget : kindWidgets_)
         if (widget)
             SetInt(widget, "Visible", widget == kindWidget_ && show ? 1 : 0);
@@ -229,7 +232,7 @@ void TGameCursor::ApplyKind(bool show) {
 }
 
 void TGameCursor::TickFraction(float) {
-    Zestra::WidgetManager* widgets = app_->GetWidgetManager();
+    Zestra::WidgetManager* widgets = game_->App().GetWidgetManager();
     if (!AllKindWidgetsBound() || !widgets)
         return;
     const int x = GetLayoutMouseX(), y = widgets->lastPointerY;
@@ -292,7 +295,7 @@ void TGameCursor::Update() {
         shadowName_.clear();
     }
     // From the fourth update after the press on: the scene had its chance to take the item.
-    if (releaseStamp_ == 0 || releaseStamp_ >= unsigned(app_->mUpdateCounter))
+    if (releaseStamp_ == 0 || releaseStamp_ >= unsigned(game_->UpdateCounter()))
         return;
     if (attached_)
         ReleaseHeldItem();
@@ -303,18 +306,17 @@ void TGameCursor::ReleaseHeldItem() {
     switch (behaviour_) {
     case kToInventory: {
         // A close-up opening or closing keeps the item in the hand.
-        if ((app_->mZoomFrame && app_->mZoomFrame->IsAnimating()) ||
-            (app_->mSmallZoomFrame && app_->mSmallZoomFrame->IsAnimating()))
+        if (game_->ZoomFrameAnimating())
             return;
         const std::string name = attached_->GetName();
-        if (app_->mInventory.HasItem(name) && !app_->mInventory.IsExemptItem(name)) {
+        if (game_->Inventory().HasItem(name) && !game_->Inventory().IsExemptItem(name)) {
             const float now = hxGetGameTime();
-            Zestra::WidgetManager* widgets = app_->GetWidgetManager();
-            if (now > app_->mHintWindow.ShownAt() + kMessagePause && now > lastHandledClick_ + kMessagePause &&
+            Zestra::WidgetManager* widgets = game_->App().GetWidgetManager();
+            if (now > game_->HintWindow().ShownAt() + kMessagePause && now > lastHandledClick_ + kMessagePause &&
                 widgets && widgets->lastPointerY < kMessageBelowY)
-                app_->mHintWindow.ShowText(Loc.GetMessage(".\\Cursor.cpp", "It doesn't work here..."));
+                game_->HintWindow().ShowText(Loc.GetMessage(".\\Cursor.cpp", "It doesn't work here..."));
         }
-        app_->mInventory.FlyItemBack(attached_);
+        game_->Inventory().FlyItemBack(attached_);
         AttachWidget(nullptr, kStay, true);
         break;
     }
@@ -367,22 +369,19 @@ void TGameCursor::FlyBack(hxWidget* widget) {
 void TGameCursor::OnFlyBackDone(void* sender) { EndFlight(flyBacks_, sender); }
 
 void TGameCursor::SaveState(TiXmlElement* root) {
-    if (!root)
+    TiXmlElement* cursor = SaveFile::ReplaceSection(root, "Cursor");
+    if (!cursor)
         return;
-    if (TiXmlElement* old = root->FirstChildElement("Cursor"))
-        root->RemoveChild(old);
-    TiXmlElement cursor("Cursor");
-    cursor.SetAttribute("version", "1");
-    cursor.SetAttribute("kind", kind_);
+    cursor->SetAttribute("version", "1");
+    cursor->SetAttribute("kind", kind_);
     if (attached_) {
-        cursor.SetAttribute("AttachmentWidget", attached_->GetName());
-        cursor.SetAttribute("AttachmentBehaviour", behaviour_);
-        cursor.SetAttribute("ResizeAttachment", resize_ ? 1 : 0);
-        cursor.SetAttribute("iAttachmentOnLevelX", homeLeft_);
-        cursor.SetAttribute("iAttachmentOnLevelY", homeTop_);
-        cursor.SetAttribute("iAttachmentOnLevelZ", homeZOrder_);
+        cursor->SetAttribute("AttachmentWidget", attached_->GetName());
+        cursor->SetAttribute("AttachmentBehaviour", behaviour_);
+        cursor->SetAttribute("ResizeAttachment", resize_ ? 1 : 0);
+        cursor->SetAttribute("iAttachmentOnLevelX", homeLeft_);
+        cursor->SetAttribute("iAttachmentOnLevelY", homeTop_);
+        cursor->SetAttribute("iAttachmentOnLevelZ", homeZOrder_);
     }
-    root->InsertEndChild(cursor);
 }
 
 void TGameCursor::LoadState(TiXmlElement* root) {

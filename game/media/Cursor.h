@@ -10,7 +10,7 @@
 #include <vector>
 
 class AnimationContainer;
-class GameApp;
+class GameHost;
 class ThxFunctorBase;
 class TiXmlElement;
 class hxWidget;
@@ -56,7 +56,7 @@ public:
     };
     enum : int { kKindCount = 14, kHandKind = 14 };
 
-    explicit TGameCursor(GameApp* app);
+    explicit TGameCursor(GameHost* game);
     ~TGameCursor() override;
     TGameCursor(const TGameCursor&) = delete;
     TGameCursor& operator=(const TGameCursor&) = delete;
@@ -109,7 +109,7 @@ private:
     bool AllKindWidgetsBound() const;
     bool CustomCursor() const;
 
-    GameApp* app_;
+    GameHost* game_;
     int kind_ = 0;
     int hotSpotX_ = 0, hotSpotY_ = 0;
     hxWidget* kindWidget_ = nullptr;

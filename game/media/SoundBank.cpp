@@ -3,7 +3,7 @@
 #include "engine/ui/GameClock.h"
 #include "framework/sound/SoundEngine.h"
 #include "framework/sound/SoundFiles.h"
-#include "game/app/GameApp.h"
+#include "game/GameHost.h"
 #include "platform/Random.h"
 #include "platform/Thread.h"
 
@@ -289,13 +289,13 @@ void TSoundBank::PlayRandomSuccess() {
 }
 
 void UpdateAmbientSounds(std::vector<TAmbientSound>& list) {
-    if (!gGameApp)
+    if (!gGameHost)
         return;
     const float now = hxGetGameTime();
     for (TAmbientSound& entry : list) {
         if (!(now > entry.nextPlayTime) || entry.ids.empty())
             continue;
-        gGameApp->mSoundBank.Play(entry.ids[size_t(platform::Rand()) % entry.ids.size()], false);
+        gGameHost->SoundBank().Play(entry.ids[size_t(platform::Rand()) % entry.ids.size()], false);
         entry.nextPlayTime = now + entry.minDelay +
                              float(platform::Rand()) / float(platform::kRandMax) * (entry.maxDelay - entry.minDelay);
     }

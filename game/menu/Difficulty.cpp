@@ -3,7 +3,7 @@
 #include "engine/anim/hxAnimationRegistry.h"
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxWidget.h"
-#include "game/app/GameApp.h"
+#include "game/GameHost.h"
 #include "game/menu/Menu.h"
 #include "game/menu/ShellDialog.h"
 
@@ -66,6 +66,6 @@ void TDifficulty::OnCheckChanged(int id, bool) {
 void TDifficulty::OnOK(void*) {
     PlayClickSound();
     UnloadDialogLayout(kLayout, kBegin);
-    if (gGameApp && gGameApp->mMenu)
-        gGameApp->mMenu->StartPlayFadeOut();
+    if (gGameHost && gGameHost->MainMenu())
+        gGameHost->MainMenu()->StartPlayFadeOut();
 }

@@ -2,8 +2,9 @@
 
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxWidget.h"
-#include "game/app/GameApp.h"
+#include "game/GameHost.h"
 #include "game/menu/ShellDialog.h"
+#include "game/panels/InGameMenu.h"
 
 #include <string>
 
@@ -44,8 +45,8 @@ void THelp::PreviousPage(void*) {
 }
 
 void THelp::OnOK(void*) {
-    if (gGameApp)
-        gGameApp->mInGameMenu.m_bPauseGameTime = false;
+    if (gGameHost)
+        gGameHost->InGameMenu().m_bPauseGameTime = false;
     hxPauseGameTime(false);
     UnloadDialogLayout(kLayout);
     shown_ = false;

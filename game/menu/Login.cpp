@@ -5,10 +5,10 @@
 #include "engine/ui/hxWidget.h"
 #include "framework/files/GroupTools.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/GameApp.h"
+#include "game/GameHost.h"
 #include "game/menu/Menu.h"
-#include "game/saves/PlayerProfiles.h"
 #include "game/menu/ShellDialog.h"
+#include "game/saves/PlayerProfiles.h"
 
 #include <cctype>
 
@@ -94,7 +94,7 @@ void TLogin::OnOK(void*) {
     if (!PlayerProfiles::IsValidName(name) || PlayerProfiles::Exists(name))
         return;
     PlayClickSound();
-    TMenu* menu = gGameApp ? gGameApp->mMenu.get() : nullptr;
+    TMenu* menu = gGameHost ? gGameHost->MainMenu() : nullptr;
     if (mode_ != kFirstLogin) {
         UnloadDialogLayout(kLayout);
         shown_ = false;

@@ -4,11 +4,15 @@
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "game/app/GameApp.h"
-#include "game/saves/ProgramIni.h"
+#include "game/GameHost.h"
+#include "game/GameStates.h"
+#include "game/media/Cursor.h"
+#include "game/media/SoundBank.h"
+#include "game/menu/DlgYN.h"
 #include "game/menu/ShellDialog.h"
-#include "platform/LinkLauncher.h"
+#include "game/saves/ProgramIni.h"
 #include "game/saves/SaveFile.h"
+#include "platform/LinkLauncher.h"
 
 namespace {
 
@@ -78,10 +82,10 @@ int TMenu::StateOfStartNumber(int number) {
 void TMenu::Init() { m_Options.Init(); }
 
 void TMenu::Enter() {
-    if (!g_pHxManager || !gGameApp || !g_pHxAnimationRegistry)
+    if (!g_pHxManager || !gGameHost || !g_pHxAnimationRegistry)
         return;
     g_pHxManager->ClearLayouts();
-    gGameApp->mCursor.Init();
+    gGameHost->Cursor().Init();
     g_pHxManager->LoadLayout(kLayout, true);
     g_pHxAnimationRegistry->PlayAnimationTotalRange(kLoop, true, nullptr);
     g_pHxManager->LoadLayout(kExtrasLayout, true);
@@ -89,7 +93,7 @@ void TMenu::Enter() {
     busy_ = true;
     g_pHxAnimationRegistry->PlayAnimationTotalRange(kFadeIn, false, hxMakeFunctor(this, &TMenu::OnMenuFadeInDone));
     RefreshWelcomeText();
-    gGameApp->PlayAmbience(8);
+    gGameHost->PlayAmbience(8);
 }
 
 void TMenu::OnMenuFadeInDone(void*) {
@@ -109,7 +113,7 @@ void TMenu::RefreshWelcomeText() {
 }
 
 void TMenu::Update() {
-    if (!gGameApp || gGameApp->GetState() != STATE_MAIN_MENU || !g_pHxManager)
+    if (!gGameHost || gGameHost->GetState() != STATE_MAIN_MENU || !g_pHxManager)
         return;
     if (hxWidget* label = g_pHxManager->FindWidget("MAINMENU_Text")) {
         bool dialog = m_SelPlr.IsShown() || m_Options.IsShown() || m_Login.IsShown();
@@ -120,20 +124,20 @@ void TMenu::Update() {
 void TMenu::Leave() {
     if (g_pHxAnimationRegistry)
         g_pHxAnimationRegistry->StopAll();
-    if (gGameApp) {
-        gGameApp->mSoundBank.Stop(24);
-        gGameApp->mSoundBank.Stop(13);
+    if (gGameHost) {
+        gGameHost->SoundBank().Stop(24);
+        gGameHost->SoundBank().Stop(13);
     }
 }
 
 void TMenu::OnPlay(void*) {
-    if (busy_ || !gGameApp)
+    if (busy_ || !gGameHost)
         return;
     PlayClickSound();
     // A save the game cannot use is moved aside here and a new game starts: with the
     // choice of the difficulty, not at a level never chosen, and its first autosave
     // cannot replace the refused file.
-    if (gGameApp->CheckSaveFile(GetSaveFilePath()))
+    if (gGameHost->CheckSaveFile(GetSaveFilePath()))
         StartPlayFadeOut();
     else
         m_Difficulty.Show();
@@ -147,22 +151,22 @@ void TMenu::StartPlayFadeOut() {
 
 void TMenu::OnPlayFadeOutDone(void*) {
     busy_ = false;
-    if (!gGameApp)
+    if (!gGameHost)
         return;
-    if (int state = StateOfStartNumber(gGameApp->mStartNumber)) {
+    if (int state = StateOfStartNumber(gGameHost->StartNumber())) {
         // The state's autosave replaces the player's save: a copy of it stays.
         SaveFile::KeepCopy(GetSaveFilePath(), "screen");
-        gGameApp->SetState(state);
+        gGameHost->SetState(state);
     }
-    else if (!gGameApp->LoadGame(GetSaveFilePath()))
-        gGameApp->SetState(STATE_INTRO);
+    else if (!gGameHost->LoadGame(GetSaveFilePath()))
+        gGameHost->SetState(STATE_INTRO);
 }
 
 bool TMenu::SavePlayerGame() {
-    if (!m_Login.IsLoggedIn() || !gGameApp)
+    if (!m_Login.IsLoggedIn() || !gGameHost)
         return false;
     m_Login.WritePlayerName();
-    return gGameApp->SaveGame(GetSaveFilePath());
+    return gGameHost->SaveGame(GetSaveFilePath());
 }
 
 void TMenu::OnOptions(void*) {
@@ -173,17 +177,17 @@ void TMenu::OnOptions(void*) {
 }
 
 void TMenu::OnExit(void*) {
-    if (busy_ || !gGameApp)
+    if (busy_ || !gGameHost)
         return;
     PlayClickSound();
-    gGameApp->mDlgYN.Show(TDlgYN::kExit, "", hxMakeFunctor(this, &TMenu::OnExitConfirmed),
+    gGameHost->DlgYN().Show(TDlgYN::kExit, "", hxMakeFunctor(this, &TMenu::OnExitConfirmed),
                           hxMakeFunctor(this, &TMenu::OnExitDeclined));
 }
 
 void TMenu::OnExitConfirmed(void*) {
     PlayClickSound();
-    if (gGameApp)
-        gGameApp->SetState(STATE_QUIT);
+    if (gGameHost)
+        gGameHost->SetState(STATE_QUIT);
 }
 
 void TMenu::OnExitDeclined(void*) { PlayClickSound(); }

@@ -2,10 +2,13 @@
 
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/sound/SoundEngine.h"
 #include "framework/widgets/Widget.h"
-#include "game/app/GameApp.h"
+#include "game/GameHost.h"
 #include "game/menu/ShellDialog.h"
+#include "game/panels/InGameMenu.h"
+#include "game/saves/PlayerProfiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +16,8 @@
 namespace {
 
 const char* const kLayout = "screen\\Options\\layout.xml";
-// The sound categories of the effects and the music.
-const int kEffects = 0, kMusic = 1;
+// The sound categories of the effects, the music and the ambience.
+const int kEffects = 0, kMusic = 1, kAmbience = 3;
 // Mute all: the effects, the music, category 2 and the ambience.
 const uint16_t kMuteAll = 0x000F;
 
@@ -66,8 +69,8 @@ void TOptions::Show() {
         bool checked;
     } boxes[] = {
         {"options_checkbox_muteall", (Zestra::SoundMuteMask.load() & 1) != 0},
-        {"options_checkbox_fullscreen", gGameApp && !gGameApp->mConfig.windowed},
-        {"options_checkbox_customcursor", gGameApp && gGameApp->mCustomCursor},
+        {"options_checkbox_fullscreen", gGameHost && !gGameHost->App().mConfig.windowed},
+        {"options_checkbox_customcursor", gGameHost && gGameHost->CustomCursor()},
     };
     for (const auto& entry : boxes)
         if (auto* box = FindControl<Zestra::Checkbox>(entry.name)) {
@@ -84,12 +87,12 @@ void TOptions::ApplyControls() {
         Zestra::SoundCategoryVolumes[kEffects] = float(std::clamp(slider->value, 0.0, 1.0));
     if (auto* box = FindControl<Zestra::Checkbox>("options_checkbox_muteall"))
         SetMute(box->IsChecked());
-    if (!gGameApp)
+    if (!gGameHost)
         return;
     if (auto* box = FindControl<Zestra::Checkbox>("options_checkbox_fullscreen"))
-        gGameApp->ChangeScreenModeWindowed(!box->IsChecked()); // nothing when the mode stays
+        gGameHost->App().ChangeScreenModeWindowed(!box->IsChecked()); // nothing when the mode stays
     if (auto* box = FindControl<Zestra::Checkbox>("options_checkbox_customcursor"))
-        gGameApp->SetCustomCursor(box->IsChecked());
+        gGameHost->SetCustomCursor(box->IsChecked());
 }
 
 void TOptions::StepSlider(const char* name, double step) {
@@ -101,8 +104,8 @@ void TOptions::StepSlider(const char* name, double step) {
 }
 
 void TOptions::OnOK(void*) {
-    if (gGameApp)
-        gGameApp->mInGameMenu.m_bPauseGameTime = false;
+    if (gGameHost)
+        gGameHost->InGameMenu().m_bPauseGameTime = false;
     hxPauseGameTime(false);
     PlayClickSound();
     ApplyControls();
@@ -112,11 +115,50 @@ void TOptions::OnOK(void*) {
 }
 
 void TOptions::OnCancel(void*) {
-    if (gGameApp)
-        gGameApp->mInGameMenu.m_bPauseGameTime = false;
+    if (gGameHost)
+        gGameHost->InGameMenu().m_bPauseGameTime = false;
     hxPauseGameTime(false);
     PlayClickSound();
     ApplySettings(shownWith_);
     UnloadDialogLayout(kLayout);
     shown_ = false;
+}
+
+// The options dialog's side of the file: the values in effect, read and written.
+
+TPlayerSettings TOptions::PresentSettings() const {
+    TPlayerSettings present;
+    present.soundVolume = Zestra::SoundCategoryVolumes[kEffects];
+    present.musicVolume = Zestra::SoundCategoryVolumes[kMusic];
+    present.ambientVolume = Zestra::SoundCategoryVolumes[kAmbience];
+    present.muteAll = m_bMute;
+    if (gGameHost) {
+        present.windowed = gGameHost->App().mConfig.windowed;
+        present.customCursor = gGameHost->CustomCursor();
+    }
+    return present;
+}
+
+void TOptions::ApplySettings(const TPlayerSettings& settings) {
+    Zestra::SoundCategoryVolumes[kEffects] = settings.soundVolume;
+    Zestra::SoundCategoryVolumes[kMusic] = settings.musicVolume;
+    Zestra::SoundCategoryVolumes[kAmbience] = settings.ambientVolume;
+    if (gGameHost) {
+        if (!gGameHost->EditorMode())
+            gGameHost->App().ChangeScreenModeWindowed(settings.windowed);
+        gGameHost->SetCustomCursor(settings.customCursor);
+    }
+    SetMute(settings.muteAll);
+}
+
+void TOptions::LoadPlayerSettings() {
+    const std::string file = gGameHost ? gGameHost->PlayerSettingsFile() : std::string();
+    ApplySettings(TPlayerSettings::Read(file, PresentSettings()));
+}
+
+bool TOptions::WritePlayerSettings() {
+    if (!gGameHost || gGameHost->EditorMode())
+        return false;
+    const std::string file = gGameHost->PlayerSettingsFile();
+    return !file.empty() && PlayerProfiles::MakeSettingsFolder() && PresentSettings().Write(file);
 }

@@ -4,11 +4,12 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/widgets/ListWidget.h"
-#include "game/app/GameApp.h"
+#include "game/GameHost.h"
+#include "game/menu/DlgYN.h"
 #include "game/menu/Login.h"
 #include "game/menu/Menu.h"
-#include "game/saves/PlayerProfiles.h"
 #include "game/menu/ShellDialog.h"
+#include "game/saves/PlayerProfiles.h"
 #include "platform/Files.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 const char* const kLayout = "screen\\SelectPlayer\\layout.xml";
 const char* const kBegin = "screen\\SelectPlayer\\begin.xml";
 
-TMenu* Menu() { return gGameApp ? gGameApp->mMenu.get() : nullptr; }
+TMenu* Menu() { return gGameHost ? gGameHost->MainMenu() : nullptr; }
 
 } // namespace
 
@@ -65,7 +66,7 @@ void TSelPlr::Show() {
 
 void TSelPlr::OnOK(void*) {
     TMenu* menu = Menu();
-    if (!menu || !gGameApp)
+    if (!menu || !gGameHost)
         return;
     std::string name;
     if (SelectedName(name)) {
@@ -80,8 +81,8 @@ void TSelPlr::OnOK(void*) {
     if (g_pHxAnimationRegistry)
         g_pHxAnimationRegistry->ReleaseAllExceptMainMenu();
     // Nothing of the player before reaches the chosen player's scenes or save.
-    gGameApp->RecreateScenes();
-    gGameApp->ResetSaveDocument();
+    gGameHost->RecreateScenes();
+    gGameHost->ResetSaveDocument();
     if (g_pHxAnimationRegistry)
         g_pHxAnimationRegistry->ReleaseAllExceptMainMenu();
     shown_ = false;
@@ -109,8 +110,8 @@ void TSelPlr::OnRename(void*) {
 void TSelPlr::OnDelete(void*) {
     PlayClickSound();
     std::string name;
-    if (gGameApp && SelectedName(name))
-        gGameApp->mDlgYN.Show(TDlgYN::kDeletePlayer, name, hxMakeFunctor(this, &TSelPlr::OnDeleteConfirmed), nullptr);
+    if (gGameHost && SelectedName(name))
+        gGameHost->DlgYN().Show(TDlgYN::kDeletePlayer, name, hxMakeFunctor(this, &TSelPlr::OnDeleteConfirmed), nullptr);
 }
 
 void TSelPlr::OnDeleteConfirmed(void*) {

@@ -6,7 +6,8 @@
 #include "engine/ui/hxWidget.h"
 #include "engine/ui/hxWidgetCore.h"
 #include "framework/widgets/Widget.h"
-#include "game/app/GameApp.h"
+#include "game/GameHost.h"
+#include "game/media/SoundBank.h"
 
 namespace {
 
@@ -55,6 +56,6 @@ void AddLabelHover(hxCallbackNames& names, const char* enter, const char* leave,
 }
 
 void PlayClickSound() {
-    if (gGameApp)
-        gGameApp->mSoundBank.Play(5, false);
+    if (gGameHost)
+        gGameHost->SoundBank().Play(5, false);
 }

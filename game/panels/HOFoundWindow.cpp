@@ -2,9 +2,11 @@
 
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "game/app/GameApp.h"
-#include "game/panels/PanelWidgets.h"
+#include "game/GameHost.h"
+#include "game/gameplay/Inventory.h"
+#include "game/media/SoundBank.h"
 #include "game/menu/ShellDialog.h"
+#include "game/panels/PanelWidgets.h"
 
 #include <algorithm>
 
@@ -56,13 +58,13 @@ void THOFoundWindow::Show(ThxFunctorBase* continuation, const std::vector<std::s
 
 void THOFoundWindow::OnOk(void*) {
     open_ = false;
-    if (gGameApp)
-        gGameApp->mSoundBank.Stop(5);
+    if (gGameHost)
+        gGameHost->SoundBank().Stop(5);
     UnloadDialogLayout(kLayout, kOpening); // an opening cut short stops with its widgets
     if (std::unique_ptr<ThxFunctorBase> continuation = std::move(continuation_))
         continuation->Invoke(nullptr);
-    if (gGameApp)
-        gGameApp->mInventory.RaiseHud(false);
+    if (gGameHost)
+        gGameHost->Inventory().RaiseHud(false);
 }
 
 void THOFoundWindow::OnMouseEnter(void*) { SetLabelHovered("sof_oktext", true); }

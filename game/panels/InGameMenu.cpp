@@ -5,12 +5,18 @@
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "game/app/GameApp.h"
-#include "game/panels/InGameMenuListener.h"
+#include "framework/app/ZestraAppBase.h"
+#include "game/GameHost.h"
+#include "game/GameStates.h"
+#include "game/gameplay/HiddenObjectGame.h"
+#include "game/gameplay/HiddenObjectsList.h"
+#include "game/gameplay/HintManager.h"
+#include "game/media/Cursor.h"
 #include "game/menu/Menu.h"
-#include "game/panels/PanelWidgets.h"
 #include "game/menu/ShellDialog.h"
-#include "game/scenes/chapter1/Screen_01.h"
+#include "game/panels/HOFoundWindow.h"
+#include "game/panels/InGameMenuListener.h"
+#include "game/panels/PanelWidgets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,12 +62,13 @@ void ResumeGameClock() {
 }
 
 bool OnNarrowScreen() {
-    if (!gGameApp || gGameApp->mConfig.height <= 0)
+    if (!gGameHost)
         return false;
-    return std::fabs(float(gGameApp->mConfig.width) / float(gGameApp->mConfig.height) - 1.333f) < 0.05f;
+    const auto& config = gGameHost->App().mConfig;
+    return config.height > 0 && std::fabs(float(config.width) / float(config.height) - 1.333f) < 0.05f;
 }
 
-std::vector<std::string> Tasks() { return gGameApp ? gGameApp->GetTasks() : std::vector<std::string>(); }
+std::vector<std::string> Tasks() { return gGameHost ? gGameHost->GetTasks() : std::vector<std::string>(); }
 
 } // namespace
 
@@ -128,8 +135,8 @@ void TInGameMenu::SetMode(int mode) {
             if (hxWidget* widget = PanelWidget(name, kWho))
                 widget->SetFloatByName("Left", widget->GetFloatByName("Left") - kNarrowShift, 0);
     }
-    if (gGameApp && gGameApp->mHintManager.m_fLastHintUse == 0)
-        gGameApp->mHintManager.ResetProgressAnimations();
+    if (gGameHost && gGameHost->HintManager().m_fLastHintUse == 0)
+        gGameHost->HintManager().ResetProgressAnimations();
 }
 
 void TInGameMenu::Update() {
@@ -161,7 +168,7 @@ void TInGameMenu::OpenFastMenu() {
 void TInGameMenu::OnFastMenuOpened(void*) { m_bPauseGameTime = true; }
 
 void TInGameMenu::OnExitToMenuButtonClick(void*) {
-    if (gGameApp && gGameApp->mFoundWindow.IsOpen())
+    if (gGameHost && gGameHost->FoundWindow().IsOpen())
         return;
     OpenFastMenu();
 }
@@ -189,8 +196,8 @@ void TInGameMenu::OnFastMenuOptions(void*) {
     PlayClickSound();
     if (g_pHxManager)
         g_pHxManager->UnloadLayout(FastMenuLayoutForMode(m_iMode));
-    if (gGameApp)
-        gGameApp->mMenu->m_Options.Show();
+    if (gGameHost)
+        gGameHost->MainMenu()->m_Options.Show();
 }
 
 void TInGameMenu::OnFastMenuExit(void*) {
@@ -213,13 +220,13 @@ void TInGameMenu::OnFastMenuHelpClose(void*) {
 // ---- buttons of the panel ----
 
 void TInGameMenu::OnMenuBookButtonEnter(void*) {
-    if (gGameApp)
-        gGameApp->mCursor.SetKind(5);
+    if (gGameHost)
+        gGameHost->Cursor().SetKind(5);
 }
 
 void TInGameMenu::OnMenuBookButtonExit(void*) {
-    if (gGameApp)
-        gGameApp->mCursor.SetKind(1);
+    if (gGameHost)
+        gGameHost->Cursor().SetKind(1);
 }
 
 void TInGameMenu::OnCaseMenuClose(void*) {
@@ -318,11 +325,8 @@ void TInGameMenu::UpdateJournalArrows() {
 }
 
 void TInGameMenu::AdvanceTutorial(int from, int to) {
-    auto* first = dynamic_cast<TScreen_01*>(gGameApp ? gGameApp->GetScene(STATE_SCREEN_01) : nullptr);
-    if (!first || !first->m_bTutorialStarted || first->m_iCurrentMessage != from)
-        return;
-    first->m_iCurrentMessage = to;
-    first->ShowTutorialStep();
+    if (auto* first = dynamic_cast<TJournalTutorial*>(gGameHost ? gGameHost->GetScene(STATE_SCREEN_01) : nullptr))
+        first->AdvanceJournalTutorial(from, to);
 }
 
 // ---- the saved game ----
@@ -343,8 +347,8 @@ void TInGameMenu::LoadState(TiXmlElement* parent) {
     if (g_pHxManager)
         g_pHxManager->UnloadLayout(LayoutPathForMode(m_iMode));
     SetMode(m_iMode);
-    if (gGameApp) {
-        gGameApp->mObjectList.ClearItems();
-        gGameApp->mHintManager.Init();
+    if (gGameHost) {
+        gGameHost->ObjectList().ClearItems();
+        gGameHost->HintManager().Init();
     }
 }

@@ -7,3 +7,13 @@ public:
 protected:
     ~TInGameMenuListener() = default;
 };
+
+// What the in-game menu tells the first location, whose tutorial waits for the journal
+// wherever the player opens it: the journal opened (step 0 to 1) or closed (step 1 to 2).
+class TJournalTutorial {
+public:
+    virtual void AdvanceJournalTutorial(int from, int to) = 0;
+
+protected:
+    ~TJournalTutorial() = default;
+};

@@ -4,7 +4,16 @@
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "game/app/GameApp.h"
+#include "game/GameHost.h"
+#include "game/GameStates.h"
+#include "game/gameplay/HiddenObjectsList.h"
+#include "game/gameplay/HiddenObjectsListPic.h"
+#include "game/gameplay/HintManager.h"
+#include "game/gameplay/Inventory.h"
+#include "game/media/Cursor.h"
+#include "game/media/SoundBank.h"
+#include "game/panels/HintWindow.h"
+#include "game/panels/InGameMenu.h"
 #include "game/saves/ProgramIni.h"
 #include "platform/LinkLauncher.h"
 
@@ -30,30 +39,30 @@ TScreenDemoEnd::TScreenDemoEnd() {
 }
 
 void TScreenDemoEnd::Enter() {
-    if (!g_pHxManager || !gGameApp || !g_pHxAnimationRegistry)
+    if (!g_pHxManager || !gGameHost || !g_pHxAnimationRegistry)
         return;
     g_pHxManager->ClearLayouts();
-    gGameApp->mPictureList.Clear();
-    gGameApp->mCursor.Init();
+    gGameHost->PictureList().Clear();
+    gGameHost->Cursor().Init();
     g_pHxManager->LoadLayout("screen\\DemoEnd\\layout.xml", true);
-    gGameApp->mInGameMenu.SetMode(1);
-    gGameApp->mInGameMenu.m_pListener = this;
-    gGameApp->mObjectList.ClearItems();
-    gGameApp->mInventory.SetListener(this);
-    gGameApp->mHintManager.SetHintMaker(this);
-    gGameApp->mInventory.HidePanel();
+    gGameHost->InGameMenu().SetMode(1);
+    gGameHost->InGameMenu().m_pListener = this;
+    gGameHost->ObjectList().ClearItems();
+    gGameHost->Inventory().SetListener(this);
+    gGameHost->HintManager().SetHintMaker(this);
+    gGameHost->Inventory().HidePanel();
     for (int k = 1; k <= 8; ++k)
         AddTargetObject("Target_S" + std::to_string(k), 2); // the action cursor
     LoadState(false);
     link_ = ReadProgramIni("DEMO_URL", 1024);
-    gGameApp->mInGameMenu.SetFinalAction("");
+    gGameHost->InGameMenu().SetFinalAction("");
     g_pHxAnimationRegistry->PlayAnimationTotalRange(kFadeIn, false, nullptr);
     ShowSelectedPicture();
 }
 
 bool TScreenDemoEnd::MakeHint() {
-    if (gGameApp)
-        gGameApp->mHintWindow.ShowText(Loc.GetMessage(".\\ScreenDemoEnd.cpp", "You reached the demo end."));
+    if (gGameHost)
+        gGameHost->HintWindow().ShowText(Loc.GetMessage(".\\ScreenDemoEnd.cpp", "You reached the demo end."));
     return false;
 }
 
@@ -77,8 +86,8 @@ void TScreenDemoEnd::ShowSelectedPicture() {
 }
 
 void TScreenDemoEnd::Update() {
-    if (leave_ && gGameApp && gGameApp->GetState() == STATE_DEMOEND)
-        gGameApp->SetState(STATE_MAIN_MENU);
+    if (leave_ && gGameHost && gGameHost->GetState() == STATE_DEMOEND)
+        gGameHost->SetState(STATE_MAIN_MENU);
 }
 
 void TScreenDemoEnd::OnLinkClick(void* sender) {
@@ -89,8 +98,8 @@ void TScreenDemoEnd::OnLinkClick(void* sender) {
 }
 
 void TScreenDemoEnd::OnNoClick(void*) {
-    if (gGameApp)
-        gGameApp->mSoundBank.Play(5, false);
+    if (gGameHost)
+        gGameHost->SoundBank().Play(5, false);
     OnInGameMenuExit();
 }
 
@@ -107,14 +116,14 @@ void TScreenDemoEnd::OnFadeOutDone(void* sender) {
 }
 
 void TScreenDemoEnd::SaveState() {
-    if (!gGameApp)
+    if (!gGameHost)
         return;
     TiXmlElement scene("ScreenDemoEnd");
     scene.SetAttribute("version", 1);
-    gGameApp->ReplaceSaveSection("ScreenDemoEndState")->InsertEndChild(scene);
+    gGameHost->ReplaceSaveSection("ScreenDemoEndState")->InsertEndChild(scene);
 }
 
 void TScreenDemoEnd::LoadState(bool stateOnly) {
-    if (!stateOnly && gGameApp && gGameApp->FindSaveSection("ScreenDemoEndState"))
+    if (!stateOnly && gGameHost && gGameHost->FindSaveSection("ScreenDemoEndState"))
         ShowSelectedPicture();
 }

@@ -10,7 +10,9 @@
 #include "framework/sound/SoundEngine.h"
 #include "framework/sound/SoundFiles.h"
 #include "framework/sound/SoundStream.h"
-#include "game/app/GameApp.h"
+#include "game/GameHost.h"
+#include "game/media/Cursor.h"
+#include "game/media/SoundBank.h"
 #include "game/panels/PanelWidgets.h"
 #include "platform/DebugOutput.h"
 
@@ -94,8 +96,8 @@ void TTrailer::Start(ThxFunctorBase* endCallback) {
     phraseTime_ = phraseStart_ = 0;
     if (fullScreen_ && g_pHxManager) {
         g_pHxManager->ClearLayouts();
-        if (gGameApp)
-            gGameApp->mCursor.Init();
+        if (gGameHost)
+            gGameHost->Cursor().Init();
     }
     const std::string layout = File("\\layout.xml");
     if (g_pHxManager)
@@ -260,8 +262,8 @@ void TTrailer::OnClick(void*) {
     if (fullScreen_) {
         if (phraseTime_ == 0)
             return; // the first click that counts comes after the first phrase
-        if (gGameApp)
-            gGameApp->mSoundBank.Play(5, false);
+        if (gGameHost)
+            gGameHost->SoundBank().Play(5, false);
     }
     ShowNextPhrase();
 }
@@ -269,8 +271,8 @@ void TTrailer::OnClick(void*) {
 void TTrailer::OnSkip(void*) {
     if (index_ > int(phrases_.size()))
         return; // the closing runs already
-    if (gGameApp)
-        gGameApp->mSoundBank.Play(5, false);
+    if (gGameHost)
+        gGameHost->SoundBank().Play(5, false);
     index_ = int(phrases_.size());
     ShowNextPhrase();
 }
@@ -296,7 +298,7 @@ void TTrailer::OnFadeOutDone(void*) {
 
 void TTrailer::OnFinalFadeOutDone(void*) {
     ReleaseMusic();
-    if (gGameApp)
-        gGameApp->SetState(nextState_);
+    if (gGameHost)
+        gGameHost->SetState(nextState_);
     StopAnimations();
 }

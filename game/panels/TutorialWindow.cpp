@@ -4,9 +4,11 @@
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "game/app/GameApp.h"
-#include "game/panels/PanelWidgets.h"
+#include "game/GameHost.h"
+#include "game/gameplay/Inventory.h"
 #include "game/menu/ShellDialog.h"
+#include "game/panels/PanelWidgets.h"
+#include "game/saves/SaveFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,8 +97,8 @@ void TTutorialWindow::Close() {
 void TTutorialWindow::OnClosed(void*) {
     UnloadDialogLayout(kLayout, kArrowLoop); // the arrow's loop goes with its widgets
     RunDone();
-    if (gGameApp)
-        gGameApp->mInventory.RaiseHud(false);
+    if (gGameHost)
+        gGameHost->Inventory().RaiseHud(false);
     m_bOpened = false;
 }
 
@@ -149,15 +151,12 @@ void TTutorialWindow::Update() {
 }
 
 void TTutorialWindow::SaveState(TiXmlElement* root) {
-    if (!root)
+    TiXmlElement* element = SaveFile::ReplaceSection(root, "TutorialWindow");
+    if (!element)
         return;
-    if (TiXmlElement* old = root->FirstChildElement("TutorialWindow"))
-        root->RemoveChild(old);
-    TiXmlElement element("TutorialWindow");
-    element.SetAttribute("version", 1);
-    element.SetAttribute("m_bOpened", m_bOpened ? 1 : 0);
-    element.SetAttribute("m_bDisabled", m_bDisabled ? 1 : 0);
-    root->InsertEndChild(element);
+    element->SetAttribute("version", 1);
+    element->SetAttribute("m_bOpened", m_bOpened ? 1 : 0);
+    element->SetAttribute("m_bDisabled", m_bDisabled ? 1 : 0);
 }
 
 void TTutorialWindow::LoadState(TiXmlElement* root) {

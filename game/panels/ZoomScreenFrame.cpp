@@ -5,10 +5,13 @@
 #include "engine/ui/hxPropertyText.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/Utilities.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/app/GameApp.h"
-#include "game/panels/PanelWidgets.h"
+#include "game/GameHost.h"
+#include "game/media/Cursor.h"
 #include "game/media/RunTimeAnimation.h"
+#include "game/media/SoundBank.h"
+#include "game/panels/PanelWidgets.h"
 
 #include <algorithm>
 #include <set>
@@ -26,14 +29,14 @@ std::set<hxWidget*>* LayoutWidgets(const std::string& file) {
 }
 
 void SetCursorKind(int kind) {
-    if (gGameApp)
-        gGameApp->mCursor.SetKind(kind);
+    if (gGameHost)
+        gGameHost->Cursor().SetKind(kind);
 }
 
 // The pointer of the widget manager lies on the widget (its rectangle and its hit mask).
 bool PointerOver(hxWidget& widget) {
     Zestra::Widget* frame = widget.GetFrameworkWidget();
-    Zestra::WidgetManager* widgets = gGameApp ? gGameApp->GetWidgetManager() : nullptr;
+    Zestra::WidgetManager* widgets = gGameHost ? gGameHost->App().GetWidgetManager() : nullptr;
     if (!frame || !widgets || !frame->visible)
         return false;
     const Zestra::IntPoint at = frame->ScreenPosition();
@@ -281,8 +284,8 @@ void TZoomScreenFrame::Hide() {
 }
 
 void TZoomScreenFrame::StartClose() {
-    if (gGameApp)
-        gGameApp->mSoundBank.PlayRandomSuccess();
+    if (gGameHost)
+        gGameHost->SoundBank().PlayRandomSuccess();
     DisableClose();
     if (!g_pHxManager)
         return;

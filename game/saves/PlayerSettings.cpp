@@ -1,9 +1,5 @@
 #include "game/saves/PlayerSettings.h"
 
-#include "framework/sound/SoundEngine.h"
-#include "game/app/GameApp.h"
-#include "game/menu/Options.h"
-#include "game/saves/PlayerProfiles.h"
 #include "platform/Profile.h"
 
 #include <algorithm>
@@ -65,50 +61,4 @@ bool TPlayerSettings::Write(const std::string& iniFile) const {
     for (const auto& flag : kFlags)
         values.emplace_back(flag.key, this->*flag.value ? "1" : "0");
     return platform::WritePrivateProfileValues(kSection, values, iniFile);
-}
-
-// The options dialog's side of the file: the values in effect, read and written.
-
-namespace {
-
-// Sound categories of the three volumes.
-const int kEffects = 0, kMusic = 1, kAmbience = 3;
-
-} // namespace
-
-TPlayerSettings TOptions::PresentSettings() const {
-    TPlayerSettings present;
-    present.soundVolume = Zestra::SoundCategoryVolumes[kEffects];
-    present.musicVolume = Zestra::SoundCategoryVolumes[kMusic];
-    present.ambientVolume = Zestra::SoundCategoryVolumes[kAmbience];
-    present.muteAll = m_bMute;
-    if (gGameApp) {
-        present.windowed = gGameApp->mConfig.windowed;
-        present.customCursor = gGameApp->mCustomCursor;
-    }
-    return present;
-}
-
-void TOptions::ApplySettings(const TPlayerSettings& settings) {
-    Zestra::SoundCategoryVolumes[kEffects] = settings.soundVolume;
-    Zestra::SoundCategoryVolumes[kMusic] = settings.musicVolume;
-    Zestra::SoundCategoryVolumes[kAmbience] = settings.ambientVolume;
-    if (gGameApp) {
-        if (!gGameApp->mEditorMode)
-            gGameApp->ChangeScreenModeWindowed(settings.windowed);
-        gGameApp->SetCustomCursor(settings.customCursor);
-    }
-    SetMute(settings.muteAll);
-}
-
-void TOptions::LoadPlayerSettings() {
-    const std::string file = gGameApp ? gGameApp->PlayerSettingsFile() : std::string();
-    ApplySettings(TPlayerSettings::Read(file, PresentSettings()));
-}
-
-bool TOptions::WritePlayerSettings() {
-    if (!gGameApp || gGameApp->mEditorMode)
-        return false;
-    const std::string file = gGameApp->PlayerSettingsFile();
-    return !file.empty() && PlayerProfiles::MakeSettingsFolder() && PresentSettings().Write(file);
 }

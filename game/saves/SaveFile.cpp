@@ -120,4 +120,12 @@ std::string KeepCopy(const std::string& path, const std::string& tag) {
     return copy;
 }
 
+TiXmlElement* ReplaceSection(TiXmlElement* parent, const char* name) {
+    if (!parent)
+        return nullptr;
+    if (TiXmlElement* old = parent->FirstChildElement(name))
+        parent->RemoveChild(old);
+    return parent->InsertEndChild(TiXmlElement(name))->ToElement();
+}
+
 } // namespace SaveFile

@@ -6,6 +6,7 @@
 #include <string>
 
 class TiXmlDocument;
+class TiXmlElement;
 
 namespace SaveFile {
 
@@ -32,5 +33,9 @@ std::string MoveAside(const std::string& path);
 // A copy "<file>.<tag><N>" of the file (the first number free); empty when there was
 // nothing to copy or the copy failed.
 std::string KeepCopy(const std::string& path, const std::string& tag);
+
+// A section of the document written anew: the parent's child of that name removed and an
+// empty one appended at the end, which is returned; null without a parent.
+TiXmlElement* ReplaceSection(TiXmlElement* parent, const char* name);
 
 } // namespace SaveFile

@@ -154,6 +154,15 @@ GameDriver::~GameDriver() {
         Quit();
 }
 
+void GameDriver::Restart(Options options) {
+    std::shared_ptr<GameProfile> profile = Profile();
+    if (Running())
+        Quit();
+    parts_.reset(); // the old game's parts go before the new one's are made
+    parts_ = std::make_unique<Parts>();
+    Start(std::move(profile), std::move(options));
+}
+
 void GameDriver::Start(std::shared_ptr<GameProfile> profile, Options options) {
     Parts& p = *parts_;
     p.profile = std::move(profile);

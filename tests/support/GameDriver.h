@@ -177,6 +177,9 @@ public:
     void Restart();
     // The window closed by the user: the framework's shutdown, then the program's end.
     void Close();
+    // The game quit as at the driver's end, then started again on the same profile, as a
+    // new driver on it starts.
+    void Restart(Options options);
 
 private:
     struct Parts;

@@ -240,6 +240,13 @@ void TScreen_01::NextTutorialStep() {
     ShowTutorialStep();
 }
 
+void TScreen_01::AdvanceJournalTutorial(int from, int to) {
+    if (!m_bTutorialStarted || m_iCurrentMessage != from)
+        return;
+    m_iCurrentMessage = to;
+    ShowTutorialStep();
+}
+
 bool TScreen_01::MouseDown(int x, int y, int button, int clicks) {
     // The journal's and the close-up's steps go at any press; the step stays.
     if (m_iCurrentMessage == 7 || m_iCurrentMessage == 1)

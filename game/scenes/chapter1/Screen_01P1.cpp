@@ -58,6 +58,15 @@ TScreen_01P1::TScreen_01P1() : TMiniGameScene("01P1", 1011, kLayout, kCartState,
 
 // ---- entering ----
 
+void TScreen_01P1::LoadLayouts() {
+    TMiniGameScene::LoadLayouts();
+    pieceWidgets_.clear();
+    for (const TArrowPiece& piece : board.pieces) {
+        const std::string name = PieceName(piece);
+        pieceWidgets_.emplace_back(OptionalWidget(name), OptionalWidget(name + "_b"));
+    }
+}
+
 void TScreen_01P1::RegisterObjects() {
     AddTargetObject("Target_Back", 5);
     for (const TArrowPiece& piece : board.pieces) {
@@ -162,10 +171,9 @@ void TScreen_01P1::UpdateScene() {
 
 void TScreen_01P1::AnimateArrowPieces(float dt) {
     board.Animate(dt);
-    for (const TArrowPiece& piece : board.pieces) {
-        const std::string name = PieceName(piece);
-        hxWidget* top = OptionalWidget(name);
-        hxWidget* under = OptionalWidget(name + "_b");
+    for (size_t i = 0; i < board.pieces.size() && i < pieceWidgets_.size(); ++i) {
+        const TArrowPiece& piece = board.pieces[i];
+        const auto [top, under] = pieceWidgets_[i];
         const float left = 198.0f + 106.0f * piece.x, topEdge = 47.0f + 106.0f * piece.y;
         for (hxWidget* widget : {top, under}) {
             if (!widget)

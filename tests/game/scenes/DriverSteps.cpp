@@ -5,6 +5,7 @@
 #include "game/gameplay/HiddenObjectGame.h"
 #include "tests/support/GameDriver.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -151,6 +152,20 @@ void RunSteps(GameDriver& game, const std::vector<DriverStep>& list) {
         if (::testing::Test::HasFatalFailure())
             return;
     }
+}
+
+size_t StepIndex(const std::vector<DriverStep>& list, const std::string& described, size_t from) {
+    for (size_t i = from; i < list.size(); ++i)
+        if (list[i].Describe() == described)
+            return i;
+    ADD_FAILURE() << "no step " << described;
+    return list.size();
+}
+
+std::vector<DriverStep> StepsUntil(const std::vector<DriverStep>& list, size_t& next, const std::string& described) {
+    const size_t from = std::min(next, list.size());
+    next = StepIndex(list, described, from);
+    return {list.begin() + long(from), list.begin() + long(next)};
 }
 
 } // namespace testing_support

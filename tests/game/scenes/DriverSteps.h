@@ -64,6 +64,14 @@ DriverStep FindAllObjects(int state);
 // Runs the steps in order; a step that fails names itself and its place in the list.
 void RunSteps(GameDriver& game, const std::vector<DriverStep>& list);
 
+// Tests cut a path by its steps' names, so that a step added to it moves no cut.
+// The place of the first step at or after from that Describe() names so ("press sof_ok");
+// the list's size, and a failed test, when there is none.
+size_t StepIndex(const std::vector<DriverStep>& list, const std::string& described, size_t from = 0);
+// The steps from next up to the first one at or after it so described, not including it;
+// next then indexes that step.
+std::vector<DriverStep> StepsUntil(const std::vector<DriverStep>& list, size_t& next, const std::string& described);
+
 // The pieces of a state's scene that can be found now: accessible, not found, counted.
 std::vector<std::string> FindablePieces(GameDriver& game, int state);
 

@@ -94,16 +94,17 @@ protected:
 TEST_F(FirstLocation, TheStoryThenTheTutorialsTenStepsToTheCamp) {
     Start(1);
     std::vector<DriverStep> path = FirstLocationOpeningPath(TutorialAnswer::kAccept);
+    auto before = [&path](const char* described) { return path.begin() + long(StepIndex(path, described)); };
     // Before the vision: the colonel in, his story told, the panel hidden meanwhile.
-    path.insert(path.begin() + 2, Call("the colonel waits", [this](GameDriver& g) {
+    path.insert(before("press Target_Colonel"), Call("the colonel waits", [this](GameDriver& g) {
                     EXPECT_EQ(Scene().m_iCurState, 1);
                     EXPECT_TRUE(g.App().mInventory.IsPanelHidden());
                 }));
-    path.insert(path.begin() + 4, Call("his story", [this](GameDriver& g) {
+    path.insert(before("press tr011_background"), Call("his story", [this](GameDriver& g) {
                     EXPECT_EQ(Scene().m_iCurState, 2);
                     EXPECT_TRUE(g.HasWidget("tr011_background"));
                 }));
-    path.insert(path.end() - 1, Call("the offer", [this](GameDriver& g) {
+    path.insert(before("press YN_Yes"), Call("the offer", [this](GameDriver& g) {
                     EXPECT_EQ(Scene().m_iCurState, 3);
                     EXPECT_TRUE(Scene().m_bDemonicCartAnimPlayed);
                     EXPECT_FLOAT_EQ(

@@ -104,10 +104,11 @@ TEST_F(ExcavationTest, FirstSearchListsTwelveAndGivesTheSlingshot) {
     std::vector<testing_support::DriverStep> path = testing_support::ExcavationSearch1Path();
     ASSERT_EQ(path.back().kind, testing_support::DriverStep::Kind::kUntilState);
     path.pop_back(); // the found window's OK is the last step
-    RunSteps(game, std::vector<testing_support::DriverStep>(path.begin(), path.begin() + 9)); // the shards
+    size_t next = 0;
+    RunSteps(game, testing_support::StepsUntil(path, next, "press u_sling")); // the shards
     EXPECT_EQ(game.Property("i_amphora", "Color"), "0xffffffff");
     EXPECT_TRUE(Piece("i_amphora")->bAccesible);
-    RunSteps(game, std::vector<testing_support::DriverStep>(path.begin() + 9, path.end()));
+    RunSteps(game, std::vector<testing_support::DriverStep>(path.begin() + long(next), path.end()));
     TScreen_02H1& scene = Scene();
     EXPECT_EQ(scene.m_iAmphoraFlags, 15);
     EXPECT_TRUE(scene.m_bSlingSet);
