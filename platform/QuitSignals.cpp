@@ -59,6 +59,10 @@ void InstallQuitSignals() {
 
 bool TakeQuitSignal() { return g_pendingSignal.exchange(0) != 0; }
 
+int PendingQuitSignal() { return g_pendingSignal.load(); }
+
+void EndByQuitSignal(int sig) { Interrupt(sig); }
+
 ScopedSignalInterrupt::ScopedSignalInterrupt() : previous_(g_interrupt.exchange(true)) {
     if (int sig = g_pendingSignal.exchange(0))
         Interrupt(sig);

@@ -12,6 +12,11 @@ namespace platform {
 void InstallQuitSignals();
 // True, once, when a caught signal asked for a quit since the last call.
 bool TakeQuitSignal();
+// The caught signal that asked for a quit and was not taken yet; 0 when none.
+int PendingQuitSignal();
+// Ends the process as the signal would, after removing the temporary files of unfinished
+// atomic writes: for a thread that cannot wait for the loop to quit.
+[[noreturn]] void EndByQuitSignal(int sig);
 
 // While one lives, a caught signal interrupts the process instead; a quit asked for
 // before it was made interrupts at once.
