@@ -71,6 +71,16 @@ run_and_stop() {
   return 0
 }
 
+# Waits until a window of that title shows while the process runs (at most 30 s).
+wait_for_box() {
+  for _ in $(seq 1 600); do
+    xwininfo -root -tree 2>/dev/null | grep -q "\"$2\"" && return 0
+    kill -0 "$1" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
 # True once the process catches the signal (bit n-1 of SigCgt), i.e. its handlers exist.
 catches() {
   local mask
@@ -299,15 +309,11 @@ case $mode in
     unset SDL_VIDEODRIVER
     "$prog" -bogus >"$scratch/log" 2>&1 &
     pid=$!
-    shown=0
-    for _ in $(seq 1 400); do
-      if xwininfo -root -tree 2>/dev/null | grep -q '"FATAL ERROR"'; then shown=1; break; fi
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.05
-    done
+    wait_for_box "$pid" "FATAL ERROR"
+    shown=$?
     kill -s KILL "$pid" 2>/dev/null # the box waits for a click
     wait "$pid" 2>/dev/null
-    [ $shown = 1 ] || fail "no message box was shown"
+    [ $shown = 0 ] || fail "no message box was shown"
     ;;
   quit-at-message-box)
     exec "$(dirname "$0")/xvfb.sh" "$0" "$prog" quit-at-message-box-inner
@@ -323,13 +329,7 @@ case $mode in
     mkdir -p "$scratch/gamedata"
     "$prog" -changedir="$scratch/gamedata" >"$scratch/log" 2>&1 &
     pid=$!
-    shown=0
-    for _ in $(seq 1 600); do
-      if xwininfo -root -tree 2>/dev/null | grep -q '"Not saved"'; then shown=1; break; fi
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.05
-    done
-    [ $shown = 1 ] || { kill -s KILL "$pid" 2>/dev/null; fail "no message box was shown"; }
+    wait_for_box "$pid" "Not saved" || { kill -s KILL "$pid" 2>/dev/null; fail "no message box was shown"; }
     kill -s TERM "$pid"
     ended=0
     for _ in $(seq 1 40); do
