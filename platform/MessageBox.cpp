@@ -6,16 +6,6 @@
 
 #include <SDL.h>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <dirent.h>
-#include <mutex>
-#include <set>
-#include <thread>
-#include <unistd.h>
 
 namespace platform {
 
@@ -47,71 +37,6 @@ const char* ButtonText(int id) {
     default: return "No";
     }
 }
-
-// The processes this process started that still run.
-std::set<pid_t> ChildProcesses() {
-    std::set<pid_t> children;
-    const pid_t self = ::getpid();
-    DIR* proc = ::opendir("/proc");
-    if (!proc)
-        return children;
-    while (dirent* ent = ::readdir(proc)) {
-        if (ent->d_name[0] < '1' || ent->d_name[0] > '9')
-            continue;
-        char line[512];
-        FILE* f = std::fopen(("/proc/" + std::string(ent->d_name) + "/stat").c_str(), "r");
-        if (!f)
-            continue;
-        const bool read = std::fgets(line, sizeof line, f) != nullptr;
-        std::fclose(f);
-        // "pid (name) state ppid ...": the name may hold anything, so the last ')' ends it.
-        const char* end = read ? std::strrchr(line, ')') : nullptr;
-        char state = 0;
-        int parent = 0;
-        if (end && std::sscanf(end + 1, " %c %d", &state, &parent) == 2 && parent == self)
-            children.insert(pid_t(std::atoi(ent->d_name)));
-    }
-    ::closedir(proc);
-    return children;
-}
-
-// While a box waits for its click the loop cannot take a quit signal: one that arrives
-// meanwhile closes the box (SDL shows it from a process of its own) and ends the program
-// as the signal would. What was saved stays; unfinished writes are removed.
-class QuitWhileBoxShown {
-public:
-    QuitWhileBoxShown() : before_(ChildProcesses()), watcher_([this] { Watch(); }) {}
-    ~QuitWhileBoxShown() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        wake_.notify_all();
-        watcher_.join();
-    }
-    QuitWhileBoxShown(const QuitWhileBoxShown&) = delete;
-    QuitWhileBoxShown& operator=(const QuitWhileBoxShown&) = delete;
-
-private:
-    void Watch() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (!wake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return done_; })) {
-            const int sig = PendingQuitSignal();
-            if (!sig)
-                continue;
-            for (pid_t child : ChildProcesses())
-                if (!before_.count(child))
-                    ::kill(child, SIGKILL);
-            EndByQuitSignal(sig);
-        }
-    }
-
-    const std::set<pid_t> before_; // children that are no box of ours
-    std::mutex mutex_;             // guards done_
-    std::condition_variable wake_;
-    bool done_ = false;
-    std::thread watcher_; // last: it starts with everything above made
-};
 
 } // namespace
 
@@ -165,8 +90,10 @@ int SdlMessageBoxes::ShowUtf8(const std::string& caption, const std::string& tex
     int pressed = -1;
     int failed = 1;
     // A quit asked for already comes with the loop's next step: no box to hold it up.
+    // While the box waits for its click the loop cannot take one: a quit signal then ends
+    // the program at once, with the box (SDL shows it from a process of its own).
     if (!PendingQuitSignal()) {
-        QuitWhileBoxShown quit;
+        ScopedSignalInterrupt quit(ScopedSignalInterrupt::kWithNewChildren);
         failed = SDL_ShowMessageBox(&data, &pressed);
     }
     if (failed != 0 || pressed < 0) {
