@@ -18,6 +18,7 @@
 #include "game/menu/Menu.h"
 #include "game/panels/Trailer.h"
 #include "game/panels/ZoomScreenFrame.h"
+#include "game/saves/PlayerProfiles.h"
 #include "game/gameplay/HiddenObjectGame.h"
 #include "platform/DebugOutput.h"
 #include "platform/WindowService.h"
@@ -188,6 +189,8 @@ void GameApp::InitGame(bool editorMode, int startNumber) {
     mStartNumber = startNumber;
     mConfig.want3D = true;
     Init();
+    // Writes a kill cut short leave their temporary files; this instance holds the lock now.
+    PlayerProfiles::RemoveUnfinishedWrites();
     mTesters.Load(*this);
     mConfig.waitForVSync = true;
     mCallbacks.Add("MainMenuPlayClick", this, &GameApp::OnMainMenuPlayClick);
