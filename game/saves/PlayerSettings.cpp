@@ -1,5 +1,7 @@
 #include "game/saves/PlayerSettings.h"
 
+#include "game/saves/PlayerProfiles.h"
+
 #include "platform/Profile.h"
 
 #include <algorithm>
