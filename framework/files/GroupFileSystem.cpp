@@ -213,6 +213,16 @@ bool FindSubFolder(GroupFindData& data, bool first) {
     return false;
 }
 
+// The folder as given and as a native path, each with its trailing separator.
+void SetBaseFolder(const std::string& folder, State& s) {
+    s.baseFolder = folder.empty() ? std::string("./") : folder;
+    if (!IsSeparator(s.baseFolder.back()))
+        s.baseFolder += '/';
+    s.baseNative = platform::ToNativePath(s.baseFolder);
+    if (s.baseNative.empty() || s.baseNative.back() != '/')
+        s.baseNative += '/';
+}
+
 // The table made of a folder that does not change while the process runs, kept for the
 // next start on it.
 struct KeptScan {
@@ -252,12 +262,7 @@ bool TakeKeptScan(const std::string& folder, State& s) {
     if (!kept.made || kept.folder.empty() || folder != kept.folder)
         return false;
     std::lock_guard<std::mutex> tableGuard(s.lock);
-    s.baseFolder = folder.empty() ? std::string("./") : folder;
-    if (!IsSeparator(s.baseFolder.back()))
-        s.baseFolder += '/';
-    s.baseNative = platform::ToNativePath(s.baseFolder);
-    if (s.baseNative.empty() || s.baseNative.back() != '/')
-        s.baseNative += '/';
+    SetBaseFolder(folder, s);
     s.archivePaths = kept.archivePaths;
     s.entries = kept.entries;
     s.sortedCount = s.entries.size();
@@ -293,12 +298,7 @@ void InitGroupFileSystem(const std::string& folder) {
     }
     // Build the new table apart, then swap it in.
     State fresh;
-    fresh.baseFolder = folder.empty() ? std::string("./") : folder;
-    if (!IsSeparator(fresh.baseFolder.back()))
-        fresh.baseFolder += '/';
-    fresh.baseNative = platform::ToNativePath(fresh.baseFolder);
-    if (fresh.baseNative.empty() || fresh.baseNative.back() != '/')
-        fresh.baseNative += '/';
+    SetBaseFolder(folder, fresh);
 
     std::vector<FileTableEntry> records;
     ScanGroupArchives(fresh, records);
