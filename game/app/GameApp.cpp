@@ -23,6 +23,8 @@
 #include "platform/DebugOutput.h"
 #include "platform/WindowService.h"
 
+#include <algorithm>
+
 GameApp* gGameApp = nullptr;
 
 namespace {
@@ -294,6 +296,7 @@ void GameApp::UpdateFrame() {
     Trace("clock pause");
     if (mInGameMenu.m_bPauseGameTime)
         hxPauseGameTime(true);
+    NoteMenuReady();
     Trace("crystal shards");
     ApplyCrystalShardRule();
 }
@@ -318,6 +321,21 @@ void GameApp::Redraw(const Zestra::IntRect* rect) {
                 game->DrawDebugOverlay(graphics);
     }
     ZestraAppBase::Redraw(rect);
+}
+
+void GameApp::NoteMenuReady() {
+    if (mMenuReadyNoted)
+        return;
+    if (mLogosFirstUpdate < 0 && mState >= STATE_LARKSPIRE_LOGO)
+        mLogosFirstUpdate = UpdateCount();
+    if (mState != STATE_MAIN_MENU || mMenu->IsBusy())
+        return;
+    mMenuReadyNoted = true;
+    // The updates since the first logo are the logos' and the menu fade's own timing.
+    const int animated = (UpdateCount() - std::max(mLogosFirstUpdate, 0)) * mConfig.frameTime;
+    Zestra::DebugStartStep(
+        Zestra::StrFormat("main menu taking input (%d ms of it the logos' and the fade's own animations)", animated)
+            .c_str());
 }
 
 void GameApp::PreShutdown() {

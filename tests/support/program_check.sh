@@ -4,7 +4,7 @@
 #   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | demo
 #     | hangup | term-at-start | bad-settings | special-files | settings-limit | many-values
 #     | makegroup-interrupt | makegroup-names | packscr-clash | changedir-missing | no-display | missing-data | message-box
-#     | tools-data-folder | quit-at-message-box | unfinished-writes
+#     | tools-data-folder | quit-at-message-box | unfinished-writes | speed <data folder>
 # Exits 77 (skipped) when Xvfb is missing for the xvfb check.
 set -u
 set -m # background jobs keep SIGINT, as in a terminal
@@ -389,6 +389,35 @@ case $mode in
     grep -q 'Invalid command line parameter: -bogus' "$scratch/log" || fail "no message for the unknown switch"
     ;;
   dummy-term) SDL_VIDEODRIVER=dummy run_and_stop TERM ;;
+  speed)
+    # Figures of the start and of a still main menu on the sample data, printed with their
+    # goals (they hold for an optimised build; the sanitizers' builds only show them).
+    data=${3:?the data folder}
+    SDL_VIDEODRIVER=dummy VESPERIN3_VERBOSE=1 "$prog" -changedir="$data" >"$scratch/log" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 1200); do
+      grep -q 'Start: main menu taking input' "$scratch/log" && break
+      kill -0 "$pid" 2>/dev/null || fail "the program ended before its main menu"
+      sleep 0.05
+    done
+    grep -q 'Start: main menu taking input' "$scratch/log" || fail "no main menu"
+    grep '^Start: ' "$scratch/log"
+    first=$(sed -n 's/^Start: first picture after \([0-9]*\) ms$/\1/p' "$scratch/log")
+    ready=$(sed -n 's/^Start: main menu taking input (\([0-9]*\) ms .*) after \([0-9]*\) ms$/\2 \1/p' "$scratch/log")
+    echo "first picture: ${first} ms after the start (goal: within 500 ms)"
+    echo "main menu taking input: $(( ${ready% *} - ${ready#* } )) ms besides the logos' and the fade's own ${ready#* } ms (goal: within 1500 ms)"
+    ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+    sleep 1
+    before=$(ticks "$pid")
+    sleep 3
+    after=$(ticks "$pid")
+    echo "a still main menu: $(( (after - before) * 100 / $(getconf CLK_TCK) / 3 )) % of a core over 3 s (goal: under 5 %)"
+    kill -s TERM "$pid"
+    wait "$pid"
+    rc=$?
+    [ $rc = 0 ] || fail "exit code $rc after SIGTERM"
+    grep -Eq 'Avg FPS' "$scratch/log" && grep -E 'Update Count|Draw Count|Avg FPS' "$scratch/log"
+    ;;
   missing-data)
     # On an empty data folder the texts' workbook is missing, and the report says so at the end.
     export VESPERIN_MISSING_DATA=$scratch/missing.txt
