@@ -3,7 +3,6 @@
 #include "game/app/GameApp.h"
 #include "game/scenes/chapter2/Screen_09.h"
 #include "game/scenes/chapter2/Screen_10.h"
-#include "game/scenes/chapter2/Screen_10P1.h"
 #include "game/scenes/chapter2/Screen_12.h"
 #include "game/scenes/chapter2/Screen_13.h"
 #include "game/scenes/chapter2/Screen_14.h"
@@ -70,7 +69,6 @@ TEST(SceneStubs, TheLaterChaptersStubsStoreTheMembersOtherScenesRead) {
     const std::vector<std::pair<int, std::function<bool&(THiddenObjectGame*)>>> flags = {
         {25, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_09&>(*s).m_bScr10Opened; }},
         {26, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_10&>(*s).m_bHatchetUsed; }},
-        {27, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_10P1&>(*s).m_bHatchedUsed; }},
         {30, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_12&>(*s).m_bWeightyYokeUsed; }},
         {30, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_12&>(*s).m_bCurrentSwitched; }},
         {30, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_12&>(*s).m_bFireStarted; }},
