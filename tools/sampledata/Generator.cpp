@@ -8,7 +8,7 @@
 #include "engine/ui/hxWidgetClassTable.h"
 #include "engine/ui/hxWidgetCore.h"
 #include "framework/graphics/codecs/ImageLib.h"
-#include "game/CursorPictures.h"
+#include "game/media/CursorPictures.h"
 #include "platform/TextEncoding.h"
 #include "tools/sampledata/BoxPainter.h"
 #include "tools/sampledata/Captions.h"

@@ -6,7 +6,7 @@
 #include "tests/game/scenes/ForestWayTest.h"
 
 #include "framework/sound/SoundEngine.h"
-#include "game/Menu.h"
+#include "game/menu/Menu.h"
 
 #include <functional>
 #include <memory>
