@@ -6,6 +6,8 @@
 #include "game/scenes/chapter2/Screen_08.h"
 #include "game/scenes/chapter2/Screen_09.h"
 #include "game/scenes/chapter2/Screen_10.h"
+#include "game/scenes/chapter2/Screen_10H1.h"
+#include "game/scenes/chapter2/Screen_10P1.h"
 #include "tests/game/scenes/chapter2/LocationTest.h"
 #include "tests/game/scenes/chapter2/Screen_09Paths.h"
 #include "tests/game/scenes/chapter2/Screen_10Paths.h"
@@ -248,7 +250,10 @@ TEST_F(BridgePlayer, HintsLeadThroughTheLateChainThenDownToTheIslandWhileItHasWo
     says("I should use rope here...", "Target_Screen_10");
     CarryTo("inventory_long_rope", "Target_Screen_10");
     game.AdvanceMs(1000);
-    // Nothing left here: back, or down while the island has work.
+    // Nothing left here: back, or down while the island has work. The island's own
+    // searches answer no, so its work is the hatchet alone.
+    Install<AnsweringScene<TScreen_10P1>>(27);
+    Install<AnsweringScene<TScreen_10H1>>(28);
     pointsOnly("Target_Back", false);
     grant("inventory_hatchet2", "Hatchet");
     pointsOnly("Target_Screen_10", false);
