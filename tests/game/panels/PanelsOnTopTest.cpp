@@ -325,8 +325,19 @@ void CheckPanels(GameDriver& game, int state) {
     for (int k = 0; location && k < int(location->CloseUps().size()); ++k) {
         ASSERT_TRUE(location->OpenZoom(k, true, true)) << "close-up " << k;
         game.AdvanceMs(800);
-        ExpectOnTop(game, {location->CloseUps()[size_t(k)].layout, location->FrameOf(k)->LayoutFile()},
-                    "close-up " + std::to_string(k + 1));
+        const std::string& layout = location->CloseUps()[size_t(k)].layout;
+        ExpectOnTop(game, {layout, location->FrameOf(k)->LayoutFile()}, "close-up " + std::to_string(k + 1));
+        // What shows over an open close-up: the tutorial pointing into it, a message.
+        std::set<hxWidget*>* inside = g_pHxManager->GetLayoutWidgets(layout);
+        ASSERT_TRUE(inside && !inside->empty());
+        app.mTutorialWindow.ShowStep(kLongText, NameOf((*inside->begin())->GetFrameworkWidget()), nullptr);
+        app.mHintWindow.ShowText(kLongText);
+        game.AdvanceMs(500);
+        ExpectOnTop(game, {"screen\\Tutorial\\layout.xml"}, "the tutorial over close-up " + std::to_string(k + 1));
+        ExpectOnTop(game, {"screen\\HintWindow\\layout.xml"}, "a message over close-up " + std::to_string(k + 1));
+        app.mTutorialWindow.Close();
+        app.mHintWindow.Close();
+        game.AdvanceMs(500);
         location->OpenZoom(k, false, true);
         game.AdvanceMs(1200);
     }
