@@ -12,7 +12,7 @@
 #include "framework/graphics/codecs/ImageLib.h"
 #include "framework/widgets/Widget.h"
 #include "platform/FolderWatcher.h"
-#include "tests/framework/app/TestApp.h"
+#include "tests/tools/sampledata/DataFolder.h"
 #include "tools/sampledata/BoxPainter.h"
 #include "tools/sampledata/Captions.h"
 #include "tools/sampledata/Manifest.h"
@@ -140,23 +140,7 @@ TEST(Captions, ALongCaptionWrapsOrShrinksInsideItsBoxNeverCut) {
 // The generated data of the game, read as the game reads it.
 class SampleData : public ::testing::Test {
 protected:
-    void SetUp() override {
-        app = std::make_unique<TestApp>();
-        hxRegisterFxWidgetClasses(); // the scenes' particle sources, as the game registers them
-        Zestra::InitGroupFileSystem(VESPERIN_SAMPLE_DATA_DIR "/");
-        hxInit(app.get(), false);
-        hxResourceCacheOptions options;
-        options.folder = VESPERIN_SAMPLE_DATA_DIR "/";
-        options.watcher = std::make_unique<platform::HeadlessFolderWatcher>();
-        delete g_pHxResourceCache;
-        g_pHxResourceCache = new hxResourceCache(std::move(options));
-    }
-    void TearDown() override {
-        hxShutdown();
-        app.reset();
-        Zestra::ReleaseGroupFileSystem();
-    }
-    std::unique_ptr<TestApp> app;
+    sampledata_tests::OpenDataFolder data{VESPERIN_SAMPLE_DATA_DIR "/"};
 };
 
 TEST_F(SampleData, ClickAreasWithoutAPictureDrawNothingButTakeTheClicks) {
