@@ -7,6 +7,8 @@
 #include "game/scenes/StoryScenes.h"
 #include "game/scenes/chapter2/Screen_09.h"
 
+#include <algorithm>
+
 namespace {
 
 const int kTent = 20, kRiver = 23, kLock = 24, kBridge = 25, kOldMansHouse = 41;
@@ -283,6 +285,12 @@ void TScreen_08::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) {
 
 void TScreen_08::RefreshSceneObjects() {
     TLocationScene::RefreshSceneObjects();
+    // An open close-up shows its whole layout: its finds stay out of sight (and out of the
+    // way of its targets) until they are there to be taken.
+    for (const char* find : {"rusty_saber", "z2_seal_ring", "z2_bucket", "z2_fake_crystal"})
+        if (std::none_of(pickableObjects.begin(), pickableObjects.end(),
+                         [find](const TPickableObject& pickable) { return pickable.widgetName == find; }))
+            SetVisible(find, false);
     const bool sparkles = CurrentDifficulty() == 1;
     SetVisible("Particle_zoom_1", sparkles && !m_bRustySaberTaken);
     SetVisible("Particle_zoom_2", sparkles && !(m_bFakeCrystalTaken && m_bBucketTaken));

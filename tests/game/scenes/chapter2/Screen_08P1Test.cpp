@@ -270,4 +270,88 @@ TEST_F(GateLockScene, ThePlayerPriesTheCoverSetsTheLockpickAndSolvesTheThreeLeve
     EXPECT_FALSE(Visible("Target_Screen_08_p1"));
 }
 
+
+// The skip button in level 2, pressed while its win still plays: the third level's win
+// opens the lock, and the level change under way does not take the lock back.
+TEST_F(GateLockScene, TheSkipInLevelTwoOpensTheLockForGood) {
+    Enter(kLock);
+    const std::vector<testing_support::DriverStep> path = testing_support::LockPath();
+    size_t next = 0;
+    RunUntil(path, next, "press u_arrow");
+    RunThrough(path, next, "wait 1500 ms");
+    ASSERT_EQ(Lock().m_iCurState, 2);
+    WaitUntil(Hints().m_fSkipStartTime, 45.1f);
+    RunUntil(path, next, "wait 1500 ms");
+    ASSERT_TRUE(Playing("screen\\Screen_08_p1\\level_2_win.xml"));
+    Skip();
+    EXPECT_EQ(Lock().m_iCurState, 3);
+    EXPECT_FALSE(Hints().m_bSkipMode);
+    EXPECT_EQ(game.App().mInGameMenu.m_strFinalAction, "");
+    EXPECT_TRUE(Playing("screen\\Screen_08_p1\\level_3_win.xml"));
+    EXPECT_TRUE(Visible("A1")) << "the third level's parts, as its showing ends";
+    EXPECT_FALSE(Visible("otjim05"));
+    ASSERT_TRUE(game.RunUntilState(kBridge));
+    EXPECT_EQ(Lock().m_iCurState, 4);
+}
+
+// The skip button's filled time goes with "Target_Back" (whole seconds) and comes back on
+// entry; the back button leaves it. A saved board no level could make loads as the start
+// of the level.
+TEST_F(GateLockScene, TheSkipTimeAndTheBoardComeBackAndABadBoardGivesWayToTheStart) {
+    Enter(kLock);
+    const std::vector<testing_support::DriverStep> path = testing_support::LockPath();
+    size_t next = 0;
+    RunUntil(path, next, "press u_arrow");
+    game.Click("u_arrow");
+    const TLockBoard moved = Lock().m_Cells;
+    ASSERT_FALSE(Same(moved, Start(1)));
+    WaitUntil(Hints().m_fSkipStartTime, 12.9f);
+    LeaveBy("Target_Back", kRiver);
+    EXPECT_EQ(SavedAttribute("Screen_08P1", "m_fSkipPassedTime"), "12");
+    const std::string section = game.SaveSection("Screen_08P1_State");
+    EXPECT_NE(section.find("m_iTinOpenerCnt=\"2\" m_bLockPickUsed=\"1\" m_bLongStickTaken=\"1\" "
+                           "m_fSkipPassedTime=\"12\" m_Cells_size=\"13\" m_Cells0kind=\"1\" m_Cells0x=\"0\" "
+                           "m_Cells0y=\"0\" m_Cells0wname=\"play\""),
+              std::string::npos)
+        << section;
+
+    game.AdvanceMs(600);
+    game.Click("tr081_skip");
+    game.AdvanceMs(1000);
+    LeaveBy("Target_Screen_08_p1", kLock);
+    game.AdvanceMs(600);
+    EXPECT_TRUE(Hints().m_bSkipMode);
+    EXPECT_NEAR(hxGetGameTime() - Hints().m_fSkipStartTime, 12.6f, 0.3f) << "resumed from the saved whole seconds";
+    EXPECT_TRUE(Same(Lock().m_Cells, moved));
+    game.AdvanceMs(2000);
+    game.Click("GAMEMENU_ListTarget");
+    ASSERT_TRUE(game.RunUntilState(kRiver));
+    EXPECT_EQ(SavedAttribute("Screen_08P1", "m_fSkipPassedTime"), "12") << "the back button keeps it";
+
+    // The moved board written out whole, with one attribute spoilt.
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+    Attributes board = {{"m_Cells_size", std::to_string(moved.size())}};
+    for (size_t i = 0; i < moved.size(); ++i) {
+        const std::string cell = "m_Cells" + std::to_string(i);
+        board.insert(board.end(), {{cell + "kind", std::to_string(moved[i].kind)},
+                                   {cell + "x", std::to_string(moved[i].x)},
+                                   {cell + "y", std::to_string(moved[i].y)},
+                                   {cell + "wname", moved[i].wname}});
+    }
+    const Attributes spoilt[] = {
+        {},
+        {{"m_Cells_size", "2147483648"}},
+        {{"m_Cells3kind", "9"}},
+        {{"m_Cells2wname", "Target_Back"}},
+    };
+    for (const Attributes& edit : spoilt) {
+        SCOPED_TRACE(edit.empty() ? "as saved" : edit.front().first);
+        Attributes edited = board;
+        edited.insert(edited.end(), edit.begin(), edit.end());
+        ReloadEdited("Screen_08P1", edited);
+        EXPECT_EQ(Lock().m_iCurState, 1);
+        EXPECT_TRUE(Same(Lock().m_Cells, edit.empty() ? moved : Start(1)));
+    }
+}
+
 } // namespace screen_08p1_test

@@ -11,12 +11,15 @@ const int64_t kRiverBeat = 1000;
 const int64_t kRiverFlight = 1500;
 // The sand running through the sieve.
 const int64_t kRiverPour = 2200;
+// The story read, while the music crosses over to its track.
+const int64_t kRiverStory = 5500;
 const char* const kRiverMould = "z2_Target_use_molten_red_glass";
 } // namespace
 
 std::vector<DriverStep> RiverPath() {
     return {
         Wait(600), // the fade-in; the story starts at its end
+        Wait(kRiverStory),
         Press("tr081_skip"),
         Wait(kRiverBeat),
         Press("Target_use_fish-hook"),
