@@ -18,6 +18,10 @@ void DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Debug output only asked for (platform::VerboseOutput): lists and set-up details.
 void DebugDetailPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string CommaSeparate(int value);
+// Where the start spends its time: the entry notes the program's start, and the start's
+// steps print their moment since it as details (VESPERIN3_VERBOSE).
+void NoteProgramStart();
+void DebugStartStep(const char* step);
 
 std::string Trim(const std::string& text);
 bool StringToInt(const std::string& text, int& value);

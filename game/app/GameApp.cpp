@@ -18,9 +18,12 @@
 #include "game/menu/Menu.h"
 #include "game/panels/Trailer.h"
 #include "game/panels/ZoomScreenFrame.h"
+#include "game/saves/PlayerProfiles.h"
 #include "game/gameplay/HiddenObjectGame.h"
 #include "platform/DebugOutput.h"
 #include "platform/WindowService.h"
+
+#include <algorithm>
 
 GameApp* gGameApp = nullptr;
 
@@ -188,6 +191,8 @@ void GameApp::InitGame(bool editorMode, int startNumber) {
     mStartNumber = startNumber;
     mConfig.want3D = true;
     Init();
+    // Writes a kill cut short leave their temporary files; this instance holds the lock now.
+    PlayerProfiles::RemoveUnfinishedWrites();
     mTesters.Load(*this);
     mConfig.waitForVSync = true;
     mCallbacks.Add("MainMenuPlayClick", this, &GameApp::OnMainMenuPlayClick);
@@ -291,6 +296,7 @@ void GameApp::UpdateFrame() {
     Trace("clock pause");
     if (mInGameMenu.m_bPauseGameTime)
         hxPauseGameTime(true);
+    NoteMenuReady();
     Trace("crystal shards");
     ApplyCrystalShardRule();
 }
@@ -315,6 +321,21 @@ void GameApp::Redraw(const Zestra::IntRect* rect) {
                 game->DrawDebugOverlay(graphics);
     }
     ZestraAppBase::Redraw(rect);
+}
+
+void GameApp::NoteMenuReady() {
+    if (mMenuReadyNoted)
+        return;
+    if (mLogosFirstUpdate < 0 && mState >= STATE_LARKSPIRE_LOGO)
+        mLogosFirstUpdate = UpdateCount();
+    if (mState != STATE_MAIN_MENU || mMenu->IsBusy())
+        return;
+    mMenuReadyNoted = true;
+    // The updates since the first logo are the logos' and the menu fade's own timing.
+    const int animated = (UpdateCount() - std::max(mLogosFirstUpdate, 0)) * mConfig.frameTime;
+    Zestra::DebugStartStep(
+        Zestra::StrFormat("main menu taking input (%d ms of it the logos' and the fade's own animations)", animated)
+            .c_str());
 }
 
 void GameApp::PreShutdown() {

@@ -198,6 +198,10 @@ public:
 private:
     // Sets a state's screen up and enters it; SetState without the depth guard.
     void ChangeState(int state, bool noSave);
+    // The start's last moment for VESPERIN3_VERBOSE: the main menu taking input.
+    void NoteMenuReady();
+    int mLogosFirstUpdate = -1;
+    bool mMenuReadyNoted = false;
     void StartLogo(const char* layout, const char* animation, int startFrame, int endFrame, bool totalRange,
                    void (GameApp::*onEnd)(void*));
     void OnPublisherLogoEnd(void* sender);

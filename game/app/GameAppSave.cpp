@@ -41,7 +41,13 @@ bool GameApp::SaveGame(const std::string& path) {
     root->SetAttribute("version", SaveFile::kVersion);
     root->SetAttribute("state", mState);
     root->SetAttribute("stateStr", GameStateName(mState));
-    root->SetAttribute("m_iDifficulty", mMenu->m_Difficulty.m_iDifficulty);
+    // A level never chosen (a "-screen" start skips the dialog) is no level to save: left
+    // out, the next load keeps the menu's.
+    const int level = mMenu->m_Difficulty.m_iDifficulty;
+    if (level >= 1 && level <= 3)
+        root->SetAttribute("m_iDifficulty", level);
+    else
+        root->RemoveAttribute("m_iDifficulty");
     if (mCurrentScreen)
         mCurrentScreen->Save();
     mCursor.SaveState(root);

@@ -2,6 +2,11 @@
 
 #include "engine/loc/hxLocalization.h"
 #include "framework/files/GroupFileSystem.h"
+#include "platform/Files.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -86,12 +91,47 @@ void RegisterLocalizationGroups(hxLocalization& loc) {
         loc.RegisterGroup(group[0], group[1]);
 }
 
+namespace {
+
+// The rows of the last workbook read, with its bytes: a later start of the same process
+// on an unchanged workbook copies them instead of parsing the file again.
+struct ReadWorkbook {
+    std::mutex lock;
+    std::string bytes;
+    std::vector<hxLocRow> rows;
+};
+
+ReadWorkbook& LastWorkbook() {
+    static ReadWorkbook last;
+    return last;
+}
+
+void LoadGameWorkbook(hxLocalization& loc, const std::string& path) {
+    std::string bytes;
+    const bool read = platform::ReadWholeFile(path, bytes);
+    ReadWorkbook& last = LastWorkbook();
+    std::lock_guard<std::mutex> guard(last.lock);
+    if (read && !bytes.empty() && bytes == last.bytes) {
+        for (const hxLocRow& row : last.rows)
+            loc.InsertRow(row);
+        return;
+    }
+    loc.LoadWorkbook(path);
+    last.bytes = read ? std::move(bytes) : std::string();
+    last.rows.assign(loc.Rows().begin(), loc.Rows().end());
+}
+
+} // namespace
+
 void StartLocalization(hxLocalization& loc, bool editorMode) {
+    // A start begins from an empty table, also when the process started the game before.
+    loc.m_groups.clear();
+    loc.ClearRows();
     // The workbook writer lists the groups in the order they are registered.
     loc.m_iWorkbookFormat = 2;
     RegisterLocalizationGroups(loc);
     // Without a workbook every text shows its original.
-    loc.LoadWorkbook(Zestra::GetGroupBaseFolder() + "loc.xml");
+    LoadGameWorkbook(loc, Zestra::GetGroupBaseFolder() + "loc.xml");
     if (editorMode)
         loc.m_bShowOriginals = 1;
     loc.SetLanguage(0);

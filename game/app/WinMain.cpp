@@ -1,5 +1,6 @@
 #include "game/app/WinMain.h"
 
+#include "framework/Utilities.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/files/GroupTools.h"
 #include "framework/graphics/PackScreens.h"
@@ -73,6 +74,7 @@ GameStart PrepareGame(const std::string& commandLine) {
         return start;
     }
     Zestra::InitGroupFileSystem(folder);
+    Zestra::DebugStartStep("data table");
     if (commandLine.find("-makegroup") != std::string::npos) {
         start.ended = true;
         start.exitCode = Zestra::MakeGroupArchive();
@@ -85,6 +87,7 @@ GameStart PrepareGame(const std::string& commandLine) {
     }
 
     StartLocalization(Loc, start.editorMode);
+    Zestra::DebugStartStep("localisation");
     if (RunLocalizationTool(commandLine, Loc, start.exitCode)) {
         start.ended = true;
         return start;
@@ -95,9 +98,11 @@ GameStart PrepareGame(const std::string& commandLine) {
 
 void StartGame(GameApp& app, const GameStart& start) {
     app.InitGame(start.editorMode, start.startNumber);
+    Zestra::DebugStartStep("window and display");
     hxSetAnimationRegistryMaker(&hxMakeAnimationRegistry);
     hxRegisterFxWidgetClasses();
     hxInit(&app, start.editorMode);
+    Zestra::DebugStartStep("engine");
 }
 
 void EndGame(std::unique_ptr<GameApp>& app) {
@@ -106,6 +111,7 @@ void EndGame(std::unique_ptr<GameApp>& app) {
 }
 
 int WinMain(const std::string& commandLine) {
+    Zestra::NoteProgramStart();
     GameStart start = PrepareGame(commandLine);
     if (start.ended)
         return start.exitCode;

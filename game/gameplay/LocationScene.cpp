@@ -30,7 +30,8 @@ void SetLayoutProperty(const std::string& layout, const char* property, const ch
 void LoadOnLayer(const std::string& layout, int layer) {
     if (g_pHxManager)
         g_pHxManager->LoadLayout(layout, true);
-    SetLayoutProperty(layout, "Layer", std::to_string(layer).c_str());
+    if (layer > 0)
+        SetLayoutProperty(layout, "Layer", std::to_string(layer).c_str());
 }
 
 } // namespace

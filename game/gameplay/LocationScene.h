@@ -43,8 +43,8 @@ public:
 protected:
     // In the constructor; its index for OpenZoom.
     int AddCloseUp(TCloseUp closeUp);
-    // A layout loaded with the close-ups, its widgets on that layer, that no close-up
-    // shows.
+    // A layout loaded with the close-ups, its widgets on that layer (0: the layers its
+    // file gives them), that no close-up shows.
     void AddCloseUpLayout(std::string layout, int layer = 10);
     TZoomScreenFrame* FrameOf(int k) const;
 

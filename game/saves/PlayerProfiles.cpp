@@ -14,6 +14,8 @@ namespace {
 const char* const kGameIni = "game.ini";
 // The Windows buffer "PlayerName" was read into held this many characters and its end.
 const size_t kPlayerNameBuffer = 260;
+// Numbered copies beside a file: the first free number up to this.
+const int kMaxCopies = 1000;
 
 // Windows-1252 codes with no character.
 bool IsUndefinedCode(unsigned char c) { return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D; }
@@ -115,7 +117,10 @@ bool Remove(const std::string& name) {
 }
 
 std::string ReadLastPlayer() {
-    std::string name = platform::GetPrivateProfileString("Game", "PlayerName", "", SettingsFolder() + kGameIni);
+    const std::string file = SettingsFolder() + kGameIni;
+    if (!ClaimFile(file))
+        return std::string();
+    std::string name = platform::GetPrivateProfileString("Game", "PlayerName", "", file);
     if (name.size() >= kPlayerNameBuffer)
         name.resize(kPlayerNameBuffer - 1);
     std::string why;
@@ -127,7 +132,33 @@ std::string ReadLastPlayer() {
 }
 
 bool WriteLastPlayer(const std::string& name) {
-    return MakeSettingsFolder() && platform::WritePrivateProfileString("Game", "PlayerName", name.c_str(), SettingsFolder() + kGameIni);
+    const std::string file = SettingsFolder() + kGameIni;
+    return MakeSettingsFolder() && ClaimFile(file) &&
+           platform::WritePrivateProfileString("Game", "PlayerName", name.c_str(), file);
 }
+
+bool ClaimFile(const std::string& path) {
+    const platform::FileInfo info = platform::GetEntryInfo(path);
+    if (!info.exists || info.isRegular)
+        return true;
+    const std::string aside = FreeCopyName(path, "rejected");
+    if (!aside.empty() && platform::RenameFileNoReplace(path, aside)) {
+        platform::OutputDebugString("Player file refused (not a regular file), moved aside: " + aside + "\n");
+        return true;
+    }
+    platform::OutputDebugString("Player file refused (not a regular file): " + path + "\n");
+    return false;
+}
+
+std::string FreeCopyName(const std::string& path, const std::string& tag) {
+    for (int n = 1; n <= kMaxCopies; ++n) {
+        std::string name = path + "." + tag + std::to_string(n);
+        if (!platform::GetEntryInfo(name).exists)
+            return name;
+    }
+    return std::string();
+}
+
+void RemoveUnfinishedWrites() { platform::RemoveStaleTemporaryFiles(SettingsFolder()); }
 
 } // namespace PlayerProfiles

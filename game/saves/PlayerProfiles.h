@@ -44,4 +44,14 @@ bool Remove(const std::string& name);
 std::string ReadLastPlayer();
 bool WriteLastPlayer(const std::string& name);
 
+// A file of the folder (a save, an options file, "game.ini") may be read or written: true
+// when nothing or a regular file has its name. Anything else there (a link, wherever it
+// points; a pipe; a device; a folder) is refused on the debug output and moved aside to
+// the first free "<file>.rejected<N>"; false when it could not be moved.
+bool ClaimFile(const std::string& path);
+// The first "<path>.<tag><N>" (N from 1) that names nothing; empty when a thousand do.
+std::string FreeCopyName(const std::string& path, const std::string& tag);
+// Removes the temporary files that writes into the folder cut short by a kill left.
+void RemoveUnfinishedWrites();
+
 } // namespace PlayerProfiles

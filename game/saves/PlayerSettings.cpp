@@ -1,5 +1,7 @@
 #include "game/saves/PlayerSettings.h"
 
+#include "game/saves/PlayerProfiles.h"
+
 #include "platform/Profile.h"
 
 #include <algorithm>
@@ -39,21 +41,23 @@ int VolumePercent(float volume) { return int(std::lround(std::clamp(volume, 0.0f
 
 TPlayerSettings TPlayerSettings::Read(const std::string& iniFile, const TPlayerSettings& present) {
     TPlayerSettings read = present;
+    // No file, or none the game may read: the present volumes and the default flags.
+    const bool readable = !iniFile.empty() && PlayerProfiles::ClaimFile(iniFile);
     for (const auto& volume : kVolumes) {
         int percent = VolumePercent(present.*volume.value);
-        if (!iniFile.empty())
+        if (readable)
             percent = platform::GetPrivateProfileInt(kSection, volume.key, percent, iniFile);
         read.*volume.value = float(std::clamp(percent, 0, 100) * 0.01);
     }
     for (const auto& flag : kFlags)
         read.*flag.value =
-            iniFile.empty() ? flag.byDefault
-                            : platform::GetPrivateProfileInt(kSection, flag.key, flag.byDefault ? 1 : 0, iniFile) != 0;
+            !readable ? flag.byDefault
+                      : platform::GetPrivateProfileInt(kSection, flag.key, flag.byDefault ? 1 : 0, iniFile) != 0;
     return read;
 }
 
 bool TPlayerSettings::Write(const std::string& iniFile) const {
-    if (iniFile.empty())
+    if (iniFile.empty() || !PlayerProfiles::ClaimFile(iniFile))
         return false;
     std::vector<std::pair<std::string, std::string>> values;
     for (const auto& volume : kVolumes)

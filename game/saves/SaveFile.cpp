@@ -2,6 +2,7 @@
 
 #include "framework/files/XmlFile.h"
 #include "game/GameStates.h"
+#include "game/saves/PlayerProfiles.h"
 #include "platform/DebugOutput.h"
 #include "platform/Files.h"
 
@@ -15,8 +16,14 @@ namespace {
 // A save names at most this many tasks, each at most this long.
 const size_t kMaxTasks = 1024;
 const size_t kMaxTaskName = 255;
-// Numbered copies beside a save: the first free number up to this.
-const int kMaxCopies = 1000;
+// The difficulty levels.
+const int kEasiest = 1, kHardest = 3;
+
+// The bytes of a save, read only when it is a regular file of its folder: never through
+// a link, and a pipe or device is no save.
+bool ReadSaveBytes(const std::string& path, std::string& data) {
+    return platform::ReadWholeFile(path, data, kMaxBytes, platform::Links::Refuse);
+}
 
 // The root's attributes and the task list, as the game reads them.
 bool ContentUsable(TiXmlDocument& doc, std::string& why) {
@@ -30,13 +37,15 @@ bool ContentUsable(TiXmlDocument& doc, std::string& why) {
         why = "version " + std::string(root->Attribute("version") ? root->Attribute("version") : "missing");
         return false;
     }
-    // The quit request and numbers outside the table are no state to resume.
-    if (!root->Attribute("state", &state) || state < STATE_NONE || state > STATE_GAMEEND) {
+    // Only the states the game saves in can be resumed: the scenes and the end screens.
+    // The ones before them (logos, menu, intro, trailer) leave nothing to enter or no way
+    // out, and the quit request is none.
+    if (!root->Attribute("state", &state) || state < kFirstSceneState || state > kLastSceneState) {
         why = "no game state";
         return false;
     }
-    if (root->Attribute("m_iDifficulty") && (!root->Attribute("m_iDifficulty", &difficulty) || difficulty < 0 ||
-                                             difficulty > 3)) {
+    if (root->Attribute("m_iDifficulty") && (!root->Attribute("m_iDifficulty", &difficulty) ||
+                                             difficulty < kEasiest || difficulty > kHardest)) {
         why = "no difficulty level";
         return false;
     }
@@ -52,16 +61,6 @@ bool ContentUsable(TiXmlDocument& doc, std::string& why) {
     return true;
 }
 
-// The first "<path>.<tag><N>" that does not exist.
-std::string FreeName(const std::string& path, const std::string& tag) {
-    for (int n = 1; n <= kMaxCopies; ++n) {
-        std::string name = path + "." + tag + std::to_string(n);
-        if (!platform::FileExists(name))
-            return name;
-    }
-    return std::string();
-}
-
 } // namespace
 
 Check Read(const std::string& path, TiXmlDocument& doc, std::string* why) {
@@ -73,28 +72,33 @@ Check Read(const std::string& path, TiXmlDocument& doc, std::string* why) {
         doc.Clear();
         return Check::Rejected;
     };
-    const platform::FileInfo info = platform::GetFileInfo(path);
+    const platform::FileInfo info = platform::GetEntryInfo(path);
     if (path.empty() || !info.exists)
         return Check::Missing;
-    if (!info.isFolder && info.size == 0)
+    // A link (wherever it points), a pipe, a device or a folder: the autosave would replace
+    // it, or reading it would follow it out of the folder or never end.
+    if (!info.isRegular)
+        return rejected("not a regular file");
+    if (info.size == 0)
         return Check::Fresh;
-    if (info.isFolder || info.size > int64_t(kMaxBytes))
-        return rejected("not a file of at most 16 MiB");
+    if (info.size > int64_t(kMaxBytes))
+        return rejected("larger than 16 MiB");
     std::string data;
-    if (!platform::ReadWholeFile(path, data, kMaxBytes))
+    if (!ReadSaveBytes(path, data))
         return rejected("unreadable");
-    if (data.find('\0') != std::string::npos || !Zestra::XmlNestingWithin(data, Zestra::kMaxXmlNesting))
+    if (data.empty())
+        return Check::Fresh; // emptied since the look
+    if (data.find('\0') != std::string::npos)
         return rejected("not an XML document");
-    doc.Parse(data.c_str());
-    if (doc.Error())
-        return rejected(std::string("not an XML document: ") + doc.ErrorDesc());
+    if (!Zestra::ParseXmlText(std::move(data), doc, Zestra::XmlEncoding::Declared))
+        return rejected(std::string("not an XML document") + (doc.Error() ? std::string(": ") + doc.ErrorDesc() : ""));
     if (!ContentUsable(doc, reason))
         return rejected(reason);
     return Check::Usable;
 }
 
 std::string MoveAside(const std::string& path) {
-    const std::string aside = FreeName(path, "rejected");
+    const std::string aside = PlayerProfiles::FreeCopyName(path, "rejected");
     if (aside.empty() || !platform::RenameFileNoReplace(path, aside)) {
         platform::OutputDebugString("Saved game could not be moved aside: " + path + "\n");
         return std::string();
@@ -108,11 +112,10 @@ std::string MoveAside(const std::string& path) {
 
 std::string KeepCopy(const std::string& path, const std::string& tag) {
     std::string data;
-    const platform::FileInfo info = platform::GetFileInfo(path);
-    if (!info.exists || info.isFolder || info.size == 0 || info.size > int64_t(kMaxBytes) ||
-        !platform::ReadWholeFile(path, data, kMaxBytes))
+    const platform::FileInfo info = platform::GetEntryInfo(path);
+    if (!info.isRegular || info.size == 0 || info.size > int64_t(kMaxBytes) || !ReadSaveBytes(path, data))
         return std::string();
-    const std::string copy = FreeName(path, tag);
+    const std::string copy = PlayerProfiles::FreeCopyName(path, tag);
     if (copy.empty() || !platform::WriteFileAtomically(copy, data)) {
         platform::OutputDebugString("No copy kept of the saved game: " + path + "\n");
         return std::string();

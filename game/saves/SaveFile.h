@@ -19,7 +19,8 @@ enum class Check {
     Missing,  // no file
     Fresh,    // empty: a player without a game yet
     Usable,   // parsed into the document
-    Rejected, // unreadable, malformed, another version or hostile content
+    Rejected, // no regular file of its folder (a link, pipe, device or folder), unreadable,
+              // malformed, another version, a state the game never saves in or hostile content
 };
 
 // Reads and checks a saved game; doc holds it when the answer is Usable. why, when given,

@@ -4,6 +4,7 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/MissingData.h"
+#include "framework/files/GroupFileSystem.h"
 #include "framework/widgets/ListWidget.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -199,6 +200,8 @@ void GameDriver::Start(std::shared_ptr<GameProfile> profile, Options options) {
         return device;
     });
 
+    // The generated data stays as it is for the whole test program: scanned once.
+    Zestra::SetUnchangingDataFolder(VESPERIN_SAMPLE_DATA_DIR);
     if (options.dataFolder.empty())
         options.dataFolder = VESPERIN_SAMPLE_DATA_DIR;
     if (!options.programFiles.empty() || !options.missingFiles.empty())

@@ -44,3 +44,33 @@ TEST(LocalizationStart, GroupsInTheirOrderThenTheWorkbookOfTheDataFolder) {
     EXPECT_EQ(loc.Get("Play"), "Play");
     Zestra::ReleaseGroupFileSystem();
 }
+
+// The program's later starts (a test program starts many games) find the same table, not
+// one grown by every start, and read a workbook anew once its bytes changed.
+TEST(LocalizationStart, EachStartBeginsFromAnEmptyTableAndFollowsTheWorkbook) {
+    testing_support::TempDir dir;
+    auto write = [&dir](const char* german) {
+        hxLocalization translator;
+        translator.m_iWorkbookFormat = 2;
+        hxLocRow row(hxLocalization::kColumns);
+        row[0] = "Look at the tree";
+        row[3] = german;
+        row[hxLocalization::kGroupColumn] = "screen_01_msg";
+        translator.InsertRow(row);
+        ASSERT_TRUE(translator.SaveWorkbook(dir.Path() + "loc.xml"));
+    };
+    write("Sieh den Baum an");
+    Zestra::InitGroupFileSystem(dir.Path());
+    hxLocalization loc;
+    for (const char* german : {"Sieh den Baum an", "Sieh den Baum an", "Schau den Baum an"}) {
+        SCOPED_TRACE(german);
+        write(german);
+        StartLocalization(loc, false);
+        EXPECT_EQ(loc.Rows().size(), 1u);
+        EXPECT_EQ(loc.m_groups.size(), 70u);
+        loc.SetLanguage(2);
+        EXPECT_STREQ(loc.GetMessage(".\\Screen_01.cpp", "Look at the tree"), german);
+        loc.SetLanguage(0);
+    }
+    Zestra::ReleaseGroupFileSystem();
+}

@@ -67,11 +67,16 @@ TEST_P(Smoke, EveryStateEntersRunsSavesAndComesBack) {
             EXPECT_EQ(saved.empty(), element.empty() || savedState != state);
         }
         GameDriver again(profile, GameDriver::Options());
-        ASSERT_TRUE(again.Reload());
-        EXPECT_EQ(again.State(), savedState);
-        again.RunFrames(10);
-        ASSERT_TRUE(again.Save());
-        EXPECT_EQ(AsReloaded(again.SaveSection(element)), AsReloaded(saved));
+        // The game saves itself only from the first scene on: a save of an earlier state
+        // (logos, menu, intro, trailer) is no game to resume.
+        const bool resumable = savedState >= kFirstSceneState;
+        ASSERT_EQ(again.Reload(), resumable);
+        if (resumable) {
+            EXPECT_EQ(again.State(), savedState);
+            again.RunFrames(10);
+            ASSERT_TRUE(again.Save());
+            EXPECT_EQ(AsReloaded(again.SaveSection(element)), AsReloaded(saved));
+        }
         // Everything the game looked up is in the sample data.
         EXPECT_EQ(testing_support::MissingDataReport(), "");
     }

@@ -5,6 +5,7 @@
 #include "game/app/GameApp.h"
 #include "game/menu/Menu.h"
 #include "game/saves/PlayerSettings.h"
+#include "game/saves/SaveFile.h"
 #include "platform/DebugOutput.h"
 #include "platform/Profile.h"
 #include "platform/Random.h"
@@ -105,6 +106,11 @@ TEST(SavedGame, AFileTheGameCannotUseIsMovedAsideAndNeverOverwritten) {
         {"not XML", std::string(kBinary, sizeof kBinary - 1), 0},
         {"100 MB", good, int64_t(100) << 20},
         {"quit state", "<?xml version=\"1.0\" ?>\n<GameApp version=\"30\" state=\"52\" />\n", 0},
+        // Never saved by the game: a black screen (0 and 6) or the menu again (4) at every Play.
+        {"state 0", "<?xml version=\"1.0\" ?>\n<GameApp version=\"30\" state=\"0\" m_iDifficulty=\"2\" />\n", 0},
+        {"state 4", "<?xml version=\"1.0\" ?>\n<GameApp version=\"30\" state=\"4\" m_iDifficulty=\"2\" />\n", 0},
+        {"state 6", "<?xml version=\"1.0\" ?>\n<GameApp version=\"30\" state=\"6\" m_iDifficulty=\"2\" />\n", 0},
+        {"difficulty 0", "<?xml version=\"1.0\" ?>\n<GameApp version=\"30\" state=\"9\" m_iDifficulty=\"0\" />\n", 0},
     };
     GameDriver game(Player());
     const std::string path = game.App().mMenu->GetSaveFilePath();
@@ -141,6 +147,110 @@ TEST(SavedGame, AFileTheGameCannotUseIsMovedAsideAndNeverOverwritten) {
         EXPECT_EQ(moved.st_size, before.st_size);
         std::filesystem::remove(aside); // the next case's copy takes the first number again
     }
+}
+
+TEST(SavedGame, OnlyTheStatesAndLevelsTheGameSavesInAreResumed) {
+    testing_support::TempDir dir;
+    const std::string path = dir.Path() + "Ann.xml";
+    for (int state = -1; state <= STATE_QUIT + 1; ++state)
+        for (int difficulty = -1; difficulty <= 4; ++difficulty) {
+            // As the game writes it; -1 leaves the level out (the menu's level stays).
+            std::string root = "<GameApp version=\"30\" state=\"" + std::to_string(state) + "\" stateStr=\"" +
+                               GameStateName(state) + "\"";
+            if (difficulty >= 0)
+                root += " m_iDifficulty=\"" + std::to_string(difficulty) + "\"";
+            WriteFile(path, "<?xml version=\"1.0\" ?>\n" + root + " />\n");
+            TiXmlDocument doc;
+            const bool usable = state >= STATE_SCREEN_01 && state <= STATE_GAMEEND && difficulty != 0 && difficulty != 4;
+            EXPECT_EQ(SaveFile::Read(path, doc) == SaveFile::Check::Usable, usable)
+                << "state " << state << ", difficulty " << difficulty;
+        }
+}
+
+TEST(SavedGame, ASaveEndingInsideACharacterIsReadWithinItsBuffer) {
+    // The text of an element ends with a UTF-8 lead byte: the parser takes the next bytes
+    // for the character's rest. Under the sanitizers a read past the file's bytes fails.
+    testing_support::TempDir dir;
+    const std::string path = dir.Path() + "Ann.xml";
+    for (const char* tail : {"\xC3", "\xE2\x82", "\xF0\x9F\x98", "\xF0"}) {
+        WriteFile(path, std::string("<?xml version=\"1.0\" ?><GameApp version=\"30\" state=\"9\"><t>x") + tail);
+        TiXmlDocument doc;
+        EXPECT_EQ(SaveFile::Read(path, doc), SaveFile::Check::Rejected);
+    }
+}
+
+TEST(SavedGame, ASaveThatIsNoRegularFileIsMovedAsideUnopened) {
+    const std::string usable = "<?xml version=\"1.0\" ?>\n<GameApp version=\"30\" state=\"9\" m_iDifficulty=\"2\" />\n";
+    testing_support::TempDir elsewhere;
+    const std::string outside = elsewhere.Write("outside.xml", usable);
+    GameDriver game(Player());
+    const std::string path = game.App().mMenu->GetSaveFilePath();
+    const struct {
+        const char* what;
+        mode_t kind; // of the name itself
+        std::string linkTo;
+    } cases[] = {
+        {"a named pipe", S_IFIFO, ""},
+        {"a link to a character device", S_IFLNK, "/dev/null"},
+        {"a link to a usable save elsewhere", S_IFLNK, outside},
+    };
+    auto kindOf = [](const std::string& name) {
+        struct stat st;
+        return lstat(name.c_str(), &st) == 0 ? mode_t(st.st_mode & S_IFMT) : mode_t(0);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (game.State() > STATE_MAIN_MENU)
+            game.App().SetState(STATE_MAIN_MENU);
+        ToMainMenu(game);
+        std::filesystem::remove(path);
+        if (c.linkTo.empty())
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        else
+            std::filesystem::create_symlink(c.linkTo, path);
+        platform::ScopedDebugCapture debug;
+        game.Click("MAINMENU_play");
+        game.AdvanceMs(1000);
+        // Not read (the save elsewhere would start at state 9): a new game.
+        EXPECT_EQ(game.State(), STATE_MAIN_MENU);
+        EXPECT_TRUE(game.HasWidget("difficulty_text"));
+        EXPECT_TRUE(debug.Contains("Saved game refused (not a regular file)"));
+        const std::string aside = path + ".rejected1";
+        EXPECT_EQ(kindOf(aside), c.kind);
+        EXPECT_EQ(kindOf(path), mode_t(S_IFREG));
+        EXPECT_EQ(ReadFile(path), "");
+
+        game.EnterState(7); // its autosave
+        EXPECT_EQ(kindOf(aside), c.kind);
+        EXPECT_EQ(kindOf(path), mode_t(S_IFREG));
+        EXPECT_NE(ReadFile(path).find("state=\"7\""), std::string::npos);
+        EXPECT_EQ(ReadFile(outside), usable);
+        std::filesystem::remove(aside);
+    }
+}
+
+TEST(SavedGame, LinksPlantedAtTheNextTemporaryNamesLeaveTheFileTheyNameAlone) {
+    testing_support::TempDir elsewhere;
+    const std::string outside = elsewhere.Write("outside", "outside");
+    GameDriver game(Player());
+    game.EnterState(7);
+    const std::string save = game.App().mMenu->GetSaveFilePath();
+    const std::string folder = save.substr(0, save.find_last_of('/') + 1);
+    const std::string options = game.App().PlayerSettingsFile();
+    for (const std::string& file : {save, folder + "game.ini", options})
+        ASSERT_FALSE(testing_support::PlantLinksAtTemporaryNames(file, outside).empty()) << file;
+    game.App().SetState(9); // the autosaves write the save and "game.ini"
+    ASSERT_TRUE(game.App().mMenu->m_Options.WritePlayerSettings());
+    EXPECT_EQ(ReadFile(outside), "outside");
+    for (const std::string& file : {save, folder + "game.ini", options}) {
+        struct stat st;
+        ASSERT_EQ(lstat(file.c_str(), &st), 0) << file;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << file;
+    }
+    TiXmlDocument doc;
+    EXPECT_EQ(SaveFile::Read(save, doc), SaveFile::Check::Usable);
+    EXPECT_NE(ReadFile(save).find("state=\"9\""), std::string::npos);
+    EXPECT_EQ(ReadFile(folder + "game.ini"), "[Game]\nPlayerName=Ann\n");
 }
 
 TEST(SavedGame, LoadingAFileTheGameCannotUseMovesItAsideToo) {
@@ -283,6 +393,41 @@ TEST(PlayerOptions, KeysMatchInAnyCaseAndVolumesAreClamped) {
     // Missing volumes keep the present ones.
     present.musicVolume = 0.3f;
     EXPECT_FLOAT_EQ(TPlayerSettings::Read(dir.Path() + "none.ini", present).musicVolume, 0.3f);
+}
+
+TEST(PlayerOptions, AnOptionsFileOrGameIniThatIsNoRegularFileIsMovedAsideUnread) {
+    testing_support::TempDir elsewhere;
+    const std::string outside = elsewhere.Write("outside.ini", "[Game]\nMusic Volume=7\nPlayerName=Bob\n");
+    GameDriver game(Player());
+    TMenu& menu = *game.App().mMenu;
+    const std::string options = game.App().PlayerSettingsFile();
+    const std::string gameIni = options.substr(0, options.find_last_of('/') + 1) + "game.ini";
+    auto isLink = [](const std::string& name) { return std::filesystem::is_symlink(name); };
+
+    std::filesystem::remove(options);
+    std::filesystem::create_symlink(outside, options);
+    Zestra::SoundCategoryVolumes[1] = 0.5f;
+    menu.m_Options.LoadPlayerSettings();
+    EXPECT_FLOAT_EQ(Zestra::SoundCategoryVolumes[1], 0.5f); // not the linked file's 7
+    EXPECT_TRUE(isLink(options + ".rejected1"));
+    ASSERT_TRUE(menu.m_Options.WritePlayerSettings());
+    EXPECT_FALSE(isLink(options));
+
+    for (bool pipe : {true, false}) {
+        std::filesystem::remove(gameIni);
+        if (pipe)
+            ASSERT_EQ(mkfifo(gameIni.c_str(), 0600), 0);
+        else
+            std::filesystem::create_symlink(outside, gameIni);
+        menu.m_Login.ReadPlayerName();
+        EXPECT_EQ(menu.m_Login.GetPlayerName(), ""); // nobody, and not Bob
+        const std::string aside = gameIni + ".rejected" + (pipe ? "1" : "2");
+        EXPECT_TRUE(pipe ? std::filesystem::is_fifo(std::filesystem::symlink_status(aside)) : isLink(aside));
+        menu.m_Login.SetPlayerName("Ann");
+        ASSERT_TRUE(menu.m_Login.WritePlayerName());
+        EXPECT_EQ(ReadFile(gameIni), "[Game]\nPlayerName=Ann\n");
+    }
+    EXPECT_EQ(ReadFile(outside), "[Game]\nMusic Volume=7\nPlayerName=Bob\n");
 }
 
 TEST(PlayerOptions, EveryWholeVolumeIsWrittenBackUnchanged) {

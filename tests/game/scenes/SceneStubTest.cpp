@@ -1,9 +1,6 @@
 // Scenes without their play yet: the members other scenes read come back with the saved
 // game, from a game started again on the player's files.
 #include "game/app/GameApp.h"
-#include "game/scenes/chapter2/Screen_09.h"
-#include "game/scenes/chapter2/Screen_10.h"
-#include "game/scenes/chapter2/Screen_10P1.h"
 #include "game/scenes/chapter2/Screen_12.h"
 #include "game/scenes/chapter2/Screen_13.h"
 #include "game/scenes/chapter2/Screen_14.h"
@@ -68,9 +65,6 @@ TEST(SceneStubs, KeepTheMembersOtherScenesReadThroughARestart) {
 TEST(SceneStubs, TheLaterChaptersStubsStoreTheMembersOtherScenesRead) {
     auto at = [](GameDriver& game, int state) { return game.App().GetScene(state); };
     const std::vector<std::pair<int, std::function<bool&(THiddenObjectGame*)>>> flags = {
-        {25, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_09&>(*s).m_bScr10Opened; }},
-        {26, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_10&>(*s).m_bHatchetUsed; }},
-        {27, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_10P1&>(*s).m_bHatchedUsed; }},
         {30, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_12&>(*s).m_bWeightyYokeUsed; }},
         {30, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_12&>(*s).m_bCurrentSwitched; }},
         {30, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_12&>(*s).m_bFireStarted; }},
