@@ -257,6 +257,48 @@ TEST_F(FirstLocation, TheWayToTheHillNeedsTheRungAndTheBarsInEitherOrder) {
     }
 }
 
+TEST_F(FirstLocation, TheCartStaysAsideAfterAReturnAndARestart) {
+    Start(2);
+    RunSteps(*game, FirstLocationOpeningPath(TutorialAnswer::kNotOffered));
+    RunSteps(*game, FirstLocationWheelPath());
+    const std::string aside = game->Property("telega", "Left");
+    ASSERT_EQ(std::stof(aside), -330.f) << "rolled to the end of its way";
+    RunSteps(*game, {Wait(500), Press("Target_Screen_02"), UntilState(kCamp), Wait(1000), Press("Target_Back"),
+                     UntilState(kFirstLocation), Wait(1000)});
+    EXPECT_EQ(game->Property("telega", "Left"), aside) << "back from the camp";
+    SaveAndReload();
+    game->AdvanceMs(1000);
+    EXPECT_EQ(game->Property("telega", "Left"), aside) << "after a restart";
+    EXPECT_TRUE(Targeted("Target_Screen_02"));
+}
+
+TEST_F(FirstLocation, SavedWhileTheWheelsCloseUpClosesTheCartStillRollsAside) {
+    // The flourish (the close-up still open) and the shrinking (closed, the frame busy).
+    for (bool shrinking : {false, true}) {
+        SCOPED_TRACE(shrinking ? "saved while it shrinks" : "saved during the flourish");
+        profile.reset();
+        Start(2);
+        RunSteps(*game, FirstLocationOpeningPath(TutorialAnswer::kNotOffered));
+        RunSteps(*game, {Press("wheel"), Wait(1000), Press("Target_zoom_2"), Wait(500),
+                         Carry("inventory_wheel", "z2_Target_use_wheel")});
+        // The cart waits for the frame to have hidden.
+        TZoomScreenFrame& frame = *game->App().mZoomFrame;
+        for (int i = 0; i < 500 && !(frame.onClosed && Scene().m_bZoom2 != shrinking); ++i)
+            game->RunFrames(1);
+        ASSERT_TRUE(frame.onClosed);
+        ASSERT_EQ(frame.IsAnimating(), shrinking);
+        ASSERT_FALSE(Playing(kTelegaOut));
+        SaveAndReload();
+        game->AdvanceMs(1000);
+        if (Scene().m_bZoom2)
+            RunSteps(*game, {Press("global_zoom_frame_close_button")});
+        RunSteps(*game, {Wait(2000)});
+        EXPECT_EQ(std::stof(game->Property("telega", "Left")), -330.f);
+        RunSteps(*game, FirstLocationToCampPath());
+        EXPECT_EQ(game->State(), kCamp);
+    }
+}
+
 TEST_F(FirstLocation, CloseUpsStayShutWhileTheCartRolls) {
     Start(2);
     RunSteps(*game, FirstLocationOpeningPath(TutorialAnswer::kNotOffered));
