@@ -4,6 +4,7 @@
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/GameApp.h"
 #include "game/ProgramIni.h"
 #include "game/ShellDialog.h"
@@ -126,9 +127,20 @@ void TMenu::Leave() {
     }
 }
 
+bool TMenu::MouseDown(int x, int y, int, int) {
+    if (!m_Login.IsShown() || !gGameApp)
+        return false;
+    Zestra::WidgetManager* manager = gGameApp->GetWidgetManager();
+    return !m_Login.Holds(manager ? manager->HitTest(x, y, nullptr, nullptr) : nullptr);
+}
+
 void TMenu::OnPlay(void*) {
     if (busy_ || !gGameApp)
         return;
+    if (!m_Login.IsLoggedIn()) {
+        m_Login.Show(TLogin::kFirstLogin);
+        return;
+    }
     PlayClickSound();
     // A save the game cannot use is moved aside here and a new game starts: with the
     // choice of the difficulty, not at a level never chosen, and its first autosave

@@ -93,6 +93,36 @@ TEST(Players, TheFirstStartAsksForANameAndMakesTheProfile) {
     EXPECT_NE(game.Property("MAINMENU_Text", "Text").find("Ann Lee"), std::string::npos);
 }
 
+TEST(Players, TheFirstNameEntryTakesEveryClickUntilANameIsAccepted) {
+    GameDriver game;
+    ToMainMenu(game);
+    ASSERT_TRUE(Menu(game).m_Login.IsShown());
+    // Play at a corner the name box does not cover, the others at their centres.
+    const struct {
+        const char* button;
+        int x, y;
+    } presses[] = {{"MAINMENU_play", 416, 356}, {"MAINMENU_options", 512, 410}, {"MAINMENU_extras", 512, 490},
+                   {"MAINMENU_exit", 512, 570}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.button);
+        game.ClickAt(press.x, press.y);
+        game.AdvanceMs(1000);
+        EXPECT_EQ(game.State(), STATE_MAIN_MENU);
+        EXPECT_FALSE(Menu(game).IsBusy());
+        EXPECT_FALSE(game.HasWidget("difficulty_panel")) << "no game without a player";
+        EXPECT_FALSE(Menu(game).m_Options.IsShown());
+        EXPECT_FALSE(game.HasWidget("YN_Yes"));
+        EXPECT_NE(game.Property("EXTRAS_background", "Visible"), "1");
+        EXPECT_TRUE(Menu(game).m_Login.IsShown());
+    }
+    // The box still takes the name, and the menu acts once it is accepted.
+    game.TypeText("Ann");
+    game.Click("Login_OK");
+    ASSERT_EQ(Menu(game).m_Login.GetPlayerName(), "Ann");
+    game.Click("MAINMENU_play");
+    EXPECT_TRUE(game.HasWidget("difficulty_panel"));
+}
+
 TEST(Players, OneValidatorDecidesTypedPastedRememberedAndListedNames) {
     const struct {
         std::string input;
