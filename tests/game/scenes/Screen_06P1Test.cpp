@@ -270,6 +270,16 @@ TEST_F(RingsLock, EachRingTurnedHalfRoundByItsGripOpensTheDoorIntoTheCave) {
     Run({UntilState(kCave)});
 }
 
+TEST_F(RingsLock, APressOnTheListAreaStaysAtTheDoor) {
+    UpToTheRings();
+    ASSERT_FALSE(game.App().mInGameMenu.m_strFinalAction.empty()) << "the rules in the panel's list area";
+    game.MoveToAt(512, 715);
+    game.AdvanceMs(kBeat); // the panel rises
+    game.ClickAt(512, 715);
+    game.AdvanceMs(2 * kBeat);
+    EXPECT_EQ(game.State(), kRingsLock);
+}
+
 TEST_F(RingsLock, ResetPutsTheRingsBackAndTheFullSkipButtonOpensTheDoor) {
     game.App().mMenu->m_Difficulty.m_iDifficulty = 1; // the skip fills in 45 s
     UpToTheRings();
