@@ -107,8 +107,9 @@ bool GameApp::LoadGame(const std::string& path) {
         for (TiXmlElement* task = list->FirstChildElement("task"); task; task = task->NextSiblingElement("task"))
             if (const char* name = task->Attribute("name"))
                 mTasks.push_back(name);
-    // Every scene knows its progress before any is entered: scenes read each other's.
-    for (int scene = kFirstSceneState; scene <= STATE_SCREEN_22P1; ++scene)
+    // Every scene knows its progress before any is entered: scenes read each other's. The
+    // end screens keep nothing but start afresh (the demo end's gallery at its first picture).
+    for (int scene = kFirstSceneState; scene <= kLastSceneState; ++scene)
         if (THiddenObjectGame* game = GetScene(scene))
             game->LoadState(true);
     SetState(state, true);

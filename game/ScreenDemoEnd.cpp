@@ -32,6 +32,8 @@ TScreenDemoEnd::TScreenDemoEnd() {
 void TScreenDemoEnd::Enter() {
     if (!g_pHxManager || !gGameApp || !g_pHxAnimationRegistry)
         return;
+    // A visit before this one in the same run left through its fade-out.
+    leave_ = false;
     g_pHxManager->ClearLayouts();
     gGameApp->mPictureList.Clear();
     gGameApp->mCursor.Init();
@@ -115,6 +117,9 @@ void TScreenDemoEnd::SaveState() {
 }
 
 void TScreenDemoEnd::LoadState(bool stateOnly) {
-    if (!stateOnly && gGameApp && gGameApp->FindSaveSection("ScreenDemoEndState"))
+    // The selection is not saved: a loaded game starts the gallery at its first picture.
+    if (stateOnly)
+        selectedPicture_ = 1;
+    else if (gGameApp && gGameApp->FindSaveSection("ScreenDemoEndState"))
         ShowSelectedPicture();
 }

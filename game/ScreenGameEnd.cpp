@@ -24,7 +24,10 @@ void TScreenGameEnd::SaveState() {
     gGameApp->ReplaceSaveSection("ScreenGameEndState")->InsertEndChild(scene);
 }
 
-void TScreenGameEnd::LoadState(bool) {}
+void TScreenGameEnd::LoadState(bool stateOnly) {
+    if (!stateOnly && gGameApp && gGameApp->FindSaveSection("ScreenGameEndState"))
+        RefreshObjectWidgets();
+}
 
 void TScreenGameEnd::OnExitClick(void*) {
     if (gGameApp)
