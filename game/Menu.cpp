@@ -11,6 +11,8 @@
 #include "platform/LinkLauncher.h"
 #include "game/SaveFile.h"
 
+#include <tinyxml.h>
+
 namespace {
 
 const char* const kLayout = "screen\\mainmenu\\layout.xml";
@@ -162,7 +164,13 @@ void TMenu::OnPlayFadeOutDone(void*) {
     if (!gGameApp)
         return;
     if (int state = StateOfStartNumber(gGameApp->mStartNumber)) {
-        // The state's autosave replaces the player's save: a copy of it stays.
+        // The state's autosave replaces the player's save: a copy of it stays, and the
+        // game goes on at the save's level (a new player chose one in the dialog).
+        TiXmlDocument save;
+        int level = 0;
+        if (SaveFile::Read(GetSaveFilePath(), save) == SaveFile::Check::Usable && save.RootElement() &&
+            save.RootElement()->Attribute("m_iDifficulty", &level))
+            m_Difficulty.m_iDifficulty = level;
         SaveFile::KeepCopy(GetSaveFilePath(), "screen");
         gGameApp->SetState(state);
     }

@@ -194,6 +194,20 @@ TEST(SavedGame, AScreenStartKeepsACopyOfTheSaveItsAutosaveReplaces) {
     EXPECT_NE(ReadFile(path).find("state=\"11\""), std::string::npos);
 }
 
+TEST(SavedGame, AScreenStartOverASaveKeepsItsLevel) {
+    GameDriver::Options options = Player();
+    options.arguments = "-screen103";
+    GameDriver game(options);
+    const std::string path = game.App().mMenu->GetSaveFilePath();
+    WriteFile(path, "<?xml version=\"1.0\" ?>\n<GameApp version=\"30\" state=\"9\" m_iDifficulty=\"2\" />\n");
+    ToMainMenu(game);
+    game.Click("MAINMENU_play");
+    EXPECT_FALSE(game.HasWidget("difficulty_panel")) << "the level is the save's";
+    ASSERT_TRUE(game.RunUntilState(11));
+    EXPECT_EQ(game.App().mMenu->m_Difficulty.m_iDifficulty, 2);
+    EXPECT_NE(ReadFile(path).find("m_iDifficulty=\"2\""), std::string::npos);
+}
+
 TEST(SavedGame, AFailedWriteKeepsTheLastCompleteSave) {
     GameDriver game(Player());
     game.EnterState(7);
