@@ -64,8 +64,9 @@ bool GameApp::SaveGame(const std::string& path) {
         platform::CreateFolderTree(path.substr(0, slash + 1));
     if (Zestra::SaveXmlDocument(mSaveDocument, path))
         return true;
-    // The file keeps the last complete save; the document keeps this one.
-    platform::OutputDebugString("Saving the game failed: " + path + "\n");
+    // The file keeps the last complete save; the document keeps this one. The player is
+    // told once a run; the game goes on.
+    ReportSaveFailure(mSaveFailureTold, GetString("GAME_NOT_SAVED", "The game could not be saved in ") + path);
     return false;
 }
 

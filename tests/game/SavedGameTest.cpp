@@ -6,6 +6,7 @@
 #include "game/Menu.h"
 #include "game/PlayerSettings.h"
 #include "platform/DebugOutput.h"
+#include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/Random.h"
 #include "tests/support/GameDriver.h"
@@ -216,17 +217,24 @@ TEST(SavedGame, AFailedWriteKeepsTheLastCompleteSave) {
     const std::string saved = ReadFile(path);
     const std::vector<std::string> files = FilesIn(folder);
     platform::ScopedDebugCapture debug;
+    platform::HeadlessMessageBoxes boxes;
+    platform::SetMessageBoxService(&boxes);
     {
         FullDisk full(64);
         game.App().AddTask("task_new");
         EXPECT_FALSE(game.Save());
         game.App().SetState(9); // two autosaves fail; the game goes on
     }
+    platform::SetMessageBoxService(nullptr);
     EXPECT_EQ(game.State(), 9);
     EXPECT_TRUE(game.Running());
     EXPECT_EQ(ReadFile(path), saved);
     EXPECT_EQ(FilesIn(folder), files); // no temporary file left behind
-    EXPECT_TRUE(debug.Contains("Saving the game failed"));
+    EXPECT_TRUE(debug.Contains("The game could not be saved in " + path));
+    // Told once in the run, not at every save.
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, "Not saved");
+    EXPECT_EQ(boxes.shown[0].text, "The game could not be saved in " + path);
     // The document kept what was not written: the next save writes it.
     ASSERT_TRUE(game.Save());
     EXPECT_NE(ReadFile(path).find("task_new"), std::string::npos);
