@@ -109,6 +109,7 @@ void GameApp::CloseRequested() {
 void GameApp::ToggleFullScreen() {
     ChangeScreenModeWindowed(!mConfig.windowed);
     ClearKeyStates();
+    mMenu->m_Options.FollowScreenMode();
     mMenu->m_Options.WritePlayerSettings();
 }
 

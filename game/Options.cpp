@@ -92,6 +92,14 @@ void TOptions::ApplyControls() {
         gGameApp->SetCustomCursor(box->IsChecked());
 }
 
+void TOptions::FollowScreenMode() {
+    if (!shown_ || !gGameApp)
+        return;
+    shownWith_.windowed = gGameApp->mConfig.windowed;
+    if (auto* box = FindControl<Zestra::Checkbox>("options_checkbox_fullscreen"))
+        box->SetChecked(!gGameApp->mConfig.windowed, false);
+}
+
 void TOptions::StepSlider(const char* name, double step) {
     auto* slider = FindControl<Zestra::Slider>(name);
     if (!slider)
