@@ -68,6 +68,14 @@ void DebugDetailPrintf(const char* format, ...) {
     platform::OutputDebugString(s);
 }
 
+void WarningPrintf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string s = StrFormatArgs(format, args);
+    va_end(args);
+    platform::OutputWarning(s);
+}
+
 std::string CommaSeparate(int value) {
     if (value < 0)
         return std::string();

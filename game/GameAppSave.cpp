@@ -77,7 +77,7 @@ bool GameApp::CheckSaveFile(const std::string& path) {
     case SaveFile::Check::Usable:
         return true;
     case SaveFile::Check::Rejected:
-        platform::OutputDebugString("Saved game refused (" + why + "): " + path + "\n");
+        platform::OutputWarning("Saved game refused (" + why + "): " + path + "\n");
         SaveFile::MoveAside(path);
         return false;
     default:
@@ -91,7 +91,7 @@ bool GameApp::LoadGame(const std::string& path) {
     const SaveFile::Check check = SaveFile::Read(path, mSaveDocument, &why);
     if (check == SaveFile::Check::Rejected) {
         // Moved aside before the new game's first autosave could replace it.
-        platform::OutputDebugString("Saved game refused (" + why + "): " + path + "\n");
+        platform::OutputWarning("Saved game refused (" + why + "): " + path + "\n");
         SaveFile::MoveAside(path);
     }
     if (check != SaveFile::Check::Usable) {

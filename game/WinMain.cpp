@@ -2,6 +2,7 @@
 
 #include "framework/files/GroupFileSystem.h"
 #include "framework/files/GroupTools.h"
+#include "framework/Utilities.h"
 #include "framework/graphics/PackScreens.h"
 #include "engine/loc/hxLocalization.h"
 #include "engine/anim/hxAnimationRegistry.h"
@@ -11,6 +12,7 @@
 #include "game/GameApp.h"
 #include "game/LocalizationGroups.h"
 #include "game/LocalizationTools.h"
+#include "platform/DebugOutput.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
@@ -111,6 +113,8 @@ int WinMain(const std::string& commandLine) {
         return start.exitCode;
     std::unique_ptr<GameApp> app = std::make_unique<GameApp>(start.editorMode);
     StartGame(*app, start);
+    // Only now is the application-data folder known, and this the one running copy.
+    platform::OpenDebugLog(Zestra::GetAppDataFolder() + "debug.log");
     app->Run();
     EndGame(app);
     return 0;

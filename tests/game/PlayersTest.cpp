@@ -7,6 +7,8 @@
 #include "game/GameApp.h"
 #include "game/Menu.h"
 #include "game/PlayerProfiles.h"
+#include "framework/Utilities.h"
+#include "platform/Files.h"
 #include "platform/WindowMessages.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/TestSupport.h"
@@ -90,6 +92,8 @@ TEST(Players, TheFirstStartAsksForANameAndMakesTheProfile) {
     EXPECT_EQ(ReadFile(folder + "Ann Lee.ini").substr(0, 13), "[Game]\nSound ");
     EXPECT_NE(ReadFile(folder + "Ann Lee.ini").find("\nCustomCursor="), std::string::npos);
     EXPECT_EQ(ReadFile(folder + "game.ini"), "[Game]\nPlayerName=Ann Lee\n");
+    // The game's own files (the debug log, demos, screenshots) go beside the players'.
+    EXPECT_EQ(platform::ShownPath(Zestra::GetAppDataFolder()), folder);
     EXPECT_NE(game.Property("MAINMENU_Text", "Text").find("Ann Lee"), std::string::npos);
 }
 
