@@ -11,6 +11,7 @@
 #include "game/scenes/chapter1/Screen_01.h"
 #include "tests/game/TesterSetting.h"
 #include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/HintButton.h"
 #include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
@@ -350,16 +351,37 @@ TEST_F(FirstLocation, CloseUpTwoSpeaksOnceEvenAcrossSavesAndCloseUpThreeEveryTim
 }
 
 TEST_F(FirstLocation, NoHintBeforeTheStoryIsOver) {
-    Start(1);
+    Start(1, true); // the panel with the button is hidden meanwhile: the tester's H asks
     RunSteps(*game, {Enter(kFirstLocation), Wait(1600)});
     EXPECT_EQ(Scene().m_iCurState, 1);
-    EXPECT_FALSE(Scene().MakeHint());
+    EXPECT_TRUE(PressTesterHintKey(*game).Nowhere());
     RunSteps(*game, {Press("Target_Colonel")});
     EXPECT_EQ(Scene().m_iCurState, 2);
-    EXPECT_FALSE(Scene().MakeHint());
+    EXPECT_TRUE(PressTesterHintKey(*game).Nowhere());
     RunSteps(*game, {Press("tr011_background"), Press("tr011_background"), Wait(2400), Press("YN_No")});
     EXPECT_EQ(Scene().m_iCurState, 3);
-    EXPECT_TRUE(Scene().MakeHint()) << "the wheel to pick up";
+    const HintSeen seen = PressHintButton(*game);
+    EXPECT_TRUE(seen.At(*game, "wheel")) << "the wheel to pick up";
+    EXPECT_TRUE(seen.used);
+}
+
+TEST_F(FirstLocation, TheHintButtonInTheCloseUpsAndTowardTheWorkLeft) {
+    Start(2);
+    RunSteps(*game, FirstLocationOpeningPath(TutorialAnswer::kNotOffered));
+    RunSteps(*game, {Press("wheel"), Wait(1000)});
+    // Outside: the wheel carried, toward its close-up; the hint kept.
+    HintSeen seen = PressHintButton(*game);
+    EXPECT_TRUE(seen.At(*game, "Target_zoom_2"));
+    EXPECT_FALSE(seen.used);
+    RunSteps(*game, {Press("Target_zoom_2"), Wait(500)});
+    seen = PressHintButton(*game);
+    EXPECT_TRUE(seen.At(*game, "z2_Target_use_wheel"));
+    EXPECT_TRUE(seen.used);
+    EXPECT_EQ(game->App().mHintWindow.Message(), "The wheel should be used here...");
+    RunSteps(*game, {Press("global_zoom_frame_close_button"), Wait(1000), Press("Target_zoom_1"), Wait(500)});
+    seen = PressHintButton(*game);
+    EXPECT_TRUE(seen.At(*game, "z1_Target_use_wooden_bars")) << "the ladder not looked at";
+    EXPECT_TRUE(seen.used);
 }
 
 TEST_F(FirstLocation, LeftDuringTheColonelsStoryItIsToldAgain) {
