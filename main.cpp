@@ -1,5 +1,5 @@
 // The program's entry point.
-#include "game/WinMain.h"
+#include "game/app/WinMain.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/QuitSignals.h"

@@ -1,11 +1,13 @@
 #include "framework/Utilities.h"
 
+#include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/TextEncoding.h"
 #include "platform/Thread.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -74,6 +76,19 @@ void WarningPrintf(const char* format, ...) {
     std::string s = StrFormatArgs(format, args);
     va_end(args);
     platform::OutputWarning(s);
+}
+
+namespace {
+
+std::atomic<uint32_t> gProgramStart{0};
+
+} // namespace
+
+void NoteProgramStart() { gProgramStart = platform::timeGetTime(); }
+
+void DebugStartStep(const char* step) {
+    if (platform::VerboseOutput())
+        DebugDetailPrintf("Start: %s after %u ms\n", step, unsigned(platform::timeGetTime() - gProgramStart.load()));
 }
 
 std::string CommaSeparate(int value) {

@@ -21,6 +21,10 @@ void DebugDetailPrintf(const char* format, ...) __attribute__((format(printf, 1,
 // A line of its own on the terminal (and in the log): warnings, errors, a tool's result.
 void WarningPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string CommaSeparate(int value);
+// Where the start spends its time: the entry notes the program's start, and the start's
+// steps print their moment since it as details (VESPERIN3_VERBOSE).
+void NoteProgramStart();
+void DebugStartStep(const char* step);
 
 std::string Trim(const std::string& text);
 bool StringToInt(const std::string& text, int& value);

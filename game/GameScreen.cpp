@@ -2,12 +2,14 @@
 
 #include "engine/anim/hxAnimationRegistry.h"
 #include "engine/ui/hxManager.h"
-#include "game/GameApp.h"
+#include "game/GameHost.h"
 #include "game/gameplay/HiddenObjectGame.h"
+#include "game/gameplay/Inventory.h"
+#include "game/media/SoundBank.h"
 
 void TGameScreen::Leave() {
-    if (gGameApp)
-        gGameApp->mSoundBank.StopLooping();
+    if (gGameHost)
+        gGameHost->SoundBank().StopLooping();
     SaveState();
     if (g_pHxAnimationRegistry)
         g_pHxAnimationRegistry->StopAll();
@@ -19,6 +21,6 @@ void TGameScreen::Leave() {
 }
 
 void TGameScreen::OnFadeInDone() {
-    if (gGameApp)
-        gGameApp->mInventory.OnFadeInDone();
+    if (gGameHost)
+        gGameHost->Inventory().OnFadeInDone();
 }

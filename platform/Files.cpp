@@ -8,8 +8,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <csignal>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,6 +100,55 @@ std::string ResolveComponents(std::string native, const std::vector<std::string>
 
 bool IsReadMode(const char* mode) { return mode && mode[0] == 'r' && !std::strchr(mode, '+'); }
 
+FileInfo InfoOf(const struct stat& st) {
+    FileInfo info;
+    info.exists = true;
+    info.isFolder = S_ISDIR(st.st_mode);
+    info.isRegular = S_ISREG(st.st_mode);
+    info.isLink = S_ISLNK(st.st_mode);
+    info.size = st.st_size;
+    info.modified = st.st_mtime;
+    return info;
+}
+
+// Temporary names: "<target>.tmp<pid>_" followed by this many hex digits from the
+// system's random source, so that nobody can plant anything at the next one.
+constexpr size_t kTempRandomDigits = 16;
+const char kTempMark[] = ".tmp";
+
+std::string TemporaryName(const std::string& target) {
+    uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != ssize_t(sizeof bits)) {
+        // No entropy yet (early boot): the exclusive creation still refuses a planted name.
+        static std::atomic<uint64_t> counter{0};
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        bits = (uint64_t(now.tv_sec) << 32) ^ uint64_t(now.tv_nsec) ^ (++counter * 0x9E3779B97F4A7C15ull);
+    }
+    char digits[kTempRandomDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(bits));
+    return target + kTempMark + std::to_string(::getpid()) + "_" + digits;
+}
+
+// The writer's process id of a temporary name, or 0 when the name is not one.
+pid_t TemporaryNameOwner(const std::string& name) {
+    const size_t mark = name.rfind(kTempMark);
+    if (mark == std::string::npos || mark == 0)
+        return 0;
+    size_t i = mark + std::strlen(kTempMark);
+    uint64_t pid = 0;
+    const size_t digitsStart = i;
+    for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && i - digitsStart < 10; ++i)
+        pid = pid * 10 + uint64_t(name[i] - '0');
+    if (i == digitsStart || i >= name.size() || name[i] != '_' || pid == 0 || pid > 0x7FFFFFFF)
+        return 0;
+    const std::string random = name.substr(i + 1);
+    if (random.size() != kTempRandomDigits ||
+        random.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return 0;
+    return pid_t(pid);
+}
+
 } // namespace
 
 std::string ShownPath(const std::string& path) {
@@ -105,11 +157,14 @@ std::string ShownPath(const std::string& path) {
     return shown;
 }
 
-int OpenRegularFile(const std::string& nativePath, const std::string& shownName) {
+int OpenRegularFile(const std::string& nativePath, const std::string& shownName, Links links) {
     // Non-blocking, so a named pipe cannot stall us before the type check.
-    int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0));
+    if (fd < 0) {
+        if (errno == ELOOP && links == Links::Refuse)
+            OutputDebugString("File refused, a symbolic link: " + ShownPath(shownName) + "\n");
         return -1;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -190,15 +245,17 @@ FILE* OpenFile(const std::string& path, const char* mode) {
 }
 
 FileInfo GetFileInfo(const std::string& path) {
-    FileInfo info;
     struct stat st;
     if (::stat(ToNativePath(path).c_str(), &st) != 0)
-        return info;
-    info.exists = true;
-    info.isFolder = S_ISDIR(st.st_mode);
-    info.size = st.st_size;
-    info.modified = st.st_mtime;
-    return info;
+        return FileInfo();
+    return InfoOf(st);
+}
+
+FileInfo GetEntryInfo(const std::string& path) {
+    struct stat st;
+    if (::lstat(ToNativePath(path).c_str(), &st) != 0)
+        return FileInfo();
+    return InfoOf(st);
 }
 
 bool FileExists(const std::string& path) { return GetFileInfo(path).exists; }
@@ -257,9 +314,9 @@ bool RenameFileNoReplace(const std::string& from, const std::string& to) {
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& data, int64_t maxBytes) {
+bool ReadWholeFile(const std::string& path, std::string& data, int64_t maxBytes, Links links) {
     data.clear();
-    int fd = OpenRegularFile(ToNativePath(path), path);
+    int fd = OpenRegularFile(ToNativePath(path), path, links);
     if (fd < 0)
         return false;
     struct stat st;
@@ -293,11 +350,35 @@ AtomicFile::~AtomicFile() { Discard(); }
 
 bool AtomicFile::Open(const std::string& path, bool binary) {
     Discard();
-    static std::atomic<unsigned> counter{0};
     target_ = ToNativePath(path);
-    temp_ = target_ + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    tempSlot_ = NoteTemporaryFile(temp_);
-    file_ = std::fopen(temp_.c_str(), binary ? "wb" : "w");
+    // Created anew, never opened: a name that exists (a planted link above all) is
+    // refused and another one drawn.
+    const int kAttempts = 8;
+    int fd = -1;
+    for (int attempt = 0; attempt < kAttempts && fd < 0; ++attempt) {
+        temp_ = TemporaryName(target_);
+        tempSlot_ = NoteTemporaryFile(temp_);
+        fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            const int error = errno;
+            ForgetTemporaryFile(tempSlot_);
+            tempSlot_ = -1;
+            if (error != EEXIST)
+                break;
+        }
+    }
+    if (fd >= 0) {
+        file_ = ::fdopen(fd, binary ? "wb" : "w");
+        if (!file_) {
+            ::close(fd);
+            ::unlink(temp_.c_str());
+        }
+    }
+    if (!file_) {
+        ForgetTemporaryFile(tempSlot_);
+        tempSlot_ = -1;
+        temp_.clear();
+    }
     failed_ = file_ == nullptr;
     return file_ != nullptr;
 }
@@ -343,6 +424,29 @@ void AtomicFile::Discard() {
 bool WriteFileAtomically(const std::string& path, const std::string& data) {
     AtomicFile file;
     return file.Open(path) && file.Write(data) && file.Commit();
+}
+
+int RemoveStaleTemporaryFiles(const std::string& folder) {
+    const std::string native = folder.empty() ? "." : ToNativePath(folder);
+    DIR* dir = ::opendir(native.c_str());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (dirent* ent = ::readdir(dir)) {
+        const std::string name = ent->d_name;
+        const pid_t owner = TemporaryNameOwner(name);
+        // A writer still running (this process, another instance or a tool) keeps its file.
+        if (owner == 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string full = native + (native.back() == '/' ? "" : "/") + name;
+        struct stat st;
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(full.c_str()) == 0) {
+            OutputDebugString("Removed an unfinished write: " + ShownPath(FromNativeName(full)) + "\n");
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 } // namespace platform

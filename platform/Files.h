@@ -32,6 +32,8 @@ bool HasLogicalForm(const std::string& nativeName);
 struct FileInfo {
     bool exists = false;
     bool isFolder = false;
+    bool isRegular = false; // a plain file, neither folder, pipe, device nor socket
+    bool isLink = false;    // GetEntryInfo only: the name itself is a symbolic link
     int64_t size = 0;
     int64_t modified = 0; // seconds since 1970-01-01 UTC
 };
@@ -45,14 +47,19 @@ struct FolderEntry {
     int64_t modified = 0;
 };
 
+// Whether a symbolic link at the file's own name is followed or refused.
+enum class Links { Follow, Refuse };
+
 // Opens a real path read-only when it is a regular file: a descriptor, or -1 (a refused
 // type is reported on the debug output as shownName).
-int OpenRegularFile(const std::string& nativePath, const std::string& shownName);
+int OpenRegularFile(const std::string& nativePath, const std::string& shownName, Links links = Links::Follow);
 
 // All take logical paths. Opening for reading ("r", "rb", "rt") takes regular files only:
 // a pipe or device would block the reader or never end.
 FILE* OpenFile(const std::string& path, const char* mode);
 FileInfo GetFileInfo(const std::string& path);
+// The name itself: a symbolic link is reported as one, not followed.
+FileInfo GetEntryInfo(const std::string& path);
 bool FileExists(const std::string& path);
 // Entries of a folder except "." and "..", sorted by native name; empty when unreadable.
 std::vector<FolderEntry> ListFolder(const std::string& path);
@@ -66,11 +73,14 @@ bool RenameFileNoReplace(const std::string& from, const std::string& to);
 // Reads a regular file of at most maxBytes; a file refused for its type or size is
 // reported on the debug output with its name.
 constexpr int64_t kMaxWholeFileBytes = int64_t(256) << 20;
-bool ReadWholeFile(const std::string& path, std::string& data, int64_t maxBytes = kMaxWholeFileBytes);
+bool ReadWholeFile(const std::string& path, std::string& data, int64_t maxBytes = kMaxWholeFileBytes,
+                   Links links = Links::Follow);
 
 // A file written under a temporary name in the target's folder and renamed over the
 // target only by a successful Commit; dropped otherwise, leaving the old file as it was,
-// also when a signal interrupts the process meanwhile.
+// also when a signal interrupts the process meanwhile. The temporary file,
+// "<target>.tmp<pid>_<16 random hex digits>", is always a new regular file of this
+// process: nothing planted at its name beforehand (a link above all) is ever opened.
 class AtomicFile {
 public:
     AtomicFile() = default;
@@ -96,5 +106,9 @@ private:
 
 // Writes a whole file through AtomicFile.
 bool WriteFileAtomically(const std::string& path, const std::string& data);
+// Removes from the folder the temporary files of AtomicFile that processes no longer
+// running left behind (killed while writing): regular files of exactly that name pattern,
+// nothing else. The number removed.
+int RemoveStaleTemporaryFiles(const std::string& folder);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/QuitSignals.h"
 #include "platform/TextEncoding.h"
 
 #include <SDL.h>
@@ -87,7 +88,15 @@ int SdlMessageBoxes::ShowUtf8(const std::string& caption, const std::string& tex
     data.numbuttons = int(buttons.size());
     data.buttons = buttons.data();
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
+    int failed = 1;
+    // A quit asked for already comes with the loop's next step: no box to hold it up.
+    // While the box waits for its click the loop cannot take one: a quit signal then ends
+    // the program at once, with the box (SDL shows it from a process of its own).
+    if (!PendingQuitSignal()) {
+        ScopedSignalInterrupt quit(ScopedSignalInterrupt::kWithNewChildren);
+        failed = SDL_ShowMessageBox(&data, &pressed);
+    }
+    if (failed != 0 || pressed < 0) {
         // No display to show it on: log it and take the default.
         OutputWarning("[message box] " + Utf8ToCp1252(caption) + ": " + Utf8ToCp1252(text) + "\n");
         return def;

@@ -12,18 +12,23 @@ namespace platform {
 void InstallQuitSignals();
 // True, once, when a caught signal asked for a quit since the last call.
 bool TakeQuitSignal();
+// The caught signal that asked for a quit and was not taken yet; 0 when none.
+int PendingQuitSignal();
 
 // While one lives, a caught signal interrupts the process instead; a quit asked for
-// before it was made interrupts at once.
+// before it was made interrupts at once. With kWithNewChildren the processes this one
+// started meanwhile end with it (a message box shown from a process of its own).
 class ScopedSignalInterrupt {
 public:
-    ScopedSignalInterrupt();
+    enum Children { kLeaveChildren, kWithNewChildren };
+    explicit ScopedSignalInterrupt(Children children = kLeaveChildren);
     ~ScopedSignalInterrupt();
     ScopedSignalInterrupt(const ScopedSignalInterrupt&) = delete;
     ScopedSignalInterrupt& operator=(const ScopedSignalInterrupt&) = delete;
 
 private:
     bool previous_;
+    bool previousChildren_;
 };
 
 // Temporary files removed when the process is interrupted. Note returns a slot for

@@ -27,7 +27,7 @@ const hxPropertyDesc hxRope::kTable[] = {
     hxProp::Access<&hxRope::PinnedLeft, &hxRope::DragLeft>("Left"),
     hxProp::PinnedWidth,
     hxProp::PinnedHeight,
-    hxProp::Field<&hxRope::zOrder_>("zOrder"),
+    hxProp::ZOrder,
     hxProp::Field<&hxRope::image_, &hxRope::SegmentLengthFromImage>("Image"),
     hxProp::Field<&hxRope::additive_>("AdditiveBlending"),
     hxProp::Field<&hxRope::color_>("Color"),
@@ -52,6 +52,7 @@ const hxPropertyDesc hxRope::kTable[] = {
 };
 
 hxRope::hxRope(const hxWidgetCreateInfo* info) : hxLayerEffect(kTable, info) {
+    priority = 1;
     color_ = hxColor{255, 255, 255, 255};
     animColor_ = hxColor{255, 255, 255, 255};
     RebuildPoints();

@@ -50,7 +50,6 @@ private:
     void Draw(Zestra::Graphics& graphics, Zestra::Image* image);
 
     std::string image_;
-    int zOrder_ = 1;
     int additive_ = 0;
     hxColor color_;
     int sourceX_ = 200, sourceY_ = 400, targetX_ = 800, targetY_ = 400;

@@ -3,6 +3,7 @@
 // of 10 ms, the fractional update, drawing or sleeping; and the deferred deletes.
 #include "framework/app/ZestraAppBase.h"
 
+#include "framework/Utilities.h"
 #include "framework/sound/MusicPlayer.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
@@ -353,7 +354,8 @@ bool ZestraAppBase::Draw() {
         mLoop.inDraw = false;
         uint32_t now = platform::timeGetTime();
         if ((painted || now - mLoop.lastDrawTime > 999) && int32_t(now - mLoop.nextDrawTime) >= 0) {
-            ++mLoop.framesDrawn;
+            if (++mLoop.framesDrawn == 1)
+                DebugStartStep("first picture");
             mLoop.lastStepDrewNothing = false;
             mLoop.drawTimeTotal += now - start;
             if (mScreen.actualWindowed && mConfig.waitForVSync && mScreen.refreshRate > 0) {

@@ -213,18 +213,92 @@ bool FindSubFolder(GroupFindData& data, bool first) {
     return false;
 }
 
+// The folder as given and as a native path, each with its trailing separator.
+void SetBaseFolder(const std::string& folder, State& s) {
+    s.baseFolder = folder.empty() ? std::string("./") : folder;
+    if (!IsSeparator(s.baseFolder.back()))
+        s.baseFolder += '/';
+    s.baseNative = platform::ToNativePath(s.baseFolder);
+    if (s.baseNative.empty() || s.baseNative.back() != '/')
+        s.baseNative += '/';
+}
+
+// The table made of a folder that does not change while the process runs, kept for the
+// next start on it.
+struct KeptScan {
+    std::mutex lock;
+    std::string folder;  // as given to SetUnchangingDataFolder
+    bool made = false;
+    std::vector<std::string> archivePaths;
+    std::vector<FileTableEntry> entries; // closed
+    GroupFileSystemStats stats;
+};
+
+KeptScan& TheKeptScan() {
+    static KeptScan kept;
+    return kept;
+}
+
+} // namespace
+
+void SetUnchangingDataFolder(const std::string& folder) {
+    KeptScan& kept = TheKeptScan();
+    std::lock_guard<std::mutex> guard(kept.lock);
+    if (kept.folder == folder)
+        return;
+    kept.folder = folder;
+    kept.made = false;
+    kept.archivePaths.clear();
+    kept.entries.clear();
+}
+
+namespace {
+
+// The kept table in place of a scan, when the folder is the unchanging one and it was
+// scanned before.
+bool TakeKeptScan(const std::string& folder, State& s) {
+    KeptScan& kept = TheKeptScan();
+    std::lock_guard<std::mutex> guard(kept.lock);
+    if (!kept.made || kept.folder.empty() || folder != kept.folder)
+        return false;
+    std::lock_guard<std::mutex> tableGuard(s.lock);
+    SetBaseFolder(folder, s);
+    s.archivePaths = kept.archivePaths;
+    s.entries = kept.entries;
+    s.sortedCount = s.entries.size();
+    s.stats = kept.stats;
+    s.initialised = true;
+    ++s.generation;
+    return true;
+}
+
+void KeepScan(const std::string& folder, const State& s) {
+    KeptScan& kept = TheKeptScan();
+    std::lock_guard<std::mutex> guard(kept.lock);
+    if (kept.folder.empty() || folder != kept.folder)
+        return;
+    kept.archivePaths = s.archivePaths;
+    kept.entries = s.entries;
+    for (FileTableEntry& entry : kept.entries) {
+        entry.file.reset();
+        entry.openCount = 0;
+    }
+    kept.stats = s.stats;
+    kept.made = true;
+}
+
 } // namespace
 
 void InitGroupFileSystem(const std::string& folder) {
     State& s = TheState();
+    if (TakeKeptScan(folder, s)) {
+        DebugPrintf("Data: %d files (%d archives) in %s\n", s.stats.entries, int(s.archivePaths.size()),
+                    s.baseNative.c_str());
+        return;
+    }
     // Build the new table apart, then swap it in.
     State fresh;
-    fresh.baseFolder = folder.empty() ? std::string("./") : folder;
-    if (!IsSeparator(fresh.baseFolder.back()))
-        fresh.baseFolder += '/';
-    fresh.baseNative = platform::ToNativePath(fresh.baseFolder);
-    if (fresh.baseNative.empty() || fresh.baseNative.back() != '/')
-        fresh.baseNative += '/';
+    SetBaseFolder(folder, fresh);
 
     std::vector<FileTableEntry> records;
     ScanGroupArchives(fresh, records);
@@ -268,6 +342,7 @@ void InitGroupFileSystem(const std::string& folder) {
     s.stats = fresh.stats;
     s.initialised = true;
     ++s.generation;
+    KeepScan(folder, s);
 }
 
 void ReleaseGroupFileSystem() {

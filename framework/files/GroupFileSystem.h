@@ -42,6 +42,10 @@ struct GroupFindData {
 // Builds the table from the folder (a separator is appended when it has none; an empty
 // folder means the current one), reading sound headers through "cache\sndlist.dat".
 void InitGroupFileSystem(const std::string& folder);
+// A folder whose files do not change while the process runs (a test program's generated
+// data): the first InitGroupFileSystem on it scans it, later ones reuse that table. An
+// empty folder forgets it.
+void SetUnchangingDataFolder(const std::string& folder);
 void ReleaseGroupFileSystem();
 // The folder given to InitGroupFileSystem, with its trailing separator.
 std::string GetGroupBaseFolder();

@@ -19,10 +19,6 @@ bool StartsElement(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 127;
 }
 
-// How far TinyXML may step past the terminating zero: a UTF-8 lead byte at the very end
-// makes it take up to three more bytes for its character.
-constexpr size_t kParsePadding = 4;
-
 } // namespace
 
 bool ReadDataFile(const std::string& path, std::string& data, uint32_t maxBytes) {
@@ -92,7 +88,7 @@ bool XmlNestingWithin(const std::string& text, int limit) {
 bool ParseXmlText(std::string text, TiXmlDocument& doc, XmlEncoding encoding) {
     if (!XmlNestingWithin(text, kMaxXmlNesting))
         return false;
-    text.append(kParsePadding, '\0');
+    text.append(kXmlParsePadding, '\0');
     doc.Parse(text.c_str(), nullptr,
               encoding == XmlEncoding::Utf8    ? TIXML_ENCODING_UTF8
               : encoding == XmlEncoding::Bytes ? TIXML_ENCODING_LEGACY

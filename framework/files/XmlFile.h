@@ -2,6 +2,7 @@
 // XML documents of the data files: read through the group file system, falling back to a
 // plain file, and written under a temporary name that replaces the old file only after a
 // complete write.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,9 @@ namespace Zestra {
 
 // Deeper documents are refused before parsing: the parser recurses once per level.
 constexpr int kMaxXmlNesting = 256;
+// Zero bytes after a text's end, beyond its terminating one, that TinyXML may read: a
+// UTF-8 lead byte at the very end makes it take up to three more bytes for its character.
+constexpr size_t kXmlParsePadding = 4;
 
 // The whole of a data file: from the group file system, else read as a plain file. False
 // when neither exists, it cannot be read or it is larger than maxBytes.

@@ -5,7 +5,7 @@
 #include "engine/ui/hxPropertyText.h"
 #include "engine/ui/hxRegisterCallback.h"
 #include "engine/ui/hxWidget.h"
-#include "game/RunTimeAnimation.h"
+#include "game/media/RunTimeAnimation.h"
 #include "game/gameplay/FlightArc.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "game/gameplay/HiddenObjectGame.h"
 
 #include "engine/ui/hxWidget.h"
-#include "game/Cursor.h"
-#include "game/GameApp.h"
+#include "game/media/Cursor.h"
+#include "game/app/GameApp.h"
 
 #include <cstdio>
 

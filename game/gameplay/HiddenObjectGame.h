@@ -11,6 +11,7 @@
 #include "game/gameplay/SceneObjects.h"
 
 #include <array>
+#include <climits>
 #include <list>
 #include <string>
 #include <vector>
@@ -280,6 +281,11 @@ public:
     std::vector<TUsableObject> usableObjects;
 
 protected:
+    // A progress word read from a saved game is held in [low, high]: the scene's stages.
+    void HoldProgressIn(int low, int high) {
+        progressLow_ = low;
+        progressHigh_ = high;
+    }
     // The scene's cursor, else the application's.
     TCursorInterface* Cursor() const;
     void SetCursorKind(int kind);
@@ -307,6 +313,7 @@ private:
 
     // The transition's zoom of the root widget, "HOZOOMANIM" and the instance number.
     TRunningAnimation zoomAnimation_;
+    int progressLow_ = INT_MIN, progressHigh_ = INT_MAX;
 
     hxCallbackNames callbacks; // last: its callbacks reach everything above
 };

@@ -7,8 +7,8 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxPropertyText.h"
 #include "engine/ui/hxWidget.h"
-#include "game/Cursor.h"
-#include "game/GameApp.h"
+#include "game/media/Cursor.h"
+#include "game/app/GameApp.h"
 #include "game/gameplay/FlyOut.h"
 #include "game/gameplay/HintInterface.h"
 #include "game/gameplay/InventoryInterface.h"
@@ -62,8 +62,10 @@ void THiddenObjectGame::OnSceneItemUsed(TUsableObject& usable) {
     if (TUsableObject* used = FindByWidget(usableObjects, widgetName))
         used->bVisible = false;
     // Let go, and the press is no failed use: no message, no flight back.
-    if (TCursorInterface* c = Cursor())
+    if (TCursorInterface* c = Cursor()) {
         c->AttachWidget(nullptr, 0, true);
+        c->ClearItemInUse();
+    }
     RefreshObjectWidgets();
 }
 
@@ -125,8 +127,10 @@ void THiddenObjectGame::HandleUsableObjectClick(hxWidget* sender) {
 }
 
 void THiddenObjectGame::PickUpUsableObject(hxWidget* widget) {
-    if (gGameApp && widget && !HeldItem())
+    if (gGameApp && widget && !HeldItem()) {
         gGameApp->mCursor.AttachWidget(widget, TGameCursor::kFlyHome, false);
+        gGameApp->mCursor.SetItemInUse(widget);
+    }
 }
 
 // ---- task and hint objects ----

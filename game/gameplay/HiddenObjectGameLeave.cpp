@@ -11,8 +11,8 @@
 #include "engine/ui/hxWidget.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
-#include "game/GameApp.h"
-#include "game/Menu.h"
+#include "game/app/GameApp.h"
+#include "game/menu/Menu.h"
 #include "game/gameplay/HintInterface.h"
 
 #include <algorithm>

@@ -131,7 +131,7 @@ void THiddenObjectGame::LoadSceneState(TiXmlElement* sceneElement, bool stateOnl
     TiXmlElement* e = sceneElement ? sceneElement->FirstChildElement(kElement) : nullptr;
     if (stateOnly) {
         if (e && e->Attribute("m_iCurState"))
-            m_iCurState = SaveInt(e, "m_iCurState");
+            m_iCurState = std::clamp(SaveInt(e, "m_iCurState"), progressLow_, progressHigh_);
         return;
     }
 
@@ -169,7 +169,7 @@ void THiddenObjectGame::LoadSceneState(TiXmlElement* sceneElement, bool stateOnl
     flyOut_y = SaveInt(e, "flyOut_y");
     inventory_flyOut_x = SaveInt(e, "inventory_flyOut_x");
     inventory_flyOut_y = SaveInt(e, "inventory_flyOut_y");
-    m_iCurState = SaveInt(e, "m_iCurState");
+    m_iCurState = std::clamp(SaveInt(e, "m_iCurState"), progressLow_, progressHigh_);
     bGameEndCalled = Flag(e, "bGameEndCalled");
 
     ForEach(e, "HiddenObject", [&](TiXmlElement* itemElement) {

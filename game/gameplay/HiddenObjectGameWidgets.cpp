@@ -6,8 +6,8 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/Cursor.h"
-#include "game/GameApp.h"
+#include "game/media/Cursor.h"
+#include "game/app/GameApp.h"
 #include "game/gameplay/HiddenObjectsListInterface.h"
 
 namespace {

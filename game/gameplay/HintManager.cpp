@@ -8,8 +8,14 @@
 #include "engine/ui/hxWidget.h"
 #include "framework/Saturate.h"
 #include "framework/Utilities.h"
-#include "game/GameApp.h"
+#include "game/GameHost.h"
 #include "game/gameplay/HintMakerInterface.h"
+#include "game/media/Cursor.h"
+#include "game/media/EffectsManager.h"
+#include "game/media/SoundBank.h"
+#include "game/panels/HintWindow.h"
+#include "game/panels/InGameMenu.h"
+#include "game/saves/SaveFile.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -147,8 +153,8 @@ void THintManager::Init() {
 }
 
 void THintManager::ShowMessage(const std::string& text) {
-    if (gGameApp)
-        gGameApp->mHintWindow.ShowText(text.c_str());
+    if (gGameHost)
+        gGameHost->HintWindow().ShowText(text.c_str());
 }
 
 // ---- hints, sparkles and the found effect ----
@@ -177,13 +183,13 @@ void THintManager::SparkleAtName(const std::string& widgetName) { SparkleAtWidge
 void THintManager::SparkleAtWidget(hxWidget* widget) { AtCentreOf(widget, &THintManager::SparkleAt); }
 
 void THintManager::SparkleAt(int x, int y, int layer) {
-    if (gGameApp)
-        gGameApp->mEffects.Play(2, x, y, 128, layer);
+    if (gGameHost)
+        gGameHost->Effects().Play(2, x, y, 128, layer);
 }
 
 void THintManager::FoundEffectAt(int x, int y, int layer) {
-    if (gGameApp)
-        gGameApp->mEffects.Play(0, x, y, 241, layer);
+    if (gGameHost)
+        gGameHost->Effects().Play(0, x, y, 241, layer);
 }
 
 void THintManager::StartParticle(Particle& particle, int x, int y) {
@@ -207,6 +213,14 @@ void THintManager::ClearTargets() {
         particle.x = particle.y = 0;
         particle.start = 0;
     }
+}
+
+bool THintManager::PointsAt(int which, int& x, int& y) const {
+    if (which < 0 || which > 1 || particles_[which].start == 0)
+        return false;
+    x = int(particles_[which].x);
+    y = int(particles_[which].y);
+    return true;
 }
 
 void THintManager::RestartRecharge() {
@@ -240,7 +254,7 @@ void THintManager::ResetProgressAnimations() {
 // ---- the button ----
 
 void THintManager::OnGameMenuGetHint(void*) {
-    if (!gGameApp || gGameApp->mCursor.GetAttachedWidget() || gGameApp->mInGameMenu.IsJournalOpen())
+    if (!gGameHost || gGameHost->Cursor().GetAttachedWidget() || gGameHost->InGameMenu().IsJournalOpen())
         return;
     if (CurrentDifficulty() == 3) {
         ShowMessage(Loc.GetMessage(".\\HintManager.cpp", "Hint and skip function is blocked in professional mode..."));
@@ -255,7 +269,7 @@ void THintManager::OnGameMenuGetHint(void*) {
     }
     if (!m_bHintAvailable)
         return;
-    gGameApp->mSoundBank.Play(11, false);
+    gGameHost->SoundBank().Play(11, false);
     if (!m_pHintMaker || !m_pHintMaker->MakeHint())
         return; // nothing to point at: the hint stays charged
     m_bHintAvailable = false;
@@ -421,24 +435,21 @@ void THintManager::UpdatePanel() {
 // ---- the saved game ----
 
 void THintManager::SaveState(TiXmlElement* root) {
-    if (!root)
+    TiXmlElement* element = SaveFile::ReplaceSection(root, kSaveElement);
+    if (!element)
         return;
-    if (TiXmlElement* old = root->FirstChildElement(kSaveElement))
-        root->RemoveChild(old);
     const double now = hxGetGameTime();
-    TiXmlElement element(kSaveElement);
     if (m_fLastHintUse != 0)
-        element.SetAttribute("m_fLastHintUse", Zestra::SaturateToInt(now - m_fLastHintUse));
-    element.SetAttribute("m_bSkipMode", m_bSkipMode ? 1 : 0);
+        element->SetAttribute("m_fLastHintUse", Zestra::SaturateToInt(now - m_fLastHintUse));
+    element->SetAttribute("m_bSkipMode", m_bSkipMode ? 1 : 0);
     int skipSeconds = 0;
     // A button still filling is saved as at least 1 s: 0 would load as full.
     if (m_fSkipStartTime != 0)
         skipSeconds = std::max(1, Zestra::SaturateToInt(now - m_fSkipStartTime));
-    element.SetAttribute("m_fSkipStartTime", skipSeconds);
-    element.SetAttribute("m_CallBackName", m_CallBackName);
-    element.SetAttribute("m_iCoinsCount", m_iCoinsCount);
-    element.SetAttribute("m_bHintAvailable", m_bHintAvailable ? 1 : 0);
-    root->InsertEndChild(element);
+    element->SetAttribute("m_fSkipStartTime", skipSeconds);
+    element->SetAttribute("m_CallBackName", m_CallBackName);
+    element->SetAttribute("m_iCoinsCount", m_iCoinsCount);
+    element->SetAttribute("m_bHintAvailable", m_bHintAvailable ? 1 : 0);
 }
 
 void THintManager::LoadState(TiXmlElement* root) {

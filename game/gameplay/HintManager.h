@@ -42,6 +42,9 @@ public:
     void Update() override;
     void RestartRecharge() override;
     void ClearTargets() override;
+    // Where the last hint points: which 0 its first point, 1 its second, in layout
+    // pixels; false when it points nowhere (none since the targets were cleared).
+    bool PointsAt(int which, int& x, int& y) const;
 
     // "OnGameMenuGetHint" (the hint and skip button) and "OnGameMenuReset", once the game
     // has loaded.

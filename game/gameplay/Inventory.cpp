@@ -4,11 +4,17 @@
 #include "engine/loc/LocTextEncoding.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/GameApp.h"
+#include "game/GameHost.h"
 #include "game/GameScreen.h"
-#include "game/PanelWidgets.h"
+#include "game/gameplay/HiddenObjectsList.h"
+#include "game/gameplay/HiddenObjectsListPic.h"
 #include "game/gameplay/InventoryListener.h"
+#include "game/media/Cursor.h"
+#include "game/panels/InGameMenu.h"
+#include "game/panels/PanelWidgets.h"
+#include "game/saves/SaveFile.h"
 
 #include <algorithm>
 #include <tinyxml.h>
@@ -29,8 +35,8 @@ std::string SenderName(void* sender) {
 }
 
 void SetCursorKind(int kind) {
-    if (gGameApp)
-        gGameApp->mCursor.SetKind(kind);
+    if (gGameHost)
+        gGameHost->Cursor().SetKind(kind);
 }
 
 std::string Attribute(const TiXmlElement* element, const char* name) {
@@ -191,16 +197,16 @@ void TInventory::ScrollRight() {
 // ---- the panel ----
 
 bool TInventory::ListsEmpty() const {
-    return !gGameApp || (gGameApp->mObjectList.IsEmpty() && gGameApp->mPictureList.IsEmpty());
+    return !gGameHost || (gGameHost->ObjectList().IsEmpty() && gGameHost->PictureList().IsEmpty());
 }
 
 const std::string& TInventory::ActionText() const {
     static const std::string none;
-    return gGameApp ? gGameApp->mInGameMenu.m_strFinalAction : none;
+    return gGameHost ? gGameHost->InGameMenu().m_strFinalAction : none;
 }
 
 bool TInventory::IsListPanelActive() const {
-    TGameScreen* screen = gGameApp ? gGameApp->GetCurrentScreen() : nullptr;
+    TGameScreen* screen = gGameHost ? gGameHost->GetCurrentScreen() : nullptr;
     return screen && screen->CanGoBack() && (!ListsEmpty() || !ActionText().empty());
 }
 
@@ -221,7 +227,7 @@ void TInventory::HideCarriedWidgets() {
 }
 
 void TInventory::Update() {
-    if (!g_pHxManager || g_pHxManager->EditorMode() || !gGameApp)
+    if (!g_pHxManager || g_pHxManager->EditorMode() || !gGameHost)
         return;
     ForgetReleasedFlights();
     const std::vector<TInventoryItem> display = BuildDisplayList();
@@ -232,14 +238,14 @@ void TInventory::Update() {
         action->SetPropertyByName("Text", "", 0);
     static const char* const kPanelLabels[] = {"GAMEMENU_action_label", "GAMEMENU_inventory_label",
                                                "GAMEMENU_list_label", "GameMenuAction", "GAMEMENU_ListTarget"};
-    if (action && gGameApp->mInGameMenu.IsJournalOpen()) {
+    if (action && gGameHost->InGameMenu().IsJournalOpen()) {
         // The journal covers the panel: nothing of it shows.
         LowerHud(false);
         for (const char* name : kPanelLabels)
             SetVisible(name, false);
         SetVisible("GAMEMENU_coulisse", false);
         SetVisible("GAMEMENU_coulisse2", false);
-        gGameApp->mObjectList.HideItemWidgets();
+        gGameHost->ObjectList().HideItemWidgets();
         HideCarriedWidgets();
         return;
     }
@@ -317,7 +323,7 @@ void TInventory::Update() {
 }
 
 void TInventory::ShowInventoryView(const std::vector<TInventoryItem>& display, bool hudUp) {
-    gGameApp->mObjectList.HideItemWidgets();
+    gGameHost->ObjectList().HideItemWidgets();
     const int entries = int(display.size());
     if (entries <= kSlots)
         firstVisible_ = 0;
@@ -331,7 +337,7 @@ void TInventory::ShowInventoryView(const std::vector<TInventoryItem>& display, b
 
     hxWidget* coulisse = OptionalWidget("GAMEMENU_coulisse");
     const int top = (coulisse ? coulisse->GetIntByName("Top") : 0) + kBelowCoulisse;
-    hxWidget* held = gGameApp->mCursor.GetAttachedWidget();
+    hxWidget* held = gGameHost->Cursor().GetAttachedWidget();
     // Items are looked up as the strip's layout should have them once it is loaded.
     const bool layoutLoaded = g_pHxManager->GetLayoutWidgets(kLayout) != nullptr;
     for (int i = 0; i < entries; ++i) {
@@ -370,9 +376,9 @@ void TInventory::ShowListView() {
     RaiseHud(false);
     // Raised now: the labels show once it stands.
     if (IsHudUp())
-        gGameApp->mObjectList.ShowItemWidgets();
+        gGameHost->ObjectList().ShowItemWidgets();
     else
-        gGameApp->mObjectList.HideItemWidgets();
+        gGameHost->ObjectList().HideItemWidgets();
     SetVisible("GAMEMENU_itemname", false);
     SetVisible("GAMEMENU_ListTarget", true);
     SetVisible("GAMEMENU_LArrow", false);
@@ -423,7 +429,7 @@ void TInventory::OnItemEnter(void* sender) {
         return;
     }
     if (label) {
-        Zestra::WidgetManager* widgets = gGameApp ? gGameApp->GetWidgetManager() : nullptr;
+        Zestra::WidgetManager* widgets = gGameHost ? gGameHost->App().GetWidgetManager() : nullptr;
         label->SetIntByName("Left", GetLayoutMouseX() + 50, 0);
         label->SetIntByName("Top", (widgets ? widgets->lastPointerY : 0) + 10, 0);
         label->SetPropertyByName("Text", text.c_str(), 0);
@@ -439,7 +445,7 @@ void TInventory::OnItemLeave(void*) {
 
 void TInventory::OnListClicked(void*) {
     if (IsListPanelActive())
-        gGameApp->GetCurrentScreen()->GoBack();
+        gGameHost->GetCurrentScreen()->GoBack();
 }
 
 void TInventory::OnListEnter(void*) {
@@ -457,26 +463,23 @@ void TInventory::OnObjectiveSelect(void*) {
 // ---- saved games ----
 
 void TInventory::SaveState(TiXmlElement* root) {
-    if (!root)
+    TiXmlElement* inventory = SaveFile::ReplaceSection(root, "Inventory");
+    if (!inventory)
         return;
-    if (TiXmlElement* old = root->FirstChildElement("Inventory"))
-        root->RemoveChild(old);
-    TiXmlElement inventory("Inventory");
-    inventory.SetAttribute("version", 1);
+    inventory->SetAttribute("version", 1);
     for (const TInventoryItem& item : items_) {
         TiXmlElement element("InvObject");
         element.SetAttribute("displayName", LocToUtf8(item.displayName));
         element.SetAttribute("inventoryWidgetName", item.inventoryWidgetName);
         element.SetAttribute("bCloseInventory", item.bCloseInventory ? 1 : 0);
-        inventory.InsertEndChild(element);
+        inventory->InsertEndChild(element);
     }
     for (const TInventoryObject& object : objects_) {
         TiXmlElement element("ObjObject");
         element.SetAttribute("displayName", LocToUtf8(object.displayName));
         element.SetAttribute("inventoryWidgetName", object.widgetName);
-        inventory.InsertEndChild(element);
+        inventory->InsertEndChild(element);
     }
-    root->InsertEndChild(inventory);
 }
 
 void TInventory::LoadState(TiXmlElement* root) {

@@ -7,11 +7,15 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxPropertyText.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/GameApp.h"
-#include "game/PanelWidgets.h"
-#include "game/RunTimeAnimation.h"
+#include "game/GameHost.h"
 #include "game/gameplay/FlightArc.h"
+#include "game/media/Cursor.h"
+#include "game/media/RunTimeAnimation.h"
+#include "game/media/SoundBank.h"
+#include "game/panels/InGameMenu.h"
+#include "game/panels/PanelWidgets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -245,8 +249,8 @@ void TInventory::RaiseHud(bool playSound) {
     lastHudHoverTime_ = hxGetGameTime();
     if (hudRaised_)
         return;
-    if (playSound && gGameApp)
-        gGameApp->mSoundBank.Play(9, false);
+    if (playSound && gGameHost)
+        gGameHost->SoundBank().Play(9, false);
     PlayOnce(kHudUp);
     hudRaised_ = true;
     SetOptionalProperty("GAMEMENU_hud_curtain", "MaskImage", "Screen\\gamemenu\\hud_curtain_mask");
@@ -255,15 +259,15 @@ void TInventory::RaiseHud(bool playSound) {
 void TInventory::LowerHud(bool playSound) {
     if (!hudRaised_ || !ActionText().empty() || !ListsEmpty())
         return;
-    if (playSound && gGameApp)
-        gGameApp->mSoundBank.Play(9, false);
+    if (playSound && gGameHost)
+        gGameHost->SoundBank().Play(9, false);
     PlayOnce(kHudDown);
     hudRaised_ = false;
     SetOptionalProperty("GAMEMENU_hud_curtain", "MaskImage", "Screen\\gamemenu\\hud_curtain");
 }
 
 void TInventory::ApplyHoverRule() {
-    Zestra::WidgetManager* widgets = gGameApp->GetWidgetManager();
+    Zestra::WidgetManager* widgets = gGameHost->App().GetWidgetManager();
     if (panelHidden_ || !hudHoverArmed_ || !widgets)
         return;
     const int mx = GetLayoutMouseX(), my = widgets->lastPointerY;
@@ -279,20 +283,20 @@ void TInventory::ApplyLoweringRule() {
     const float now = hxGetGameTime();
     if (lastHudHoverTime_ == 0 || now <= lastHudHoverTime_ + 1.0f || !hudRaised_)
         return;
-    Zestra::WidgetManager* widgets = gGameApp->GetWidgetManager();
+    Zestra::WidgetManager* widgets = gGameHost->App().GetWidgetManager();
     const int mx = GetLayoutMouseX(), my = widgets ? widgets->lastPointerY : 0;
     const bool overStrip = my >= 677 && mx >= 121 && mx <= 907;
-    if (overStrip || gGameApp->mCursor.GetAttachedWidget() || !flyIns_.empty())
+    if (overStrip || gGameHost->Cursor().GetAttachedWidget() || !flyIns_.empty())
         lastHudHoverTime_ = now;
     else
         LowerHud(false);
 }
 
 void TInventory::ShowPanel() {
-    if (!gGameApp || !g_pHxManager)
+    if (!gGameHost || !g_pHxManager)
         return;
     if (std::set<hxWidget*>* widgets =
-            g_pHxManager->GetLayoutWidgets(TInGameMenu::LayoutPathForMode(gGameApp->mInGameMenu.m_iMode)))
+            g_pHxManager->GetLayoutWidgets(TInGameMenu::LayoutPathForMode(gGameHost->InGameMenu().m_iMode)))
         SetPropertyOfAll(*widgets, "OffsetTop", "0");
     if (!panelHidden_)
         return;
@@ -301,9 +305,9 @@ void TInventory::ShowPanel() {
 }
 
 void TInventory::HidePanel() {
-    if (gGameApp && g_pHxManager)
+    if (gGameHost && g_pHxManager)
         if (std::set<hxWidget*>* widgets =
-                g_pHxManager->GetLayoutWidgets(TInGameMenu::LayoutPathForMode(gGameApp->mInGameMenu.m_iMode)))
+                g_pHxManager->GetLayoutWidgets(TInGameMenu::LayoutPathForMode(gGameHost->InGameMenu().m_iMode)))
             SetPropertyOfAll(*widgets, "OffsetTop", "2000");
     panelHidden_ = true;
 }

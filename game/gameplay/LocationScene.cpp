@@ -1,12 +1,17 @@
 #include "game/gameplay/LocationScene.h"
 
 #include "engine/ui/hxManager.h"
-#include "game/GameApp.h"
-#include "game/ZoomScreenFrame.h"
+#include "game/app/GameApp.h"
+#include "game/panels/ZoomScreenFrame.h"
+
+#include <algorithm>
 
 namespace {
 
-// The close callback of one close-up: it closes with animation.
+const int kOutsideX = 100, kOutsideY = 270;
+
+// A close callback: the close-up it names closes with animation; a name that no close-up
+// took does nothing.
 class TCloseUpCallback final : public ThxFunctorBase {
 public:
     TCloseUpCallback(TLocationScene* scene, int index) : scene_(scene), index_(index) {}
@@ -22,13 +27,34 @@ void SetLayoutProperty(const std::string& layout, const char* property, const ch
         SetPropertyOfAll(*widgets, property, value);
 }
 
+void LoadOnLayer(const std::string& layout, int layer) {
+    if (g_pHxManager)
+        g_pHxManager->LoadLayout(layout, true);
+    if (layer > 0)
+        SetLayoutProperty(layout, "Layer", std::to_string(layer).c_str());
+}
+
 } // namespace
+
+TLocationScene::TLocationScene(const TSceneInfo& info, std::string layout) : TScene(info, std::move(layout)) {
+    for (int k = 0; k < info.closeNames; ++k) {
+        closeNames_.push_back(CloseName(info, k));
+        AddCallback(closeNames_.back(), new TCloseUpCallback(this, k));
+    }
+}
 
 int TLocationScene::AddCloseUp(TCloseUp closeUp) {
     const int index = int(closeUps_.size());
-    AddCallback(closeUp.closeCallback, new TCloseUpCallback(this, index));
+    if (closeUp.closeCallback.empty() && size_t(index) < closeNames_.size())
+        closeUp.closeCallback = closeNames_[size_t(index)];
+    else if (std::find(closeNames_.begin(), closeNames_.end(), closeUp.closeCallback) == closeNames_.end())
+        AddCallback(closeUp.closeCallback, new TCloseUpCallback(this, index));
     closeUps_.push_back(std::move(closeUp));
     return index;
+}
+
+void TLocationScene::AddCloseUpLayout(std::string layout, int layer) {
+    extraLayouts_.emplace_back(std::move(layout), layer);
 }
 
 TZoomScreenFrame* TLocationScene::FrameOf(int k) const {
@@ -38,14 +64,17 @@ TZoomScreenFrame* TLocationScene::FrameOf(int k) const {
 }
 
 bool TLocationScene::IsZoomOpen(int k) const {
-    return k >= 0 && k < int(closeUps_.size()) && closeUps_[size_t(k)].open && *closeUps_[size_t(k)].open;
+    if (k < 0 || k >= int(closeUps_.size()))
+        return false;
+    const TCloseUp& closeUp = closeUps_[size_t(k)];
+    return closeUp.open ? *closeUp.open : closeUp.openUnsaved;
 }
 
 bool TLocationScene::OpenZoom(int k, bool open, bool animated) {
     TZoomScreenFrame* frame = FrameOf(k);
     if (!frame || IsFadingOut())
         return false;
-    if (animated && (frame->IsAnimating() || IsZoomOpen(k) == open))
+    if (animated && (frame->IsAnimating() || IsZoomOpen(k) == open || !ZoomAllowed(k, open)))
         return false;
     ShowCloseUp(k, open, animated);
     return true;
@@ -56,8 +85,7 @@ void TLocationScene::ShowCloseUp(int k, bool open, bool animated) {
     if (!frame)
         return;
     TCloseUp& closeUp = closeUps_[size_t(k)];
-    if (closeUp.open)
-        *closeUp.open = open;
+    Flag(closeUp) = open;
     if (animated) {
         frame->zoomPointX = closeUp.x;
         frame->zoomPointY = closeUp.y;
@@ -65,6 +93,9 @@ void TLocationScene::ShowCloseUp(int k, bool open, bool animated) {
         frame->SetContentLayout(closeUp.layout);
     }
     if (open) {
+        // The frame clips the layer of what it shows.
+        if (frame->clipLayer != closeUp.layer)
+            SetZoomClipLayers(closeUp.mini ? 0 : closeUp.layer, closeUp.mini ? closeUp.layer : 0);
         if (animated)
             frame->Appear();
         SetLayoutProperty(closeUp.layout, "Visible", "1");
@@ -72,6 +103,8 @@ void TLocationScene::ShowCloseUp(int k, bool open, bool animated) {
         frame->SetCloseCallback(closeUp.closeCallback);
         for (const std::string& pickable : closeUp.pickables)
             UnhidePickableObject(pickable);
+        for (const std::string& usable : closeUp.usables)
+            UnhideUsableObject(usable);
     } else {
         if (animated) {
             frame->Disappear(); // hides the close-up at its end
@@ -82,18 +115,40 @@ void TLocationScene::ShowCloseUp(int k, bool open, bool animated) {
         frame->SetCloseCallback(std::string());
         for (const std::string& pickable : closeUp.pickables)
             HidePickableObject(pickable);
+        for (const std::string& usable : closeUp.usables)
+            HideUsableObject(usable);
     }
+    OnZoomChanged(k, open, animated);
     RefreshSceneObjects();
     SetCursorKind(1);
 }
 
-void TLocationScene::LoadLayouts() {
-    for (const TCloseUp& closeUp : closeUps_) {
-        if (g_pHxManager)
-            g_pHxManager->LoadLayout(closeUp.layout, true);
-        SetLayoutProperty(closeUp.layout, "Layer", "10");
+void TLocationScene::StartClose(int k, ThxFunctorBase* whenHidden) {
+    TZoomScreenFrame* frame = FrameOf(k);
+    if (!frame) {
+        delete whenHidden;
+        return;
     }
-    SetZoomClipLayers(10, 0);
+    if (whenHidden)
+        frame->onClosed.reset(whenHidden);
+    frame->StartClose();
+}
+
+bool TLocationScene::HintOutsideCloseUp() {
+    if (THintInterface* hints = Hint())
+        hints->HintAt(kOutsideX, kOutsideY, 0);
+    return false;
+}
+
+void TLocationScene::LoadLayouts() {
+    for (const TCloseUp& closeUp : closeUps_)
+        LoadOnLayer(closeUp.layout, closeUp.layer);
+    for (const auto& [layout, layer] : extraLayouts_)
+        LoadOnLayer(layout, layer);
+    // A location without close-ups leaves the frame's clip as it is.
+    const auto large = std::find_if(closeUps_.begin(), closeUps_.end(), [](const TCloseUp& c) { return !c.mini; });
+    if (large != closeUps_.end())
+        SetZoomClipLayers(large->layer, 0);
     LoadSceneLayouts();
 }
 

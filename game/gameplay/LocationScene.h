@@ -1,10 +1,11 @@
 #pragma once
 // The frame of a location: a scene with close-ups. Each close-up is a layout of its own
-// on layer 10, shown in a zoom frame that grows out of a point of the location; its
-// pickables are hidden while it is closed, and the frame's close widgets run its close
-// callback ("S03_ZOOM1_CLOSE"). Every entry closes them all and opens again, without
-// animation, the first one that was open when the location was saved. Locations set the
-// objective text empty and cannot go back.
+// on a layer of its own (10 unless said), shown in a zoom frame that grows out of a point
+// of the location; its pickables and usables are hidden while it is closed, and the
+// frame's close widgets run its close callback ("S03_ZOOM1_CLOSE"). The frame's clip
+// follows the layer of the close-up it shows. Every entry closes them all and opens
+// again, without animation, the first one that was open when the location was saved.
+// Locations set the objective text empty and cannot go back.
 #include "game/gameplay/Scene.h"
 
 #include <string>
@@ -14,20 +15,27 @@ class TZoomScreenFrame;
 
 struct TCloseUp {
     std::string layout;        // "screen\Screen_03\zoom_1\layout.xml"
-    std::string closeCallback; // "S03_ZOOM1_CLOSE", registered by the location
+    std::string closeCallback; // "S03_ZOOM1_CLOSE"; empty: the row's name for its index
     float x = 0, y = 0;        // where it opens from and closes into (layer 0)
     std::vector<std::string> pickables;
-    bool* open = nullptr; // the location's saved flag (m_bZoom1)
+    bool* open = nullptr; // the location's saved flag (m_bZoom1); null: a flag of the frame's, not saved
     bool mini = false;    // in the mini zoom frame instead of the global one
+    std::vector<std::string> usables = {}; // in-scene items hidden while it is closed
+    int layer = 10;                   // of its widgets, and the layer its frame clips
+    bool openUnsaved = false;         // the open flag while open is null
 };
 
 class TLocationScene : public TScene {
 public:
     using TScene::TScene;
+    // A location of the class table: the row's close names are registered at once, each
+    // bound to the close-up of its index; a name no close-up takes does nothing.
+    TLocationScene(const TSceneInfo& info, std::string layout);
 
     // Opens or closes close-up k (0 for the first added): nothing while a screen change is
-    // under way, nor, when animated, while its frame animates or when it already is so.
-    // The close callback runs (k, false, true). False when it did nothing.
+    // under way, nor, when animated, while its frame animates, when it already is so or
+    // when the scene refuses (ZoomAllowed). The close callback runs (k, false, true).
+    // False when it did nothing.
     virtual bool OpenZoom(int k, bool open, bool animated);
 
     bool IsZoomOpen(int k) const;
@@ -35,9 +43,25 @@ public:
 protected:
     // In the constructor; its index for OpenZoom.
     int AddCloseUp(TCloseUp closeUp);
+    // A layout loaded with the close-ups, its widgets on that layer (0: the layers its
+    // file gives them), that no close-up shows.
+    void AddCloseUpLayout(std::string layout, int layer = 10);
     TZoomScreenFrame* FrameOf(int k) const;
 
-    // The close-ups first, on layer 10 with the global frame's clip.
+    // The scene's own work once close-up k has opened or closed (with or without
+    // animation, also when an entry closes it), before the refresh: messages, tasks.
+    virtual void OnZoomChanged(int /*k*/, bool /*open*/, bool /*animated*/) {}
+    // Whether the player's animated request to open or close close-up k is taken.
+    virtual bool ZoomAllowed(int /*k*/, bool /*open*/) { return true; }
+    // The close flourish of close-up k's frame, which then closes it through its close
+    // callback; whenHidden (owned, may be null) runs once the frame has closed. A change
+    // of state first drops it.
+    void StartClose(int k, ThxFunctorBase* whenHidden = nullptr);
+    // Nothing to do inside the open close-up: the hint points outside it, at (100, 270)
+    // on layer 0, where a click closes it. False: the hint stays charged.
+    bool HintOutsideCloseUp();
+
+    // The close-ups first, each on its layer, the global frame clipping the first one's.
     void LoadLayouts() override;
     // Every close-up closed at once.
     void BeforeLoadState() override;
@@ -47,6 +71,9 @@ protected:
 private:
     // OpenZoom's work, without its guards.
     void ShowCloseUp(int k, bool open, bool animated);
+    static bool& Flag(TCloseUp& closeUp) { return closeUp.open ? *closeUp.open : closeUp.openUnsaved; }
 
     std::vector<TCloseUp> closeUps_;
+    std::vector<std::pair<std::string, int>> extraLayouts_;
+    std::vector<std::string> closeNames_; // the row's
 };

@@ -2,7 +2,7 @@
 
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/GameClock.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 
 TMiniGameScene::TMiniGameScene(const std::string& numberPart, int sceneId, std::string layout, int locationState,
                                std::string skipCallback)
@@ -11,10 +11,18 @@ TMiniGameScene::TMiniGameScene(const std::string& numberPart, int sceneId, std::
     AddCallback(this->skipCallback, this, &TMiniGameScene::OnSkip);
 }
 
-void TMiniGameScene::GoBack() { GoBackTo(locationState); }
+TMiniGameScene::TMiniGameScene(const TSceneInfo& info, std::string layout, int locationState)
+    : TScene(info, std::move(layout)), locationState(locationState), skipCallback(SkipName(info)) {
+    AddCallback(skipCallback, this, &TMiniGameScene::OnSkip);
+}
+
+void TMiniGameScene::GoBack() {
+    if (!BackRefused())
+        GoBackTo(locationState);
+}
 
 void TMiniGameScene::OnTargetObjectClick(const std::string& target) {
-    if (target != "Target_Back" || !gGameApp)
+    if (target != "Target_Back" || !gGameApp || BackRefused())
         return;
     LeaveTo(locationState);
     const THintManager& hints = gGameApp->mHintManager;

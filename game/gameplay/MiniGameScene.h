@@ -14,12 +14,16 @@ public:
     // skip button runs, registered with the scene.
     TMiniGameScene(const std::string& numberPart, int sceneId, std::string layout, int locationState,
                    std::string skipCallback);
+    // A puzzle of the class table: its skip callback is its row's ("s_08P1_skip").
+    TMiniGameScene(const TSceneInfo& info, std::string layout, int locationState);
 
     bool CanGoBack() override { return true; }
-    // Back to the location, unless a screen change is under way.
+    // Back to the location, unless a screen change is under way (or something is held,
+    // where the puzzle refuses that).
     void GoBack() override;
     bool CanResetPuzzle() override { return true; }
-    // "Target_Back": back to the location, the skip button's filled seconds noted.
+    // "Target_Back": back to the location, the skip button's filled seconds noted; nothing
+    // while something is held, where the puzzle refuses that.
     void OnTargetObjectClick(const std::string& target) override;
 
     // Seconds the skip button had filled when the player last left by "Target_Back".
@@ -35,10 +39,15 @@ protected:
     virtual void Skip() = 0;
     // "m_fSkipPassedTime" first: scenes describe theirs after calling this.
     void Describe(TSceneSave& save) override;
+    // In the constructor: no way back while the pointer holds an item or a piece.
+    void RefuseBackWhileHeld() { refuseBackWhileHeld_ = true; }
 
     const int locationState;
     const std::string skipCallback;
 
 private:
     void OnSkip(void* sender);
+    bool BackRefused() const { return refuseBackWhileHeld_ && !NothingHeld(); }
+
+    bool refuseBackWhileHeld_ = false;
 };

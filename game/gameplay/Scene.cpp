@@ -5,9 +5,10 @@
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "game/GameApp.h"
-#include "game/Menu.h"
-#include "game/ZoomScreenFrame.h"
+#include "game/app/GameApp.h"
+#include "game/menu/Menu.h"
+#include "game/panels/Trailer.h"
+#include "game/panels/ZoomScreenFrame.h"
 
 #include <algorithm>
 #include <tinyxml.h>
@@ -58,6 +59,12 @@ TScene::TScene(const std::string& numberPart, int sceneId, std::string layout)
     : sceneId_(sceneId), sceneName_("Screen_" + numberPart), elementName_(sceneName_ + "_State"),
       layout_(std::move(layout)) {}
 
+TScene::TScene(const TSceneInfo& info, std::string layout)
+    : TScene(info.number, info.sceneId, std::move(layout)) {
+    pictureList_ = info.pictureList;
+    updateAfterLoad_ = true;
+}
+
 TScene::~TScene() = default;
 
 // ---- entering ----
@@ -70,6 +77,8 @@ void TScene::Enter() {
     RegisterObjects();
     BeforeLoadState();
     LoadState(false);
+    if (updateAfterLoad_)
+        Update();
     AfterLoadState();
     SetUp();
     FadeIn();
@@ -138,6 +147,8 @@ void TScene::FadeIn() { PlayOnce(kFadeIn, this, &TScene::OnFadeInEnd); }
 void TScene::Update() {
     THiddenObjectGame::Update();
     UpdateAmbientSounds(ambientSounds);
+    for (const std::unique_ptr<TTrailer>& story : stories_)
+        story->Update();
     UpdateScene();
     if (leaveTime_ != 0 && hxGetGameTime() > leaveTime_) {
         leaveTime_ = 0;
@@ -167,6 +178,12 @@ void TScene::OnHintReady() {
 void TScene::OnHiddenObjectClick(hxWidget* sender) {
     if (sender)
         THiddenObjectGame::OnHiddenObjectClick(sender);
+}
+
+void TScene::OnHiddenObjectsFound() {
+    HideAllHiddenObjects();
+    ResetObjects(false, false, false, true);
+    RefreshSceneObjects();
 }
 
 void TScene::OnInGameMenuExit() { PlayOnce(kFadeOut, new TExitToMenu()); }
@@ -202,6 +219,7 @@ void TScene::LoadState(bool stateOnly) {
         return;
     TSceneSave playStates(TSceneSave::Pass::ReadPlayStates, scene);
     Describe(playStates);
+    playStates.RestorePlayStates();
     GameApp& app = *gGameApp;
     app.mInGameMenu.LoadState(section);
     app.mObjectList.LoadState(section);
@@ -243,10 +261,26 @@ void TScene::UseUp(const std::string& item) {
         return;
     gGameApp->mInventory.RemoveItem(item);
     hxWidget* held = gGameApp->mCursor.GetAttachedWidget();
-    if (held && item == held->GetName()) {
-        gGameApp->mCursor.AttachWidget(nullptr, TGameCursor::kStay, true);
-        gGameApp->mCursor.NoteClickHandled();
-    }
+    if (held && item == held->GetName())
+        DropUsedItem();
+}
+
+void TScene::DropUsedItem() {
+    if (!gGameApp)
+        return;
+    gGameApp->mCursor.AttachWidget(nullptr, TGameCursor::kStay, true);
+    gGameApp->mCursor.NoteClickHandled();
+    gGameApp->mCursor.ClearItemInUse();
+}
+
+TTrailer& TScene::AddStory(int state, int id, const std::string& folder) {
+    stories_.push_back(std::make_unique<TTrailer>(state, id, folder, false));
+    return *stories_.back();
+}
+
+bool TScene::StoryPlays() const {
+    return std::any_of(stories_.begin(), stories_.end(),
+                       [](const std::unique_ptr<TTrailer>& story) { return story->IsPlaying(); });
 }
 
 void TScene::ShowMessage(const char* english) const {

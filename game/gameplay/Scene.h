@@ -9,15 +9,18 @@
 // animations (Describe), its click script, its hints and its place in the hint graph.
 // TLocationScene, THiddenObjectScene and TMiniGameScene add the three kinds' frames.
 #include "game/GameScreen.h"
-#include "game/InGameMenuListener.h"
-#include "game/SoundBank.h"
+#include "game/panels/InGameMenuListener.h"
+#include "game/media/SoundBank.h"
 #include "game/gameplay/HiddenObjectGame.h"
+#include "game/gameplay/SceneInfo.h"
 #include "game/gameplay/SceneSave.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class THiddenObjectsListInterface;
+class TTrailer;
 
 class TScene : public THiddenObjectGame, public TGameScreen, public TInGameMenuListener {
 public:
@@ -25,15 +28,19 @@ public:
     // that source file and it saves under "Screen_03_State". sceneId: its node of the
     // hint graph (103). layout: its own layout file.
     TScene(const std::string& numberPart, int sceneId, std::string layout);
+    // A scene of the class table (game/scenes/StoryScenes.h): its names and objects list
+    // come from its row, and its entry runs the update once after the saved state.
+    TScene(const TSceneInfo& info, std::string layout);
     ~TScene() override;
 
     // ---- the screen ----
     void Init() override {}
     // The frame's steps in order: EnterPanels, LoadLayouts, BindServices, the registries
     // reset (hidden objects, targets, hide list, stencils), RegisterObjects,
-    // BeforeLoadState, LoadState, AfterLoadState, SetUp, FadeIn, RefreshSceneObjects.
+    // BeforeLoadState, LoadState, the update once when the scene asks for it,
+    // AfterLoadState, SetUp, FadeIn, RefreshSceneObjects.
     void Enter() override;
-    // The scene base, the ambient sounds, then UpdateScene.
+    // The scene base, the ambient sounds, the story sequences, then UpdateScene.
     void Update() override;
     void Save() override { SaveState(); }
     void SaveState() override;
@@ -51,12 +58,16 @@ public:
     // The hint-ready sound.
     void OnHintReady() override;
     void OnHiddenObjectClick(hxWidget* sender) override;
+    // A location's or a mini-game's list is complete: its pieces hidden and unbound.
+    void OnHiddenObjectsFound() override;
 
     // To the main menu at the end of a fade-out, the player's game saved.
     void OnInGameMenuExit() override;
 
     // A screen change is under way: the fade-out plays.
     static bool IsFadingOut();
+    // One of the scene's story sequences is on screen.
+    bool StoryPlays() const;
 
     int SceneId() const { return sceneId_; }
     const std::string& SceneName() const { return sceneName_; }
@@ -76,6 +87,10 @@ public:
     // The item is used: out of the inventory, and off the pointer if it is held there
     // (no flight back, no "It doesn't work here...").
     static void UseUp(const std::string& item);
+    // Whatever the pointer holds is used up there: let go without a flight back or a
+    // message, and the cursor's record of the item in use cleared. An inventory item
+    // stays in the inventory.
+    static void DropUsedItem();
     static bool IsPlaying(const char* path);
     // The game time of the leave LeaveAfter asked for; 0: none pending.
     float PendingLeaveTime() const { return leaveTime_; }
@@ -104,8 +119,12 @@ protected:
     // The scene base's services (the picture list when UsesPictureList, else the text
     // list), the inventory's listener, the hint maker and the fly-out points.
     void BindServices();
-    // The scene's found objects are counted in the picture list, not the text list.
-    virtual bool UsesPictureList() const { return false; }
+    // The scene's found objects are counted in the picture list, not the text list (its
+    // row's list for a scene of the class table).
+    virtual bool UsesPictureList() const { return pictureList_; }
+    // Enter runs Update once between LoadState and AfterLoadState (every scene of the
+    // class table does).
+    void UpdateOnceAfterLoad() { updateAfterLoad_ = true; }
     // Before and after LoadState: what the kind of scene closes and opens again.
     virtual void BeforeLoadState() {}
     virtual void AfterLoadState() {}
@@ -128,6 +147,9 @@ protected:
     static bool HasOpenTaskIn(int state, std::vector<int>& visited);
     // HasOpenTaskFrom this scene, of the scene of that state.
     bool HasOpenTaskFromHere(int state) const;
+    // A story sequence of the scene (shown over it, not full screen), owned and updated
+    // by the frame; state: the one it would switch to, were it full screen.
+    TTrailer& AddStory(int state, int id, const std::string& folder);
     // The message looked up for the scene's source file, in the hint window.
     void ShowMessage(const char* english) const;
     // The hint's particle toward the widget of that name.
@@ -155,9 +177,12 @@ protected:
 private:
     float leaveTime_ = 0;
     int leaveState_ = 0;
+    bool pictureList_ = false;
+    bool updateAfterLoad_ = false;
     void OnFadeInEnd(void*) { OnFadeInDone(); }
 
     const int sceneId_;
     const std::string sceneName_, elementName_, layout_;
+    std::vector<std::unique_ptr<TTrailer>> stories_;
     hxCallbackNames sceneCallbacks_; // last: its names reach everything above
 };

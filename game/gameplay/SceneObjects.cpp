@@ -2,7 +2,7 @@
 
 #include "engine/anim/AnimationContainer.h"
 #include "engine/ui/hxManager.h"
-#include "game/RunTimeAnimation.h"
+#include "game/media/RunTimeAnimation.h"
 
 AnimationContainer* TRunningAnimation::Get() const { return StillRegistered(name_, container_); }
 

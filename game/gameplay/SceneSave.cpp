@@ -6,8 +6,11 @@
 #include "game/gameplay/SaveAttributes.h"
 
 #include <algorithm>
-#include <memory>
 #include <tinyxml.h>
+
+TSceneSave::TSceneSave(Pass pass, TiXmlElement* sceneElement) : pass_(pass), element_(sceneElement) {}
+
+TSceneSave::~TSceneSave() = default;
 
 void TSceneSave::Bool(const char* name, bool& value) {
     if (pass_ == Pass::Write)
@@ -37,7 +40,14 @@ void TSceneSave::Seconds(const char* name, float& value) {
         Float(name, value);
 }
 
-void TSceneSave::PlayState(const char* name, const char* path, ThxFunctorBase* onEnd) {
+void TSceneSave::Whole(const char* name, float& value, int low, int high) {
+    if (pass_ == Pass::Write)
+        element_->SetAttribute(name, Zestra::SaturateToInt(double(value)));
+    else if (pass_ == Pass::ReadMembers)
+        value = float(std::clamp(SaveInt(element_, name), low, high));
+}
+
+void TSceneSave::PlayState(const char* name, const char* path, ThxFunctorBase* onEnd, int rank) {
     std::unique_ptr<ThxFunctorBase> callback(onEnd);
     if (!g_pHxAnimationRegistry)
         return;
@@ -49,7 +59,26 @@ void TSceneSave::PlayState(const char* name, const char* path, ThxFunctorBase* o
         if (entry != entries.end() && entry->second.container && entry->second.container->currentFrame >= 0)
             entry->second.container->SaveState(name, element_);
     } else if (pass_ == Pass::ReadPlayStates && element_->FirstChildElement(name)) {
-        if (AnimationContainer* animation = g_pHxAnimationRegistry->GetAnimation(path))
-            animation->LoadState(name, element_, callback.release());
+        restores_.push_back({name, path, std::move(callback), rank});
     }
+}
+
+void TSceneSave::RestorePlayStates() {
+    std::stable_sort(restores_.begin(), restores_.end(),
+                     [](const Restore& a, const Restore& b) { return a.rank < b.rank; });
+    for (Restore& restore : restores_)
+        Resume(restore);
+    restores_.clear();
+}
+
+void TSceneSave::Resume(Restore& restore) {
+    if (AnimationContainer* animation = g_pHxAnimationRegistry->GetAnimation(restore.path)) {
+        animation->LoadState(restore.name.c_str(), element_, restore.onEnd.release());
+        return;
+    }
+    // The file is gone: a play that was still running ends at once, so what waits for its
+    // end is not left waiting for ever.
+    const TiXmlElement* state = element_->FirstChildElement(restore.name.c_str());
+    if (restore.onEnd && SaveInt(state, "bPaused") == 0 && SaveInt(state, "bLoop") == 0)
+        g_pHxAnimationRegistry->PlayAnimationTotalRange(restore.path, false, restore.onEnd.release());
 }

@@ -7,7 +7,9 @@
 // scene gives, floats in the "C" locale; a missing attribute reads as false or 0.
 #include "engine/ui/hxRegisterCallback.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 class TiXmlElement;
 
@@ -15,7 +17,10 @@ class TSceneSave {
 public:
     enum class Pass { Write, ReadMembers, ReadPlayStates };
 
-    TSceneSave(Pass pass, TiXmlElement* sceneElement) : pass_(pass), element_(sceneElement) {}
+    TSceneSave(Pass pass, TiXmlElement* sceneElement);
+    ~TSceneSave();
+    TSceneSave(const TSceneSave&) = delete;
+    TSceneSave& operator=(const TSceneSave&) = delete;
 
     Pass GetPass() const { return pass_; }
 
@@ -25,20 +30,36 @@ public:
     void Float(const char* name, float& value);
     // Written as whole seconds, truncated; read as a float.
     void Seconds(const char* name, float& value);
+    // A float kept as a whole number: written truncated toward zero, read as an int held
+    // within [low, high].
+    void Whole(const char* name, float& value, int low, int high);
 
     // The play state of the animation at path, as the child element name. It is written
     // once the animation has been played; it is restored (resuming a running one at its
-    // frame) with the callback onEnd makes, or none.
+    // frame) with the callback onEnd makes, or none. Play states are restored by
+    // RestorePlayStates in the order of their rank, then of their description; a running
+    // one whose file cannot be loaded any more runs its callback at the next update, as a
+    // missing animation that is played does.
     template <class Scene>
-    void PlayState(const char* name, const char* path, Scene* scene, void (Scene::*onEnd)(void*)) {
-        PlayState(name, path, pass_ == Pass::ReadPlayStates && onEnd ? hxMakeFunctor(scene, onEnd) : nullptr);
+    void PlayState(const char* name, const char* path, Scene* scene, void (Scene::*onEnd)(void*), int rank = 0) {
+        PlayState(name, path, pass_ == Pass::ReadPlayStates && onEnd ? hxMakeFunctor(scene, onEnd) : nullptr, rank);
     }
-    void PlayState(const char* name, const char* path) { PlayState(name, path, nullptr); }
+    void PlayState(const char* name, const char* path, int rank = 0) { PlayState(name, path, nullptr, rank); }
+
+    // After the description, in the ReadPlayStates pass: the play states restored.
+    void RestorePlayStates();
 
 private:
+    struct Restore {
+        std::string name, path;
+        std::unique_ptr<ThxFunctorBase> onEnd;
+        int rank;
+    };
     // Takes the callback.
-    void PlayState(const char* name, const char* path, ThxFunctorBase* onEnd);
+    void PlayState(const char* name, const char* path, ThxFunctorBase* onEnd, int rank);
+    void Resume(Restore& restore);
 
     Pass pass_;
     TiXmlElement* element_;
+    std::vector<Restore> restores_;
 };

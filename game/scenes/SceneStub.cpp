@@ -1,14 +1,26 @@
 #include "game/scenes/SceneStub.h"
 
 #include "engine/ui/hxManager.h"
-#include "game/GameApp.h"
-#include "game/Menu.h"
+#include "game/app/GameApp.h"
+#include "game/menu/Menu.h"
 #include "game/gameplay/SceneSave.h"
 
+#include <algorithm>
 #include <tinyxml.h>
 
 TSceneStub::TSceneStub(const std::string& numberPart)
-    : sceneName_("Screen_" + numberPart), elementName_("Screen_" + numberPart + "_State") {}
+    : sceneName_("Screen_" + numberPart), elementName_("Screen_" + numberPart + "_State"),
+      search_(numberPart.find('H') != std::string::npos) {}
+
+TSceneStub::TSceneStub(const TSceneInfo& info) : TSceneStub(std::string(info.number)) {
+    sceneId_ = info.sceneId;
+    search_ = info.kind == TSceneKind::kSearch;
+    pictureList_ = info.pictureList;
+    for (int k = 0; k < info.closeNames; ++k)
+        callbacks_.Add(CloseName(info, k), this, &TSceneStub::Nothing);
+    if (info.kind == TSceneKind::kPuzzle)
+        callbacks_.Add(SkipName(info), this, &TSceneStub::Nothing);
+}
 
 void TSceneStub::Enter() {
     if (g_pHxManager)
@@ -24,7 +36,8 @@ void TSceneStub::Enter() {
         gGameApp->mEffects.LoadLayouts();
         gGameApp->mHintManager.Init();
         gGameApp->mHintManager.SetHintMaker(this);
-        objectsList = &gGameApp->mObjectList;
+        objectsList = pictureList_ ? static_cast<THiddenObjectsListInterface*>(&gGameApp->mPictureList)
+                                   : &gGameApp->mObjectList;
         inventory = &gGameApp->mInventory;
         cursor = &gGameApp->mCursor;
         hint = &gGameApp->mHintManager;
@@ -39,9 +52,15 @@ void TSceneStub::Enter() {
 
 bool TSceneStub::MouseDown(int x, int y, int button, int clicks) {
     // A hidden-object scene's search locks clicks made at random.
-    if (sceneName_.find('H') != std::string::npos && TrackRapidClicks(x, y))
+    if (search_ && TrackRapidClicks(x, y))
         return true;
     return gGameApp && gGameApp->mInventory.MouseDown(x, y, button, clicks);
+}
+
+bool TSceneStub::HasOpenTask(std::vector<int>& visited) {
+    if (sceneId_ && std::find(visited.begin(), visited.end(), sceneId_) == visited.end())
+        visited.push_back(sceneId_);
+    return false;
 }
 
 void TSceneStub::LoadState(bool stateOnly) {

@@ -2,7 +2,7 @@
 // The first location's place taken by a plain scene (the empty scene every unbuilt scene
 // is): the shell's and the scene base's tests play in a scene without the location's own
 // story (the colonel, the hidden inventory panel, its hints and trailer).
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/GameStates.h"
 #include "game/scenes/SceneStub.h"
 #include "tests/support/GameDriver.h"

@@ -93,6 +93,66 @@ TEST(Files, AtomicFileReplacesOnlyOnCommit) {
     EXPECT_EQ(platform::ListFolder(dir.Path()).size(), 1u); // no temporary left behind
 }
 
+TEST(Files, AtomicWritesNeverOpenWhatIsPlantedAtTheirTemporaryNames) {
+    TempDir dir, elsewhere;
+    const std::string target = dir.Write("P.xml", "old");
+    const std::string outside = elsewhere.Write("outside", "outside");
+    const std::vector<std::string> links = testing_support::PlantLinksAtTemporaryNames(target, outside);
+    ASSERT_FALSE(links.empty());
+    for (int write = 0; write < 3; ++write) {
+        ASSERT_TRUE(platform::WriteFileAtomically(target, "new" + std::to_string(write)));
+        EXPECT_EQ(elsewhere.Read("outside"), "outside");
+        EXPECT_TRUE(platform::GetEntryInfo(target).isRegular);
+        EXPECT_EQ(dir.Read("P.xml"), "new" + std::to_string(write));
+    }
+    for (const std::string& link : links)
+        EXPECT_TRUE(platform::GetEntryInfo(link).isLink) << link;
+    // While open, the temporary file is a regular file beside the target, and every
+    // write draws another name.
+    platform::AtomicFile a, b;
+    ASSERT_TRUE(a.Open(target));
+    ASSERT_TRUE(b.Open(target));
+    std::vector<std::string> temporary;
+    for (const platform::FolderEntry& entry : platform::ListFolder(dir.Path()))
+        if (entry.name != "P.xml" && !platform::GetEntryInfo(dir.Path() + entry.name).isLink)
+            temporary.push_back(entry.name);
+    ASSERT_EQ(temporary.size(), 2u);
+    for (const std::string& name : temporary) {
+        EXPECT_EQ(name.rfind("P.xml.tmp" + std::to_string(::getpid()) + "_", 0), 0u) << name;
+        EXPECT_TRUE(platform::GetEntryInfo(dir.Path() + name).isRegular) << name;
+    }
+}
+
+TEST(Files, OnlyUnfinishedWritesOfEndedProcessesAreRemoved) {
+    TempDir dir;
+    const std::string dead = "99999999"; // above any process id the system hands out
+    const std::string alive = std::to_string(::getppid());
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {"a.xml.tmp" + dead + "_0123456789abcdef", true},
+        {"game.ini.tmp" + dead + "_ffffffffffffffff", true},
+        {"a.xml.tmp" + alive + "_0123456789abcdef", false}, // its writer still runs
+        {"a.xml.tmp" + dead + "_0123456789ABCDEF", false},
+        {"a.xml.tmp" + dead + "_0123456789abcde", false},
+        {"a.xml.tmp" + dead + "_0123456789abcdef0", false},
+        {"a.xml.tmp" + dead, false},
+        {".tmp" + dead + "_0123456789abcdef", false},
+        {"a.xml", false},
+        {"a.xml.tmp", false},
+    };
+    for (const auto& c : cases)
+        dir.Write(c.name, "x");
+    const std::string outside = dir.Write("sub/outside", "outside");
+    ASSERT_EQ(::symlink(outside.c_str(), (dir.Path() + "b.xml.tmp" + dead + "_0123456789abcdef").c_str()), 0);
+    EXPECT_EQ(platform::RemoveStaleTemporaryFiles(dir.Path()), 2);
+    for (const auto& c : cases)
+        EXPECT_EQ(dir.Exists(c.name), !c.removed) << c.name;
+    EXPECT_TRUE(platform::GetEntryInfo(dir.Path() + "b.xml.tmp" + dead + "_0123456789abcdef").isLink);
+    EXPECT_EQ(dir.Read("sub/outside"), "outside");
+}
+
 TEST(Files, OnlyRegularFilesAreReadAndWholeReadsAreCapped) {
     TempDir dir;
     const std::string fifo = dir.Path() + "pipe";
@@ -116,6 +176,14 @@ TEST(Files, OnlyRegularFilesAreReadAndWholeReadsAreCapped) {
     FILE* f = platform::OpenFile(dir.Path() + "ten", "rb");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
+
+    // A reader that refuses links refuses them wherever they point.
+    const std::string link = dir.Path() + "link";
+    ASSERT_EQ(::symlink((dir.Path() + "ten").c_str(), link.c_str()), 0);
+    EXPECT_TRUE(platform::ReadWholeFile(link, data));
+    EXPECT_FALSE(platform::ReadWholeFile(link, data, 100, platform::Links::Refuse));
+    EXPECT_TRUE(log.Contains("File refused, a symbolic link: " + link));
+    EXPECT_TRUE(platform::ReadWholeFile(dir.Path() + "ten", data, 100, platform::Links::Refuse));
 }
 
 TEST(FilesDeathTest, AnInterruptedToolLeavesNoTemporaryFile) {

@@ -4,12 +4,13 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/MissingData.h"
+#include "framework/files/GroupFileSystem.h"
 #include "framework/widgets/ListWidget.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/GameApp.h"
-#include "game/Menu.h"
-#include "game/WinMain.h"
+#include "game/app/GameApp.h"
+#include "game/menu/Menu.h"
+#include "game/app/WinMain.h"
 #include "platform/Clock.h"
 #include "platform/GraphicsCard.h"
 #include "platform/Folders.h"
@@ -126,6 +127,7 @@ const std::string& GameProfile::Folder() const { return parts_->dir.Path(); }
 
 struct GameDriver::Parts {
     std::shared_ptr<GameProfile> profile;
+    GameDriver::Options options; // as given, for a restart
     platform::ManualClock clock;
     platform::ScopedClock clockScope{&clock};
     int64_t startMs = 0;
@@ -153,9 +155,19 @@ GameDriver::~GameDriver() {
         Quit();
 }
 
+void GameDriver::Restart(Options options) {
+    std::shared_ptr<GameProfile> profile = Profile();
+    if (Running())
+        Quit();
+    parts_.reset(); // the old game's parts go before the new one's are made
+    parts_ = std::make_unique<Parts>();
+    Start(std::move(profile), std::move(options));
+}
+
 void GameDriver::Start(std::shared_ptr<GameProfile> profile, Options options) {
     Parts& p = *parts_;
     p.profile = std::move(profile);
+    p.options = options;
     p.startMs = p.clock.Nanoseconds() / 1000000;
     p.dataHome = std::make_unique<ScopedEnv>("XDG_DATA_HOME", p.profile->DataFolder());
     p.configHome = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", p.profile->ConfigFolder());
@@ -188,6 +200,8 @@ void GameDriver::Start(std::shared_ptr<GameProfile> profile, Options options) {
         return device;
     });
 
+    // The generated data stays as it is for the whole test program: scanned once.
+    Zestra::SetUnchangingDataFolder(VESPERIN_SAMPLE_DATA_DIR);
     if (options.dataFolder.empty())
         options.dataFolder = VESPERIN_SAMPLE_DATA_DIR;
     if (!options.programFiles.empty() || !options.missingFiles.empty())
@@ -347,6 +361,15 @@ void GameDriver::DragToAt(const std::string& from, int x, int y) {
     PointAt(from, fx, fy);
     WindowPoint(x, y, tx, ty);
     DragBetween(fx, fy, tx, ty);
+}
+
+void GameDriver::DragBy(const std::string& widget, int dx, int dy) {
+    int fx, fy;
+    PointAt(widget, fx, fy);
+    const Zestra::WidgetManager& wm = *parts_->app->GetWidgetManager();
+    const int wx = wm.appRect.width ? dx * wm.windowRect.width / wm.appRect.width : dx;
+    const int wy = wm.appRect.height ? dy * wm.windowRect.height / wm.appRect.height : dy;
+    DragBetween(fx, fy, fx + wx, fy + wy);
 }
 
 void GameDriver::DragBetween(int fx, int fy, int tx, int ty) {
@@ -554,6 +577,15 @@ void GameDriver::Quit() {
     if (!App().IsShuttingDown())
         App().SetState(STATE_QUIT);
     Finish();
+}
+
+void GameDriver::Restart() {
+    std::shared_ptr<GameProfile> profile = parts_->profile;
+    Options options = parts_->options;
+    Quit();
+    parts_.reset(); // its scoped clock and settings go before the new ones come
+    parts_ = std::make_unique<Parts>();
+    Start(std::move(profile), std::move(options));
 }
 
 void GameDriver::Close() {

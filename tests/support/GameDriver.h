@@ -105,6 +105,9 @@ public:
     void Drag(const std::string& from, const std::string& to);
     // The same, let go at a point of the play area.
     void DragToAt(const std::string& from, int x, int y);
+    // Pressed at the widget's centre, moved with the button held and let go (dx, dy)
+    // play-area pixels away.
+    void DragBy(const std::string& widget, int dx, int dy);
     void MoveTo(const std::string& widget);
     // The left button pressed at the widget's centre and held; Release lets it go where
     // the pointer is.
@@ -170,8 +173,13 @@ public:
     void SetSeed(unsigned seed);
     // The main menu's quit (state 52): the loop ends, then the program's end.
     void Quit();
+    // Quit, then the program started again on the same player's files and options.
+    void Restart();
     // The window closed by the user: the framework's shutdown, then the program's end.
     void Close();
+    // The game quit as at the driver's end, then started again on the same profile, as a
+    // new driver on it starts.
+    void Restart(Options options);
 
 private:
     struct Parts;

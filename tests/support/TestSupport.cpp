@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include "platform/Files.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,37 @@
 namespace fs = std::filesystem;
 
 namespace testing_support {
+
+std::vector<std::string> PlantLinksAtTemporaryNames(const std::string& target, const std::string& linkTarget) {
+    const fs::path native = platform::ToNativePath(target);
+    const std::string stem = native.filename().string() + ".tmp";
+    std::string used;
+    {
+        platform::AtomicFile probe;
+        if (!probe.Open(target))
+            return {};
+        for (const auto& entry : fs::directory_iterator(native.parent_path()))
+            if (entry.path().filename().string().compare(0, stem.size(), stem) == 0)
+                used = entry.path().string();
+    }
+    std::vector<std::string> names{used};
+    size_t digits = used.size();
+    while (digits > 0 && used[digits - 1] >= '0' && used[digits - 1] <= '9' && used.size() - digits < 18)
+        --digits;
+    if (digits < used.size()) {
+        const unsigned long long number = std::stoull(used.substr(digits));
+        for (unsigned long long next = number + 1; next <= number + 200; ++next)
+            names.push_back(used.substr(0, digits) + std::to_string(next));
+    }
+    std::vector<std::string> links;
+    for (const std::string& name : names) {
+        std::error_code ec;
+        fs::create_symlink(linkTarget, name, ec);
+        if (!ec)
+            links.push_back(name);
+    }
+    return links;
+}
 
 const std::string& ScratchFolder() {
     static const std::string folder = [] {

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the test programs.
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -27,6 +28,11 @@ private:
 std::string ReadFileBytes(const std::string& path);
 // Replaces the file's content (parents must exist).
 void WriteFileBytes(const std::string& path, const std::string& content);
+
+// Symbolic links to linkTarget at the temporary names the next atomic writes of target
+// could take: the name a write of it uses now and, when that ends in a number (a
+// counter), the names of the next 200 numbers. The links made.
+std::vector<std::string> PlantLinksAtTemporaryNames(const std::string& target, const std::string& linkTarget);
 
 // The scratch folder of this test process; XDG_DATA_HOME, XDG_CONFIG_HOME and
 // XDG_RUNTIME_DIR point below it.

@@ -4,7 +4,7 @@
 #   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | demo
 #     | hangup | term-at-start | bad-settings | special-files | settings-limit | many-values
 #     | makegroup-interrupt | makegroup-names | packscr-clash | changedir-missing | no-display | missing-data | message-box
-#     | tools-data-folder | sample-data-start
+#     | tools-data-folder | quit-at-message-box | unfinished-writes | sample-data-start | speed <data folder>
 # Exits 77 (skipped) when Xvfb is missing for the xvfb check.
 set -u
 set -m # background jobs keep SIGINT, as in a terminal
@@ -76,6 +76,16 @@ run_and_stop() {
   grep -Eq 'refused|ALSA lib|^\. ' "$scratch/log" && fail "a normal start printed warnings or the file list"
   grep -Eq 'Resource Loading Time|Update Count' "$scratch/log" && fail "the debugger output reached the terminal"
   return 0
+}
+
+# Waits until a window of that title shows while the process runs (at most 30 s).
+wait_for_box() {
+  for _ in $(seq 1 600); do
+    xwininfo -root -tree 2>/dev/null | grep -q "\"$2\"" && return 0
+    kill -0 "$1" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
 }
 
 # True once the process catches the signal (bit n-1 of SigCgt), i.e. its handlers exist.
@@ -306,15 +316,63 @@ case $mode in
     unset SDL_VIDEODRIVER
     "$prog" -bogus >"$scratch/log" 2>&1 &
     pid=$!
-    shown=0
-    for _ in $(seq 1 400); do
-      if xwininfo -root -tree 2>/dev/null | grep -q '"FATAL ERROR"'; then shown=1; break; fi
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.05
-    done
+    wait_for_box "$pid" "FATAL ERROR"
+    shown=$?
     kill -s KILL "$pid" 2>/dev/null # the box waits for a click
     wait "$pid" 2>/dev/null
-    [ $shown = 1 ] || fail "no message box was shown"
+    [ $shown = 0 ] || fail "no message box was shown"
+    ;;
+  quit-at-message-box)
+    exec "$(dirname "$0")/xvfb.sh" "$0" "$prog" quit-at-message-box-inner
+    ;;
+  quit-at-message-box-inner)
+    # The settings cannot be saved (one more value would pass the store's limit): the box
+    # saying so waits for its OK, and SIGTERM meanwhile ends the program promptly, box
+    # and all, with the files as they were.
+    unset SDL_VIDEODRIVER
+    export SDL_RENDER_DRIVER=software
+    settings_of_size $(( (4 << 20) - 10 ))
+    cp "$settings" "$scratch/before"
+    mkdir -p "$scratch/gamedata"
+    "$prog" -changedir="$scratch/gamedata" >"$scratch/log" 2>&1 &
+    pid=$!
+    wait_for_box "$pid" "Not saved" || { kill -s KILL "$pid" 2>/dev/null; fail "no message box was shown"; }
+    kill -s TERM "$pid"
+    ended=0
+    for _ in $(seq 1 40); do
+      if ! kill -0 "$pid" 2>/dev/null; then ended=1; break; fi
+      sleep 0.05
+    done
+    [ $ended = 1 ] || { kill -s KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fail "the program still ran 2 s after SIGTERM"; }
+    wait "$pid" 2>/dev/null
+    sleep 0.2
+    xwininfo -root -tree 2>/dev/null | grep -q '"Not saved"' && fail "the message box outlived the program"
+    cmp -s "$settings" "$scratch/before" || fail "the settings file was changed"
+    compgen -G "$settings.tmp*" >/dev/null && fail "a temporary file was left: $(ls "$(dirname "$settings")")"
+    ;;
+  unfinished-writes)
+    # Temporary files that killed writes left in the players' folder go at the start;
+    # a running writer's, other names alike and a link of that name stay.
+    export SDL_VIDEODRIVER=dummy
+    players=$XDG_DATA_HOME/Corvath/Vesperin3
+    mkdir -p "$players"
+    dead=99999999 # above any process id the system hands out
+    echo outside >"$scratch/outside"
+    for name in "Ann.xml.tmp${dead}_0123456789abcdef" "game.ini.tmp${dead}_fedcba9876543210"; do
+      echo half >"$players/$name"
+    done
+    for name in Ann.xml "Ann.xml.tmp$$_0123456789abcdef" "Ann.xml.tmp${dead}_0123456789ABCDEF" \
+                "Ann.xml.tmp${dead}_0123" "Ann.xml.tmp${dead}" Ann.xml.tmp "Ann.xml.rejected1" notes.txt; do
+      echo keep >"$players/$name"
+    done
+    ln -s "$scratch/outside" "$players/Bob.xml.tmp${dead}_00000000000000aa"
+    (cd "$players" && ls -A | sort) >"$scratch/before"
+    mkdir -p "$scratch/gamedata"
+    run_briefly -changedir="$scratch/gamedata"
+    (cd "$players" && ls -A | sort) >"$scratch/after"
+    grep -v -e "^Ann.xml.tmp${dead}_0123456789abcdef\$" -e "^game.ini.tmp${dead}_fedcba9876543210\$" "$scratch/before" \
+      | diff - "$scratch/after" >"$scratch/diff" || fail "not exactly the unfinished writes were removed: $(cat "$scratch/diff")"
+    [ "$(cat "$scratch/outside")" = outside ] || fail "the linked file was changed"
     ;;
   no-display)
     # Without a display tools/run.sh stops at once and says how to run anyway; the program
@@ -338,6 +396,35 @@ case $mode in
     grep -q 'Invalid command line parameter: -bogus' "$scratch/log" || fail "no message for the unknown switch"
     ;;
   dummy-term) SDL_VIDEODRIVER=dummy run_and_stop TERM ;;
+  speed)
+    # Figures of the start and of a still main menu on the sample data, printed with their
+    # goals (they hold for an optimised build; the sanitizers' builds only show them).
+    data=${3:?the data folder}
+    SDL_VIDEODRIVER=dummy VESPERIN3_VERBOSE=1 "$prog" -changedir="$data" >"$scratch/log" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 1200); do
+      grep -q 'Start: main menu taking input' "$scratch/log" && break
+      kill -0 "$pid" 2>/dev/null || fail "the program ended before its main menu"
+      sleep 0.05
+    done
+    grep -q 'Start: main menu taking input' "$scratch/log" || fail "no main menu"
+    grep '^Start: ' "$scratch/log"
+    first=$(sed -n 's/^Start: first picture after \([0-9]*\) ms$/\1/p' "$scratch/log")
+    ready=$(sed -n 's/^Start: main menu taking input (\([0-9]*\) ms .*) after \([0-9]*\) ms$/\2 \1/p' "$scratch/log")
+    echo "first picture: ${first} ms after the start (goal: within 500 ms)"
+    echo "main menu taking input: $(( ${ready% *} - ${ready#* } )) ms besides the logos' and the fade's own ${ready#* } ms (goal: within 1500 ms)"
+    ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+    sleep 1
+    before=$(ticks "$pid")
+    sleep 3
+    after=$(ticks "$pid")
+    echo "a still main menu: $(( (after - before) * 100 / $(getconf CLK_TCK) / 3 )) % of a core over 3 s (goal: under 5 %)"
+    kill -s TERM "$pid"
+    wait "$pid"
+    rc=$?
+    [ $rc = 0 ] || fail "exit code $rc after SIGTERM"
+    grep -Eq 'Avg FPS' "$scratch/log" && grep -E 'Update Count|Draw Count|Avg FPS' "$scratch/log"
+    ;;
   missing-data)
     # On an empty data folder the texts' workbook is missing, and the report says so at the end.
     export VESPERIN_MISSING_DATA=$scratch/missing.txt

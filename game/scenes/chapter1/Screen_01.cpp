@@ -4,12 +4,12 @@
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/GameStates.h"
-#include "game/Menu.h"
-#include "game/Trailer.h"
-#include "game/TutorialWindow.h"
-#include "game/ZoomScreenFrame.h"
+#include "game/menu/Menu.h"
+#include "game/panels/Trailer.h"
+#include "game/panels/TutorialWindow.h"
+#include "game/panels/ZoomScreenFrame.h"
 #include "game/gameplay/HintInterface.h"
 #include "game/scenes/chapter1/Screen_02.h"
 #include "game/scenes/chapter1/TutorialSteps.h"
@@ -247,6 +247,13 @@ void TScreen_01::NextTutorialStep() {
     if (!m_bTutorialStarted)
         return;
     ++m_iCurrentMessage;
+    ShowTutorialStep();
+}
+
+void TScreen_01::AdvanceJournalTutorial(int from, int to) {
+    if (!m_bTutorialStarted || m_iCurrentMessage != from)
+        return;
+    m_iCurrentMessage = to;
     ShowTutorialStep();
 }
 

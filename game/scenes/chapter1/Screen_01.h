@@ -5,6 +5,7 @@
 // passes, and at difficulty 1 the player is offered the ten-step tutorial of the
 // interface, played on this location.
 #include "game/gameplay/LocationScene.h"
+#include "game/panels/InGameMenuListener.h"
 #include "game/scenes/chapter1/TutorialSteps.h"
 
 #include <memory>
@@ -14,7 +15,7 @@
 
 class TTrailer;
 
-class TScreen_01 : public TLocationScene {
+class TScreen_01 : public TLocationScene, public TJournalTutorial {
 public:
     TScreen_01();
     ~TScreen_01() override;
@@ -44,6 +45,8 @@ public:
     void ShowTutorialStep();
     // The next step, when the tutorial runs.
     void NextTutorialStep();
+    // The journal's steps: from -> to when the tutorial runs and shows step from.
+    void AdvanceJournalTutorial(int from, int to) override;
 
     // The members of the save element, in its order.
     bool m_bZoom1 = false;

@@ -1,4 +1,4 @@
-#include "game/PanelWidgets.h"
+#include "game/panels/PanelWidgets.h"
 #include "game/scenes/chapter1/Screen_01P1.h"
 
 #include "engine/anim/hxAnimationRegistry.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/Saturate.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 
 #include <climits>
 
@@ -57,6 +57,15 @@ TScreen_01P1::TScreen_01P1() : TMiniGameScene("01P1", 1011, kLayout, kCartState,
 }
 
 // ---- entering ----
+
+void TScreen_01P1::LoadLayouts() {
+    TMiniGameScene::LoadLayouts();
+    pieceWidgets_.clear();
+    for (const TArrowPiece& piece : board.pieces) {
+        const std::string name = PieceName(piece);
+        pieceWidgets_.emplace_back(OptionalWidget(name), OptionalWidget(name + "_b"));
+    }
+}
 
 void TScreen_01P1::RegisterObjects() {
     AddTargetObject("Target_Back", 5);
@@ -162,10 +171,9 @@ void TScreen_01P1::UpdateScene() {
 
 void TScreen_01P1::AnimateArrowPieces(float dt) {
     board.Animate(dt);
-    for (const TArrowPiece& piece : board.pieces) {
-        const std::string name = PieceName(piece);
-        hxWidget* top = OptionalWidget(name);
-        hxWidget* under = OptionalWidget(name + "_b");
+    for (size_t i = 0; i < board.pieces.size() && i < pieceWidgets_.size(); ++i) {
+        const TArrowPiece& piece = board.pieces[i];
+        const auto [top, under] = pieceWidgets_[i];
         const float left = 198.0f + 106.0f * piece.x, topEdge = 47.0f + 106.0f * piece.y;
         for (hxWidget* widget : {top, under}) {
             if (!widget)

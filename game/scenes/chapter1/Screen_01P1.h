@@ -47,6 +47,7 @@ public:
     TTutorialSteps tutorialSteps;
 
 protected:
+    void LoadLayouts() override;
     void RegisterObjects() override;
     void BeforeLoadState() override;
     void AfterLoadState() override;
@@ -55,4 +56,9 @@ protected:
     void Describe(TSceneSave& save) override;
     void UpdateScene() override;
     void Skip() override { BuildArrowBoard(); }
+
+private:
+    // Each piece's widgets, the arrow and the one under it (null when the layout lacks
+    // one), in the order of the pieces; taken from the layout as the scene is entered.
+    std::vector<std::pair<hxWidget*, hxWidget*>> pieceWidgets_;
 };

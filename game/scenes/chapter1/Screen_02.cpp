@@ -4,9 +4,9 @@
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "game/GameApp.h"
-#include "game/Trailer.h"
-#include "game/ZoomScreenFrame.h"
+#include "game/app/GameApp.h"
+#include "game/panels/Trailer.h"
+#include "game/panels/ZoomScreenFrame.h"
 #include "game/scenes/chapter1/TutorialSteps.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "game/GameApp.h"
-#include "game/Menu.h"
-#include "game/Trailer.h"
-#include "game/ZoomScreenFrame.h"
+#include "game/app/GameApp.h"
+#include "game/menu/Menu.h"
+#include "game/panels/Trailer.h"
+#include "game/panels/ZoomScreenFrame.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/PanelWidgets.h"
+#include "game/panels/PanelWidgets.h"
 #include "game/scenes/chapter1/Screen_04P1.h"
 
 #include "engine/anim/hxAnimationRegistry.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/scenes/chapter1/PlankFord.h"
 
 namespace {

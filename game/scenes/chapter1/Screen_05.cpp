@@ -2,10 +2,10 @@
 
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxWidget.h"
-#include "game/Cursor.h"
-#include "game/GameApp.h"
-#include "game/Trailer.h"
-#include "game/ZoomScreenFrame.h"
+#include "game/media/Cursor.h"
+#include "game/app/GameApp.h"
+#include "game/panels/Trailer.h"
+#include "game/panels/ZoomScreenFrame.h"
 #include "game/scenes/chapter1/Screen_05P1.h"
 #include "game/scenes/chapter2/Screen_16.h"
 
@@ -36,6 +36,7 @@ TScreen_05::TScreen_05()
     : TLocationScene("05", 105, "screen\\Screen_05\\layout.xml"),
       m_pTrailer(std::make_unique<TTrailer>(kForest, 1050, "screen\\Trailer_101", false)) {
     AddCloseUp({"screen\\Screen_05\\zoom_1\\layout.xml", "S05_ZOOM1_CLOSE", 84, 461, {}, &m_bZoom1});
+    UpdateOnceAfterLoad();
 }
 
 TScreen_05::~TScreen_05() = default;

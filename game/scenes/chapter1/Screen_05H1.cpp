@@ -1,7 +1,7 @@
 #include "game/scenes/chapter1/Screen_05H1.h"
 
 #include "engine/loc/hxLocalization.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/scenes/chapter1/Screen_07.h"
 
 namespace {
@@ -48,7 +48,9 @@ bool WrenchPlayed() {
 
 } // namespace
 
-TScreen_05H1::TScreen_05H1() : THiddenObjectScene("05H1", 1053, "screen\\Screen_05_H1\\layout.xml", kForest) {}
+TScreen_05H1::TScreen_05H1() : THiddenObjectScene("05H1", 1053, "screen\\Screen_05_H1\\layout.xml", kForest) {
+    UpdateOnceAfterLoad();
+}
 
 // ---- the searches ----
 
@@ -77,7 +79,6 @@ void TScreen_05H1::RegisterObjects() {
 
 void TScreen_05H1::AfterLoadState() {
     THiddenObjectScene::AfterLoadState();
-    Update();
     if (m_iCurState == 1 && WrenchPlayed())
         StartSecondSearch();
 }

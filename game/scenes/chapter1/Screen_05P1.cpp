@@ -1,11 +1,11 @@
-#include "game/PanelWidgets.h"
+#include "game/panels/PanelWidgets.h"
 #include "game/scenes/chapter1/Screen_05P1.h"
 
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 
 namespace {
 

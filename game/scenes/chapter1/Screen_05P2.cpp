@@ -4,9 +4,9 @@
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "game/Cursor.h"
-#include "game/GameApp.h"
-#include "game/ZoomScreenFrame.h"
+#include "game/media/Cursor.h"
+#include "game/app/GameApp.h"
+#include "game/panels/ZoomScreenFrame.h"
 #include "platform/Random.h"
 
 #include <algorithm>

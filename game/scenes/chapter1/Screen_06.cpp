@@ -3,12 +3,12 @@
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "game/GameApp.h"
-#include "game/Menu.h"
-#include "game/ZoomScreenFrame.h"
+#include "game/app/GameApp.h"
+#include "game/menu/Menu.h"
+#include "game/scenes/chapter1/CampRules.h"
+#include "game/panels/ZoomScreenFrame.h"
 #include "game/scenes/chapter1/Screen_07.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -300,9 +300,9 @@ void TScreen_06::OnTargetObjectClick(const std::string& target) {
 }
 
 void TScreen_06::TurnCodeWheel(const std::string& target) {
-    const int wheel = std::atoi(target.c_str() + std::string("z3_Target_code").size());
+    const int wheel = NumberInName(target, std::string("z3_Target_code").size(), 1, 3);
     int* codes[] = {&m_iCode0, &m_iCode1, &m_iCode2};
-    if (wheel < 1 || wheel > 3)
+    if (!wheel)
         return;
     int& code = *codes[wheel - 1];
     code = code >= kWheelPositions - 1 ? 0 : code + 1;

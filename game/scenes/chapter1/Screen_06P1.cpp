@@ -5,9 +5,9 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
+#include "game/scenes/chapter1/CampRules.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,10 +28,6 @@ const char* const kGrip = "arrow_";                           // 6 characters, t
 std::string Animation(const std::string& name) { return kFolder + name + ".xml"; }
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
-int NumberAfter(const std::string& text, size_t characters) {
-    return text.size() > characters ? std::atoi(text.c_str() + characters) : 0;
-}
 
 // A point of the window in the play area's coordinates.
 float LayoutX(int x) { return float(x - (g_pHxManager ? g_pHxManager->CentringOffset() : 0)); }
@@ -148,11 +144,11 @@ void TScreen_06P1::OnTargetObjectClick(const std::string& target) {
             RefreshSceneObjects();
         }
     } else if (Contains(target, kNiche)) {
-        const int niche = NumberAfter(target, std::string(kNiche).size());
+        const int niche = NumberInName(target, std::string(kNiche).size(), 1, kPieces);
         if (held.empty()) {
             ShowMessage("What a strange pagan image... People are praing to the Horned One... But some peaces of "
                         "bas-relief are missing, maybe they were taken by archeologists.");
-        } else if (Contains(held, kPieceItem) && NumberAfter(held, std::string(kPieceItem).size()) == niche &&
+        } else if (Contains(held, kPieceItem) && NumberInName(held, std::string(kPieceItem).size(), 1, kPieces) == niche &&
                    PieceSet(niche)) {
             *PieceSet(niche) = true;
             PlayOnce(Animation("use_bas-relief_piece_" + std::to_string(niche)).c_str(), this,
@@ -165,7 +161,7 @@ void TScreen_06P1::OnTargetObjectClick(const std::string& target) {
     } else if (Contains(target, kGrip)) {
         Zestra::WidgetManager* widgets =
             g_pHxManager && g_pHxManager->Host() ? g_pHxManager->Host()->GetWidgetManager() : nullptr;
-        rings.Grab(NumberAfter(target, std::string(kGrip).size()), float(GetLayoutMouseX()),
+        rings.Grab(NumberInName(target, std::string(kGrip).size(), 1, TRingLock::kRings), float(GetLayoutMouseX()),
                    widgets ? float(widgets->lastPointerY) : 0.0f);
     }
 }

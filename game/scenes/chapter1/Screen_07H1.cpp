@@ -3,7 +3,7 @@
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/scenes/chapter1/CampRules.h"
 #include "game/scenes/chapter3/Screen_20.h"
 

@@ -1,4 +1,4 @@
-#include "game/PanelWidgets.h"
+#include "game/panels/PanelWidgets.h"
 #include "game/scenes/chapter1/Screen_07P1.h"
 
 #include "engine/loc/hxLocalization.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/hxMath.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "platform/Random.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "game/scenes/chapter1/TutorialSteps.h"
 
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/scenes/chapter1/Screen_01.h"
 
 void ShowTutorialStepOf(const TTutorialSteps& steps, int index) {

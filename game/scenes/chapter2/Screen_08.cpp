@@ -1,6 +1,6 @@
 #include "game/scenes/chapter2/Screen_08.h"
 
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 
 void TScreen_08::SwitchToScreen07() {
     if (gGameApp)

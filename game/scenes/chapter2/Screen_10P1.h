@@ -1,8 +1,61 @@
 #pragma once
-// The vines on the island (mini-game), game state 27.
-#include "game/scenes/SceneStub.h"
+// The vines on the island (mini-game), game state 27. A tree stands behind thorny vines;
+// with the glove they are untangled in three levels, each a set of points joined by
+// vines: a press picks a point up, the next puts it down, and every vine that crosses
+// another is lit. A level is solved the moment none crosses, and the next is built at
+// once. After the third the tree stands free, and the hatchet fells it into a bridge to
+// the road; a second later the scene returns to the island.
+#include "game/gameplay/MiniGameScene.h"
+#include "game/scenes/chapter2/Vines.h"
 
-class TScreen_10P1 : public TSceneStub {
+#include <string>
+#include <vector>
+
+class TScreen_10P1 : public TMiniGameScene {
 public:
-    TScreen_10P1() : TSceneStub("10P1") {}
+    TScreen_10P1();
+
+    // With a point held, any button puts it down where the press is; the press then goes
+    // on to the widgets.
+    bool MouseDown(int x, int y, int button, int clicks) override;
+    void OnTargetObjectClick(const std::string& target) override;
+    // The current level's points back where it started.
+    void ResetPuzzle() override;
+    bool MakeHint() override;
+    bool HasOpenTask(std::vector<int>& visited) override;
+    // The level follows the progress word and the restored targets (see LevelOfRegistry).
+    void LoadState(bool stateOnly) override;
+    void OnFadeInDone() override;
+
+    // The level's points become targets at their places in the layout, its vines the list.
+    void BuildVineLevels(int level);
+    // The points at their positions, the vines lit where they cross; a level without a
+    // crossing is solved; the tree shows once the vines are off it.
+    void RedrawVines();
+    void OnLevelSolved();
+    void FinishVines();
+    void OnWinAnimationEnd(void* sender);
+    void OnTreeFelled(void* sender);
+
+    // The tree is felled: a bridge over the river to the road.
+    bool m_bHatchedUsed = false;
+    TVinePositions m_vVertex{};
+    TVinePositions m_vStartVertex{};
+    std::vector<TVineRope> m_vRopes;
+    // 0 before the glove, 1 to 3 the level played, kVinesDone after the last.
+    int m_iLevel = 0;
+    // The point (1 to 6) in the hand, 0 for none.
+    int m_iDraggedPoint = 0;
+    // Game time of the last put-down: a press just after it picks nothing up.
+    float m_fDropTime = 0;
+
+protected:
+    void RegisterObjects() override;
+    void SetUp() override;
+    void RefreshSceneObjects() override { RedrawVines(); }
+    void Describe(TSceneSave& save) override;
+    void Skip() override;
+
+private:
+    void PickUp(const std::string& point);
 };

@@ -2,6 +2,7 @@
 // follow widgets, editor drags and the raw point data layouts keep.
 #include "tests/engine/fx/FxFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -159,6 +160,22 @@ TEST_F(Rope, SegmentsAreDrawnStretchedAndRotatedFromTheImage) {
     EXPECT_EQ(draws[0].drawMode, Zestra::DRAWMODE_NORMAL);
     Set(rope, "Image", "");
     EXPECT_TRUE(Paint(rope).empty());
+}
+
+// A rope is drawn among the widgets of its layer by its zOrder, as every widget is.
+TEST_F(Rope, ZOrderStacksItAmongItsSiblings) {
+    hxRope* first = MakeRope("first");
+    hxRope* second = MakeRope("second");
+    EXPECT_EQ(first->GetIntByName("zOrder"), 1);
+    auto place = [](hxRope* rope) {
+        const auto& siblings = rope->GetFrameworkWidget()->parent->Children();
+        return std::find(siblings.begin(), siblings.end(), rope->GetFrameworkWidget()) - siblings.begin();
+    };
+    Set(first, "zOrder", "30");
+    EXPECT_EQ(first->GetIntByName("zOrder"), 30);
+    EXPECT_GT(place(first), place(second));
+    Set(second, "zOrder", "40");
+    EXPECT_GT(place(second), place(first));
 }
 
 TEST_F(Rope, RawDataHoldsEveryPointsPosition) {

@@ -278,3 +278,30 @@ TEST_F(GroupFileSystemTest, ThreadsOpenReadAndCloseTogether) {
 }
 
 } // namespace
+
+// A folder declared unchanging is scanned once: a later start on it keeps the first
+// table (with open handles of its own), any other folder is scanned as ever.
+TEST_F(GroupFileSystemTest, AnUnchangingFolderIsScannedOnce) {
+    Loose("a.txt", "abc");
+    TempDir other;
+    other.Write("b.txt", "b");
+    SetUnchangingDataFolder(dir.Path());
+    InitGroupFileSystem(dir.Path());
+    GroupFile first = OpenGroupFile("A.TXT");
+    Loose("late.txt", "late");
+    for (int start = 0; start < 2; ++start) {
+        InitGroupFileSystem(dir.Path());
+        EXPECT_EQ(FindFileIndex("LATE.TXT"), -1);
+        EXPECT_EQ(ReadAll("A.TXT"), "abc");
+        InitGroupFileSystem(other.Path());
+        EXPECT_EQ(ReadAll("B.TXT"), "b");
+        EXPECT_EQ(FindFileIndex("A.TXT"), -1);
+    }
+    char buf[3];
+    EXPECT_EQ(ReadGroupFile(first.get(), buf, 3), 3);
+    first.reset();
+    // Forgotten: scanned anew.
+    SetUnchangingDataFolder(std::string());
+    InitGroupFileSystem(dir.Path());
+    EXPECT_EQ(ReadAll("LATE.TXT"), "late");
+}

@@ -1,8 +1,12 @@
 #include "framework/files/XmlFile.h"
 #include "tests/support/TestSupport.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <tinyxml.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,6 +19,35 @@ std::string Nest(int levels, const std::string& inner = "") {
         text += "</a>";
     return text;
 }
+
+// Bytes whose end meets a page nobody may read: a parser that reads past them faults.
+class AtPageEnd {
+public:
+    explicit AtPageEnd(const std::string& bytes) : page_(size_t(::sysconf(_SC_PAGESIZE))) {
+        void* base = ::mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base == MAP_FAILED || bytes.size() > page_)
+            return;
+        base_ = static_cast<char*>(base);
+        ::mprotect(base_ + page_, page_, PROT_NONE);
+        data_ = base_ + page_ - bytes.size();
+        std::memcpy(data_, bytes.data(), bytes.size());
+    }
+    ~AtPageEnd() {
+        if (base_)
+            ::munmap(base_, 2 * page_);
+    }
+    const char* Data() const { return data_; }
+
+private:
+    size_t page_;
+    char* base_ = nullptr;
+    char* data_ = nullptr;
+};
+
+// Texts that end inside a UTF-8 character: the parser takes the lead byte's length.
+const char* const kCutCharacters[] = {"\xC3", "\xE2\x82", "\xF0\x9F\x98", "\xF0"};
+
+std::string CutText(const char* tail) { return std::string("<?xml version=\"1.0\"?><GameApp><t>x") + tail; }
 
 } // namespace
 
@@ -68,4 +101,27 @@ TEST(XmlFile, TextEndingInsideACharacterIsParsedWithinItsBuffer) {
     TiXmlDocument doc;
     ASSERT_TRUE(Zestra::ParseXmlText("<a v=\"\xC3\xA9\"/>", doc, Zestra::XmlEncoding::Utf8));
     EXPECT_STREQ(doc.FirstChildElement("a")->Attribute("v"), "\xC3\xA9");
+}
+
+TEST(XmlFile, ThePaddingHoldsEveryReadPastTheText) {
+    for (const char* tail : kCutCharacters) {
+        AtPageEnd padded(CutText(tail) + std::string(1 + Zestra::kXmlParsePadding, '\0'));
+        ASSERT_NE(padded.Data(), nullptr);
+        TiXmlDocument doc;
+        doc.Parse(padded.Data(), nullptr, TIXML_ENCODING_UTF8);
+        EXPECT_TRUE(doc.Error());
+    }
+}
+
+TEST(XmlFileDeathTest, WithoutThePaddingTheParserReadsPastTheText) {
+    // Why every text goes through ParseXmlText: TinyXML itself reads past the zero.
+    auto faulted = [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; };
+    EXPECT_EXIT(
+        {
+            AtPageEnd bare(CutText("\xC3") + std::string(1, '\0'));
+            TiXmlDocument doc;
+            doc.Parse(bare.Data(), nullptr, TIXML_ENCODING_UTF8);
+            ::_exit(0);
+        },
+        faulted, "");
 }

@@ -1,7 +1,7 @@
 // The scene base on the sample data: every scene object's own numbered callbacks reaching
 // it from its widgets, the cursor kinds over registered widgets, what a refresh shows and
 // hides, and the rules of registration.
-#include "game/Menu.h"
+#include "game/menu/Menu.h"
 #include "game/gameplay/HiddenObjectsList.h"
 #include "platform/DebugOutput.h"
 #include "tests/game/gameplay/SceneTest.h"

@@ -4,7 +4,7 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/gameplay/InventoryListener.h"
 #include "tests/game/FirstLocationTest.h"
 

@@ -1,10 +1,36 @@
 // The location frame, played on the template location: its close-up opening and closing
 // with and without animation, what holds a request back, the close-up that comes back
-// open, and an animation left running that resumes with a fresh end callback.
-#include "game/ZoomScreenFrame.h"
+// open after the entry's update, a close-up on a layer of its own with its usable, the
+// close name bound to nothing, what the frame was to do once hidden when the scene goes,
+// and an animation left running that resumes with a fresh end callback.
+#include "engine/ui/hxManager.h"
+#include "game/panels/ZoomScreenFrame.h"
 #include "tests/game/scenes/TemplateScenesTest.h"
 
+#include <tuple>
+
 namespace location_scene_test {
+
+// The template location, noting its entry's steps.
+class NotingLocation : public TScreen_90 {
+public:
+    void LoadState(bool stateOnly) override {
+        if (!stateOnly)
+            steps += "load;";
+        TScreen_90::LoadState(stateOnly);
+    }
+    void Update() override {
+        steps += "update;";
+        TScreen_90::Update();
+    }
+    std::string steps;
+
+protected:
+    void OnZoomChanged(int k, bool open, bool animated) override {
+        steps += (open ? "open " : "close ") + std::to_string(k) + (animated ? " animated;" : ";");
+        TScreen_90::OnZoomChanged(k, open, animated);
+    }
+};
 
 const char* const kLamp = "screen\\Screen_90\\lamp.xml";
 const char* const kChest = "An old chest. Its key lies beside it.";
@@ -91,12 +117,20 @@ TEST_F(LocationScene, ARequestDuringAScreenChangeDoesNothing) {
     EXPECT_TRUE(game.RunUntilState(kState90P1, 100));
 }
 
-TEST_F(LocationScene, ACloseUpSavedOpenOpensAgainWithoutAnimation) {
+TEST_F(LocationScene, ACloseUpSavedOpenOpensAgainWithoutAnimationAfterTheUpdate) {
+    LeaveBy("Target_Screen_90P1", kState90P1); // the location is replaced while not current
+    auto* noting = Install<NotingLocation>(kState90);
+    location = noting;
+    LeaveBy("Target_Back", kState90);
     game.Click("Target_zoom_1");
     SettleFrame();
     game.App().mHintWindow.ShowText("");
     ASSERT_TRUE(game.Save());
+    noting->steps.clear();
     ASSERT_TRUE(game.Reload()); // the location is left, then entered from the file
+    // Every close-up closed at once, the saved state, one update, then the open one again.
+    const std::string entry = "close 0;close 1;load;update;open 0;";
+    EXPECT_EQ(noting->steps.substr(0, entry.size()), entry) << noting->steps;
 
     EXPECT_EQ(game.State(), kState90);
     EXPECT_TRUE(location->m_bZoom1);
@@ -132,6 +166,128 @@ TEST_F(LocationScene, LeavingDuringAnAnimationDropsItsCallbackAndReentryResumesI
     EXPECT_TRUE(location->m_bLampLit);
     EXPECT_EQ(Message(), "The lamp burns.");
     EXPECT_EQ(game.Property("lamp_light", "Color"), "0xffffffff");
+}
+
+TEST_F(LocationScene, ACloseUpOnLayer11ClipsItAndShowsItsUsableOnlyWhileOpen) {
+    const Zestra::IntRect whole = g_pHxManager->LayerClip(11);
+    EXPECT_FALSE(Visible("z2_oilcan"));
+    game.Click("Target_zoom_2");
+    SettleFrame();
+    EXPECT_EQ(game.Property("z2_background", "Layer"), "11");
+    EXPECT_EQ(Frame().clipLayer, 11);
+    const Zestra::IntRect& clip = g_pHxManager->LayerClip(11);
+    EXPECT_EQ(std::make_tuple(clip.x, clip.y, clip.width, clip.height),
+              std::make_tuple(Frame().x, Frame().y, Frame().width, Frame().height));
+    EXPECT_TRUE(Visible("z2_oilcan"));
+    EXPECT_EQ(Callback("global_zoom_frame_close_button"), "S90_ZOOM2_CLOSE");
+
+    game.Click("global_zoom_frame_close_button");
+    SettleFrame();
+    EXPECT_FALSE(Visible("z2_oilcan"));
+    // Close-up 1 lies on layer 10: the frame clips that, layer 11 gets its whole clip back.
+    game.Click("Target_zoom_1");
+    SettleFrame();
+    EXPECT_EQ(Frame().clipLayer, 10);
+    const Zestra::IntRect& back = g_pHxManager->LayerClip(11);
+    EXPECT_EQ(std::make_tuple(back.x, back.y, back.width, back.height),
+              std::make_tuple(whole.x, whole.y, whole.width, whole.height));
+}
+
+TEST_F(LocationScene, TheUsableOfACloseUpIsUsedThere) {
+    game.Click("Target_zoom_2");
+    SettleFrame();
+    game.Click("z2_oilcan");
+    EXPECT_EQ(game.App().mCursor.ItemInUse(), game.FindWidget("z2_oilcan"));
+    game.Click("z2_Target_lock");
+    EXPECT_EQ(game.App().mCursor.GetAttachedWidget(), nullptr);
+    EXPECT_EQ(game.App().mCursor.ItemInUse(), nullptr);
+    EXPECT_FALSE(Visible("z2_oilcan"));
+    // Closed and opened again, the used item stays gone.
+    game.Click("global_zoom_frame_close_button");
+    SettleFrame();
+    game.Click("Target_zoom_2");
+    SettleFrame();
+    EXPECT_FALSE(Visible("z2_oilcan"));
+}
+
+TEST_F(LocationScene, ADeclaredCloseNameBoundToNothingDoesNothing) {
+    EXPECT_EQ(hxRegisterCallback::GetMap().count("S90_ZOOM3_CLOSE"), 1u);
+    game.Click("Target_zoom_1");
+    SettleFrame();
+    hxRegisterCallback::Run("S90_ZOOM3_CLOSE", nullptr);
+    game.RunFrames(10);
+    EXPECT_TRUE(location->m_bZoom1);
+    EXPECT_FALSE(Frame().IsAnimating());
+    EXPECT_TRUE(Visible("z1_key"));
+}
+
+// Taking the key starts the frame's close flourish; the location asks for a message once
+// the frame is hidden.
+TEST_F(LocationScene, WhatTheFrameWasToDoOnceHiddenGoesWithAChangeOfState) {
+    game.Click("Target_zoom_1");
+    SettleFrame();
+    game.Click("z1_key");
+    game.App().SetState(kState90P1); // before the flourish ends
+    game.RunFrames(100);
+    EXPECT_NE(game.App().mHintWindow.Message(), "The chest can stay here.");
+    LeaveBy("Target_Back", kState90);
+    game.RunFrames(100);
+    EXPECT_NE(game.App().mHintWindow.Message(), "The chest can stay here.");
+}
+
+TEST_F(LocationScene, WhatTheFrameWasToDoOnceHiddenGoesWithTheScenesWhenAPlayerIsChosen) {
+    game.Click("Target_zoom_1");
+    SettleFrame();
+    game.Click("z1_key");
+    game.App().RecreateScenes(); // the template scenes are gone
+    location = nullptr;
+    search = nullptr;
+    puzzle = nullptr;
+    // Their animations stop as a leave stops them; every location's entry hides the frame,
+    // and nothing may reach the scene that is gone.
+    g_pHxAnimationRegistry->StopAll();
+    game.App().mZoomFrame->Hide();
+    game.App().SetState(9);
+    game.RunFrames(100);
+    EXPECT_EQ(game.State(), 9);
+    EXPECT_NE(game.App().mHintWindow.Message(), "The chest can stay here.");
+}
+
+// The template location, refusing to close close-up 1 while it holds it open.
+class GuardedLocation : public TScreen_90 {
+public:
+    bool holdOpen = false;
+
+protected:
+    bool ZoomAllowed(int k, bool open) override { return !(holdOpen && k == 0 && !open); }
+};
+
+TEST_F(LocationScene, TheSceneMayRefuseThePlayersRequest) {
+    LeaveBy("Target_Screen_90P1", kState90P1);
+    auto* guarded = Install<GuardedLocation>(kState90);
+    location = guarded;
+    LeaveBy("Target_Back", kState90);
+    game.Click("Target_zoom_1");
+    SettleFrame();
+    guarded->holdOpen = true;
+    game.Click("global_zoom_frame_close_button");
+    EXPECT_TRUE(location->m_bZoom1);
+    EXPECT_FALSE(Frame().IsAnimating());
+    guarded->holdOpen = false;
+    game.Click("global_zoom_frame_close_button");
+    SettleFrame();
+    ExpectClosed();
+}
+
+TEST_F(LocationScene, ACloseUpWhoseStateIsNotSavedComesBackClosed) {
+    game.Click("Target_zoom_2");
+    SettleFrame();
+    EXPECT_TRUE(location->IsZoomOpen(1));
+    ASSERT_TRUE(game.Save());
+    ASSERT_TRUE(game.Reload());
+    EXPECT_FALSE(location->IsZoomOpen(1));
+    EXPECT_FALSE(Visible("z2_background"));
+    EXPECT_FALSE(Visible("global_zoom_frame"));
 }
 
 // The end of the game lets the widgets go one by one; the close button's leave callback,

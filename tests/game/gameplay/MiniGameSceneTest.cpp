@@ -11,6 +11,12 @@ public:
     bool CanResetPuzzle() override { return false; }
 };
 
+// The template puzzle, whose way back waits for an empty hand.
+class EmptyHandPuzzle : public TScreen_90P1 {
+public:
+    EmptyHandPuzzle() { RefuseBackWhileHeld(); }
+};
+
 class MiniGameScene : public TemplateScenesTest {
 protected:
     MiniGameScene() {
@@ -73,6 +79,25 @@ TEST_F(MiniGameScene, TheResetButtonFollowsCanResetPuzzle) {
             EXPECT_EQ(puzzle->m_iLamps, 0);
         }
     }
+}
+
+TEST_F(MiniGameScene, WhereTheWayBackWaitsForAnEmptyHandNothingHeldLeaves) {
+    LeaveBy("Target_Back", kState90); // the puzzle is replaced while not current
+    puzzle = Install<EmptyHandPuzzle>(kState90P1);
+    LeaveBy("Target_Screen_90P1", kState90P1);
+    for (const char* lamp : {"Target_switch_1", "Target_switch_2", "Target_switch_3"})
+        game.Click(lamp); // solved: the strip shows the inventory again
+    game.App().mInventory.AddItem("Chest Key", "inventory_chest_key", std::string(), false, 0);
+    game.AdvanceMs(1500); // into its slot
+    game.PickUpItem("inventory_chest_key");
+    ASSERT_NE(game.App().mCursor.GetAttachedWidget(), nullptr);
+    game.App().GetCurrentScreen()->GoBack(); // the panel's back button
+    game.Click("Target_Back");
+    EXPECT_FALSE(TScene::IsFadingOut());
+    game.RunFrames(60); // the key flies back into its slot
+    ASSERT_EQ(game.App().mCursor.GetAttachedWidget(), nullptr);
+    game.Click("Target_Back");
+    EXPECT_TRUE(game.RunUntilState(kState90, 200));
 }
 
 } // namespace mini_game_scene_test

@@ -1,6 +1,7 @@
-// What every scene shares, played on the three template scenes: the members read back
-// from a saved game as outside input, the in-game menu's exit, and the hint graph with
-// its fall-back hint toward a neighbour that has work left.
+// What every scene shares, played on the three template scenes: the members and progress
+// words read back from a saved game as outside input, the in-game menu's exit, the hint
+// graph with its fall-back hint toward a neighbour that has work left, and the hints
+// while a story is told and inside a close-up.
 #include "tests/game/scenes/TemplateScenesTest.h"
 
 #include <tinyxml.h>
@@ -9,11 +10,11 @@ namespace scene_frame_test {
 
 class SceneFrame : public TemplateScenesTest {
 protected:
-    // The player's saved game with the attributes of a scene element replaced (none
-    // given: the scene element removed); the game waits in the main menu, since leaving a
-    // scene would save over the file.
-    void EditSavedScene(const char* section, const char* scene,
-                        const std::vector<std::pair<const char*, const char*>>& attributes) {
+    // The player's saved game with a scene element changed by edit (state element, scene
+    // element); the game waits in the main menu, since leaving a scene would save over the
+    // file.
+    template <class Edit>
+    void EditSaved(const char* section, const char* scene, Edit edit) {
         game.App().SetState(STATE_MAIN_MENU);
         const std::string path = game.App().mMenu->GetSaveFilePath();
         TiXmlDocument document;
@@ -22,17 +23,42 @@ protected:
         ASSERT_NE(state, nullptr) << section;
         TiXmlElement* element = state->FirstChildElement(scene);
         ASSERT_NE(element, nullptr) << scene;
-        if (attributes.empty())
-            state->RemoveChild(element);
-        for (const auto& [name, value] : attributes) {
-            if (value)
-                element->SetAttribute(name, value);
-            else
-                element->RemoveAttribute(name);
-        }
+        edit(*state, *element);
         ASSERT_TRUE(document.SaveFile(path.c_str()));
     }
+    // The attributes of a scene element replaced (none given: the scene element removed).
+    void EditSavedScene(const char* section, const char* scene,
+                        const std::vector<std::pair<const char*, const char*>>& attributes) {
+        EditSaved(section, scene, [&](TiXmlElement& state, TiXmlElement& element) {
+            if (attributes.empty())
+                state.RemoveChild(&element);
+            for (const auto& [name, value] : attributes) {
+                if (value)
+                    element.SetAttribute(name, value);
+                else
+                    element.RemoveAttribute(name);
+            }
+        });
+    }
+    // The progress word in the scene's base element.
+    void EditSavedProgress(const char* section, const char* scene, const char* value) {
+        EditSaved(section, scene, [&](TiXmlElement&, TiXmlElement& element) {
+            element.FirstChildElement("HiddenObjectGame")->SetAttribute("m_iCurState", value);
+        });
+    }
     THintManager& Hints() { return game.App().mHintManager; }
+    void ChargeHint() {
+        game.App().mMenu->m_Difficulty.m_iDifficulty = 1;
+        game.RunGameSeconds(hxGetGameTime(), Hints().GetRechargeTime() + 0.1f);
+        ASSERT_TRUE(Hints().m_bHintAvailable);
+    }
+    // The hint button's callback, also while the panel is hidden.
+    void AskHint() { hxRegisterCallback::Run("OnGameMenuGetHint", nullptr); }
+    std::pair<int, int> PointedAt() {
+        int x = -1, y = -1;
+        Hints().PointsAt(0, x, y);
+        return {x, y};
+    }
     float Float(const char* widget, const char* property) {
         return float(std::atof(game.Property(widget, property).c_str()));
     }
@@ -87,6 +113,28 @@ TEST_F(SceneFrame, SavedMembersAreReadAsOutsideInput) {
     EXPECT_EQ(puzzle->m_iLamps, 4);
 }
 
+TEST_F(SceneFrame, ProgressWordsAreHeldInTheScenesRange) {
+    for (int state : {kState90H1, kState90P1})
+        game.EnterState(state); // their elements exist once they have been left
+    game.EnterState(kState90);
+    const struct {
+        const char* text;
+        int search, puzzle; // ranges 0 to 3 and 0 to 2
+    } rows[] = {{"1", 1, 1}, {"-1", 0, 0}, {"2147483648", 3, 2}, {"x", 0, 0}, {"3", 3, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EditSavedProgress("Screen_90H1_State", "Screen_90H1", row.text);
+        EditSavedProgress("Screen_90P1_State", "Screen_90P1", row.text);
+        ASSERT_TRUE(game.Reload()); // read with every scene's progress
+        EXPECT_EQ(search->m_iCurState, row.search);
+        EXPECT_EQ(puzzle->m_iCurState, row.puzzle);
+        search->m_iCurState = puzzle->m_iCurState = 9;
+        game.EnterState(kState90P1); // read whole on entry
+        EXPECT_EQ(puzzle->m_iCurState, row.puzzle);
+        game.EnterState(kState90);
+    }
+}
+
 TEST_F(SceneFrame, TheInGameMenusExitSavesAndGoesToTheMainMenuAfterTheFadeOut) {
     location->m_bLampLit = true;
     game.Click("GAMEMENU_menu");
@@ -115,7 +163,7 @@ TEST_F(SceneFrame, TheHintGraphEndsOnItsCycleAndNeverAsksTheAskerAgain) {
                      std::to_string(puzzleOpen));
         location->m_bLampLit = true;
         location->m_bKeyTaken = !here;
-        search->m_iCurState = searchOpen ? 0 : 1;
+        search->m_iCurState = searchOpen ? 0 : 3;
         puzzle->m_iCurState = puzzleOpen ? 0 : 2;
 
         EXPECT_EQ(location->HasOpenTaskFrom(1901), here || puzzleOpen);
@@ -144,6 +192,36 @@ TEST_F(SceneFrame, WithNothingLeftHereTheHintPointsTowardANeighbourWithWork) {
     // At the middle of the way into the mini-game, whose puzzle is open.
     EXPECT_FLOAT_EQ(Float("particle1_hint_round", "Left") + Float("particle1_hint_round", "PointerX"), 890);
     EXPECT_FLOAT_EQ(Float("particle1_hint_round", "Top") + Float("particle1_hint_round", "PointerY"), 350);
+    EXPECT_EQ(PointedAt(), std::make_pair(890, 350));
+}
+
+TEST_F(SceneFrame, WhileTheStoryIsToldTheHintPointsNowhereAndStaysCharged) {
+    ChargeHint();
+    game.Click("Target_note");
+    ASSERT_TRUE(location->StoryPlays());
+    AskHint();
+    EXPECT_TRUE(Hints().m_bHintAvailable);
+    EXPECT_EQ(PointedAt(), std::make_pair(-1, -1));
+
+    game.Click("tr901_skip");
+    for (int i = 0; i < 100 && location->StoryPlays(); ++i)
+        game.RunFrames(1);
+    EXPECT_TRUE(location->m_bNoteRead);
+    AskHint(); // at the lamp's middle, and used up
+    EXPECT_FALSE(Hints().m_bHintAvailable);
+    EXPECT_EQ(PointedAt(), std::make_pair(630, 195));
+}
+
+TEST_F(SceneFrame, InsideACloseUpWithNothingLeftTheHintPointsOutsideAndStaysCharged) {
+    game.Click("Target_zoom_2");
+    for (int i = 0; i < 100 && game.App().mZoomFrame->IsAnimating(); ++i)
+        game.RunFrames(1);
+    game.Click("z2_oilcan");
+    game.Click("z2_Target_lock");
+    ChargeHint();
+    AskHint();
+    EXPECT_TRUE(Hints().m_bHintAvailable);
+    EXPECT_EQ(PointedAt(), std::make_pair(100, 270));
 }
 
 } // namespace scene_frame_test

@@ -4,7 +4,7 @@
 // the scene's widgets made where a layout would have put them.
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/gameplay/HiddenObjectGame.h"
 #include "tests/game/FirstLocationTest.h"
 

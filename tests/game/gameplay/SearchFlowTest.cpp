@@ -3,7 +3,7 @@
 // counted, and the list completes once; the fly-out's keys; the random choice of items;
 // the click lock.
 #include "engine/anim/AnimationContainer.h"
-#include "game/Menu.h"
+#include "game/menu/Menu.h"
 #include "game/gameplay/FlightArc.h"
 #include "platform/Random.h"
 #include "tests/game/gameplay/SearchTest.h"

@@ -1,6 +1,6 @@
 #include "tests/game/scenes/Chapter1Run.h"
 
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/GameStates.h"
 #include "game/scenes/chapter3/Screen_20.h"
 #include "tests/support/GameDriver.h"

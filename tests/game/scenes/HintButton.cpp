@@ -1,6 +1,6 @@
 #include "tests/game/scenes/HintButton.h"
 
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "tests/support/GameDriver.h"
 
 #include <cstdint>

@@ -4,10 +4,10 @@
 // tutorial, and its place in the hint graph.
 #include "engine/anim/hxAnimationRegistry.h"
 #include "framework/MissingData.h"
-#include "game/GameApp.h"
-#include "game/Menu.h"
-#include "game/TutorialWindow.h"
-#include "game/ZoomScreenFrame.h"
+#include "game/app/GameApp.h"
+#include "game/menu/Menu.h"
+#include "game/panels/TutorialWindow.h"
+#include "game/panels/ZoomScreenFrame.h"
 #include "game/scenes/chapter1/Screen_01.h"
 #include "tests/game/TesterSetting.h"
 #include "tests/game/scenes/Chapter1Paths.h"
@@ -95,16 +95,17 @@ protected:
 TEST_F(FirstLocation, TheStoryThenTheTutorialsTenStepsToTheCamp) {
     Start(1);
     std::vector<DriverStep> path = FirstLocationOpeningPath(TutorialAnswer::kAccept);
+    auto before = [&path](const char* described) { return path.begin() + long(StepIndex(path, described)); };
     // Before the vision: the colonel in, his story told, the panel hidden meanwhile.
-    path.insert(path.begin() + 2, Call("the colonel waits", [this](GameDriver& g) {
+    path.insert(before("press Target_Colonel"), Call("the colonel waits", [this](GameDriver& g) {
                     EXPECT_EQ(Scene().m_iCurState, 1);
                     EXPECT_TRUE(g.App().mInventory.IsPanelHidden());
                 }));
-    path.insert(path.begin() + 4, Call("his story", [this](GameDriver& g) {
+    path.insert(before("press tr011_background"), Call("his story", [this](GameDriver& g) {
                     EXPECT_EQ(Scene().m_iCurState, 2);
                     EXPECT_TRUE(g.HasWidget("tr011_background"));
                 }));
-    path.insert(path.end() - 1, Call("the offer", [this](GameDriver& g) {
+    path.insert(before("press YN_Yes"), Call("the offer", [this](GameDriver& g) {
                     EXPECT_EQ(Scene().m_iCurState, 3);
                     EXPECT_TRUE(Scene().m_bDemonicCartAnimPlayed);
                     EXPECT_FLOAT_EQ(

@@ -2,8 +2,8 @@
 // tutorial's steps, played through the game driver.
 #include "engine/ui/GameClock.h"
 #include "framework/MissingData.h"
-#include "game/GameApp.h"
-#include "game/Menu.h"
+#include "game/app/GameApp.h"
+#include "game/menu/Menu.h"
 #include "game/gameplay/SceneObjects.h"
 #include "game/scenes/chapter1/Screen_01.h"
 #include "game/scenes/chapter1/Screen_02H1.h"
@@ -105,10 +105,11 @@ TEST_F(ExcavationTest, FirstSearchListsTwelveAndGivesTheSlingshot) {
     std::vector<testing_support::DriverStep> path = testing_support::ExcavationSearch1Path();
     ASSERT_EQ(path.back().kind, testing_support::DriverStep::Kind::kUntilState);
     path.pop_back(); // the found window's OK is the last step
-    RunSteps(game, std::vector<testing_support::DriverStep>(path.begin(), path.begin() + 9)); // the shards
+    size_t next = 0;
+    RunSteps(game, testing_support::StepsUntil(path, next, "press u_sling")); // the shards
     EXPECT_EQ(game.Property("i_amphora", "Color"), "0xffffffff");
     EXPECT_TRUE(Piece("i_amphora")->bAccesible);
-    RunSteps(game, std::vector<testing_support::DriverStep>(path.begin() + 9, path.end()));
+    RunSteps(game, std::vector<testing_support::DriverStep>(path.begin() + long(next), path.end()));
     TScreen_02H1& scene = Scene();
     EXPECT_EQ(scene.m_iAmphoraFlags, 15);
     EXPECT_TRUE(scene.m_bSlingSet);

@@ -1,7 +1,7 @@
 // The forest edge played through the game driver: the opening sequence on the first
 // visit, the two close-ups, the lantern and the ways out, the monster's one appearance,
 // a game saved during the opening sequence.
-#include "game/Menu.h"
+#include "game/menu/Menu.h"
 #include "tests/game/scenes/ForestWayTest.h"
 
 #include <functional>

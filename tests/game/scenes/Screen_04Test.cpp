@@ -7,7 +7,7 @@
 #include "tests/game/scenes/HintButton.h"
 
 #include "framework/sound/SoundEngine.h"
-#include "game/Menu.h"
+#include "game/menu/Menu.h"
 
 #include <functional>
 #include <memory>

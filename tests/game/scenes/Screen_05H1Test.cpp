@@ -29,7 +29,7 @@ protected:
     UnderTree() : SearchSceneTest(kForest, kUnderTree) {}
     TScreen_05H1& Tree() { return dynamic_cast<TScreen_05H1&>(Scene()); }
     void SetWrenchPlayed(bool played) {
-        dynamic_cast<TScreen_07*>(game->App().GetScene(kTent))->m_bWrenchPlayed = played;
+        dynamic_cast<TScreen_07*>(game.App().GetScene(kTent))->m_bWrenchPlayed = played;
     }
     // Search 1 skipped, the wrench used in the tent, back under the tree.
     void EnterSecondSearch() {
@@ -47,49 +47,49 @@ TEST_F(UnderTree, TheFirstSearchFreesItsTaskObjectsByPresses) {
     EXPECT_FALSE(Visible("u_nail"));
 
     // A task object pressed before its task is done is not collected.
-    game->Click("i_wrench");
-    game->AdvanceMs(kFlyOut);
+    game.Click("i_wrench");
+    game.AdvanceMs(kFlyOut);
     EXPECT_FALSE(Found("i_wrench"));
     EXPECT_TRUE(Visible("i_wrench"));
 
-    game->Click("Target_clawpaw");
+    game.Click("Target_clawpaw");
     EXPECT_EQ(HintWindowText(), "One of the claws is missing on this paw. Who could throw such a thing away?!");
-    game->Click("krishk");
+    game.Click("krishk");
     EXPECT_TRUE(Findable("i_wrench"));
     EXPECT_FALSE(IsTarget("krishk"));
-    game->AdvanceMs(600);
-    game->Click("u_claw");
-    game->Click("Target_clawpaw");
+    game.AdvanceMs(600);
+    game.Click("u_claw");
+    game.Click("Target_clawpaw");
     EXPECT_TRUE(Findable("i_3_claw_paw"));
     EXPECT_FALSE(IsTarget("Target_clawpaw"));
-    EXPECT_EQ(game->App().mCursor.GetAttachedWidget(), nullptr);
-    game->AdvanceMs(600);
+    EXPECT_EQ(game.App().mCursor.GetAttachedWidget(), nullptr);
+    game.AdvanceMs(600);
     EXPECT_FALSE(Findable("i_nail"));
-    game->Click("u_nippers");
-    game->Click("Target_nail");
+    game.Click("u_nippers");
+    game.Click("Target_nail");
     EXPECT_TRUE(Findable("i_nail"));
 
-    game->Click("i_wrench");
-    game->AdvanceMs(kFlyOut);
+    game.Click("i_wrench");
+    game.AdvanceMs(kFlyOut);
     EXPECT_TRUE(Found("i_wrench"));
 }
 
 TEST_F(UnderTree, BothSearchesAlongTheirPathsGiveTheWrenchThenTheCrystalEye) {
     EnterSearch();
     const std::vector<DriverStep> path1 = UnderTreeSearch1Path();
-    RunSteps(*game, StepsBefore(path1, "sof_ok"));
+    RunSteps(game, StepsBefore(path1, "sof_ok"));
     EXPECT_EQ(Scene().m_iCurState, 1);
-    game->Click("sof_ok");
-    EXPECT_TRUE(game->App().mInventory.HasItem("inventory_wrench"));
-    game->AdvanceMs(900);
-    EXPECT_EQ(game->State(), kUnderTree);
-    ASSERT_TRUE(game->RunUntilState(kForest, 100)); // a second of game time after the OK
+    game.Click("sof_ok");
+    EXPECT_TRUE(game.App().mInventory.HasItem("inventory_wrench"));
+    game.AdvanceMs(900);
+    EXPECT_EQ(game.State(), kUnderTree);
+    ASSERT_TRUE(game.RunUntilState(kForest, 100)); // a second of game time after the OK
 
     SetWrenchPlayed(true);
     EnterSearch();
-    RunSteps(*game, UnderTreeSearch2Path());
-    EXPECT_EQ(game->State(), kForest);
-    EXPECT_TRUE(game->App().mInventory.HasItem("inventory_crystal_eye2"));
+    RunSteps(game, UnderTreeSearch2Path());
+    EXPECT_EQ(game.State(), kForest);
+    EXPECT_TRUE(game.App().mInventory.HasItem("inventory_crystal_eye2"));
     EXPECT_EQ(Scene().m_iCurState, 3);
     EXPECT_FALSE(Scene().HasOpenTaskFrom(105));
 }
@@ -98,17 +98,17 @@ TEST_F(UnderTree, TheSecondSearchWaitsForTheWrenchInTheTent) {
     EnterSearch();
     EXPECT_TRUE(Scene().HasOpenTaskFrom(105));
     SkipSearch();
-    EXPECT_TRUE(game->App().mInventory.HasItem("inventory_wrench"));
+    EXPECT_TRUE(game.App().mInventory.HasItem("inventory_wrench"));
     EnterSearch();
     EXPECT_EQ(Scene().m_iCurState, 1);
-    EXPECT_TRUE(FindablePieces(*game, kUnderTree).empty());
+    EXPECT_TRUE(FindablePieces(game, kUnderTree).empty());
     EXPECT_FALSE(Scene().HasOpenTaskFrom(105));
-    game->PressKey(platform::VK_SPACE); // nothing runs to skip
-    EXPECT_FALSE(game->App().mFoundWindow.IsOpen());
+    game.PressKey(platform::VK_SPACE); // nothing runs to skip
+    EXPECT_FALSE(game.App().mFoundWindow.IsOpen());
     EXPECT_EQ(Scene().m_iCurState, 1);
 
-    game->Click("Target_Back");
-    ASSERT_TRUE(game->RunUntilState(kForest, 300));
+    game.Click("Target_Back");
+    ASSERT_TRUE(game.RunUntilState(kForest, 300));
     SetWrenchPlayed(true);
     EXPECT_TRUE(Scene().HasOpenTaskFrom(105));
     EnterSearch();
@@ -120,30 +120,30 @@ TEST_F(UnderTree, TheSecondSearchWaitsForTheWrenchInTheTent) {
 
 TEST_F(UnderTree, TheSecondSearchsTasksAndTheLeafThatAnswersUntilItHasItsNuts) {
     EnterSecondSearch();
-    game->Click("Target_leaf");
+    game.Click("Target_leaf");
     EXPECT_EQ(HintWindowText(), "Who's there?! Do you like nuts tiny 'monster'?");
     AnimationContainer* squirrel = g_pHxAnimationRegistry->GetAnimation("screen\\Screen_05_h1\\sq.xml");
     EXPECT_TRUE(squirrel && squirrel->IsPlaying());
-    game->AdvanceMs(600);
+    game.AdvanceMs(600);
 
-    game->Click("u_nail");
-    game->Click("Target_heart");
+    game.Click("u_nail");
+    game.Click("Target_heart");
     EXPECT_TRUE(Findable("i_heart"));
-    game->AdvanceMs(600);
-    game->Click("u_nuts");
-    game->Click("Target_leaf");
+    game.AdvanceMs(600);
+    game.Click("u_nuts");
+    game.Click("Target_leaf");
     EXPECT_TRUE(Tree().m_bNutOnLeafUsed);
     EXPECT_TRUE(Findable("i_crystal_eye2"));
     EXPECT_FALSE(IsTarget("Target_leaf"));
     EXPECT_FALSE(Visible("Target_leaf"));
 
-    game->PressKey(platform::VK_SPACE);
+    game.PressKey(platform::VK_SPACE);
     EXPECT_EQ(Scene().m_iCurState, 3);
-    ASSERT_TRUE(game->App().mFoundWindow.IsOpen());
-    game->PressKey(platform::VK_SPACE); // the search is done
+    ASSERT_TRUE(game.App().mFoundWindow.IsOpen());
+    game.PressKey(platform::VK_SPACE); // the search is done
     EXPECT_EQ(Scene().m_iCurState, 3);
-    game->Click("sof_ok");
-    EXPECT_TRUE(game->App().mInventory.HasItem("inventory_crystal_eye2"));
+    game.Click("sof_ok");
+    EXPECT_TRUE(game.App().mInventory.HasItem("inventory_crystal_eye2"));
 }
 
 class UnderTreeColours : public UnderTree, public ::testing::WithParamInterface<int> {};
@@ -154,10 +154,10 @@ TEST_P(UnderTreeColours, TaskObjectsAreColouredInTheListOnlyAtTheEasiestLevel) {
     for (const char* entry : {"Wrench", "3 Claw Paw", "Nail"})
         EXPECT_EQ(Coloured(entry), easiest) << entry;
     EXPECT_FALSE(Coloured(ListEntries().front()));
-    game->Click("krishk");
+    game.Click("krishk");
     EXPECT_FALSE(Coloured("Wrench"));
     EXPECT_EQ(Coloured("Nail"), easiest);
-    game->AdvanceMs(600);
+    game.AdvanceMs(600);
 
     SkipSearch();
     SetWrenchPlayed(true);
@@ -176,21 +176,21 @@ TEST_F(UnderTree, HintsPointAtAnObjectThenAnItemAndItsSpotThenTheWayBack) {
     EXPECT_TRUE(HintPointsAt(pool.front()));
     // Only the task objects are left, none of them findable yet.
     for (const std::string& widget : pool) {
-        game->Click(widget);
-        game->AdvanceMs(kFlyOut);
+        game.Click(widget);
+        game.AdvanceMs(kFlyOut);
     }
     EXPECT_TRUE(HintPointsAt("u_claw", "Target_clawpaw"));
     EXPECT_TRUE(hintUsed);
-    game->Click("u_claw");
-    game->Click("Target_clawpaw");
-    game->AdvanceMs(600);
-    game->Click("u_nippers");
-    game->Click("Target_nail");
-    game->AdvanceMs(600);
-    game->Click("i_3_claw_paw");
-    game->AdvanceMs(kFlyOut);
-    game->Click("i_nail");
-    game->AdvanceMs(kFlyOut);
+    game.Click("u_claw");
+    game.Click("Target_clawpaw");
+    game.AdvanceMs(600);
+    game.Click("u_nippers");
+    game.Click("Target_nail");
+    game.AdvanceMs(600);
+    game.Click("i_3_claw_paw");
+    game.AdvanceMs(kFlyOut);
+    game.Click("i_nail");
+    game.AdvanceMs(kFlyOut);
     // The wrench still lies under its lid.
     EXPECT_TRUE(HintPointsAt("Target_Back"));
     EXPECT_FALSE(hintUsed);
@@ -198,20 +198,20 @@ TEST_F(UnderTree, HintsPointAtAnObjectThenAnItemAndItsSpotThenTheWayBack) {
 
 TEST_F(UnderTree, ASavedSearchComesBackWithItsChoiceTasksAndFinds) {
     EnterSearch();
-    game->Click("krishk");
-    game->AdvanceMs(600);
-    game->Click("u_claw");
-    game->Click("Target_clawpaw");
-    game->AdvanceMs(600);
+    game.Click("krishk");
+    game.AdvanceMs(600);
+    game.Click("u_claw");
+    game.Click("Target_clawpaw");
+    game.AdvanceMs(600);
     const std::vector<std::string> kept = KeptWidgets();
     for (int i = 0; i < 4; ++i) {
-        game->Click(kept[size_t(i)]);
-        game->AdvanceMs(kFlyOut);
+        game.Click(kept[size_t(i)]);
+        game.AdvanceMs(kFlyOut);
     }
     const std::vector<std::string> entries = ListEntries();
     SaveAndRestart();
 
-    ASSERT_EQ(game->State(), kUnderTree);
+    ASSERT_EQ(game.State(), kUnderTree);
     EXPECT_EQ(KeptWidgets(), kept);
     EXPECT_EQ(ListEntries(), entries);
     for (int i = 0; i < 5; ++i)
@@ -223,8 +223,8 @@ TEST_F(UnderTree, ASavedSearchComesBackWithItsChoiceTasksAndFinds) {
     EXPECT_FALSE(IsTarget("Target_clawpaw"));
     EXPECT_TRUE(IsTarget("Target_nail"));
     // The search goes on from there.
-    game->Click("u_nippers");
-    game->Click("Target_nail");
+    game.Click("u_nippers");
+    game.Click("Target_nail");
     EXPECT_TRUE(Findable("i_nail"));
 }
 

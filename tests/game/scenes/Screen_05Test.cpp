@@ -1,7 +1,7 @@
 // The forest with the bee hollow, played by presses: the bunny, the hollow lit and its
 // honey taken, the ways out, what its widgets show from its neighbours' progress, its
 // hints, and a close-up that comes back open.
-#include "game/ZoomScreenFrame.h"
+#include "game/panels/ZoomScreenFrame.h"
 #include "game/scenes/chapter1/Screen_05.h"
 #include "game/scenes/chapter1/Screen_05P1.h"
 #include "game/scenes/chapter1/Screen_05P2.h"

@@ -6,7 +6,7 @@
 #include "game/scenes/chapter1/RingLock.h"
 
 #include "engine/ui/GameClock.h"
-#include "game/Menu.h"
+#include "game/menu/Menu.h"
 #include "game/scenes/chapter1/Screen_06P1.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/HintButton.h"
@@ -224,7 +224,7 @@ TEST_F(RingsLock, ThreeBlowsClearTheVinesAndEachNicheTakesItsOwnPiece) {
         game.AdvanceMs(kBeat);
         // Back in the hand after blows 1 and 2; gone after the third.
         EXPECT_EQ(Held(), blow < 3 ? "inventory_hatchet" : "") << blow;
-        EXPECT_EQ(Has("inventory_hatchet"), blow < 3) << blow;
+        EXPECT_EQ(Carries("inventory_hatchet"), blow < 3) << blow;
         if (blow < 3)
             game.Click("Target_use_hatchet");
     }
@@ -232,14 +232,14 @@ TEST_F(RingsLock, ThreeBlowsClearTheVinesAndEachNicheTakesItsOwnPiece) {
     EXPECT_EQ(Message().rfind("What a strange pagan image...", 0), 0u) << Message();
     Run({Carry("inventory_bas-relief_piece_2", "Target_use_bas-relief_piece_3")});
     EXPECT_EQ(Message(), "This piece does not fit in this niche. I'd better try more suitable deepening.");
-    EXPECT_TRUE(Has("inventory_bas-relief_piece_2"));
+    EXPECT_TRUE(Carries("inventory_bas-relief_piece_2"));
     EXPECT_FALSE(Scene().m_bBasReliefSet2);
     for (int piece : {3, 1, 2}) {
         EXPECT_EQ(Scene().m_iCurState, 0);
         EXPECT_FALSE(Visible("arrow_5"));
         const std::string n = std::to_string(piece);
         Run({Carry("inventory_bas-relief_piece_" + n, "Target_use_bas-relief_piece_" + n), Wait(kBeat)});
-        EXPECT_FALSE(Has(("inventory_bas-relief_piece_" + n).c_str()));
+        EXPECT_FALSE(Carries(("inventory_bas-relief_piece_" + n).c_str()));
     }
     // The last piece tangles the image: the rings' puzzle begins.
     EXPECT_TRUE(Scene().m_bBasReliefSet0 && Scene().m_bBasReliefSet1 && Scene().m_bBasReliefSet2);
@@ -338,7 +338,7 @@ TEST_F(RingsLock, TheRingsLastAsLongAsTheSceneObjectAndSkipRestartsOnEachEntry) 
     // A new game object on the same files: the rings start at 0, the phase comes back.
     const auto profile = game.Profile();
     game.Quit();
-    testing_support::GameDriver again(profile, Player());
+    testing_support::GameDriver again(profile, Options(kTester, 1));
     ASSERT_TRUE(again.Reload());
     ASSERT_EQ(again.State(), kRingsLock);
     auto* rings = dynamic_cast<TScreen_06P1*>(again.App().GetScene(kRingsLock));

@@ -67,11 +67,11 @@ TEST_F(Ruins, TheTesterTakesEverythingAndGoesDownToTheRingsLock) {
     for (const auto& [what, flag] : done)
         EXPECT_TRUE(flag) << what;
     EXPECT_EQ(ruins.m_iCode0 * 100 + ruins.m_iCode1 * 10 + ruins.m_iCode2, 357);
-    EXPECT_TRUE(Has("inventory_bas-relief_piece_2"));
-    EXPECT_TRUE(Has("inventory_crane_handle"));
+    EXPECT_TRUE(Carries("inventory_bas-relief_piece_2"));
+    EXPECT_TRUE(Carries("inventory_crane_handle"));
     for (const char* used : {"inventory_scutch", "inventory_sturdy_musket", "inventory_honey_bowl",
                              "inventory_crystal_eye1", "inventory_crystal_eye2"})
-        EXPECT_FALSE(Has(used)) << used;
+        EXPECT_FALSE(Carries(used)) << used;
 
     // Once the lock is open the descent leads into the cave.
     game.App().GetScene(kRingsLock)->m_iCurState = 2;
@@ -110,7 +110,7 @@ TEST_F(Ruins, TheFliesBuzzFromTheOpenSlabUntilTheHoneyLuresThemAway) {
     EXPECT_EQ(Message().rfind("Gosh! I could not force myself", 0), 0u) << Message();
     Run({Carry("inventory_honey_bowl", "z2_Target_flyes")});
     EXPECT_EQ(Message().rfind("I have honey to lure this flyes away.", 0), 0u) << Message();
-    EXPECT_TRUE(Has("inventory_honey_bowl"));
+    EXPECT_TRUE(Carries("inventory_honey_bowl"));
 
     // The buzz comes back with the saved game.
     game.App().mCursor.AttachWidget(nullptr, 0, true);
@@ -188,7 +188,7 @@ TEST_F(Ruins, TheCodeWheelsTurnWithTheClueAndOpenOnlyAt357) {
     game.Click("z3_Target_code1");
     EXPECT_EQ(Wheel(1), 3);
     Run({Wait(kBeat), Press("z3_bas-relief_piece_2"), Wait(1500)});
-    EXPECT_TRUE(Has("inventory_bas-relief_piece_2"));
+    EXPECT_TRUE(Carries("inventory_bas-relief_piece_2"));
     EXPECT_FALSE(Scene().m_bZoom3);
 }
 

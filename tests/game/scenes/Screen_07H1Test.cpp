@@ -27,7 +27,7 @@ protected:
     TentSearch() : SearchSceneTest(kTent, kTentSearch) {}
     TScreen_07H1& Tent() { return dynamic_cast<TScreen_07H1&>(Scene()); }
     void SetTinOpenerTaken(bool taken) {
-        dynamic_cast<TScreen_20*>(game->App().GetScene(kHill))->m_bTinOpenerTaken = taken;
+        dynamic_cast<TScreen_20*>(game.App().GetScene(kHill))->m_bTinOpenerTaken = taken;
     }
     // Search 1 skipped, the tin opener taken on the hill, back in the tent's corner.
     void EnterSecondSearch(int difficulty = 1) {
@@ -39,10 +39,10 @@ protected:
     }
     // A star taken and put on the epaulette.
     void PutStar(const std::string& star) {
-        game->Click(star);
-        EXPECT_EQ(game->App().mCursor.GetAttachedWidget(), game->FindWidget(star));
-        game->Click("Target_colonel");
-        game->AdvanceMs(600);
+        game.Click(star);
+        EXPECT_EQ(game.App().mCursor.GetAttachedWidget(), game.FindWidget(star));
+        game.Click("Target_colonel");
+        game.AdvanceMs(600);
     }
 };
 
@@ -51,49 +51,49 @@ TEST_F(TentSearch, TheDoorsToggleTheHummingTopAndOfferThePliersForTheHook) {
     ExpectList(kPool1, 10, {"Humming Top", "Hook"});
     EXPECT_FALSE(Findable("i_humming-top"));
 
-    game->Click("dvertsa1");
+    game.Click("dvertsa1");
     EXPECT_TRUE(Tent().m_bDoor1Open);
     EXPECT_TRUE(Findable("i_humming-top"));
-    game->AdvanceMs(600);
-    game->Click("dvertsa1");
+    game.AdvanceMs(600);
+    game.Click("dvertsa1");
     EXPECT_FALSE(Tent().m_bDoor1Open);
     EXPECT_FALSE(Findable("i_humming-top"));
     EXPECT_TRUE(Coloured("Humming Top"));
-    game->AdvanceMs(600);
+    game.AdvanceMs(600);
 
     // Door 2 offers the pliers; closing it withdraws them.
     EXPECT_FALSE(IsTarget("Target_use_schiptsi"));
-    game->Click("dvertsa2");
+    game.Click("dvertsa2");
     EXPECT_TRUE(IsTarget("Target_use_schiptsi"));
-    game->AdvanceMs(600);
-    game->Click("Target_use_schiptsi");
+    game.AdvanceMs(600);
+    game.Click("Target_use_schiptsi");
     EXPECT_EQ(HintWindowText(), "I have to pinch it off first...");
-    game->Click("dvertsa2");
+    game.Click("dvertsa2");
     EXPECT_FALSE(IsTarget("Target_use_schiptsi"));
     EXPECT_FALSE(Findable("i_hook"));
-    game->AdvanceMs(600);
+    game.AdvanceMs(600);
 
-    game->Click("dvertsa2");
-    game->AdvanceMs(600);
-    game->Click("u_schiptsi");
-    game->Click("Target_use_schiptsi");
+    game.Click("dvertsa2");
+    game.AdvanceMs(600);
+    game.Click("u_schiptsi");
+    game.Click("Target_use_schiptsi");
     EXPECT_TRUE(Tent().m_bSchiptsiUsed);
     EXPECT_TRUE(Findable("i_hook"));
-    EXPECT_EQ(game->App().mCursor.GetAttachedWidget(), nullptr);
-    game->Click("i_hook");
-    game->AdvanceMs(kFlyOut);
+    EXPECT_EQ(game.App().mCursor.GetAttachedWidget(), nullptr);
+    game.Click("i_hook");
+    game.AdvanceMs(kFlyOut);
     EXPECT_TRUE(Found("i_hook"));
 }
 
 TEST_F(TentSearch, AfterThePliersDoorTwoOnlyTogglesTheHook) {
     EnterSearch();
-    RunSteps(*game, StepsBefore(TentSearch1Path(), "Target_use_schiptsi"));
-    game->Click("Target_use_schiptsi");
-    game->AdvanceMs(600);
-    game->Click("dvertsa2");
+    RunSteps(game, StepsBefore(TentSearch1Path(), "Target_use_schiptsi"));
+    game.Click("Target_use_schiptsi");
+    game.AdvanceMs(600);
+    game.Click("dvertsa2");
     EXPECT_FALSE(Findable("i_hook"));
-    game->AdvanceMs(600);
-    game->Click("dvertsa2");
+    game.AdvanceMs(600);
+    game.Click("dvertsa2");
     EXPECT_TRUE(Findable("i_hook"));
     EXPECT_FALSE(IsTarget("Target_use_schiptsi"));
 }
@@ -101,23 +101,23 @@ TEST_F(TentSearch, AfterThePliersDoorTwoOnlyTogglesTheHook) {
 TEST_F(TentSearch, BothSearchesAlongTheirPathsGiveTheFishHookThenTheHatchet) {
     EnterSearch();
     const std::vector<DriverStep> path1 = TentSearch1Path();
-    RunSteps(*game, StepsBefore(path1, "sof_ok"));
+    RunSteps(game, StepsBefore(path1, "sof_ok"));
     EXPECT_EQ(Scene().m_iCurState, 1);
-    game->Click("sof_ok");
-    EXPECT_TRUE(game->App().mInventory.HasItem("inventory_fish-hook"));
-    ASSERT_TRUE(game->RunUntilState(kTent, 300));
+    game.Click("sof_ok");
+    EXPECT_TRUE(game.App().mInventory.HasItem("inventory_fish-hook"));
+    ASSERT_TRUE(game.RunUntilState(kTent, 300));
     // Back in the corner with both doors open and nothing to do: the way back.
     EnterSearch();
     EXPECT_TRUE(HintPointsAt("Target_Back"));
     EXPECT_FALSE(hintUsed);
-    game->Click("Target_Back");
-    ASSERT_TRUE(game->RunUntilState(kTent, 300));
+    game.Click("Target_Back");
+    ASSERT_TRUE(game.RunUntilState(kTent, 300));
 
     SetTinOpenerTaken(true);
     EnterSearch();
-    RunSteps(*game, TentSearch2Path());
-    EXPECT_EQ(game->State(), kTent);
-    EXPECT_TRUE(game->App().mInventory.HasItem("inventory_hatchet"));
+    RunSteps(game, TentSearch2Path());
+    EXPECT_EQ(game.State(), kTent);
+    EXPECT_TRUE(game.App().mInventory.HasItem("inventory_hatchet"));
     EXPECT_EQ(Scene().m_iCurState, 3);
     EXPECT_FALSE(Scene().HasOpenTaskFrom(107));
 }
@@ -128,19 +128,19 @@ TEST_F(TentSearch, TheSecondSearchWaitsForTheTinOpener) {
     SkipSearch();
     EnterSearch();
     EXPECT_EQ(Scene().m_iCurState, 1);
-    EXPECT_TRUE(FindablePieces(*game, kTentSearch).empty());
+    EXPECT_TRUE(FindablePieces(game, kTentSearch).empty());
     EXPECT_FALSE(Scene().HasOpenTaskFrom(107));
-    game->PressKey(platform::VK_SPACE); // nothing runs to skip
-    EXPECT_FALSE(game->App().mFoundWindow.IsOpen());
+    game.PressKey(platform::VK_SPACE); // nothing runs to skip
+    EXPECT_FALSE(game.App().mFoundWindow.IsOpen());
     // Nothing to find: the hint points at a closed door.
     EXPECT_TRUE(HintPointsAt("dvertsa1"));
     EXPECT_FALSE(hintUsed);
-    game->Click("dvertsa1");
-    game->AdvanceMs(600);
+    game.Click("dvertsa1");
+    game.AdvanceMs(600);
     EXPECT_TRUE(HintPointsAt("dvertsa2"));
 
-    game->Click("Target_Back");
-    ASSERT_TRUE(game->RunUntilState(kTent, 300));
+    game.Click("Target_Back");
+    ASSERT_TRUE(game.RunUntilState(kTent, 300));
     SetTinOpenerTaken(true);
     EXPECT_TRUE(Scene().HasOpenTaskFrom(107));
     EnterSearch();
@@ -153,18 +153,18 @@ TEST_F(TentSearch, TheSecondSearchWaitsForTheTinOpener) {
 
 TEST_F(TentSearch, TheRagAndTheStarsInAnyOrderFreeTheSpannerAndTheEpaulette) {
     EnterSecondSearch();
-    game->Click("klaksa");
+    game.Click("klaksa");
     EXPECT_EQ(HintWindowText(), "What a mess. I'd better clean it...");
-    game->Click("Target_colonel");
+    game.Click("Target_colonel");
     EXPECT_EQ(HintWindowText(), "Colonel epaulette is missing the stars...");
-    game->AdvanceMs(600);
+    game.AdvanceMs(600);
     EXPECT_TRUE(Coloured("Spanner"));
-    game->Click("u_trjapk");
-    game->Click("klaksa");
+    game.Click("u_trjapk");
+    game.Click("klaksa");
     EXPECT_TRUE(Tent().m_bTrjapkUsed);
     EXPECT_FALSE(Coloured("Spanner"));
-    EXPECT_EQ(game->Property("u_trjapk_sh", "Color"), "0x00000000");
-    game->AdvanceMs(600);
+    EXPECT_EQ(game.Property("u_trjapk_sh", "Color"), "0x00000000");
+    game.AdvanceMs(600);
 
     const char* const order[] = {"u_star3", "u_star1", "u_star2"};
     for (int k = 0; k < 3; ++k) {
@@ -173,19 +173,19 @@ TEST_F(TentSearch, TheRagAndTheStarsInAnyOrderFreeTheSpannerAndTheEpaulette) {
         EXPECT_EQ(Tent().m_iStarCnt, k + 1);
         EXPECT_FALSE(Visible(order[k]));
         EXPECT_FALSE(IsTarget(order[k]));
-        EXPECT_EQ(std::stof(game->Property("i_colonel_epaulette", "TileAnimFrameIndex")), float(k + 1));
+        EXPECT_EQ(std::stof(game.Property("i_colonel_epaulette", "TileAnimFrameIndex")), float(k + 1));
         EXPECT_EQ(Visible("Target_colonel"), k < 2);
     }
     EXPECT_TRUE(Tent().m_bStarSet[0] && Tent().m_bStarSet[1] && Tent().m_bStarSet[2]);
     EXPECT_TRUE(Findable("i_colonel_epaulette"));
     EXPECT_FALSE(Coloured("Colonel Epaulette"));
 
-    game->PressKey(platform::VK_SPACE);
+    game.PressKey(platform::VK_SPACE);
     EXPECT_EQ(Scene().m_iCurState, 3);
-    game->PressKey(platform::VK_SPACE); // the search is done
+    game.PressKey(platform::VK_SPACE); // the search is done
     EXPECT_EQ(Scene().m_iCurState, 3);
-    game->Click("sof_ok");
-    EXPECT_TRUE(game->App().mInventory.HasItem("inventory_hatchet"));
+    game.Click("sof_ok");
+    EXPECT_TRUE(game.App().mInventory.HasItem("inventory_hatchet"));
 }
 
 TEST(TentStars, OnlyTheThreeStarsHaveAPlaceOnTheEpaulette) {
@@ -205,29 +205,29 @@ TEST_F(TentSearch, HintsPointAtAnObjectThenThePliersThenTheStarsThenTheWayBack) 
     const std::vector<std::string> kept = KeptWidgets();
     EXPECT_TRUE(HintPointsAt(kept.front()));
     for (size_t i = 0; i < 10; ++i) {
-        game->Click(kept[i]);
-        game->AdvanceMs(kFlyOut);
+        game.Click(kept[i]);
+        game.AdvanceMs(kFlyOut);
     }
     // Only the humming top and the hook are left, behind their doors.
     EXPECT_TRUE(HintPointsAt("dvertsa1"));
-    game->Click("dvertsa2");
-    game->AdvanceMs(600);
+    game.Click("dvertsa2");
+    game.AdvanceMs(600);
     EXPECT_TRUE(HintPointsAt("u_schiptsi", "Target_use_schiptsi"));
     EXPECT_TRUE(hintUsed);
-    game->Click("u_schiptsi");
-    game->Click("Target_use_schiptsi");
-    game->AdvanceMs(600);
+    game.Click("u_schiptsi");
+    game.Click("Target_use_schiptsi");
+    game.AdvanceMs(600);
 
     SkipSearch();
     SetTinOpenerTaken(true);
     EnterSearch();
-    game->Click("u_trjapk");
-    game->Click("klaksa");
-    game->AdvanceMs(600);
+    game.Click("u_trjapk");
+    game.Click("klaksa");
+    game.AdvanceMs(600);
     for (const std::string& widget : KeptWidgets())
         if (Findable(widget)) {
-            game->Click(widget);
-            game->AdvanceMs(kFlyOut);
+            game.Click(widget);
+            game.AdvanceMs(kFlyOut);
         }
     // The epaulette waits for its stars: the first not set, with the colonel.
     EXPECT_TRUE(HintPointsAt("u_star1", "Target_colonel"));
@@ -245,12 +245,12 @@ TEST_P(TentColours, TaskObjectsAreColouredInTheListOnlyAtTheEasiestLevel) {
     EXPECT_FALSE(Coloured(ListEntries().front()));
     EXPECT_FALSE(Findable("i_hook"));
     // Closing a door takes its object back at every level.
-    game->Click("dvertsa1");
+    game.Click("dvertsa1");
     EXPECT_FALSE(Coloured("Humming Top"));
-    game->AdvanceMs(600);
-    game->Click("dvertsa1");
+    game.AdvanceMs(600);
+    game.Click("dvertsa1");
     EXPECT_TRUE(Coloured("Humming Top"));
-    game->AdvanceMs(600);
+    game.AdvanceMs(600);
 
     SkipSearch();
     SetTinOpenerTaken(true);
@@ -266,19 +266,19 @@ INSTANTIATE_TEST_SUITE_P(Difficulty, TentColours, ::testing::Values(1, 3));
 
 TEST_F(TentSearch, ASavedSearchComesBackWithItsChoiceDoorsAndStars) {
     EnterSecondSearch();
-    game->Click("u_trjapk");
-    game->Click("klaksa");
-    game->AdvanceMs(600);
+    game.Click("u_trjapk");
+    game.Click("klaksa");
+    game.AdvanceMs(600);
     PutStar("u_star2");
     const std::vector<std::string> kept = KeptWidgets();
     for (int i = 0; i < 4; ++i) {
-        game->Click(kept[size_t(i)]);
-        game->AdvanceMs(kFlyOut);
+        game.Click(kept[size_t(i)]);
+        game.AdvanceMs(kFlyOut);
     }
     const std::vector<std::string> entries = ListEntries();
     SaveAndRestart();
 
-    ASSERT_EQ(game->State(), kTentSearch);
+    ASSERT_EQ(game.State(), kTentSearch);
     EXPECT_EQ(Scene().m_iCurState, 2);
     EXPECT_EQ(KeptWidgets(), kept);
     EXPECT_EQ(ListEntries(), entries);
@@ -290,7 +290,7 @@ TEST_F(TentSearch, ASavedSearchComesBackWithItsChoiceDoorsAndStars) {
     EXPECT_FALSE(Tent().m_bStarSet[0] || Tent().m_bStarSet[2]);
     EXPECT_FALSE(Visible("u_star2"));
     EXPECT_FALSE(IsTarget("u_star2"));
-    EXPECT_EQ(std::stof(game->Property("i_colonel_epaulette", "TileAnimFrameIndex")), 1.0f);
+    EXPECT_EQ(std::stof(game.Property("i_colonel_epaulette", "TileAnimFrameIndex")), 1.0f);
     PutStar("u_star1");
     PutStar("u_star3");
     EXPECT_TRUE(Findable("i_colonel_epaulette"));
@@ -300,22 +300,21 @@ TEST_F(TentSearch, ASavedSearchComesBackWithItsChoiceDoorsAndStars) {
 // can still be finished.
 TEST_F(TentSearch, ASavedStarCountFollowsTheStarsSet) {
     EnterSecondSearch();
-    game->Click("u_trjapk");
-    game->Click("klaksa");
-    game->AdvanceMs(600);
-    ASSERT_TRUE(game->Save());
+    game.Click("u_trjapk");
+    game.Click("klaksa");
+    game.AdvanceMs(600);
+    ASSERT_TRUE(game.Save());
     TiXmlDocument document;
-    const std::string path = game->App().mMenu->GetSaveFilePath();
+    const std::string path = game.App().mMenu->GetSaveFilePath();
     ASSERT_TRUE(document.LoadFile(path.c_str()));
     TiXmlElement* tent = document.RootElement()->FirstChildElement("Screen_07H1_State")->FirstChildElement("Screen_07H1");
     ASSERT_NE(tent, nullptr);
     tent->SetAttribute("m_iStarCnt", 3);
     ASSERT_TRUE(document.SaveFile(path.c_str()));
-    game.reset();
-    game = std::make_unique<testing_support::GameDriver>(profile, Options(99));
-    ASSERT_TRUE(game->Reload());
-    game->AdvanceMs(600);
-    ASSERT_EQ(game->State(), kTentSearch);
+    game.Restart(Options(kTester, 99));
+    ASSERT_TRUE(game.Reload());
+    game.AdvanceMs(600);
+    ASSERT_EQ(game.State(), kTentSearch);
     EXPECT_EQ(Tent().m_iStarCnt, 0);
     EXPECT_TRUE(Visible("Target_colonel"));
     for (const char* star : {"u_star1", "u_star2", "u_star3"})
@@ -325,21 +324,21 @@ TEST_F(TentSearch, ASavedStarCountFollowsTheStarsSet) {
 
 TEST_F(TentSearch, ASavedFirstSearchKeepsItsDoors) {
     EnterSearch();
-    game->Click("dvertsa1");
-    game->AdvanceMs(600);
-    game->Click("dvertsa2");
-    game->AdvanceMs(600);
-    game->Click("u_schiptsi");
-    game->Click("Target_use_schiptsi");
-    game->AdvanceMs(600);
+    game.Click("dvertsa1");
+    game.AdvanceMs(600);
+    game.Click("dvertsa2");
+    game.AdvanceMs(600);
+    game.Click("u_schiptsi");
+    game.Click("Target_use_schiptsi");
+    game.AdvanceMs(600);
     const std::vector<std::string> kept = KeptWidgets();
     for (int i = 0; i < 4; ++i) {
-        game->Click(kept[size_t(i)]);
-        game->AdvanceMs(kFlyOut);
+        game.Click(kept[size_t(i)]);
+        game.AdvanceMs(kFlyOut);
     }
     SaveAndRestart();
 
-    ASSERT_EQ(game->State(), kTentSearch);
+    ASSERT_EQ(game.State(), kTentSearch);
     EXPECT_EQ(KeptWidgets(), kept);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(Found(kept[size_t(i)]), i < 4) << kept[size_t(i)];

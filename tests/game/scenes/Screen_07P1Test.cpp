@@ -9,6 +9,7 @@
 namespace tent_test {
 
 using testing_support::RunSteps;
+using testing_support::StepsUntil;
 
 class SafeScene : public TentFixture {
 protected:
@@ -33,34 +34,35 @@ protected:
 };
 
 TEST_F(SafeScene, TheRingAndTheTwelvePiecesOpenTheSafeWhosePieceEndsTheScene) {
-    ASSERT_TRUE(Holds("inventory_seal_ring"));
+    ASSERT_TRUE(Carries("inventory_seal_ring"));
     std::vector<testing_support::DriverStep> path = testing_support::SafePath();
-    RunSteps(game, {path.begin(), path.begin() + 3});
+    size_t next = 0;
+    RunSteps(game, StepsUntil(path, next, "press seal_ring"));
     EXPECT_TRUE(Safe().m_bSealRingSet);
-    EXPECT_FALSE(Holds("inventory_seal_ring"));
+    EXPECT_FALSE(Carries("inventory_seal_ring"));
     EXPECT_FALSE(Hints().m_bSkipMode);
-    RunSteps(game, {path.begin() + 3, path.begin() + 5});
+    RunSteps(game, StepsUntil(path, next, "press 1bZ"));
     EXPECT_EQ(Safe().m_iCurState, 1);
     EXPECT_TRUE(Hints().m_bSkipMode);
     EXPECT_EQ(Hints().m_CallBackName, "s_07P1_skip");
     EXPECT_EQ(game.App().mInGameMenu.m_strFinalAction.rfind("Place all parts of the handle", 0), 0u);
     // Eleven pieces: still shut.
-    RunSteps(game, {path.begin() + 5, path.begin() + 27});
+    RunSteps(game, StepsUntil(path, next, "press 6cZ"));
     EXPECT_EQ(Safe().m_iCurState, 1);
     EXPECT_TRUE(Visible("1b"));
     EXPECT_FALSE(Visible("1bZ"));
     EXPECT_EQ(Rotate("1b"), 0);
     EXPECT_FALSE(Visible("Target_5"));
     // The twelfth opens it, once.
-    RunSteps(game, {path.begin() + 27, path.begin() + 29});
+    RunSteps(game, StepsUntil(path, next, "wait 1000 ms"));
     EXPECT_EQ(Safe().m_iCurState, 2);
     EXPECT_TRUE(Safe().IsHandleComplete());
     EXPECT_FALSE(Hints().m_bSkipMode);
     EXPECT_EQ(game.App().mInGameMenu.m_strFinalAction, "");
-    EXPECT_EQ(HeldName(), "");
-    RunSteps(game, {path.begin() + 29, path.end()});
+    EXPECT_EQ(Held(), "");
+    RunSteps(game, {path.begin() + long(next), path.end()});
     EXPECT_EQ(Safe().m_iCurState, 3);
-    EXPECT_TRUE(Holds("inventory_bas-relief_piece_3"));
+    EXPECT_TRUE(Carries("inventory_bas-relief_piece_3"));
     EXPECT_EQ(game.State(), kTent);
 }
 
@@ -83,16 +85,16 @@ TEST_F(SafeScene, APieceFitsOnlyItsSlotAndATopPieceOnlyOnItsBottomPiece) {
     EXPECT_FALSE(Safe().m_bPartSet[4][0]);
     EXPECT_FALSE(Safe().m_bPartSet[2][0]);
     game.AdvanceMs(500);
-    EXPECT_EQ(HeldName(), "5bZ");
+    EXPECT_EQ(Held(), "5bZ");
     game.ClickAt(900, 700);
     game.AdvanceMs(1500);
-    EXPECT_EQ(HeldName(), "");
+    EXPECT_EQ(Held(), "");
     // A top piece before its bottom piece: nothing, and no message.
     game.App().mHintWindow.ShowText("");
     Place(2, 'c');
     EXPECT_FALSE(Safe().m_bPartSet[1][1]);
     EXPECT_EQ(Message(), "");
-    EXPECT_EQ(HeldName(), "2cZ");
+    EXPECT_EQ(Held(), "2cZ");
     game.ClickAt(900, 700);
     game.AdvanceMs(1500);
     // With nothing held a slot asks for a piece.
@@ -103,7 +105,7 @@ TEST_F(SafeScene, APieceFitsOnlyItsSlotAndATopPieceOnlyOnItsBottomPiece) {
 TEST_F(SafeScene, ATakenPieceTurnsTowardThePointerUntilThePressThatCarriesIt) {
     Unlock();
     game.Click("1bZ");
-    EXPECT_EQ(HeldName(), "1b");
+    EXPECT_EQ(Held(), "1b");
     struct Row {
         int x, y;
         float rotate; // 59 - angle + 180
@@ -114,9 +116,9 @@ TEST_F(SafeScene, ATakenPieceTurnsTowardThePointerUntilThePressThatCarriesIt) {
         EXPECT_NEAR(Rotate("1b"), row.rotate, 0.5) << row.x << "," << row.y;
     }
     game.ClickAt(900, 700); // nothing there
-    EXPECT_EQ(HeldName(), "1bZ");
+    EXPECT_EQ(Held(), "1bZ");
     game.ClickAt(900, 650);
-    EXPECT_NE(HeldName(), "1bZZ");
+    EXPECT_NE(Held(), "1bZZ");
 }
 
 TEST_F(SafeScene, TheFullSkipButtonOpensTheSafeWithEveryPieceInPlace) {

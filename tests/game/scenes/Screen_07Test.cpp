@@ -10,6 +10,7 @@
 namespace tent_test {
 
 using testing_support::RunSteps;
+using testing_support::StepsUntil;
 
 // A neighbour with work left, so the tent shows the way to it.
 class BusySearch : public TSceneStub {
@@ -24,41 +25,42 @@ class TentScene : public TentFixture {};
 
 TEST_F(TentScene, ThePlayerTakesTheNoteAndBucketFreesTheBarsAndReadsTheNote) {
     game.EnterState(kTent);
-    ASSERT_TRUE(Holds("inventory_wrench"));
-    ASSERT_TRUE(Holds("inventory_magnifying_glass"));
+    ASSERT_TRUE(Carries("inventory_wrench"));
+    ASSERT_TRUE(Carries("inventory_magnifying_glass"));
 
     std::vector<testing_support::DriverStep> path = testing_support::TentPath();
+    size_t next = 0;
     // Up to the bucket: the arrival has told its story.
-    RunSteps(game, {path.begin(), path.begin() + 5});
+    RunSteps(game, StepsUntil(path, next, "press z3_secret_note"));
     EXPECT_EQ(Tent().m_iCurState, 1);
     EXPECT_TRUE(Tent().m_bBucketWithSandTaken);
     EXPECT_TRUE(Tent().m_bZoom3) << "the note is still on the table";
     // The note: taken at the take animation's end, which closes the close-up.
-    RunSteps(game, {path.begin() + 5, path.begin() + 7});
-    EXPECT_TRUE(Holds("inventory_secret_note"));
+    RunSteps(game, StepsUntil(path, next, "press Target_zoom_2"));
+    EXPECT_TRUE(Carries("inventory_secret_note"));
     EXPECT_TRUE(game.App().HasTask("task_loc_07_secret_note"));
     EXPECT_FALSE(Tent().m_bZoom3);
     EXPECT_FALSE(Visible("secret_note"));
     EXPECT_FALSE(Visible("bucket_with_sand"));
     // The wrench frees the bars; taking them closes close-up 2 for good.
-    RunSteps(game, {path.begin() + 7, path.begin() + 11});
+    RunSteps(game, StepsUntil(path, next, "press z2_wooden_bars"));
     EXPECT_TRUE(Tent().m_bWrenchPlayed);
     EXPECT_TRUE(Visible("stool_fall"));
     EXPECT_FALSE(Visible("stool"));
     EXPECT_TRUE(Visible("wooden_bars"));
-    RunSteps(game, {path.begin() + 11, path.begin() + 13});
-    EXPECT_FALSE(Holds("inventory_wrench"));
-    EXPECT_TRUE(Holds("inventory_wooden_bars"));
+    RunSteps(game, StepsUntil(path, next, "press Target_zoom_1"));
+    EXPECT_FALSE(Carries("inventory_wrench"));
+    EXPECT_TRUE(Carries("inventory_wooden_bars"));
     EXPECT_FALSE(Tent().m_bZoom2);
     EXPECT_FALSE(Registered("Target_zoom_2"));
     // The peg, the note hung on it, the glass.
-    RunSteps(game, {path.begin() + 13, path.end()});
+    RunSteps(game, {path.begin() + long(next), path.end()});
     EXPECT_TRUE(Tent().m_bFurajkPlayed);
     EXPECT_TRUE(Tent().m_bSecretNoteUsed);
     EXPECT_TRUE(Tent().m_bMagnifyingGlassUsed);
     EXPECT_TRUE(game.App().HasTask("task_loc_07_code2_saint_statue"));
-    EXPECT_FALSE(Holds("inventory_secret_note"));
-    EXPECT_FALSE(Holds("inventory_magnifying_glass"));
+    EXPECT_FALSE(Carries("inventory_secret_note"));
+    EXPECT_FALSE(Carries("inventory_magnifying_glass"));
     EXPECT_TRUE(Registered("z1_magnifying_glass"));
     EXPECT_FALSE(Tent().m_bZoom1);
 }

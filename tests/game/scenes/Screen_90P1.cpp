@@ -1,6 +1,6 @@
 #include "tests/game/scenes/Screen_90P1.h"
 
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "tests/game/scenes/TemplateScenes.h"
 
 namespace {
@@ -11,8 +11,9 @@ const char* const k90P1Lamps[] = {"lamp_1_on", "lamp_2_on", "lamp_3_on"};
 
 } // namespace
 
-TScreen_90P1::TScreen_90P1()
-    : TMiniGameScene("90P1", 1902, "screen\\Screen_90P1\\layout.xml", kState90, "s_90P1_skip") {}
+TScreen_90P1::TScreen_90P1() : TMiniGameScene(kScene90P1, "screen\\Screen_90P1\\layout.xml", kState90) {
+    HoldProgressIn(0, 2);
+}
 
 void TScreen_90P1::RegisterObjects() {
     AddTargetObject("Target_Back", 5);

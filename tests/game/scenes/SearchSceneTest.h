@@ -1,80 +1,49 @@
 #pragma once
-// A fixture for the story's hidden-object scenes: the game on the sample data for a
-// tester (the tester keys on: Space skips a search), at a chosen difficulty, entered from
-// the scene's location. Helpers read the text list, the scene's pieces and where the hint
-// button points. Whatever the game looked up and did
-// not find fails the test.
-#include "framework/MissingData.h"
-#include "game/GameApp.h"
-#include "game/Menu.h"
+// The story's hidden-object scenes, played by a tester (the tester keys on: Space skips a
+// search) at a chosen difficulty, entered from the scene's location. Helpers read the text
+// list, the scene's pieces and where the hint button points.
 #include "platform/WindowMessages.h"
-#include "tests/game/TesterSetting.h"
-#include "tests/game/scenes/DriverSteps.h"
 #include "tests/game/scenes/HintButton.h"
-#include "tests/support/GameDriver.h"
+#include "tests/game/scenes/SceneFixture.h"
 
-#include <gtest/gtest.h>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-class SearchSceneTest : public ::testing::Test {
+class SearchSceneTest : public SceneFixture {
 protected:
     SearchSceneTest(int location, int search)
-        : profile(MakeProfile()), game(std::make_unique<testing_support::GameDriver>(profile, Options(7))),
-          location(location), search(search) {
-        Zestra::ClearMissingData();
-        game->EnterState(location);
+        : SceneFixture({kTester, 7, true, ""}), location(location), search(search) {
+        game.EnterState(location);
     }
-    ~SearchSceneTest() override {
-        for (const std::string& line : Zestra::MissingDataList())
-            ADD_FAILURE() << "missing: " << line;
-    }
-    static std::shared_ptr<testing_support::GameProfile> MakeProfile() {
-        auto made = std::make_shared<testing_support::GameProfile>();
-        WriteTesterSetting(*made, true, "");
-        return made;
-    }
-    static testing_support::GameDriver::Options Options(unsigned seed) {
-        testing_support::GameDriver::Options options;
-        options.player = "Tester1";
-        options.seed = seed;
-        return options;
-    }
+    static constexpr const char* kTester = "Tester1";
     // The game saved and quit, then started again on another random source and the
     // player's game loaded, as the main menu's Play loads it.
-    void SaveAndRestart() {
-        ASSERT_TRUE(game->Save());
-        game.reset();
-        game = std::make_unique<testing_support::GameDriver>(profile, Options(99));
-        ASSERT_TRUE(game->Reload());
-        game->AdvanceMs(600);
-    }
+    void SaveAndRestart() { SceneFixture::SaveAndRestart(kTester, 99); }
 
     // Into the search at that difficulty, its fade-in over.
     void EnterSearch(int difficulty = 1) {
-        game->App().mMenu->m_Difficulty.m_iDifficulty = difficulty;
-        game->EnterState(search);
-        game->AdvanceMs(600);
+        game.App().mMenu->m_Difficulty.m_iDifficulty = difficulty;
+        game.EnterState(search);
+        game.AdvanceMs(600);
     }
-    THiddenObjectGame& Scene() { return *game->App().GetScene(search); }
+    THiddenObjectGame& Scene() { return *game.App().GetScene(search); }
 
     // The running search completed by the tester's Space, the reward taken, back in the
     // location.
     void SkipSearch() {
-        game->PressKey(platform::VK_SPACE);
-        game->AdvanceMs(600);
-        game->Click("sof_ok");
-        ASSERT_TRUE(game->RunUntilState(location, 300));
-        game->RunFrames(1);
+        game.PressKey(platform::VK_SPACE);
+        game.AdvanceMs(600);
+        game.Click("sof_ok");
+        ASSERT_TRUE(game.RunUntilState(location, 300));
+        game.RunFrames(1);
     }
 
     // The text list's entries, in order.
     std::vector<std::string> ListEntries() {
         std::vector<std::string> entries;
         for (int i = 1; i <= 12; ++i) {
-            const std::string text = game->Property("HOList_Item" + std::to_string(i), "Text");
+            const std::string text = game.Property("HOList_Item" + std::to_string(i), "Text");
             if (!text.empty())
                 entries.push_back(text);
         }
@@ -95,8 +64,8 @@ protected:
     bool Coloured(const std::string& entry) {
         for (int i = 1; i <= 12; ++i) {
             const std::string label = "HOList_Item" + std::to_string(i);
-            if (game->Property(label, "Text") == entry)
-                return game->Property(label, "Color") == "0xffe37948";
+            if (game.Property(label, "Text") == entry)
+                return game.Property(label, "Color") == "0xffe37948";
         }
         ADD_FAILURE() << "no entry " << entry;
         return false;
@@ -130,32 +99,24 @@ protected:
                 return true;
         return false;
     }
-    std::string HintWindowText() { return game->Property("hint_text", "Text"); }
-    bool Visible(const std::string& widget) { return game->Property(widget, "Visible") == "1"; }
+    std::string HintWindowText() { return game.Property("hint_text", "Text"); }
 
     // The hint button pressed (charged first), then the updates until the hint's rings
     // show: whether ring 1 (and ring 2 when second is given) rests on the widget. hintUsed
     // tells whether the press spent the hint.
     bool HintPointsAt(const std::string& widget, const std::string& second = std::string()) {
-        const testing_support::HintSeen seen = testing_support::PressHintButton(*game);
+        const testing_support::HintSeen seen = testing_support::PressHintButton(game);
         hintUsed = seen.used;
-        return seen.At(*game, widget) && (second.empty() || seen.At(*game, second, 2));
+        return seen.At(game, widget) && (second.empty() || seen.At(game, second, 2));
     }
     bool hintUsed = false;
 
     // The steps of a path up to (not including) the press of that widget.
     static std::vector<testing_support::DriverStep> StepsBefore(const std::vector<testing_support::DriverStep>& path,
                                                                 const std::string& press) {
-        std::vector<testing_support::DriverStep> before;
-        for (const testing_support::DriverStep& step : path) {
-            if (step.Describe() == "press " + press)
-                break;
-            before.push_back(step);
-        }
-        return before;
+        size_t next = 0;
+        return testing_support::StepsUntil(path, next, "press " + press);
     }
 
-    std::shared_ptr<testing_support::GameProfile> profile;
-    std::unique_ptr<testing_support::GameDriver> game;
     const int location, search;
 };

@@ -5,8 +5,8 @@
 #include "engine/anim/hxAnimationRegistry.h"
 #include "engine/ui/GameClock.h"
 #include "framework/MissingData.h"
-#include "game/GameApp.h"
-#include "game/Menu.h"
+#include "game/app/GameApp.h"
+#include "game/menu/Menu.h"
 #include "tests/game/scenes/Screen_90.h"
 #include "tests/game/scenes/Screen_90H1.h"
 #include "tests/game/scenes/Screen_90P1.h"
@@ -43,8 +43,10 @@ protected:
         search = Install<TScreen_90H1>(kState90H1);
         puzzle = Install<TScreen_90P1>(kState90P1);
     }
+    // The scene there goes first, so that the new one takes the names it had.
     template <class Scene>
     Scene* Install(int state) {
+        game.App().InstallScene(state, nullptr, nullptr);
         auto scene = std::make_unique<Scene>();
         Scene* made = scene.get();
         game.App().InstallScene(state, std::move(scene), made);

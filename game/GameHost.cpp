@@ -1,0 +1,5 @@
+#include "game/GameHost.h"
+
+GameHost* gGameHost = nullptr;
+
+int CurrentDifficulty() { return gGameHost ? gGameHost->Difficulty() : 1; }

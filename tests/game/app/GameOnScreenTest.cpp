@@ -1,0 +1,158 @@
+// The game in a real X window (under xvfb-run, the game_xvfb test): its title, and the
+// generated logos, main menu, options dialog and the panels over a scene where their
+// layouts put them. The menu, the dialog and each panel are kept as "game_*.png" in the
+// test's working folder.
+#include "engine/ui/hxWidget.h"
+#include "framework/graphics/codecs/ImageLib.h"
+#include "game/app/GameApp.h"
+#include "game/menu/Menu.h"
+#include "platform/WindowService.h"
+#include "tests/game/PlainScene.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/XCapture.h"
+#include "tools/sampledata/BoxPainter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using testing_support::GameDriver;
+
+// The window's picture once the X server has shown the latest frame (a busy server may
+// take a few seconds before the window can be read).
+testing_support::Capture Shot(GameDriver& game) {
+    for (int i = 0; i < 10; ++i) {
+        game.RunFrames(1); // takes the window's messages
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    testing_support::Capture picture;
+    for (int attempt = 0; attempt < 20 && picture.pixels.empty(); ++attempt) {
+        game.Present();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        testing_support::CaptureWindow("Vesperin 3", picture);
+    }
+    EXPECT_FALSE(picture.pixels.empty()) << "no window titled \"Vesperin 3\"";
+    return picture;
+}
+
+// Whether the pixel shows the colour (each channel within 8).
+bool Shows(const testing_support::Capture& picture, int x, int y, uint32_t argb) {
+    if (x < 0 || y < 0 || x >= picture.width || y >= picture.height)
+        return false;
+    const uint32_t v = picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)];
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((v >> shift) & 0xFF) - int((argb >> shift) & 0xFF)) > 8)
+            return false;
+    return true;
+}
+
+// The picture into a PNG file of the working folder, for people to look at.
+void Keep(const testing_support::Capture& picture, const std::string& file) {
+    ImageLib::Image image;
+    image.Allocate(picture.width, picture.height);
+    std::copy(picture.pixels.begin(), picture.pixels.end(), image.pixels.get());
+    EXPECT_TRUE(ImageLib::SavePngImage(file, image)) << file;
+}
+
+// The panels over a scene, entered from the faded-in main menu (a scene stub has no
+// fade-in of its own); opened as their callers open them, the presses needing the
+// headless window.
+void CheckPanels(GameDriver& game) {
+    EnterPlainScene(game);
+    GameApp& app = game.App();
+    const uint32_t panel = sampledata::RoleColour("panel"), button = sampledata::RoleColour("button");
+    // The tutorial points at the case with its centre at (300, 200): its box at 473, 275.
+    hxWidget* target = game.FindWidget("GAMEMENU_case");
+    ASSERT_NE(target, nullptr);
+    struct Box {
+        int x, y;
+        uint32_t colour;
+    };
+    const struct {
+        const char* file;
+        std::function<void()> open, close;
+        Box boxes[2];
+    } panels[] = {
+        // The hint window over the game menu (4:3: the journal button moved in to the left).
+        {"game_panel_hint.png", [&] { app.mHintWindow.ShowText("A hint"); }, [] {},
+         {{212, 8, panel}, {-128 + 128, 672, button}}}, // "hint_top", "GAMEMENU_BookTarget"
+        {"game_panel_found.png", [&] { app.mFoundWindow.Show(nullptr, {"GAMEMENU_case"}); },
+         [&] { app.mFoundWindow.OnOk(nullptr); },
+         {{262, 234, panel}, {437, 460, button}}}, // "sof_background", "sof_ok"
+        {"game_panel_journal.png", [&] { app.mInGameMenu.OnMenuBookButtonClick(nullptr); },
+         [&] { app.mInGameMenu.CloseJournal(nullptr); },
+         {{162, 84, panel}, {812, 94, button}}}, // "journal_book", "journal_close"
+        {"game_panel_fastmenu.png", [&] { app.mInGameMenu.OpenFastMenu(); },
+         [&] { app.mInGameMenu.OnFastMenuResume(nullptr); },
+         {{362, 184, panel}, {412, 224, button}}}, // "FastMenu_panel", "FastMenu_resume"
+        {"game_panel_tutorial.png",
+         [&] {
+             target->SetPropertyByName("Left", "280", 0);
+             target->SetPropertyByName("Top", "180", 0);
+             app.mTutorialWindow.ShowStep("Open the case.", "GAMEMENU_case", nullptr);
+         },
+         [] {}, {{473, 275, panel}, {473 + 200, 275 + 150, button}}}, // "tut_frame", "tut_skip"
+    };
+    for (const auto& shown : panels) {
+        SCOPED_TRACE(shown.file);
+        shown.open();
+        game.AdvanceMs(1000);
+        testing_support::Capture picture = Shot(game);
+        Keep(picture, shown.file);
+        for (const Box& box : shown.boxes) // inside, past the border
+            EXPECT_TRUE(Shows(picture, box.x + 4, box.y + 4, box.colour)) << box.x << ", " << box.y;
+        shown.close();
+    }
+}
+
+} // namespace
+
+TEST(GameOnScreen, TheLogosTheMainMenuAndThePanelsShowTheirBoxes) {
+    if (!std::getenv("VESPERIN_X_CAPTURE"))
+        GTEST_SKIP() << "runs under xvfb-run (the game_xvfb test)";
+    std::unique_ptr<platform::WindowService> sdl = platform::CreateSdlWindowService();
+    ASSERT_TRUE(sdl->Available());
+    GameDriver::Options options;
+    options.player = "Tester"; // plays in a window
+    options.window = sdl.get();
+    GameDriver game(options);
+
+    // Inside a box: a few pixels in from its corner, past the border and off the name.
+    ASSERT_TRUE(game.RunUntilState(STATE_LARKSPIRE_LOGO));
+    game.AdvanceMs(1000); // fully faded in
+    testing_support::Capture logo = Shot(game);
+    ASSERT_EQ(logo.width, 1024);
+    ASSERT_EQ(logo.height, 768);
+    EXPECT_TRUE(Shows(logo, 262 + 4, 234 + 4, sampledata::RoleColour("decor"))); // "LOGO_larkspire"
+    EXPECT_TRUE(Shows(logo, 262 + 495, 234 + 295, sampledata::RoleColour("decor")));
+    EXPECT_TRUE(Shows(logo, 100, 100, 0xFF000000));
+
+    ASSERT_TRUE(game.RunUntilState(STATE_MAIN_MENU));
+    game.AdvanceMs(1000); // past the fade-in
+    testing_support::Capture menu = Shot(game);
+    EXPECT_TRUE(Shows(menu, 20, 20, sampledata::RoleColour("background")));
+    for (int top : {300, 380, 460, 540}) // Play, options, extras, exit
+        EXPECT_TRUE(Shows(menu, 412 + 4, top + 4, sampledata::RoleColour("button"))) << top;
+    Keep(menu, "game_main_menu.png");
+
+    // The options over the menu, which a shade darkens (opened as its button opens it: the
+    // driver's presses need the headless window).
+    game.App().mMenu->OnOptions(nullptr);
+    game.AdvanceMs(500);
+    testing_support::Capture dialog = Shot(game);
+    EXPECT_TRUE(Shows(dialog, 212 + 4, 134 + 4, sampledata::RoleColour("panel"))); // "options_panel"
+    EXPECT_TRUE(Shows(dialog, 632 + 4, 560 + 4, sampledata::RoleColour("button"))); // "options_ok"
+    EXPECT_TRUE(Shows(dialog, 412 + 4, 390 + 16, sampledata::RoleColour("text"))); // the unticked full screen
+    const uint32_t background = sampledata::RoleColour("background");
+    EXPECT_TRUE(Shows(dialog, 20, 20, 0xFF000000 | (background & 0xFEFEFE) >> 1)); // half dark
+    Keep(dialog, "game_options.png");
+
+    // One window for all: a second one in the process is not always found by a busy server.
+    game.App().mMenu->m_Options.OnOK(nullptr);
+    CheckPanels(game);
+}

@@ -1,0 +1,76 @@
+#include "engine/loc/hxLocalization.h"
+#include "framework/files/GroupFileSystem.h"
+#include "game/app/LocalizationGroups.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+TEST(LocalizationStart, GroupsInTheirOrderThenTheWorkbookOfTheDataFolder) {
+    testing_support::TempDir dir;
+    {
+        hxLocalization translator;
+        translator.m_iWorkbookFormat = 2;
+        hxLocRow row(hxLocalization::kColumns);
+        row[0] = "Look at the tree";
+        row[3] = "Sieh den Baum an";
+        row[hxLocalization::kGroupColumn] = "screen_01_msg";
+        translator.InsertRow(row);
+        ASSERT_TRUE(translator.SaveWorkbook(dir.Path() + "loc.xml"));
+    }
+    Zestra::InitGroupFileSystem(dir.Path());
+    for (bool editor : {false, true}) {
+        hxLocalization loc;
+        loc.SetLanguage(2);
+        StartLocalization(loc, editor);
+        EXPECT_EQ(loc.m_iWorkbookFormat, 2);
+        EXPECT_EQ(loc.GetLanguage(), 0);
+        ASSERT_EQ(loc.m_groups.size(), 70u);
+        EXPECT_EQ(loc.m_groups.front().name, "Screen_01_msg");
+        EXPECT_EQ(loc.m_groups[7].name, "screen_02h1");
+        EXPECT_EQ(loc.m_groups.back().name, "trailer_trailer_16_3");
+        EXPECT_EQ(loc.m_groups.back().description, "Trailer: Final 3");
+        loc.SetLanguage(2);
+        EXPECT_STREQ(loc.GetMessage(".\\Screen_01.cpp", "Look at the tree"),
+                     editor ? "Look at the tree" : "Sieh den Baum an");
+        loc.SetLanguage(0);
+    }
+    Zestra::ReleaseGroupFileSystem();
+    // No workbook: an empty table, every text its own original.
+    testing_support::TempDir empty;
+    Zestra::InitGroupFileSystem(empty.Path());
+    hxLocalization loc;
+    StartLocalization(loc, false);
+    EXPECT_TRUE(loc.Rows().empty());
+    EXPECT_EQ(loc.Get("Play"), "Play");
+    Zestra::ReleaseGroupFileSystem();
+}
+
+// The program's later starts (a test program starts many games) find the same table, not
+// one grown by every start, and read a workbook anew once its bytes changed.
+TEST(LocalizationStart, EachStartBeginsFromAnEmptyTableAndFollowsTheWorkbook) {
+    testing_support::TempDir dir;
+    auto write = [&dir](const char* german) {
+        hxLocalization translator;
+        translator.m_iWorkbookFormat = 2;
+        hxLocRow row(hxLocalization::kColumns);
+        row[0] = "Look at the tree";
+        row[3] = german;
+        row[hxLocalization::kGroupColumn] = "screen_01_msg";
+        translator.InsertRow(row);
+        ASSERT_TRUE(translator.SaveWorkbook(dir.Path() + "loc.xml"));
+    };
+    write("Sieh den Baum an");
+    Zestra::InitGroupFileSystem(dir.Path());
+    hxLocalization loc;
+    for (const char* german : {"Sieh den Baum an", "Sieh den Baum an", "Schau den Baum an"}) {
+        SCOPED_TRACE(german);
+        write(german);
+        StartLocalization(loc, false);
+        EXPECT_EQ(loc.Rows().size(), 1u);
+        EXPECT_EQ(loc.m_groups.size(), 70u);
+        loc.SetLanguage(2);
+        EXPECT_STREQ(loc.GetMessage(".\\Screen_01.cpp", "Look at the tree"), german);
+        loc.SetLanguage(0);
+    }
+    Zestra::ReleaseGroupFileSystem();
+}
