@@ -369,7 +369,8 @@ case $mode in
     (cd "$players" && ls -A | sort) >"$scratch/before"
     mkdir -p "$scratch/gamedata"
     run_briefly -changedir="$scratch/gamedata"
-    (cd "$players" && ls -A | sort) >"$scratch/after"
+    # The run's debug log is the one file the start adds there.
+    (cd "$players" && ls -A | grep -vx debug.log | sort) >"$scratch/after"
     grep -v -e "^Ann.xml.tmp${dead}_0123456789abcdef\$" -e "^game.ini.tmp${dead}_fedcba9876543210\$" "$scratch/before" \
       | diff - "$scratch/after" >"$scratch/diff" || fail "not exactly the unfinished writes were removed: $(cat "$scratch/diff")"
     [ "$(cat "$scratch/outside")" = outside ] || fail "the linked file was changed"
