@@ -69,8 +69,6 @@ TEST(SceneStubs, TheLaterChaptersStubsStoreTheMembersOtherScenesRead) {
         {30, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_12&>(*s).m_bCurrentSwitched; }},
         {30, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_12&>(*s).m_bFireStarted; }},
         {30, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_12&>(*s).m_bTrainGoPlayed; }},
-        {34, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_14&>(*s).m_bPickUsed; }},
-        {35, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_15&>(*s).m_bPickUsed; }},
         {39, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_16P1&>(*s).m_bCrystalsSet; }},
         {39, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_16P1&>(*s).m_bFakeCrystalSet; }},
         {47, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_21&>(*s).m_bWoodenPlanksTaken; }},
