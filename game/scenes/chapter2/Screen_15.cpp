@@ -207,9 +207,9 @@ void TScreen_15::StrikeStalactite(const std::string& held) {
     m_bPickUsed = true;
     Stop(kLoopSnakeDal);
     PlayOnce(kKillSnake, this, &TScreen_15::OnSnakeKilled);
-    RefreshSceneObjects();
     AddPickableObject("massive_stalactite", "inventory_cannon-ball", Loc.GetInventoryName("Massive Stalactite"), "",
                       true, false);
+    RefreshSceneObjects();
     const TScreen_13* mummy = SceneAt<TScreen_13>(kMummyCave);
     const TScreen_14* dynamite = SceneAt<TScreen_14>(kDynamiteCave);
     if (PickLeaves(mummy ? mummy->m_iPickUsed : 0, dynamite && dynamite->m_bPickUsed, m_bPickUsed))

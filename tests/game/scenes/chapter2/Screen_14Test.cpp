@@ -269,7 +269,7 @@ TEST_F(DynamitePlayer, WithoutTheHolyCrossTheHintLeadsBack) {
     const HintAnswer hint = Hint();
     EXPECT_FALSE(hint.used);
     EXPECT_TRUE(On(hint, "Target_Back"));
-    std::vector<int> visited = {kMummyCave};
+    std::vector<int> visited = {113}; // the mummy cave asked
     EXPECT_FALSE(Cave().HasOpenTask(visited));
     LeaveBy("Target_Back", kMummyCave);
 }
