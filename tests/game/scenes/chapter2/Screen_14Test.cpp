@@ -258,6 +258,27 @@ TEST_F(DynamiteTester, AfterAReloadTheBurntWebAndItsSparklesStayEmpty) {
     EXPECT_TRUE(Carries("inventory_small_statuette"));
 }
 
+// The mummy cave's two strokes and the crystal cave's done: the stalagmite is the pick's
+// last work, and the chopping's end does not give it back, also when the game was saved
+// while it chopped.
+TEST_F(DynamiteTester, AsThePicksLastCaveItLeavesAndIsNotGivenBack) {
+    SceneOf<TScreen_13>(kMummyCave).m_iPickUsed = 2;
+    SceneOf<TScreen_15>(kCrystalCave).m_bPickUsed = true;
+    for (int state : {kMummyCave, kCrystalCave})
+        game.App().GetScene(state)->StoreProgress();
+    Run({Wait(1500), Carry("inventory_holy_cross", "ghost_boy"), Wait(1500), Grant("inventory_pick", "Pick"),
+         Press("Target_zoom_2"), Wait(1500), Carry("inventory_pick", "z2_Target_use_pick")});
+    EXPECT_TRUE(Cave().m_bPickUsed);
+    EXPECT_FALSE(Carries("inventory_pick"));
+    EXPECT_EQ(Held(), "");
+    ASSERT_TRUE(game.Save());
+    ASSERT_TRUE(game.Reload());
+    ASSERT_TRUE(Playing("screen\\screen_14\\zoom_2\\use_pick.xml")) << "resumed mid-chop";
+    game.AdvanceMs(1500);
+    EXPECT_FALSE(Carries("inventory_pick"));
+    EXPECT_TRUE(Pickable("z2_leaden_statuette"));
+}
+
 // An ordinary player, without the holy cross: the hint leads back to the mummy cave.
 class DynamitePlayer : public DynamiteTest {
 protected:

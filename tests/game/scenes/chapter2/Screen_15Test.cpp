@@ -4,6 +4,7 @@
 // range, and the hints before the stalactite has fallen.
 #include "engine/anim/hxAnimationRegistry.h"
 #include "game/panels/ZoomScreenFrame.h"
+#include "game/scenes/chapter2/Screen_13.h"
 #include "game/scenes/chapter2/Screen_14.h"
 #include "game/scenes/chapter2/Screen_15.h"
 #include "tests/game/scenes/chapter2/LocationTest.h"
@@ -155,6 +156,18 @@ TEST_F(CrystalTester, TheSecondTesterLuresTheSnakeFellsTheStalactiteAndHearsTheD
     ASSERT_EQ(game.State(), kCrystalCave);
     EXPECT_EQ(Cave().m_iTargetInfoRing, 2);
     EXPECT_TRUE(Cave().m_bPickUsed) << "read back for the other caves' pick rule";
+}
+
+// The mummy cave's two strokes and the dynamite cave's done: the stalactite is the pick's
+// last work.
+TEST_F(CrystalTester, AsThePicksLastCaveItLeaves) {
+    SceneOf<TScreen_13>(33).m_iPickUsed = 2;
+    SceneOf<TScreen_14>(kDynamiteCave).m_bPickUsed = true;
+    Run({Carry("inventory_toy_bunny", "Target_use_toy_bunny"), Wait(1500),
+         Carry("inventory_pick", "Target_use_pick"), Wait(1500)});
+    EXPECT_TRUE(Cave().m_bPickUsed);
+    EXPECT_FALSE(Carries("inventory_pick"));
+    EXPECT_EQ(Held(), "");
 }
 
 // An ordinary player without the bait or the pick: nothing to do here yet, the hint
