@@ -124,6 +124,8 @@ TEST_F(DynamiteTester, TheSecondTesterDrivesOutTheGhostAndBlowsTheWayToTheCrysta
     EXPECT_EQ(Message(), "The detonator is missing here.");
     RunThrough(path, next, "carry inventory_detonator to z3_Target_detonator");
     EXPECT_EQ(TargetKind(Cave(), "z3_Target_detonator"), 14);
+    game.Click("z3_Target_detonator"); // clamped, not charged
+    EXPECT_EQ(Message(), "I have to charge the detonator box first.");
     RunThrough(path, next, "press z3_Target_click");
     EXPECT_EQ(Message(), "The detonation box is charged now.");
     RunThrough(path, next, "press z3_Target_detonator");
@@ -180,7 +182,7 @@ TEST_F(DynamiteTester, TheBoxAnswersItsIncompleteStatesAndFiredWithoutTheWireSta
         const char* message;
     } answers[] = {
         {nullptr, "To blow up a blockage we need to connect a cable and charge the detonator box."},
-        {"z3_klemma_down", "I have to charge the detonator box first."},
+        {"z3_Target_click", "We need to connect a cable to detonation box to blow up a blockage."},
     };
     for (const auto& answer : answers) {
         if (answer.press)
@@ -190,7 +192,7 @@ TEST_F(DynamiteTester, TheBoxAnswersItsIncompleteStatesAndFiredWithoutTheWireSta
     }
     EXPECT_FALSE(Cave().m_bBadaBoomPlayed);
 
-    Run({Press("z3_Target_click"), Wait(600), Press("z3_Target_detonator")});
+    Run({Press("z3_klemma_down"), Wait(600), Press("z3_Target_detonator")});
     EXPECT_TRUE(Cave().m_bBadaBoomPlayed);
     EXPECT_FALSE(Playing(kBadaboom));
     Settle();
