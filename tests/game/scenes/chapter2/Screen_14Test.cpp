@@ -281,6 +281,21 @@ TEST_F(DynamiteTester, AsThePicksLastCaveItLeavesAndIsNotGivenBack) {
     EXPECT_TRUE(Pickable("z2_leaden_statuette"));
 }
 
+// Close-up 3's open state is not saved: a game saved with it open loads with it shut, its
+// wire out of sight until it is opened again.
+TEST_F(DynamiteTester, TheBoxsCloseUpSavedOpenLoadsShut) {
+    Run({Wait(1500), Carry("inventory_holy_cross", "ghost_boy"), Wait(1500), Press("Target_zoom_3"), Wait(1500)});
+    ASSERT_TRUE(Cave().IsZoomOpen(2));
+    ASSERT_TRUE(Visible("z3_copper_wire"));
+    SaveAndReload();
+    ASSERT_EQ(game.State(), kDynamiteCave);
+    EXPECT_FALSE(Cave().IsZoomOpen(2));
+    EXPECT_FALSE(Visible("z3_copper_wire"));
+    EXPECT_FALSE(Visible("global_zoom_frame"));
+    Run({Press("Target_zoom_3"), Wait(1500), Press("z3_copper_wire"), Wait(2000)});
+    EXPECT_TRUE(Carries("inventory_copper_wire"));
+}
+
 // An ordinary player, without the holy cross: the hint leads back to the mummy cave.
 class DynamitePlayer : public DynamiteTest {
 protected:
