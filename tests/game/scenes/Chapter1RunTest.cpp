@@ -455,6 +455,14 @@ TEST_F(Chapter1Run, PlaysThroughSavesAndReloadsAndRepeatsByteForByte) {
         EXPECT_EQ(first.Game().State(), 33);
         EXPECT_EQ(first.Inventory(), kInventoryAtTheEnd);
         documents = first.Documents();
+        // The journal the chapter wrote, every page from the newest back to the first.
+        GameDriver& game = first.Game();
+        game.Click("GAMEMENU_BookTarget");
+        game.AdvanceMs(800);
+        ASSERT_GT(game.App().GetTasks().size(), 5u);
+        for (size_t page = 1; page < game.App().GetTasks().size(); ++page)
+            game.Click("journal_left");
+        game.Click("journal_close");
     }
     // Once more with the same seed, after the first game has ended.
     {
