@@ -404,9 +404,9 @@ const std::map<Chapter1Point, const char*> kGraphAt = {
     {Chapter1Point::kAfterMaze, "8:7=0 12:11=0 16:14=1 17:14=0"},
     // Everything of the chapter done but the first location's teapot and ladder, and the
     // mummy cave just entered (the crucifix lies there, its tester's bucket of water is to be
-    // poured): the ways from the first location to the cave are open, the rest only through
-    // a way back.
-    {Chapter1Point::kEnd, "8:7=0 10:9=0 12:11=0 16:14=1 17:14=0 18:33=0 20:9=0 22:20=0"},
+    // poured): the ways from the first location to the cave are open, and from the camp on the
+    // tent's way to the river, where nothing is done yet; the rest only through a way back.
+    {Chapter1Point::kEnd, "8:7=0 10:9=0 12:11=0 16:14=1 17:14=0 18:33=0 22:20=0"},
 };
 
 // The inventory at the run's end, in order: the tester's grants of every scene entered (the
