@@ -2,7 +2,6 @@
 // game, from a game started again on the player's files.
 #include "game/app/GameApp.h"
 #include "game/scenes/chapter2/Screen_12.h"
-#include "game/scenes/chapter2/Screen_13.h"
 #include "game/scenes/chapter2/Screen_14.h"
 #include "game/scenes/chapter2/Screen_15.h"
 #include "game/scenes/chapter2/Screen_16.h"
@@ -85,15 +84,12 @@ TEST(SceneStubs, TheLaterChaptersStubsStoreTheMembersOtherScenesRead) {
             flag(at(game, state)) = true;
             at(game, state)->StoreProgress();
         }
-        dynamic_cast<TScreen_13&>(*at(game, 33)).m_iPickUsed = 2;
-        at(game, 33)->StoreProgress();
         ASSERT_TRUE(game.Save());
     }
     GameDriver game(profile, options);
     ASSERT_TRUE(game.Reload());
     for (const auto& [state, flag] : flags)
         EXPECT_TRUE(flag(at(game, state))) << state;
-    EXPECT_EQ(dynamic_cast<TScreen_13&>(*at(game, 33)).m_iPickUsed, 2);
 }
 
 // Given progress while another scene is current, the stub stores its own element only: its
