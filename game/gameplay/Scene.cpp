@@ -285,7 +285,7 @@ bool TScene::StoryPlays() const {
 
 void TScene::ShowMessage(const char* english) const {
     if (gGameApp)
-        gGameApp->mHintWindow.ShowText(Loc.GetMessage(sceneName_.c_str(), english));
+        gGameApp->mHintWindow.ShowText(Loc.GetMessage(MessageSource().c_str(), english));
 }
 
 void TScene::HintAtWidget(const std::string& widgetName) {

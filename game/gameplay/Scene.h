@@ -73,6 +73,9 @@ public:
 
     int SceneId() const { return sceneId_; }
     const std::string& SceneName() const { return sceneName_; }
+    // The source file whose message group holds the scene's texts ("Screen_12P1.cpp":
+    // "screen_12p1_msg"); the bare scene name would name no group at all.
+    std::string MessageSource() const { return sceneName_ + ".cpp"; }
     const std::string& ElementName() const { return elementName_; }
 
     // ---- what scenes ask of each other and of the game ----
