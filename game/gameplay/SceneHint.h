@@ -13,4 +13,11 @@ struct TSceneHint {
     const char* widget = nullptr;
     const char* message = nullptr; // English, looked up for the scene; null: none
     bool used = false;
+
+    static TSceneHint At(const char* widget, bool used, const char* message = nullptr) {
+        return {Where::kWidget, widget, message, used};
+    }
+    static TSceneHint Nowhere(bool used = false) { return {Where::kNowhere, nullptr, nullptr, used}; }
+    // Never uses the hint up: the close-up holds nothing more to do.
+    static TSceneHint Outside() { return {Where::kOutside, nullptr, nullptr, false}; }
 };

@@ -12,12 +12,6 @@ const char* const kPumpkin = "z3_Target_use_penknife_lantern";
 
 using Where = TSceneHint::Where;
 
-TSceneHint At(const char* widget, bool used, const char* message = nullptr) {
-    return {Where::kWidget, widget, message, used};
-}
-TSceneHint Nowhere(bool used) { return {Where::kNowhere, nullptr, nullptr, used}; }
-TSceneHint Outside() { return {Where::kOutside, nullptr, nullptr, false}; }
-
 } // namespace
 
 bool TrolleyWork(const TRoadProgress& p, const TRoadHolds& holds) {
@@ -49,48 +43,48 @@ bool RoadOwnWork(const TRoadProgress& p, const TRoadHolds& holds) {
 TSceneHint RoadHint(const TRoadProgress& p, const TRoadHolds& holds, bool yardOpen) {
     if (p.zoom1) {
         if (!p.jackUsed && holds(kJack))
-            return At("z1_Target_use_all", true, "I should use lifting jack here...");
+            return TSceneHint::At("z1_Target_use_all", true, "I should use lifting jack here...");
         if (!p.axleUsed && p.jackUsed && holds(kAxle))
-            return At("z1_Target_use_all", true, "I should use steel axle here...");
+            return TSceneHint::At("z1_Target_use_all", true, "I should use steel axle here...");
         if (p.axleUsed && !p.wheelSet)
             return {Where::kUsable, nullptr, nullptr, true};
         if (p.wheelSet && !p.trolleyGone)
-            return At("z1_trolley2_empty", true);
+            return TSceneHint::At("z1_trolley2_empty", true);
         if (p.trolleyGone && !p.spadeUsed && holds(kSpade))
-            return At("z1_Target_use_spade", true, "I should use spade here...");
-        return Outside();
+            return TSceneHint::At("z1_Target_use_spade", true, "I should use spade here...");
+        return TSceneHint::Outside();
     }
     if (p.zoom2) {
         if (!p.yokeTaken || !p.axleTaken)
-            return Nowhere(false);
+            return TSceneHint::Nowhere(false);
         if (!p.basketUsed && holds(kBasket))
-            return At("z2_Target_red_clay", true, "I should use bast basket here...");
+            return TSceneHint::At("z2_Target_red_clay", true, "I should use bast basket here...");
         if (p.basketUsed && !p.redStuffTaken)
-            return Nowhere(false); // the clay is still being scooped
-        return Outside();
+            return TSceneHint::Nowhere(false); // the clay is still being scooped
+        return TSceneHint::Outside();
     }
     if (p.zoom3) {
         if (!p.butterfliesTaken) {
             // The hat's own widget: the one the message asks for.
             if (!p.hatOff)
-                return At("z3_hat", true, "I should take off hat...");
+                return TSceneHint::At("z3_hat", true, "I should take off hat...");
             if (!p.penknifeUsed && holds(kPenknife))
-                return At(kPumpkin, true, "I should use pen knife here...");
+                return TSceneHint::At(kPumpkin, true, "I should use pen knife here...");
             if (p.penknifeUsed && !p.pumpkinCut)
-                return At("z3_pumpkin_cut", true);
+                return TSceneHint::At("z3_pumpkin_cut", true);
             if (!p.lanternUsed && holds(kLantern))
-                return At(kPumpkin, true, "I should use lantern here...");
+                return TSceneHint::At(kPumpkin, true, "I should use lantern here...");
             if (p.lanternUsed)
-                return Nowhere(false); // the butterflies are on their way
+                return TSceneHint::Nowhere(false); // the butterflies are on their way
         }
-        return Outside();
+        return TSceneHint::Outside();
     }
     // The hints toward the road's own close-ups leave the hint charged.
     if (TrolleyWork(p, holds))
-        return At("Target_zoom_1", false);
+        return TSceneHint::At("Target_zoom_1", false);
     if (CartWork(p, holds))
-        return At("Target_zoom_2", false);
+        return TSceneHint::At("Target_zoom_2", false);
     if (PumpkinWork(p, holds))
-        return At("Target_zoom_3", false);
-    return At(yardOpen ? "Target_Screen_12" : "Target_Back", false);
+        return TSceneHint::At("Target_zoom_3", false);
+    return TSceneHint::At(yardOpen ? "Target_Screen_12" : "Target_Back", false);
 }

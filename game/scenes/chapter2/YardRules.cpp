@@ -11,61 +11,53 @@ const char* const kYoke = "inventory_weighty_yoke";
 const char* const kCrack = "z2_Target_use_all";
 const char* const kLever = "z3_Target_use_oiler_click_richag";
 
-using Where = TSceneHint::Where;
-
-TSceneHint At(const char* widget, bool used, const char* message = nullptr) {
-    return {Where::kWidget, widget, message, used};
-}
-TSceneHint Nowhere() { return {Where::kNowhere, nullptr, nullptr, false}; }
-TSceneHint Outside() { return {Where::kOutside, nullptr, nullptr, false}; }
-
 TSceneHint OuthouseHint(const TYardProgress& p, const TYardHolds& holds) {
     if (!p.sawUsed && holds(kMetalSaw))
-        return At("z1_Target_use_metal-working_saw", true, "Metal working saw can be used on the lock...");
+        return TSceneHint::At("z1_Target_use_metal-working_saw", true, "Metal working saw can be used on the lock...");
     if (p.sawUsed && !p.doorOpened)
-        return At("z1_door", true);
+        return TSceneHint::At("z1_door", true);
     // Tools lying there are the pickables' hint.
     if (p.doorOpened && (!p.jackTaken || !p.hammerTaken))
-        return Nowhere();
+        return TSceneHint::Nowhere();
     if (p.doorOpened && !p.gazetteRead)
-        return At("z1_gazette", true);
+        return TSceneHint::At("z1_gazette", true);
     if (p.gazetteRead && !p.sawHandleTaken)
-        return Nowhere();
+        return TSceneHint::Nowhere();
     if (p.doorOpened && !p.cabinetOpened)
-        return At("z1_tumbochk", true);
+        return TSceneHint::At("z1_tumbochk", true);
     if (p.cabinetOpened && !p.oilerTaken)
-        return Nowhere();
-    return Outside();
+        return TSceneHint::Nowhere();
+    return TSceneHint::Outside();
 }
 
 TSceneHint PipeHint(const TYardProgress& p, const TYardHolds& holds) {
     if (!p.clothUsed && holds(kCloth))
-        return At(kCrack, true, "I should use cloth wrapping here...");
+        return TSceneHint::At(kCrack, true, "I should use cloth wrapping here...");
     if (p.clothUsed && !p.pipeOiled && holds(kOiler))
-        return At(kCrack, true, "I should use oiler here...");
+        return TSceneHint::At(kCrack, true, "I should use oiler here...");
     if (p.pipeOiled && !p.clampUsed && holds(kClamp))
-        return At(kCrack, true, "I should use clamp here...");
+        return TSceneHint::At(kCrack, true, "I should use clamp here...");
     if (p.clothUsed && p.pipeOiled && p.clampUsed && !p.waterStarted)
-        return At("z2_valve", true);
-    return Outside();
+        return TSceneHint::At("z2_valve", true);
+    return TSceneHint::Outside();
 }
 
 TSceneHint CabHint(const TYardProgress& p, const TYardHolds& holds, const TYardAsk& ask) {
     if (!p.skeletonSeen)
-        return At("z3_ani_skeleton", true);
+        return TSceneHint::At("z3_ani_skeleton", true);
     if (ask(kYardPuzzleState))
-        return At("z3_Target_Screen_12_p1", true);
+        return TSceneHint::At("z3_Target_Screen_12_p1", true);
     if (!p.clampTaken)
-        return Nowhere();
+        return TSceneHint::Nowhere();
     if (!p.leverOiled && holds(kOiler))
-        return At(kLever, true, "The oiler can help here...");
+        return TSceneHint::At(kLever, true, "The oiler can help here...");
     if (p.leverOiled && !p.fireStarted && p.coalUsed && p.waterStarted)
-        return At(kLever, true);
+        return TSceneHint::At(kLever, true);
     if (!p.coalUsed && holds(kCoal))
-        return At("z3_Target_use_coal", true, "The coal can be used here...");
+        return TSceneHint::At("z3_Target_use_coal", true, "The coal can be used here...");
     if (p.fireStarted && !p.yokeUsed && holds(kYoke))
-        return At("z3_tutu_handle", true, "The weighty yoke can be used here...");
-    return Outside();
+        return TSceneHint::At("z3_tutu_handle", true, "The weighty yoke can be used here...");
+    return TSceneHint::Outside();
 }
 
 } // namespace
@@ -103,16 +95,16 @@ TSceneHint YardHint(const TYardProgress& p, const TYardHolds& holds, const TYard
         return CabHint(p, holds, ask);
     // The switch and the ways to the station hall and under the train use the hint up.
     if (!p.switched)
-        return At("Target_perevedistrelki", true);
+        return TSceneHint::At("Target_perevedistrelki", true);
     if (ask(kYardHallState))
-        return At("Target_Screen_22", true);
+        return TSceneHint::At("Target_Screen_22", true);
     if (ask(kYardUnderTrainState))
-        return At("Target_Screen_12_h1", true);
+        return TSceneHint::At("Target_Screen_12_h1", true);
     if (OuthouseWork(p, holds))
-        return At("Target_zoom_1", false);
+        return TSceneHint::At("Target_zoom_1", false);
     if (PipeWork(p, holds))
-        return At("Target_zoom_2", false);
+        return TSceneHint::At("Target_zoom_2", false);
     if (CabWork(p, holds, ask))
-        return At("Target_zoom_3", false);
-    return At("Target_Back", false);
+        return TSceneHint::At("Target_zoom_3", false);
+    return TSceneHint::At("Target_Back", false);
 }
