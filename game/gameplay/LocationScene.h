@@ -40,6 +40,9 @@ public:
     virtual bool OpenZoom(int k, bool open, bool animated);
 
     bool IsZoomOpen(int k) const;
+    // The close-ups in the order added, and the frame that shows close-up k.
+    const std::vector<TCloseUp>& CloseUps() const { return closeUps_; }
+    TZoomScreenFrame* FrameOf(int k) const;
 
 protected:
     // In the constructor; its index for OpenZoom.
@@ -47,7 +50,6 @@ protected:
     // A layout loaded with the close-ups, its widgets on that layer (0: the layers its
     // file gives them), that no close-up shows.
     void AddCloseUpLayout(std::string layout, int layer = 10);
-    TZoomScreenFrame* FrameOf(int k) const;
 
     // The scene's own work once close-up k has opened or closed (with or without
     // animation, also when an entry closes it), before the refresh: messages, tasks.

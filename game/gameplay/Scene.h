@@ -31,6 +31,8 @@ public:
     // A scene of the class table (game/scenes/StoryScenes.h): its names and objects list
     // come from its row, and its entry runs the update once after the saved state.
     TScene(const TSceneInfo& info, std::string layout);
+    // Its own layout file.
+    const std::string& LayoutFile() const { return layout_; }
     ~TScene() override;
 
     // ---- the screen ----

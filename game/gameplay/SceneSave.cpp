@@ -47,6 +47,13 @@ void TSceneSave::Whole(const char* name, float& value, int low, int high) {
         value = float(std::clamp(SaveInt(element_, name), low, high));
 }
 
+void TSceneSave::Text(const char* name, std::string& value) {
+    if (pass_ == Pass::Write)
+        element_->SetAttribute(name, value.c_str());
+    else if (pass_ == Pass::ReadMembers)
+        value = SaveText(element_, name);
+}
+
 void TSceneSave::PlayState(const char* name, const char* path, ThxFunctorBase* onEnd, int rank) {
     std::unique_ptr<ThxFunctorBase> callback(onEnd);
     if (!g_pHxAnimationRegistry)

@@ -33,6 +33,8 @@ public:
     // A float kept as a whole number: written truncated toward zero, read as an int held
     // within [low, high].
     void Whole(const char* name, float& value, int low, int high);
+    // Text as it is; a missing attribute reads as empty.
+    void Text(const char* name, std::string& value);
 
     // The play state of the animation at path, as the child element name. It is written
     // once the animation has been played; it is restored (resuming a running one at its

@@ -5,6 +5,7 @@
 #include "engine/ui/hxWidget.h"
 #include "framework/MissingData.h"
 #include "framework/files/GroupFileSystem.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "framework/widgets/ListWidget.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
@@ -12,6 +13,7 @@
 #include "game/menu/Menu.h"
 #include "game/app/WinMain.h"
 #include "platform/Clock.h"
+#include "platform/DisplayService.h"
 #include "platform/GraphicsCard.h"
 #include "platform/Folders.h"
 #include "platform/Process.h"
@@ -21,6 +23,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/SoundDevice.h"
 #include "platform/WindowService.h"
+#include "tests/support/InjectingWindow.h"
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
@@ -133,6 +136,8 @@ struct GameDriver::Parts {
     int64_t startMs = 0;
     std::unique_ptr<ScopedEnv> dataHome, configHome;
     platform::HeadlessWindowService window;
+    // A real window the test's input is added to; null for the headless one.
+    std::unique_ptr<InjectingWindowService> real;
     platform::HeadlessGraphicsCard card;
     std::unique_ptr<platform::SettingsStore> store;
     std::unique_ptr<platform::ScopedServices> services;
@@ -190,7 +195,9 @@ void GameDriver::Start(std::shared_ptr<GameProfile> profile, Options options) {
         return nullptr;
     };
     platform::Services services;
-    services.window = options.window ? options.window : &p.window;
+    if (options.window)
+        p.real = std::make_unique<InjectingWindowService>(*options.window);
+    services.window = p.real ? static_cast<platform::WindowService*>(p.real.get()) : &p.window;
     services.graphicsCard = &p.card;
     services.settings = p.store.get();
     p.services = std::make_unique<platform::ScopedServices>(services);
@@ -320,11 +327,11 @@ void GameDriver::PointAt(const std::string& widget, int& x, int& y) {
 
 void GameDriver::PressAt(int x, int y, uint32_t down, uint32_t up, bool settle) {
     platform::LPARAM at = platform::MakeLParam(x, y);
-    parts_->window.Inject(platform::WM_MOUSEMOVE, 0, at);
-    parts_->window.Inject(down, down == platform::WM_RBUTTONDOWN ? platform::MK_RBUTTON : platform::MK_LBUTTON, at);
+    Inject(platform::WM_MOUSEMOVE, 0, at);
+    Inject(down, down == platform::WM_RBUTTONDOWN ? platform::MK_RBUTTON : platform::MK_LBUTTON, at);
     RunFrames(1);
     if (up) {
-        parts_->window.Inject(up, 0, at);
+        Inject(up, 0, at);
         if (settle)
             RunFrames(1);
     }
@@ -376,18 +383,18 @@ void GameDriver::DragBetween(int fx, int fy, int tx, int ty) {
     PressAt(fx, fy, platform::WM_LBUTTONDOWN, 0, false);
     // The pointer travels in a few steps with the button held.
     for (int i = 1; i <= 4; ++i) {
-        parts_->window.Inject(platform::WM_MOUSEMOVE, platform::MK_LBUTTON,
+        Inject(platform::WM_MOUSEMOVE, platform::MK_LBUTTON,
                               platform::MakeLParam(fx + (tx - fx) * i / 4, fy + (ty - fy) * i / 4));
         RunFrames(1);
     }
-    parts_->window.Inject(platform::WM_LBUTTONUP, 0, platform::MakeLParam(tx, ty));
+    Inject(platform::WM_LBUTTONUP, 0, platform::MakeLParam(tx, ty));
     RunFrames(1);
 }
 
 void GameDriver::MoveTo(const std::string& widget) {
     int x, y;
     PointAt(widget, x, y);
-    parts_->window.Inject(platform::WM_MOUSEMOVE, 0, platform::MakeLParam(x, y));
+    Inject(platform::WM_MOUSEMOVE, 0, platform::MakeLParam(x, y));
     RunFrames(1);
 }
 
@@ -398,9 +405,17 @@ void GameDriver::Press(const std::string& widget) {
 }
 
 void GameDriver::Release() {
-    parts_->window.Inject(platform::WM_LBUTTONUP, 0,
-                          platform::MakeLParam(parts_->window.PointerX(), parts_->window.PointerY()));
+    platform::WindowService& window = parts_->real ? static_cast<platform::WindowService&>(*parts_->real)
+                                                   : static_cast<platform::WindowService&>(parts_->window);
+    Inject(platform::WM_LBUTTONUP, 0, platform::MakeLParam(window.PointerX(), window.PointerY()));
     RunFrames(1);
+}
+
+void GameDriver::Inject(uint32_t message, uint64_t wParam, int64_t lParam) {
+    if (parts_->real)
+        parts_->real->Inject(message, platform::WPARAM(wParam), platform::LPARAM(lParam));
+    else
+        parts_->window.Inject(message, platform::WPARAM(wParam), platform::LPARAM(lParam));
 }
 
 void GameDriver::WindowPoint(int x, int y, int& wx, int& wy) const {
@@ -420,42 +435,45 @@ void GameDriver::ClickAt(int x, int y) {
 void GameDriver::MouseMessageAt(uint32_t message, int x, int y) {
     int wx, wy;
     WindowPoint(x, y, wx, wy);
-    parts_->window.Inject(message, 0, platform::MakeLParam(wx, wy));
+    Inject(message, 0, platform::MakeLParam(wx, wy));
     RunFrames(1);
 }
 
 void GameDriver::SetActive(bool active) {
-    parts_->window.Inject(platform::WM_ACTIVATEAPP, active ? 1 : 0);
+    Inject(platform::WM_ACTIVATEAPP, active ? 1 : 0);
     RunFrames(1);
 }
 
 void GameDriver::MoveToAt(int x, int y) {
     int wx, wy;
     WindowPoint(x, y, wx, wy);
-    parts_->window.Inject(platform::WM_MOUSEMOVE, 0, platform::MakeLParam(wx, wy));
+    Inject(platform::WM_MOUSEMOVE, 0, platform::MakeLParam(wx, wy));
     RunFrames(1);
 }
 
 void GameDriver::PressKey(int virtualKey) {
-    parts_->window.Inject(platform::WM_KEYDOWN, platform::WPARAM(virtualKey));
+    Inject(platform::WM_KEYDOWN, platform::WPARAM(virtualKey));
     RunFrames(1);
-    parts_->window.Inject(platform::WM_KEYUP, platform::WPARAM(virtualKey));
+    Inject(platform::WM_KEYUP, platform::WPARAM(virtualKey));
     RunFrames(1);
 }
 
 void GameDriver::TypeText(const std::string& text) {
     for (char c : text)
-        parts_->window.Inject(platform::WM_CHAR, platform::WPARAM(static_cast<unsigned char>(c)));
+        Inject(platform::WM_CHAR, platform::WPARAM(static_cast<unsigned char>(c)));
     RunFrames(1);
 }
 
 void GameDriver::PasteText(const std::string& text) {
-    parts_->window.clipboard = text;
-    parts_->window.Inject(platform::WM_KEYDOWN, platform::VK_CONTROL);
-    parts_->window.Inject(platform::WM_KEYDOWN, 'V');
-    parts_->window.Inject(platform::WM_CHAR, 22); // what Ctrl+V types
-    parts_->window.Inject(platform::WM_KEYUP, 'V');
-    parts_->window.Inject(platform::WM_KEYUP, platform::VK_CONTROL);
+    if (parts_->real)
+        parts_->real->PutClipboardText(text);
+    else
+        parts_->window.clipboard = text;
+    Inject(platform::WM_KEYDOWN, platform::VK_CONTROL);
+    Inject(platform::WM_KEYDOWN, 'V');
+    Inject(platform::WM_CHAR, 22); // what Ctrl+V types
+    Inject(platform::WM_KEYUP, 'V');
+    Inject(platform::WM_KEYUP, platform::VK_CONTROL);
     RunFrames(1);
 }
 
@@ -481,7 +499,7 @@ void GameDriver::PressKeyWith(int modifier, int virtualKey) {
     const uint32_t up = alt ? platform::WM_SYSKEYUP : platform::WM_KEYUP;
     for (const auto& [message, key] : {std::make_pair(down, modifier), std::make_pair(down, virtualKey),
                                        std::make_pair(up, virtualKey), std::make_pair(up, modifier)}) {
-        parts_->window.Inject(message, platform::WPARAM(key));
+        Inject(message, platform::WPARAM(key));
         RunFrames(1);
     }
 }
@@ -571,6 +589,17 @@ void GameDriver::Present() {
     App().Draw();
 }
 
+bool GameDriver::SaveFrame(const std::string& file) {
+    Present();
+    const platform::HeadlessPresenter* presenter = parts_->real ? nullptr : parts_->window.GetPresenter(0);
+    if (!presenter || presenter->frame.empty())
+        return false;
+    ImageLib::Image image;
+    image.Allocate(presenter->width, presenter->height);
+    std::copy(presenter->frame.begin(), presenter->frame.end(), image.pixels.get());
+    return ImageLib::SavePngImage(file, image);
+}
+
 void GameDriver::Quit() {
     if (!Running())
         return;
@@ -591,7 +620,7 @@ void GameDriver::Restart() {
 void GameDriver::Close() {
     if (!Running())
         return;
-    parts_->window.Inject(platform::WM_CLOSE);
+    Inject(platform::WM_CLOSE);
     for (int i = 0; i < 100 && !App().IsShuttingDown(); ++i)
         App().RunUntilUpdate();
     Finish();

@@ -61,7 +61,7 @@ public:
         // The headless desktop: a 1024 x 768 window fits on it.
         int desktopWidth = 1280, desktopHeight = 1024;
         // A real window service (SDL under xvfb-run) in place of the headless one; the
-        // input methods need the headless one.
+        // input methods add their messages to what it delivers.
         platform::WindowService* window = nullptr;
     };
 
@@ -149,6 +149,9 @@ public:
     int SystemCursor() const;
     // One frame drawn and presented now.
     void Present();
+    // One frame drawn and presented now, and the headless window's picture of it written
+    // into a PNG file, for people to look at; false in a real window or when not written.
+    bool SaveFrame(const std::string& file);
     // The device the game plays into: it mixes only when a test asks (Render).
     platform::HeadlessSoundDevice& SoundDevice() const;
     // The save document in memory, printed.
@@ -188,6 +191,8 @@ private:
     void Step();
     void PressAt(int x, int y, uint32_t down, uint32_t up, bool settle);
     void PointAt(const std::string& widget, int& x, int& y);
+    // Into the queue of the window the game plays in, for its handle.
+    void Inject(uint32_t message, uint64_t wParam = 0, int64_t lParam = 0);
     // Pressed at one window point, moved with the button held, let go at the other.
     void DragBetween(int fx, int fy, int tx, int ty);
     // A play-area point in window coordinates.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace sampledata {
 
@@ -14,6 +15,7 @@ const std::pair<const char*, uint32_t> kRoleColours[] = {
     {"background", 0xFF3A5A78}, {"target", 0xFFE0A030},   {"pickable", 0xFF40B040}, {"hidden", 0xFFB050C0},
     {"usable", 0xFF30A0A0},     {"inventory", 0xFFD0C040}, {"panel", 0xFF606060},    {"button", 0xFF3070D0},
     {"text", 0xFFE8E8E8},       {"particle", 0xFFFFFFFF},  {"decor", 0xFF907050},
+    {"closeup", 0xFF4A6A58}, // a close-up's background, set apart from the location's
 };
 
 // Each channel scaled by percent.
@@ -30,6 +32,33 @@ bool IsLight(uint32_t argb) {
     int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
     return r * 299 + g * 587 + b * 114 > 128000;
 }
+
+// The text broken at blanks into lines no wider than width; a word wider than the whole
+// line stands alone on its line.
+std::vector<std::string> Wrap(const std::string& text, int width, platform::FontFace& face) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t blank = text.find(' ', at);
+        std::string word = text.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
+        at = blank == std::string::npos ? text.size() : blank + 1;
+        if (word.empty())
+            continue;
+        std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && face.TextWidth(longer) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+const int kSmallestText = 7, kLargestText = 24;
 
 } // namespace
 
@@ -61,9 +90,9 @@ std::unique_ptr<ImageLib::Image> BoxPainter::Paint(const BoxSpec& spec) {
     image->Allocate(w * frames, h);
     const int stride = w * frames;
     const uint32_t base = RoleColour(spec.role);
-    const int textHeight = std::clamp(h / 3, 8, 14);
-    platform::FontFace& face = Face(textHeight);
     const int corner = spec.transparentCorners ? std::min(w, h) / 4 : 0;
+    // A particle's picture is a ring: what it marks stays visible through it.
+    const bool ring = spec.role == "particle";
 
     for (int f = 0; f < frames; ++f) {
         // Frames step their shade so that each one can be told apart.
@@ -76,6 +105,13 @@ std::unique_ptr<ImageLib::Image> BoxPainter::Paint(const BoxSpec& spec) {
                 bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
                 row[x] = edge ? border : fill;
             }
+            if (ring) {
+                const float dy = (float(y) + 0.5f) / float(h) * 2 - 1;
+                for (int x = 0; x < w; ++x) {
+                    const float dx = (float(x) + 0.5f) / float(w) * 2 - 1, d = dx * dx + dy * dy;
+                    row[x] = d <= 1 && d >= 0.49f ? fill : 0;
+                }
+            }
             if (corner > 0) {
                 // A corner triangle is cut away where the distance to the corner's sides adds
                 // up to less than its size.
@@ -85,14 +121,34 @@ std::unique_ptr<ImageLib::Image> BoxPainter::Paint(const BoxSpec& spec) {
                         row[x] = 0;
             }
         }
+        if (spec.text.empty())
+            continue;
         std::string label = frames > 1 ? spec.text + " " + std::to_string(f) : spec.text;
-        int textWidth = face.TextWidth(label);
-        int x = std::max(2, (w - textWidth) / 2);
-        int y = std::max(0, (h - face.Height()) / 2);
-        platform::PixelTarget target{origin, w, h, stride};
-        face.DrawText(label, x, y, IsLight(fill) ? 0x000000 : 0xFFFFFF, target);
+        DrawCaption(label, IsLight(fill) ? 0x000000 : 0xFFFFFF, platform::PixelTarget{origin, w, h, stride});
     }
     return image;
+}
+
+void BoxPainter::DrawCaption(const std::string& text, uint32_t rgb, const platform::PixelTarget& target) {
+    // The largest size at which the wrapped lines fit, down to the smallest readable one.
+    const int room = std::max(1, target.width - 4), height = target.height;
+    int size = std::clamp(height / 3, kSmallestText, kLargestText);
+    std::vector<std::string> lines;
+    for (;; --size) {
+        platform::FontFace& face = Face(size);
+        lines = Wrap(text, room, face);
+        bool fits = int(lines.size()) * face.Height() <= height;
+        for (const std::string& line : lines)
+            fits = fits && face.TextWidth(line) <= room;
+        if (fits || size == kSmallestText)
+            break;
+    }
+    platform::FontFace& face = Face(size);
+    int y = (height - int(lines.size()) * face.Height()) / 2;
+    for (const std::string& line : lines) {
+        face.DrawText(line, (target.width - face.TextWidth(line)) / 2, y, rgb, target);
+        y += face.Height();
+    }
 }
 
 } // namespace sampledata

@@ -1,6 +1,7 @@
 #pragma once
-// Stand-in pictures: a box in the colour of its role with a darker border and a name
-// written on it, as many boxes side by side as the picture has tile frames.
+// Stand-in pictures: a box in the colour of its role with a darker border and its caption
+// written on it (wrapped, and smaller where it would not fit), or for a particle a ring;
+// as many side by side as the picture has tile frames.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@ class Image;
 namespace platform {
 class FontFace;
 class FreeTypeFontService;
+struct PixelTarget;
 }
 
 namespace sampledata {
@@ -23,7 +25,7 @@ struct BoxSpec {
     int width = 0, height = 0; // of one frame
     int frames = 1;
     std::string role = "decor";
-    std::string text;
+    std::string text; // the caption, Windows-1252; empty: none
     bool transparentCorners = false; // for hit tests by alpha
 };
 
@@ -38,6 +40,7 @@ public:
 
 private:
     platform::FontFace& Face(int pixelHeight);
+    void DrawCaption(const std::string& text, uint32_t rgb, const platform::PixelTarget& target);
 
     std::unique_ptr<platform::FreeTypeFontService> service_;
     std::map<int, std::unique_ptr<platform::FontFace>> faces_; // by pixel height

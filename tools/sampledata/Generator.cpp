@@ -8,8 +8,10 @@
 #include "engine/ui/hxWidgetClassTable.h"
 #include "engine/ui/hxWidgetCore.h"
 #include "framework/graphics/codecs/ImageLib.h"
+#include "game/media/CursorPictures.h"
 #include "platform/TextEncoding.h"
 #include "tools/sampledata/BoxPainter.h"
+#include "tools/sampledata/Captions.h"
 #include "tools/sampledata/FontMaker.h"
 #include "tools/sampledata/OutputFolder.h"
 #include "tools/sampledata/SoundMaker.h"
@@ -35,6 +37,9 @@ namespace sampledata {
 namespace {
 
 const int kScreenWidth = 1024, kScreenHeight = 768;
+// A background spans the widest screen the game draws: the 1024 pixels of the play area
+// and the 168 of either margin.
+const Rect kWidestScreen{-168, 0, 1360, 768};
 const int kGap = 4; // between widgets placed by the generator
 
 std::string Lower(std::string text) {
@@ -56,7 +61,7 @@ Rect DefaultBox(const std::string& role) {
         {"particle", {16, 16}}, {"decor", {80, 60}},
     };
     if (role == "background")
-        return Rect{0, 0, kScreenWidth, kScreenHeight};
+        return kWidestScreen;
     auto it = sizes.find(role);
     auto [w, h] = it == sizes.end() ? std::make_pair(80, 60) : it->second;
     return Rect{0, 0, w, h};
@@ -107,9 +112,12 @@ uint32_t Hash(const std::string& text) {
 // The property tables of the engine's widget classes: name -> type.
 using PropertyTypes = std::map<std::string, int>;
 
+using Properties = std::vector<std::pair<std::string, std::string>>;
+
 struct PictureJob {
     std::string relative;
     BoxSpec box;
+    int cursor = 0; // the game's pointer of that kind instead of a box
 };
 
 struct LayoutJob {
@@ -117,6 +125,7 @@ struct LayoutJob {
     std::string relative;
     std::vector<Rect> boxes;         // per widget; w 0: not placed
     std::vector<std::string> images; // per widget; empty: none
+    std::vector<Properties> implied; // per widget: set before the manifest's own
 };
 
 struct AnimationJob {
@@ -127,7 +136,8 @@ struct AnimationJob {
 
 class Generator {
 public:
-    Generator(const Manifest& manifest, std::vector<std::string>& errors) : m_(manifest), errors_(errors) {}
+    Generator(const Manifest& manifest, std::vector<std::string>& errors)
+        : m_(manifest), errors_(errors), captions_(manifest) {}
 
     bool Plan() {
         LearnClasses();
@@ -242,11 +252,19 @@ private:
     }
 
     bool WritePicture(const std::string& root, const PictureJob& job, BoxPainter& painter) {
-        std::unique_ptr<ImageLib::Image> image = painter.Paint(job.box);
+        std::unique_ptr<ImageLib::Image> image = job.cursor ? CursorImage(job.cursor) : painter.Paint(job.box);
         std::string path = Path(root, job.relative);
         bool saved = EndsWith(job.relative, ".jpg") ? ImageLib::SaveJpegImage(path, *image, 90)
                                                      : ImageLib::SavePngImage(path, *image);
         return saved ? true : Failed(path);
+    }
+
+    static std::unique_ptr<ImageLib::Image> CursorImage(int kind) {
+        platform::CursorPicture picture = MakeCursorKindPicture(kind);
+        auto image = std::make_unique<ImageLib::Image>();
+        image->Allocate(picture.width, picture.height);
+        std::copy(picture.argb.begin(), picture.argb.end(), image->pixels.get());
+        return image;
     }
 
     bool WriteSound(const std::string& root, const SoundEntry& sound, const std::string& relative) {
@@ -299,7 +317,7 @@ private:
         return relative;
     }
 
-    void PlanPicture(const std::string& logical, const Origin& origin, const BoxSpec& box) {
+    void PlanPicture(const std::string& logical, const Origin& origin, const BoxSpec& box, int cursor = 0) {
         std::string name = logical;
         if (Stem(name) == name.substr(name.find_last_of("\\/") + 1)) // no extension: the cache tries ".png"
             name += ".png";
@@ -315,7 +333,7 @@ private:
             return;
         }
         if (!shared)
-            pictures_.push_back(PictureJob{relative, box});
+            pictures_.push_back(PictureJob{relative, box, cursor});
     }
 
     // One widget of each class, to read its property table.
@@ -338,7 +356,7 @@ private:
     }
 
     void PlanLayout(const LayoutEntry& layout) {
-        LayoutJob job{&layout, ClaimFile(layout.path, layout.origin), {}, {}};
+        LayoutJob job{&layout, ClaimFile(layout.path, layout.origin), {}, {}, {}};
         size_t slash = layout.path.find_last_of("\\/");
         std::string folder = slash == std::string::npos ? std::string() : layout.path.substr(0, slash + 1);
 
@@ -358,6 +376,7 @@ private:
         };
         job.boxes.resize(layout.widgets.size());
         job.images.resize(layout.widgets.size());
+        job.implied.resize(layout.widgets.size());
         for (size_t i = 0; i < layout.widgets.size(); ++i) {
             const WidgetEntry& w = layout.widgets[i];
             auto cls = classes_.find(w.className);
@@ -394,8 +413,14 @@ private:
         for (size_t i = 0; i < layout.widgets.size(); ++i) {
             const WidgetEntry& w = layout.widgets[i];
             auto cls = classes_.find(w.className);
-            if (cls == classes_.end() || !cls->second.count("Image") || w.image == "none" || w.role == "text")
+            if (cls == classes_.end() || !cls->second.count("Image") || w.role == "text")
                 continue;
+            if (w.image == "none") {
+                // A click area: it draws nothing unless the manifest colours it.
+                if (cls->second.count("Color") && !Gives(w, "Color"))
+                    job.implied[i].emplace_back("Color", "0x00ffffff");
+                continue;
+            }
             Rect box = job.boxes[i].w > 0 ? job.boxes[i] : DefaultBox(w.role.empty() ? "decor" : w.role);
             std::string logical = w.image.empty() ? folder + w.name + ".png" : w.image;
             BoxSpec spec;
@@ -403,12 +428,39 @@ private:
             spec.height = box.h;
             spec.frames = std::max(1, w.frames);
             spec.role = w.role.empty() ? "decor" : w.role;
-            spec.text = w.name;
+            if (spec.role == "background" && Lower(layout.path).find("\\zoom") != std::string::npos)
+                spec.role = "closeup";
+            spec.text = captions_.ForWidget(layout, w);
             spec.transparentCorners = w.mask;
             job.images[i] = logical;
-            PlanPicture(logical, w.origin, spec);
+            if (w.cursor)
+                PlanPointer(w, box, job.implied[i]);
+            PlanPicture(logical, w.origin, spec, w.cursor);
         }
         layouts_.push_back(std::move(job));
+    }
+
+    static bool Gives(const WidgetEntry& w, const char* property) {
+        return std::any_of(w.properties.begin(), w.properties.end(),
+                           [property](const auto& p) { return p.first == property; });
+    }
+
+    // A pointer's widget is the size of its picture, and its "PointerX", "PointerY" are
+    // the picture's hot spot: given ones must agree, missing ones are implied.
+    void PlanPointer(const WidgetEntry& w, const Rect& box, Properties& implied) {
+        platform::CursorPicture picture = MakeCursorKindPicture(w.cursor);
+        if (box.w != picture.width || box.h != picture.height)
+            Error(w.origin, "the pointer's picture is " + std::to_string(picture.width) + "x" +
+                                std::to_string(picture.height) + "; its rect must be as large");
+        const std::pair<const char*, int> hotSpot[] = {{"PointerX", picture.hotX}, {"PointerY", picture.hotY}};
+        for (const auto& [property, value] : hotSpot) {
+            auto given = std::find_if(w.properties.begin(), w.properties.end(),
+                                      [property = property](const auto& p) { return p.first == property; });
+            if (given == w.properties.end())
+                implied.emplace_back(property, std::to_string(value));
+            else if (given->second != std::to_string(value))
+                Error(w.origin, std::string(property) + " is " + std::to_string(value) + ", the pointer's hot spot");
+        }
     }
 
     void PlanAnimation(const AnimationEntry& animation) {
@@ -507,6 +559,8 @@ private:
                     set("Image", job.images[i]);
                 if (w.frames > 0)
                     set("TileAnimFramesCount", std::to_string(w.frames));
+                for (const auto& [property, value] : job.implied[i])
+                    set(property.c_str(), value);
                 for (const auto& [property, value] : w.properties)
                     set(property.c_str(), value);
             }
@@ -563,6 +617,7 @@ private:
     std::vector<std::pair<const FontEntry*, std::string>> fonts_;
     std::vector<std::pair<const TextEntry*, std::string>> texts_;
     std::string locFile_;
+    Captions captions_;
 };
 
 // The engine's globals as they were, whatever the generator did with them.

@@ -158,6 +158,8 @@ public:
                 ParseFont(words);
             else if (directive == "loc")
                 ParseLoc(words);
+            else if (directive == "place")
+                ParsePlace(words);
             else if (directive == "end")
                 Error("\"end\" without a \"text\" line before it");
             else
@@ -251,6 +253,12 @@ private:
                 if (value != "0" && value != "1")
                     return Error("mask is 0 or 1");
                 w.mask = value == "1";
+            } else if (key == "caption") {
+                w.hasCaption = true;
+                w.caption = value;
+            } else if (key == "cursor") {
+                if (!ParseInt(value, w.cursor, 1, 14))
+                    return Error("cursor \"" + value + "\" is not a pointer kind from 1 to 14");
             } else if (IsPropertyName(key)) {
                 w.properties.emplace_back(key, value);
             } else {
@@ -438,6 +446,14 @@ private:
             return;
         }
         into_.locs.push_back(LocEntry{Here(), words[1], words[2]});
+    }
+
+    void ParsePlace(const std::vector<std::string>& words) {
+        if (words.size() != 3 || words[2].empty()) {
+            Error("expected place <scene> \"<where>\"");
+            return;
+        }
+        into_.places.push_back(PlaceEntry{Here(), words[1], words[2]});
     }
 
     // Returns the index of the "end" line.

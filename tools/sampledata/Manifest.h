@@ -5,6 +5,8 @@
 //   widget <name> <class> [key=value ...]
 //       role=<background|target|pickable|hidden|usable|inventory|panel|button|text|particle|decor>
 //       rect=<x>,<y>,<w>,<h>  parent=<widget>  image=<path>|none  frames=<n>  mask=1
+//       caption="..."  the words on its picture instead of those made from its name ("" none)
+//       cursor=<1-14>  its picture is the game's pointer of that kind, hot spot included
 //       any other key=value is a starting property of the widget
 //   animation <path> frames=<first>-<last> [loop=1]
 //   track <widget> <property> <frame>:<value> ...   keys of the preceding animation
@@ -13,9 +15,37 @@
 //   clip <path> size=<w>x<h> frames=<n>
 //   font <path> [size=<pixels>] [face="..."]   "fonts\x.txt" is written to "fonts\LANG0\x.txt"
 //   loc <group> "<English text>"
+//   place <scene> "<where>"            what exits to the scene ("Screen_02H1") say: "To <where>"
 //   text <path>                         the following lines verbatim, up to a line "end"
 // Paths are the game's logical names (backslashes, the game's case). A value may be put
 // in double quotes to hold blanks; \" inside quotes is a quote.
+//
+// Pictures say what they are to a person playing: an object or item its name from the
+// localisation table ("i_lion_head": "Lion Head"), an exit where it leads, a button its
+// own text unless a label lies on it; backgrounds, panels and texts say nothing, and a
+// widget without a picture (image=none) draws nothing unless it is given a Color. The
+// widget names stay in the picture files' names.
+//
+// Draw order: the zOrder of every widget follows one scheme, values the game sets itself
+// included (those marked *); a widget drawn later takes the clicks where boxes overlap.
+//     0        backgrounds (they span the widest screen, x -168 to 1192)
+//     1-51     a scene's pictures and objects (the arrow board's pieces 48-51*)
+//     52-58    the game menu along the bottom: panel 52, coulisses and frames 53,
+//              buttons 54, lights 55, texts 56-58 (the list and the objective 58)
+//     64*      an object flying to the list
+//     100      the close field of a close-up (transparent), 101 the zoom frame,
+//     102-118  the close-up's own widgets, 119 the frame's close button, 120 its flourish
+//     128*     sparkles; 135* items in the inventory strip; 140 its arrows and counters;
+//     140*     an item flying to the strip; 150 the list area; 160* items flying in and out
+//     161-196  panels, each in its own band: the case 161-162, the task sheet 163-164, the
+//              found window 165-167, the journal 170-172, the story window 175-177, the
+//              tutorial 190-193 (over what it points into); 197-198 the hint's line and ring
+//     199*-200* the hint window
+//     201-239  dialogs, each in its own band so that a later one covers an earlier one:
+//              fast menu 201-204, options 205-208, help 209-212, difficulty 213-216,
+//              player selection 217-220, name entry 221-224, yes/no 225-228
+//     240*     a task object flying; 241* the found effect
+//     249*     the item on the pointer; 250* the pointer and items flying back
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +71,9 @@ struct WidgetEntry {
     std::string image; // empty: the default picture; "none": no picture
     int frames = 0;    // 0: not given
     bool mask = false;
+    bool hasCaption = false;
+    std::string caption;
+    int cursor = 0; // the pointer kind whose picture it has; 0: none
     std::vector<std::pair<std::string, std::string>> properties; // in the order given
 };
 
@@ -95,6 +128,11 @@ struct LocEntry {
     std::string group, text;
 };
 
+struct PlaceEntry {
+    Origin origin;
+    std::string scene, name;
+};
+
 struct TextEntry {
     Origin origin;
     std::string path, content;
@@ -109,6 +147,7 @@ struct Manifest {
     std::vector<ClipEntry> clips;
     std::vector<FontEntry> fonts;
     std::vector<LocEntry> locs;
+    std::vector<PlaceEntry> places;
     std::vector<TextEntry> texts;
 };
 

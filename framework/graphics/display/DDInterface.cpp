@@ -12,6 +12,7 @@
 #include "platform/WindowService.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <vector>
 
@@ -42,6 +43,19 @@ int HighestBit(uint32_t mask) {
         if (mask & (1u << i))
             return i;
     return -1;
+}
+
+// The largest rectangle of the picture's shape centred on the screen: bars at the sides,
+// or above and below where the screen is narrower than the picture.
+IntRect Letterbox(int pictureWidth, int pictureHeight, int screenWidth, int screenHeight) {
+    if (pictureWidth <= 0 || pictureHeight <= 0)
+        return IntRect(0, 0, screenWidth, screenHeight);
+    if (int64_t(pictureWidth) * screenHeight > int64_t(screenWidth) * pictureHeight) {
+        const int h = int(int64_t(pictureHeight) * screenWidth / pictureWidth);
+        return IntRect(0, (screenHeight - h) / 2, screenWidth, h);
+    }
+    const int w = int(int64_t(pictureWidth) * screenHeight / pictureHeight);
+    return IntRect((screenWidth - w) / 2, 0, w, screenHeight);
 }
 
 std::vector<int> SaturationTable(int bits) {
@@ -206,8 +220,8 @@ int DDInterface::MakeWindowedSurfaces(uint32_t drawCaps) {
 }
 
 // Full screen at the desktop's resolution: the destination rectangle (the whole screen
-// when the draw size follows the desktop's aspect, else bars), a flipping primary with
-// its back buffer, and the draw surface.
+// when the draw size follows the desktop's aspect, else the picture's shape with bars), a
+// flipping primary with its back buffer, and the draw surface.
 int DDInterface::MakeFullScreenSurfaces(const DisplayRequest& request, uint32_t drawCaps) {
     DebugDetailPrintf("Desktop is           %4lu x %4lu [%2d:%2d]\n", (unsigned long)desktopWidth,
                 (unsigned long)desktopHeight, desktopAspectX, desktopAspectY);
@@ -218,16 +232,13 @@ int DDInterface::MakeFullScreenSurfaces(const DisplayRequest& request, uint32_t 
         drawAspectX = desktopAspectX, drawAspectY = desktopAspectY;
         if (!request.wideScreenAdaptation && desktopAspectY)
             drawWidth = desktopAspectX * drawHeight / desktopAspectY;
-        destRect = IntRect(0, 0, desktopWidth, desktopHeight);
+        // A wide width the application chose itself (1280 for a 1366 x 768 desktop) is
+        // only near the desktop's shape: it keeps its own, with bars, instead of being
+        // stretched.
+        destRect = request.wideScreenAdaptation ? Letterbox(drawWidth, drawHeight, desktopWidth, desktopHeight)
+                                                : IntRect(0, 0, desktopWidth, desktopHeight);
     } else {
-        int w = drawHeight ? drawWidth * desktopHeight / drawHeight : desktopWidth;
-        destRect = IntRect((desktopWidth - w) / 2, 0, w, desktopHeight);
-        if (w > desktopWidth && drawWidth > 0) {
-            // A desktop narrower than the picture (5:4 under 4:3): bars above and below
-            // instead of a rectangle that leaves the screen.
-            int h = drawHeight * desktopWidth / drawWidth;
-            destRect = IntRect(0, (desktopHeight - h) / 2, desktopWidth, h);
-        }
+        destRect = Letterbox(drawWidth, drawHeight, desktopWidth, desktopHeight);
     }
     DebugDetailPrintf("Display is           %4lu x %4lu [%2d:%2d]\n", (unsigned long)desktopWidth,
                 (unsigned long)desktopHeight, modeAspectX, modeAspectY);

@@ -1,19 +1,24 @@
-// The game in a real X window (under xvfb-run, the game_xvfb test): its title, and the
-// generated logos, main menu, options dialog and the panels over a scene where their
-// layouts put them. The menu, the dialog and each panel are kept as "game_*.png" in the
-// test's working folder.
+// The game in a real X window (under xvfb-run, the game_xvfb and game_screens_xvfb tests):
+// its title, and the generated logos, main menu, options dialog and the panels over a
+// scene where their layouts put them; then the first chapter played as a person plays it,
+// with presses into the window. The menu, the dialog and each panel are kept as
+// "game_*.png" in the test's working folder, the played screens in its "screens" folder.
 #include "engine/ui/hxWidget.h"
 #include "framework/graphics/codecs/ImageLib.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/app/GameApp.h"
 #include "game/menu/Menu.h"
 #include "platform/WindowService.h"
 #include "tests/game/PlainScene.h"
+#include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/DriverSteps.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/XCapture.h"
 #include "tools/sampledata/BoxPainter.h"
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -155,4 +160,106 @@ TEST(GameOnScreen, TheLogosTheMainMenuAndThePanelsShowTheirBoxes) {
     // One window for all: a second one in the process is not always found by a busy server.
     game.App().mMenu->m_Options.OnOK(nullptr);
     CheckPanels(game);
+}
+
+namespace {
+
+// The window's picture into the "screens" folder, for people to look at.
+testing_support::Capture KeepScreen(GameDriver& game, const std::string& name) {
+    std::filesystem::create_directories("screens");
+    testing_support::Capture picture = Shot(game);
+    Keep(picture, "screens/" + name + ".png");
+    return picture;
+}
+
+// The part of the picture around a point (outside it black), for a strip of crops.
+void CopyAround(const testing_support::Capture& picture, int x, int y, int size, std::vector<uint32_t>& strip,
+                int stripWidth, int at) {
+    for (int dy = 0; dy < size; ++dy)
+        for (int dx = 0; dx < size; ++dx) {
+            const int px = x + dx, py = y + dy;
+            const bool inside = px >= 0 && py >= 0 && px < picture.width && py < picture.height;
+            strip[size_t(dy) * size_t(stripWidth) + size_t(at + dx)] =
+                inside ? picture.pixels[size_t(py) * size_t(picture.width) + size_t(px)] : 0xFF000000u;
+        }
+}
+
+} // namespace
+
+TEST(GameScreens, TheFirstChapterAsAPlayerSeesIt) {
+    if (!std::getenv("VESPERIN_X_CAPTURE"))
+        GTEST_SKIP() << "runs under xvfb-run (the game_screens_xvfb test)";
+    std::unique_ptr<platform::WindowService> sdl = platform::CreateSdlWindowService();
+    ASSERT_TRUE(sdl->Available());
+    GameDriver::Options options;
+    options.window = sdl.get(); // nobody has played yet: the name entry opens
+    GameDriver game(options);
+    using namespace testing_support::steps;
+
+    game.OpenMainMenu();
+    game.AdvanceMs(1000);
+    ASSERT_TRUE(game.App().mMenu->m_Login.IsShown());
+    game.TypeText("Ann");
+    KeepScreen(game, "name_entry");
+    game.Click("Login_OK");
+    game.AdvanceMs(500);
+    KeepScreen(game, "main_menu");
+
+    // A new game: the difficulty, the intro skipped, the colonel's story in the first
+    // location, then the question of the tutorial.
+    game.Click("MAINMENU_play");
+    game.AdvanceMs(800);
+    game.Click("difficulty_button");
+    ASSERT_TRUE(game.RunUntilState(STATE_INTRO));
+    game.AdvanceMs(500);
+    game.Click("INTRO_skip");
+    ASSERT_TRUE(game.RunUntilState(STATE_SCREEN_01));
+    testing_support::RunSteps(game, {Wait(1600), Press("Target_Colonel"), Wait(800)});
+    KeepScreen(game, "first_location_story");
+    testing_support::RunSteps(game, {Press("tr011_background"), Press("tr011_background"), Wait(2400)});
+    ASSERT_EQ(game.Property("YN_panel", "Visible"), "1");
+    KeepScreen(game, "tutorial_question");
+    testing_support::RunSteps(game, {Press("YN_Yes"), Wait(800), Press("GAMEMENU_BookTarget"), Wait(800)});
+    KeepScreen(game, "journal");
+    // The tutorial skipped: the scenes below show themselves as a player who knows them sees them.
+    testing_support::RunSteps(game, {Press("journal_close"), Wait(800), Press("tut_skip"), Wait(800)});
+
+    // A search with its list, the arrow board with its objective, a close-up of the camp.
+    game.EnterState(10);
+    game.AdvanceMs(2000);
+    KeepScreen(game, "search_with_list");
+    game.EnterState(8);
+    game.AdvanceMs(2000);
+    KeepScreen(game, "arrow_board_objective");
+    game.EnterState(9);
+    game.AdvanceMs(2000);
+    game.Click("tr021_skip"); // the camp's story on the first visit
+    game.AdvanceMs(2000);
+    game.Click("Target_zoom_1");
+    game.AdvanceMs(800);
+    KeepScreen(game, "close_up");
+    game.ClickAt(60, 300); // beside the close-up: it closes
+    game.AdvanceMs(800);
+
+    // The fourteen pointers, each at the same point of the camp's sky, side by side.
+    game.App().mCustomCursor = true;
+    const int size = 96, kinds = 14, x = 960, y = 60;
+    std::vector<uint32_t> strip(size_t(size) * size_t(size * kinds), 0xFF000000u);
+    for (int kind = 1; kind <= kinds; ++kind) {
+        game.MoveToAt(x, y);
+        game.App().mCursor.SetKind(kind);
+        game.RunFrames(2);
+        EXPECT_EQ(game.App().mCursor.GetKind(), kind);
+        // The point in the window's pixels (the play area is scaled into the full screen);
+        // the pointer's picture lies within 48 of them.
+        const Zestra::WidgetManager& manager = *game.App().GetWidgetManager();
+        const int wx = (x - manager.appRect.x) * manager.windowRect.width / manager.appRect.width + manager.windowRect.x;
+        const int wy = (y - manager.appRect.y) * manager.windowRect.height / manager.appRect.height + manager.windowRect.y;
+        CopyAround(Shot(game), wx - size / 2, wy - size / 2, size, strip, size * kinds, (kind - 1) * size);
+    }
+    testing_support::Capture cursors;
+    cursors.width = size * kinds;
+    cursors.height = size;
+    cursors.pixels = strip;
+    Keep(cursors, "screens/pointer_kinds.png");
 }

@@ -403,8 +403,9 @@ const std::map<Chapter1Point, const char*> kGraphAt = {
     // excavation has its second search; the ruins are open through the maze.
     {Chapter1Point::kAfterMaze, "8:7=0 12:11=0 16:14=1 17:14=0"},
     // Everything of the chapter done but the first location's teapot and ladder: every scene
-    // is open only through a way back to it.
-    {Chapter1Point::kEnd, "8:7=0 9:7=0 10:9=0 11:9=0 12:11=0 14:11=0 17:14=0 18:16=0,19=0,33=0 20:9=0 22:20=0"},
+    // is open only through a way back to it, or, from the camp on, through the tent's way to
+    // the river, where nothing is done yet.
+    {Chapter1Point::kEnd, "8:7=0 10:9=0 11:9=0 12:11=0 14:11=0 17:14=0 18:16=0,19=0,33=0 22:20=0"},
 };
 
 // The inventory at the run's end, in order: the tester's grants of every scene entered, and
@@ -451,6 +452,14 @@ TEST_F(Chapter1Run, PlaysThroughSavesAndReloadsAndRepeatsByteForByte) {
         EXPECT_EQ(first.Game().State(), 33);
         EXPECT_EQ(first.Inventory(), kInventoryAtTheEnd);
         documents = first.Documents();
+        // The journal the chapter wrote, every page from the newest back to the first.
+        GameDriver& game = first.Game();
+        game.Click("GAMEMENU_BookTarget");
+        game.AdvanceMs(800);
+        ASSERT_GT(game.App().GetTasks().size(), 5u);
+        for (size_t page = 1; page < game.App().GetTasks().size(); ++page)
+            game.Click("journal_left");
+        game.Click("journal_close");
     }
     // Once more with the same seed, after the first game has ended.
     {

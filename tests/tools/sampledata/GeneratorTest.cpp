@@ -15,9 +15,9 @@
 #include "platform/Files.h"
 #include "platform/FolderWatcher.h"
 #include "platform/TextEncoding.h"
-#include "tests/framework/app/TestApp.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WidgetText.h"
+#include "tests/tools/sampledata/DataFolder.h"
 #include "tools/sampledata/Generator.h"
 #include "tools/sampledata/SoundMaker.h"
 
@@ -61,26 +61,15 @@ class GeneratedData : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(Generated().empty());
-        app = std::make_unique<TestApp>();
-        Zestra::InitGroupFileSystem(Generated());
-        hxInit(app.get(), false);
-        hxResourceCacheOptions options;
-        options.folder = Generated();
-        options.watcher = std::make_unique<platform::HeadlessFolderWatcher>();
-        delete g_pHxResourceCache;
-        g_pHxResourceCache = new hxResourceCache(std::move(options));
+        data = std::make_unique<sampledata_tests::OpenDataFolder>(Generated());
     }
-    void TearDown() override {
-        hxShutdown();
-        app.reset();
-        Zestra::ReleaseGroupFileSystem();
-    }
+    void TearDown() override { data.reset(); }
     static std::string Box(hxWidget* w) {
         return std::to_string(int(w->GetLeft())) + "," + std::to_string(int(w->GetTop())) + "," +
                std::to_string(w->GetWidth()) + "," + std::to_string(w->GetHeight());
     }
 
-    std::unique_ptr<TestApp> app;
+    std::unique_ptr<sampledata_tests::OpenDataFolder> data;
 };
 
 TEST_F(GeneratedData, ALayoutLoadsWithItsWidgetsPlacesAndProperties) {
@@ -93,13 +82,15 @@ TEST_F(GeneratedData, ALayoutLoadsWithItsWidgetsPlacesAndProperties) {
         const char* value;
     };
     const Expected expected[] = {
-        {"bg", "Bitmap", "0,0,1024,768", "Image", "screen\\Scene_T\\bg.png"},
+        {"bg", "Bitmap", "-168,0,1360,768", "Image", "screen\\Scene_T\\bg.png"}, // the widest screen
         {"Target_Door", "Bitmap", "100,200,120,80", "OnClickCallback", "OnClickCallback1"},
         {"i_ring", "Bitmap", "", "TileAnimFramesCount", "3"},
         {"GAMEMENU_panel", "Bitmap", "600,500,300,200", "Visible", "1"},
         {"GAMEMENU_ok", "Bitmap", "", "Visible", "0"},
         {"caption", "TextLabel", "10,10,300,24", "Text", "two words"},
         {"shared_b", "Bitmap", "40,700,32,32", "Image", "screen\\Scene_T\\shared.png"},
+        {"click_area", "Bitmap", "100,700,32,32", "Color", "0x00ffffff"}, // draws nothing
+        {"tinted_area", "Bitmap", "140,700,32,32", "Color", "0x80000000"},
     };
     for (const Expected& e : expected) {
         hxWidget* w = g_pHxManager->FindWidget(e.name);
@@ -195,7 +186,7 @@ TEST_F(GeneratedData, SoundsDecodeToTheirLengthAtTheirOwnPitch) {
 }
 
 TEST_F(GeneratedData, AFontLoadsAndMeasures) {
-    Zestra::ImageFont font(app.get(), "fonts\\small.txt");
+    Zestra::ImageFont font(data->app.get(), "fonts\\small.txt");
     ASSERT_TRUE(font.GetDescription()->loaded);
     EXPECT_GE(font.GetHeight(), 14);
     int open = font.StringWidth("Open"), door = font.StringWidth("door");

@@ -38,7 +38,7 @@ TEST(ManifestGrammar, GoodLinesGiveTheirEntries) {
                         "\n"
                         "layout screen\\S\\layout.xml\n"
                         "widget Target_Back Bitmap role=target rect=1,2,30,40 parent=p image=none frames=3 mask=1 "
-                        "Visible=0 Text=\"two \\\"quoted\\\" words\"\r\n"
+                        "Visible=0 Text=\"two \\\"quoted\\\" words\" caption=\"\" cursor=14\r\n"
                         "animation screen\\S\\a.xml frames=5-20 loop=1\n"
                         "track Target_Back Left 5:10 20:\"a b\"\n"
                         "image logos\\x.png size=64x32 role=panel text=\"Hi there\"\n"
@@ -46,6 +46,7 @@ TEST(ManifestGrammar, GoodLinesGiveTheirEntries) {
                         "clip v\\c.ogg size=32x16 frames=4\n"
                         "font fonts\\f.txt size=12 face=\"DejaVu Serif\"\n"
                         "loc menu_msg \"Play the game\"\n"
+                        "place Screen_02H1 \"the excavation\"\n"
                         "text game.ini\n"
                         "[Links]\n"
                         "  end of line stays\n"
@@ -65,6 +66,8 @@ TEST(ManifestGrammar, GoodLinesGiveTheirEntries) {
     EXPECT_EQ(w.image, "none");
     EXPECT_EQ(w.frames, 3);
     EXPECT_TRUE(w.mask);
+    EXPECT_TRUE(w.hasCaption && w.caption.empty());
+    EXPECT_EQ(w.cursor, 14);
     using Props = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(w.properties, (Props{{"Visible", "0"}, {"Text", "two \"quoted\" words"}}));
     ASSERT_EQ(m.animations.size(), 1u);
@@ -86,6 +89,8 @@ TEST(ManifestGrammar, GoodLinesGiveTheirEntries) {
     EXPECT_EQ(m.fonts[0].face, "DejaVu Serif");
     ASSERT_EQ(m.locs.size(), 1u);
     EXPECT_EQ(m.locs[0].text, "Play the game");
+    ASSERT_EQ(m.places.size(), 1u);
+    EXPECT_EQ(m.places[0].scene + ": " + m.places[0].name, "Screen_02H1: the excavation");
     ASSERT_EQ(m.texts.size(), 1u);
     EXPECT_EQ(m.texts[0].content, "[Links]\n  end of line stays\n");
 }
@@ -119,6 +124,8 @@ TEST(ManifestGrammar, BadLinesAreErrorsWithTheirLine) {
         {"clip c.ogg size=32x16", "expected clip", 1},
         {"font fonts\\f.txt size=2", "size", 1},
         {"loc g", "expected loc <group>", 1},
+        {"place Screen_02", "expected place <scene>", 1},
+        {"layout l.xml\nwidget a Bitmap cursor=15", "pointer kind from 1 to 14", 2},
         {"# ok\ntext a.ini\nline", "has no line \"end\"", 2},
         {"end", "without a \"text\" line", 1},
         {"loc g \"open", "quote is not closed", 1},
@@ -144,6 +151,8 @@ TEST(ManifestGrammar, MistakesAcrossTheManifestsStopTheGeneratorBeforeWriting) {
         {"font fonts\\f.fnt", "descriptor", 1},
         {"loc Menu \"Play\"", "lower case", 1},
         {"image p.bmp size=4x4", "\".png\" or \".jpg\"", 1},
+        {"layout l.xml\nwidget a Bitmap cursor=2 rect=0,0,40,40", "its rect must be as large", 2},
+        {"layout l.xml\nwidget a Bitmap cursor=13 rect=0,0,32,32 PointerX=0", "PointerX is 13", 2},
         {"animation a.xml frames=0-9\ntrack w Lefty 0:1\nlayout l.xml\nwidget w Bitmap", "has no property \"Lefty\"", 2},
     };
     testing_support::TempDir dir;

@@ -43,9 +43,33 @@ TEST_P(DisplayModes, FullScreenDestinationOnA1080pDesktop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DisplayModes,
-                         testing::Values(ModeCase{true, true, 1024, 16, 9, IntRect(0, 0, 1920, 1080)},
+                         testing::Values(ModeCase{true, true, 1024, 16, 9, IntRect(240, 0, 1440, 1080)},
                                          ModeCase{true, false, 1365, 16, 9, IntRect(0, 0, 1920, 1080)},
                                          ModeCase{false, false, 1024, 4, 3, IntRect(240, 0, 1440, 1080)}));
+
+TEST(Display, AWideWidthKeepsItsShapeOnADesktopOfAnotherOne) {
+    // The width a 1366 x 768 desktop gets (1280) shown at its size between bars: a square
+    // stays square.
+    DisplayApp app(1280, 768, PixelFormat::Rgb32(), true);
+    app.Headless().screenWidth = 1366;
+    app.Headless().screenHeight = 768;
+    app.mConfig.matchDesktopAspect = true;
+    app.mConfig.wideScreenAdaptation = true;
+    app.ChangeScreenModeWindowed(false);
+    EXPECT_EQ(app.Display().destRect, IntRect(43, 0, 1280, 768));
+    app.ScreenImage().FillRect(IntRect(590, 334, 100, 100), Zestra::Color(255, 255, 255), 0);
+    ASSERT_TRUE(app.Display().Redraw(nullptr));
+    auto& p = app.Presenter();
+    auto white = [&p](int x, int y) { return p.frame[size_t(y) * size_t(p.width) + size_t(x)] != 0xFF000000u; };
+    int wide = 0, high = 0;
+    for (int x = 0; x < p.width; ++x)
+        wide += white(x, 384);
+    for (int y = 0; y < p.height; ++y)
+        high += white(43 + 640, y);
+    EXPECT_EQ(wide, 100);
+    EXPECT_EQ(high, 100);
+    EXPECT_FALSE(white(42, 384)); // the bar
+}
 
 TEST(Display, ADesktopNarrowerThanThePictureGetsBarsAboveAndBelow) {
     DisplayApp app(1024, 768, PixelFormat::Rgb32(), true);

@@ -1,0 +1,209 @@
+// What the generated pictures say to a person playing, and that they say it whole: the
+// captions by role and name, a long caption wrapped or made smaller inside its box, and on
+// the game's own sample data the click areas that draw nothing and the fourteen pointers.
+#include "engine/cache/hxResourceCache.h"
+#include "engine/fx/hxFxWidgetClasses.h"
+#include "engine/ui/hxInit.h"
+#include "engine/ui/hxManager.h"
+#include "engine/ui/hxWidget.h"
+#include "framework/files/GroupFileSystem.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/codecs/ImageLib.h"
+#include "framework/widgets/Widget.h"
+#include "platform/FolderWatcher.h"
+#include "tests/tools/sampledata/DataFolder.h"
+#include "tools/sampledata/BoxPainter.h"
+#include "tools/sampledata/Captions.h"
+#include "tools/sampledata/Manifest.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace captions_test {
+
+const char* const kScene = R"(layout screen\Scene_C\layout.xml
+widget bg Bitmap role=background
+widget i_lion_head Bitmap role=hidden
+widget i_brush_2 Bitmap role=hidden
+widget inventory_bas-relief_piece_1 Bitmap role=inventory
+widget Target_Screen_02_h1 Bitmap role=target
+widget Target_Screen_99 Bitmap role=target
+widget Target_Back_3 Bitmap role=target
+widget Target_zoom_2 Bitmap role=target
+widget z1_Target_use_chest_key Bitmap role=target
+widget z1_wheel Bitmap role=pickable
+widget scene_ok Bitmap role=button rect=10,10,100,40
+widget scene_ok_text TextLabel role=text rect=10,18,100,24 Text=OK
+widget scene_close Bitmap role=button rect=200,10,40,40
+widget scene_panel Bitmap role=panel
+widget tree_light Bitmap role=decor
+widget old_tree Bitmap role=decor
+widget named Bitmap role=target caption="Fine words"
+loc inventory "Bas-relief piece"
+loc inventory "Chest Key"
+loc inventory "Wheel"
+loc scene_c "Lion Head"
+loc scene_c "Brush"
+loc scene_c_msg "Tree light is a sentence, not a name"
+place Screen_02H1 "the excavation"
+)";
+
+TEST(Captions, SayWhatAWidgetIsToAPlayer) {
+    sampledata::Manifest manifest;
+    std::vector<std::string> errors;
+    sampledata::ParseManifest("scene.txt", kScene, manifest, errors);
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    const sampledata::Captions captions(manifest);
+    const std::pair<const char*, const char*> expected[] = {
+        {"bg", ""},                                        // backgrounds, panels and texts say nothing
+        {"i_lion_head", "Lion Head"},                      // a name from the table
+        {"i_brush_2", "Brush"},                            // one of several
+        {"inventory_bas-relief_piece_1", "Bas-relief piece"},
+        {"Target_Screen_02_h1", "To the excavation"},      // where an exit leads
+        {"Target_Screen_99", "Way on"},                    // a place without a name
+        {"Target_Back_3", "Back"},
+        {"Target_zoom_2", "Look closer"},
+        {"z1_Target_use_chest_key", "Use: Chest Key"},     // in a close-up
+        {"z1_wheel", "Wheel"},
+        {"scene_ok", ""},                                  // its label says it
+        {"scene_close", "Close"},                          // the layout's common prefix goes
+        {"scene_panel", ""},
+        {"old_tree", "Old tree"},
+        {"tree_light", ""},                                // a glow
+        {"named", "Fine words"},                           // the manifest's own
+    };
+    const sampledata::LayoutEntry& layout = manifest.layouts[0];
+    for (const auto& [name, caption] : expected) {
+        auto widget = std::find_if(layout.widgets.begin(), layout.widgets.end(),
+                                   [name = name](const sampledata::WidgetEntry& w) { return w.name == name; });
+        ASSERT_NE(widget, layout.widgets.end()) << name;
+        EXPECT_EQ(captions.ForWidget(layout, *widget), caption) << name;
+    }
+}
+
+// The rows and columns where the caption's pixels lie: those of neither the box's fill nor
+// its border.
+struct Ink {
+    int left = 1 << 20, right = -1, lines = 0;
+};
+
+Ink InkOf(const ImageLib::Image& image) {
+    const uint32_t fill = image.pixels[size_t(image.height / 2) * size_t(image.width) + 1];
+    const uint32_t border = image.pixels[0];
+    Ink ink;
+    bool inLine = false;
+    for (int y = 0; y < image.height; ++y) {
+        bool any = false;
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t p = image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+            if (p != fill && p != border) {
+                any = true;
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+            }
+        }
+        ink.lines += any && !inLine;
+        inLine = any;
+    }
+    return ink;
+}
+
+TEST(Captions, ALongCaptionWrapsOrShrinksInsideItsBoxNeverCut) {
+    sampledata::BoxPainter painter;
+    const struct {
+        int width, height;
+        const char* text;
+        int lines;
+    } cases[] = {
+        {56, 40, "Night Butterfly", 2},
+        {130, 150, "To the archaeologists' camp", 2},
+        {600, 40, "Enter your name", 1},
+        {56, 20, "Centripede", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        sampledata::BoxSpec spec;
+        spec.width = c.width;
+        spec.height = c.height;
+        spec.role = "hidden";
+        spec.text = c.text;
+        const auto image = painter.Paint(spec);
+        const Ink ink = InkOf(*image);
+        EXPECT_GE(ink.lines, c.lines);
+        EXPECT_GT(ink.left, 0) << "cut at the left";
+        EXPECT_LT(ink.right, c.width - 1) << "cut at the right";
+    }
+}
+
+// The generated data of the game, read as the game reads it.
+class SampleData : public ::testing::Test {
+protected:
+    sampledata_tests::OpenDataFolder data{VESPERIN_SAMPLE_DATA_DIR "/"};
+};
+
+TEST_F(SampleData, ClickAreasWithoutAPictureDrawNothingButTakeTheClicks) {
+    sampledata::Manifest manifest;
+    std::vector<std::string> errors;
+    sampledata::ReadManifests({VESPERIN_MANIFESTS}, manifest, errors);
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    int areas = 0;
+    for (const sampledata::LayoutEntry& layout : manifest.layouts) {
+        std::vector<const sampledata::WidgetEntry*> plain;
+        for (const sampledata::WidgetEntry& w : layout.widgets) {
+            const bool coloured = std::any_of(w.properties.begin(), w.properties.end(),
+                                              [](const auto& p) { return p.first == "Color"; });
+            if (w.image == "none" && !coloured)
+                plain.push_back(&w);
+        }
+        if (plain.empty())
+            continue;
+        ASSERT_TRUE(g_pHxManager->LoadLayout(layout.path, false)) << layout.path;
+        for (const sampledata::WidgetEntry* w : plain) {
+            SCOPED_TRACE(layout.path + ": " + w->name);
+            hxWidget* widget = g_pHxManager->FindWidget(w->name);
+            ASSERT_NE(widget, nullptr);
+            widget->SetPropertyByName("Visible", "1", 0);
+            Zestra::MemoryImage image;
+            image.Create(1360, 768);
+            Zestra::Graphics graphics(&image);
+            widget->GetFrameworkWidget()->Paint(graphics);
+            const uint32_t* bits = image.GetBits();
+            EXPECT_TRUE(std::all_of(bits, bits + 1360 * 768, [](uint32_t p) { return p == 0; })) << "it drew";
+            const bool ignores = std::any_of(w->properties.begin(), w->properties.end(), [](const auto& p) {
+                return p.first == "IgnoreMouseClicks" && p.second == "1";
+            });
+            EXPECT_EQ(widget->GetFrameworkWidget()->hittable, !ignores);
+            ++areas;
+        }
+        g_pHxManager->ClearLayouts();
+    }
+    EXPECT_GE(areas, 6); // the three close fields, the list area, the journal's and the close-up's pointers
+}
+
+TEST_F(SampleData, TheFourteenPointersAreShapesOfTheirOwnWithTheHotSpotOnThem) {
+    ASSERT_TRUE(g_pHxManager->LoadLayout("screen\\cursor\\layout.xml", false));
+    const char* const kinds[] = {"cursor_arrow", "cursor_action", "cursor_scroll_left", "cursor_scroll_right",
+                                 "cursor_goback", "cursor_gofwd", "cursor_goleft", "cursor_goright",
+                                 "cursor_gofr", "cursor_gofl", "cursor_gobr", "cursor_gobl",
+                                 "cursor_zoom", "cursor_hand"};
+    std::set<std::vector<uint32_t>> shapes;
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        hxWidget* widget = g_pHxManager->FindWidget(kind);
+        ASSERT_NE(widget, nullptr);
+        std::string file;
+        widget->GetPropertyTextByName("Image", file);
+        auto picture = ImageLib::LoadImageByName(file, false);
+        ASSERT_NE(picture, nullptr);
+        const int x = widget->GetIntByName("PointerX"), y = widget->GetIntByName("PointerY");
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < picture->width && y < picture->height);
+        EXPECT_NE(picture->pixels[size_t(y) * size_t(picture->width) + size_t(x)] >> 24, 0u) << "off the shape";
+        shapes.insert(std::vector<uint32_t>(picture->pixels.get(),
+                                            picture->pixels.get() + size_t(picture->width) * size_t(picture->height)));
+    }
+    EXPECT_EQ(shapes.size(), std::size(kinds)) << "two kinds look alike";
+}
+
+} // namespace captions_test

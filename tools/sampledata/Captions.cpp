@@ -1,0 +1,161 @@
+#include "tools/sampledata/Captions.h"
+
+#include "platform/TextEncoding.h"
+
+#include <cctype>
+
+namespace sampledata {
+
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) {
+    return Lower(text).rfind(Lower(prefix), 0) == 0;
+}
+
+// Letters and digits only, in lower case: "Bas-relief piece" and "bas-relief_piece" meet.
+std::string Key(const std::string& text) {
+    std::string key;
+    for (unsigned char c : text)
+        if (std::isalnum(c))
+            key += char(std::tolower(c));
+    return key;
+}
+
+// "lion_head" -> "Lion head".
+std::string Words(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        if (c == '_') {
+            if (!out.empty() && out.back() != ' ')
+                out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    if (!out.empty())
+        out[0] = char(std::toupper(static_cast<unsigned char>(out[0])));
+    return out;
+}
+
+// The name without a close-up's "z1_" and the object prefixes the game's names carry.
+std::string Bare(const std::string& name) {
+    std::string rest = name;
+    if (rest.size() > 3 && (rest[0] == 'z' || rest[0] == 'Z') && std::isdigit(static_cast<unsigned char>(rest[1]))) {
+        size_t underscore = rest.find('_');
+        if (underscore != std::string::npos)
+            rest = rest.substr(underscore + 1);
+    }
+    for (const char* prefix : {"inventory_", "inventrory_", "Particle_", "i_", "u_"})
+        if (StartsWith(rest, prefix) && rest.size() > std::char_traits<char>::length(prefix))
+            return rest.substr(std::char_traits<char>::length(prefix));
+    return rest;
+}
+
+// The name without its first word where other widgets of the layout share that word
+// ("journal_close" -> "close"), or where that word is a number.
+std::string WithoutSharedPrefix(const LayoutEntry& layout, const std::string& name) {
+    size_t underscore = name.find('_');
+    if (underscore == std::string::npos || underscore == 0 || underscore + 1 == name.size())
+        return name;
+    const std::string first = name.substr(0, underscore + 1);
+    bool number = name.find_first_not_of("0123456789") == underscore;
+    int sharing = 0;
+    for (const WidgetEntry& other : layout.widgets)
+        sharing += other.name.compare(0, first.size(), first) == 0 ? 1 : 0;
+    return number || sharing > 1 ? name.substr(underscore + 1) : name;
+}
+
+bool Inside(const Rect& box, int x, int y) { return x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h; }
+
+// A label with its own text whose middle lies on the button.
+bool LabelOn(const LayoutEntry& layout, const WidgetEntry& button) {
+    if (!button.hasRect)
+        return false;
+    for (const WidgetEntry& other : layout.widgets) {
+        if (other.className != "TextLabel" || !other.hasRect)
+            continue;
+        bool hasText = false;
+        for (const auto& [key, value] : other.properties)
+            hasText = hasText || (key == "Text" && !value.empty());
+        if (hasText && Inside(button.rect, other.rect.x + other.rect.w / 2, other.rect.y + other.rect.h / 2))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Captions::Captions(const Manifest& manifest) {
+    // Sentences (the "_msg" groups) name nothing.
+    for (const LocEntry& loc : manifest.locs) {
+        const std::string& group = loc.group;
+        if (group.size() >= 4 && group.compare(group.size() - 4, 4, "_msg") == 0)
+            continue;
+        things_.emplace(Key(loc.text), loc.text);
+    }
+    for (const PlaceEntry& place : manifest.places)
+        places_.emplace(Key(place.scene), place.name);
+}
+
+std::string Captions::ThingName(const std::string& words) const {
+    std::string key = Key(words);
+    auto found = things_.find(key);
+    if (found == things_.end()) {
+        // "brush_1" is one of the brushes.
+        size_t digits = key.find_last_not_of("0123456789");
+        if (digits != std::string::npos && digits + 1 < key.size())
+            found = things_.find(key.substr(0, digits + 1));
+    }
+    return found != things_.end() ? found->second : Words(words);
+}
+
+std::string Captions::ExitTo(const std::string& scene) const {
+    auto found = places_.find(Key(scene));
+    return found != places_.end() ? "To " + found->second : "Way on";
+}
+
+std::string Captions::ForWidget(const LayoutEntry& layout, const WidgetEntry& widget) const {
+    if (widget.hasCaption)
+        return platform::Utf8ToCp1252(widget.caption);
+    const std::string role = widget.role.empty() ? "decor" : widget.role;
+    if (role == "background" || role == "panel" || role == "text" || role == "particle")
+        return std::string();
+    std::string caption;
+    std::string name = Bare(widget.name);
+    if (StartsWith(name, "Target_")) {
+        const std::string rest = name.substr(7);
+        if (StartsWith(rest, "Screen_"))
+            caption = ExitTo(rest);
+        else if (StartsWith(rest, "Back"))
+            caption = "Back";
+        else if (StartsWith(rest, "zoom"))
+            caption = "Look closer";
+        else if (StartsWith(rest, "use_"))
+            caption = "Use: " + ThingName(rest.substr(4));
+        else
+            caption = ThingName(rest);
+    } else if (role == "button") {
+        caption = LabelOn(layout, widget) ? std::string() : Words(WithoutSharedPrefix(layout, widget.name));
+    } else if (role == "decor") {
+        // A glow or a light says nothing over what it lights.
+        const std::string lower = Lower(name);
+        for (const char* end : {"_light", "_glow"})
+            if (lower.size() > std::char_traits<char>::length(end) &&
+                lower.compare(lower.size() - std::char_traits<char>::length(end), std::string::npos, end) == 0)
+                return std::string();
+        caption = Words(WithoutSharedPrefix(layout, name));
+    } else {
+        caption = ThingName(name);
+    }
+    return platform::Utf8ToCp1252(caption);
+}
+
+} // namespace sampledata
