@@ -54,7 +54,7 @@ void WriteReportAtExit() {
             std::fprintf(out, "%s\n", name.c_str());
         std::fclose(out);
     }
-    platform::OutputDebugString("Missing data: " + std::to_string(names.size()) + " names, listed in " + r.file +
+    platform::OutputWarning("Missing data: " + std::to_string(names.size()) + " names, listed in " + r.file +
                                 "\n");
 }
 

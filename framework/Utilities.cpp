@@ -70,6 +70,14 @@ void DebugDetailPrintf(const char* format, ...) {
     platform::OutputDebugString(s);
 }
 
+void WarningPrintf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string s = StrFormatArgs(format, args);
+    va_end(args);
+    platform::OutputWarning(s);
+}
+
 namespace {
 
 std::atomic<uint32_t> gProgramStart{0};

@@ -14,9 +14,12 @@ namespace Zestra {
 
 std::string StrFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string StrFormatArgs(const char* format, va_list args);
+// The debugger channel: the debug log, the terminal only with platform::VerboseOutput.
 void DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Debug output only asked for (platform::VerboseOutput): lists and set-up details.
 void DebugDetailPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A line of its own on the terminal (and in the log): warnings, errors, a tool's result.
+void WarningPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string CommaSeparate(int value);
 // Where the start spends its time: the entry notes the program's start, and the start's
 // steps print their moment since it as details (VESPERIN3_VERBOSE).

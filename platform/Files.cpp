@@ -168,7 +168,7 @@ int OpenRegularFile(const std::string& nativePath, const std::string& shownName,
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        OutputDebugString("File refused, not a regular file: " + ShownPath(shownName) + "\n");
+        OutputWarning("File refused, not a regular file: " + ShownPath(shownName) + "\n");
         return -1;
     }
     int flags = ::fcntl(fd, F_GETFL);
@@ -334,7 +334,7 @@ bool ReadWholeFile(const std::string& path, std::string& data, int64_t maxBytes,
         if (n <= 0)
             break;
         if (int64_t(data.size()) + n > maxBytes) {
-            OutputDebugString("File refused, larger than " + std::to_string(maxBytes) + " bytes: " + ShownPath(path) + "\n");
+            OutputWarning("File refused, larger than " + std::to_string(maxBytes) + " bytes: " + ShownPath(path) + "\n");
             ok = false;
             break;
         }

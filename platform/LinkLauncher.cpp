@@ -68,7 +68,7 @@ bool OpenWebLink(const std::string& url) {
         for (char& c : shown)
             if ((unsigned char)c < 0x20 || c == 0x7F)
                 c = '?';
-        OutputDebugString("Refused to open a link that is not an http or https address: " + shown + "\n");
+        OutputWarning("Refused to open a link that is not an http or https address: " + shown + "\n");
         return false;
     }
     static XdgOpenLauncher xdgOpen;

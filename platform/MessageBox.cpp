@@ -57,7 +57,7 @@ int HeadlessMessageBoxes::Show(const std::string& caption, const std::string& te
 int HeadlessMessageBoxes::ShowUtf8(const std::string& caption, const std::string& text, unsigned flags) {
     std::string narrowCaption = Utf8ToCp1252(caption), narrowText = Utf8ToCp1252(text);
     shown.push_back({narrowCaption, narrowText, flags, caption, text});
-    OutputDebugString("[message box] " + narrowCaption + ": " + narrowText + "\n");
+    OutputWarning("[message box] " + narrowCaption + ": " + narrowText + "\n");
     return DefaultAnswer(flags);
 }
 
@@ -98,7 +98,7 @@ int SdlMessageBoxes::ShowUtf8(const std::string& caption, const std::string& tex
     }
     if (failed != 0 || pressed < 0) {
         // No display to show it on: log it and take the default.
-        OutputDebugString("[message box] " + Utf8ToCp1252(caption) + ": " + Utf8ToCp1252(text) + "\n");
+        OutputWarning("[message box] " + Utf8ToCp1252(caption) + ": " + Utf8ToCp1252(text) + "\n");
         return def;
     }
     return pressed;

@@ -2,6 +2,7 @@
 #include "platform/SoundMixer.h"
 
 #include <SDL.h>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <dlfcn.h>
@@ -11,6 +12,16 @@
 namespace platform {
 
 namespace {
+
+// The game runs silent without a sound device: said once a run on the terminal; every
+// later try (a new window after Alt+Enter asks again) only in the debug log.
+void ReportNoSound(const std::string& text) {
+    static std::atomic<bool> told{false};
+    if (told.exchange(true))
+        OutputDebugString(text);
+    else
+        OutputWarning(text);
+}
 
 // Mixes in SDL's audio callback. The device opens paused, so the mixer learns the rate the
 // system granted before the callback first runs.
@@ -33,7 +44,7 @@ public:
         want.userdata = mixer_.get();
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (device_ == 0) {
-            OutputDebugString(std::string("No audio device: ") + SDL_GetError() + "\n");
+            ReportNoSound(std::string("No audio device: ") + SDL_GetError() + "\n");
             return false;
         }
         mixer_->SetSampleRate(have.freq);
@@ -79,7 +90,7 @@ void RouteAlsaMessages() {
 std::unique_ptr<SoundDevice> OpenSoundDevice() {
     RouteAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        OutputDebugString(std::string("No audio: ") + SDL_GetError() + "\n");
+        ReportNoSound(std::string("No audio: ") + SDL_GetError() + "\n");
         return nullptr;
     }
     auto device = std::make_unique<SdlSoundDevice>();

@@ -28,7 +28,7 @@ public:
         const char* driver = ok_ ? SDL_GetCurrentVideoDriver() : nullptr;
         const char* asked = SDL_getenv("SDL_VIDEODRIVER");
         if (driver && (!asked || !*asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
-            OutputDebugString(std::string("No display found: the window is drawn off screen (SDL's ") + driver +
+            OutputWarning(std::string("No display found: the window is drawn off screen (SDL's ") + driver +
                               " driver)\n");
     }
 

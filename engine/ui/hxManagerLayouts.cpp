@@ -28,15 +28,15 @@ hxLayoutsClearedHook g_layoutsCleared = nullptr;
 bool ParseLayout(const std::string& file, TiXmlDocument& doc) {
     std::string text;
     if (!Zestra::ReadDataFile(file, text, kMaxLayoutBytes)) {
-        Zestra::DebugPrintf("LoadLayout(%s): cannot read the file\n", file.c_str());
+        Zestra::WarningPrintf("LoadLayout(%s): cannot read the file\n", file.c_str());
         return false;
     }
     if (!Zestra::XmlNestingWithin(text, Zestra::kMaxXmlNesting)) {
-        Zestra::DebugPrintf("LoadLayout(%s): elements nest deeper than %d\n", file.c_str(), Zestra::kMaxXmlNesting);
+        Zestra::WarningPrintf("LoadLayout(%s): elements nest deeper than %d\n", file.c_str(), Zestra::kMaxXmlNesting);
         return false;
     }
     if (!Zestra::ParseXmlText(std::move(text), doc, Zestra::XmlEncoding::Utf8)) {
-        Zestra::DebugPrintf("LoadLayout(%s): %s at line %d\n", file.c_str(), doc.ErrorDesc(), doc.ErrorRow());
+        Zestra::WarningPrintf("LoadLayout(%s): %s at line %d\n", file.c_str(), doc.ErrorDesc(), doc.ErrorRow());
         return false;
     }
     return true;
@@ -44,7 +44,7 @@ bool ParseLayout(const std::string& file, TiXmlDocument& doc) {
 
 void ReportBadElement(const std::string& file, const TiXmlElement* element, const char* what) {
     const char* name = element->Attribute("name");
-    Zestra::DebugPrintf("LoadLayout(%s): element \"%s\" (name \"%s\") at line %d %s\n", file.c_str(),
+    Zestra::WarningPrintf("LoadLayout(%s): element \"%s\" (name \"%s\") at line %d %s\n", file.c_str(),
                         element->Value(), name ? name : "", element->Row(), what);
 }
 
@@ -71,7 +71,7 @@ bool hxManager::LoadLayout(const std::string& file, bool loadScreenProperties) {
         return false;
     const TiXmlElement* root = doc.FirstChildElement("WidgetLayout");
     if (!root) {
-        Zestra::DebugPrintf("LoadLayout(%s): no \"WidgetLayout\"\n", file.c_str());
+        Zestra::WarningPrintf("LoadLayout(%s): no \"WidgetLayout\"\n", file.c_str());
         return false;
     }
     if (!root->Attribute("version")) {

@@ -22,6 +22,7 @@ enum SingleStepMode : int { kSingleStepOff = 0, kSingleStepRun = 1, kSingleStepH
 struct AppConfig {
     std::string companyName; // with the product name, the last folders of the application data
     std::string productName = "Product";
+    std::string appDataName; // in place of the product name in the application data's folder
     std::string title = "ZestraApp";
     std::string regKey; // below the user's "SOFTWARE\"; empty: no settings
     std::string programFolder;

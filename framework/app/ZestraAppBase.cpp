@@ -141,7 +141,7 @@ void ZestraAppBase::Init() {
 
     // The application-data folder: below the user's data folder, by company and product.
     SetAppDataFolder(RemoveTrailingSlash(platform::UserDataFolder()) + "\\" + mConfig.companyName + "\\" +
-                     mConfig.productName + "\\");
+                     (mConfig.appDataName.empty() ? mConfig.productName : mConfig.appDataName) + "\\");
     mDemo.SetFileName(InAppDataFolder(mDemo.FileName()));
 
     if (!mOptions.commandLineParsed)

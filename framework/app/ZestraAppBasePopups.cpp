@@ -93,7 +93,7 @@ void ZestraAppBase::ShowFatalPopup(const std::string& text) {
 }
 
 void ZestraAppBase::ReportSaveFailure(bool& told, const std::string& text) {
-    DebugPrintf("%s\n", text.c_str());
+    WarningPrintf("%s\n", text.c_str());
     if (told)
         return;
     told = true;

@@ -91,7 +91,7 @@ void ScanGroupArchives(State& s, std::vector<FileTableEntry>& records) {
         std::string error;
         if (!ReadGroupDirectory(*file, members, error)) {
             ++s.stats.archivesSkipped;
-            DebugPrintf("Group archive %s skipped: %s\n", platform::ShownPath(e.name).c_str(), error.c_str());
+            WarningPrintf("Group archive %s skipped: %s\n", platform::ShownPath(e.name).c_str(), error.c_str());
             continue;
         }
         for (GroupArchiveMember& m : members) {
@@ -331,7 +331,7 @@ void InitGroupFileSystem(const std::string& folder) {
         fresh.stats.soundCacheWritten = cache.Save(cachePath);
 
     fresh.stats.entries = int(records.size());
-    DebugPrintf("Data: %d files (%d archives) in %s\n", fresh.stats.entries, int(fresh.archivePaths.size()),
+    WarningPrintf("Data: %d files (%d archives) in %s\n", fresh.stats.entries, int(fresh.archivePaths.size()),
                 fresh.baseNative.c_str());
     std::lock_guard<std::mutex> guard(s.lock);
     s.baseFolder = std::move(fresh.baseFolder);

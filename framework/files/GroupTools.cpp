@@ -41,7 +41,7 @@ bool Collect(std::vector<ToolFileRecord>& list, const std::string& program, cons
         // A name without a Windows-1252 form would be stored as another (two of them even
         // as one member).
         if (!platform::HasLogicalForm(e.nativeName)) {
-            DebugPrintf("Error: %s%s has a name that can not be stored exactly\n", native.c_str(), e.nativeName.c_str());
+            WarningPrintf("Error: %s%s has a name that can not be stored exactly\n", native.c_str(), e.nativeName.c_str());
             exact = false;
             continue;
         }
@@ -77,7 +77,7 @@ int MakeGroupArchive(const std::string& outputPath) {
     const std::string program = ToolDataFolder();
     FILE* config = platform::OpenFile(program + "group.cfg", "rb");
     if (!config) {
-        DebugPrintf("Error: %sgroup.cfg can not be opened\n", program.c_str());
+        WarningPrintf("Error: %sgroup.cfg can not be opened\n", program.c_str());
         return 1;
     }
     std::vector<ToolFileRecord> list;
@@ -104,10 +104,10 @@ int MakeGroupArchive(const std::string& outputPath) {
     const std::string archive = !outputPath.empty() && outputPath[0] == '/' ? outputPath : program + outputPath;
     std::string error;
     if (!WriteGroupArchive(archive, std::move(inputs), error)) {
-        DebugPrintf("%s", error.c_str());
+        WarningPrintf("%s", error.c_str());
         return 1;
     }
-    DebugPrintf("Wrote %s (%d file%s)\n", platform::ShownPath(archive).c_str(), int(count), count == 1 ? "" : "s");
+    WarningPrintf("Wrote %s (%d file%s)\n", platform::ShownPath(archive).c_str(), int(count), count == 1 ? "" : "s");
     return 0;
 }
 

@@ -17,7 +17,7 @@ namespace {
 bool PackImage(const std::string& name, const std::string& folder, const std::string& base) {
     std::unique_ptr<ImageLib::Image> image = ImageLib::LoadImageByName(name, true);
     if (!image) {
-        DebugPrintf("Error: %s can not be loaded\n", name.c_str());
+        WarningPrintf("Error: %s can not be loaded\n", name.c_str());
         return false;
     }
     uint32_t* pixels = image->pixels.get();
@@ -28,13 +28,13 @@ bool PackImage(const std::string& name, const std::string& folder, const std::st
     const std::string jpeg = folder + base + ".JPG";
     if (!partialAlpha) {
         if (!ImageLib::SaveJpegImage(jpeg, *image, 90)) {
-            DebugPrintf("Error: %s can not be written\n", jpeg.c_str());
+            WarningPrintf("Error: %s can not be written\n", jpeg.c_str());
             return false;
         }
         return true;
     }
     if (!ImageLib::SaveJpegImage(jpeg, *image, 96)) {
-        DebugPrintf("Error: %s can not be written\n", jpeg.c_str());
+        WarningPrintf("Error: %s can not be written\n", jpeg.c_str());
         return false;
     }
     for (size_t i = 0; i < count; ++i) {
@@ -43,7 +43,7 @@ bool PackImage(const std::string& name, const std::string& folder, const std::st
     }
     const std::string mask = folder + base + "_.PNG";
     if (!ImageLib::SavePngImage(mask, *image)) {
-        DebugPrintf("Error: %s can not be written\n", mask.c_str());
+        WarningPrintf("Error: %s can not be written\n", mask.c_str());
         return false;
     }
     return true;
@@ -52,7 +52,7 @@ bool PackImage(const std::string& name, const std::string& folder, const std::st
 bool CopyTo(const ToolFileRecord& record, const std::string& target) {
     std::string data;
     if (!platform::ReadWholeFile(record.nativePath, data) || !platform::WriteFileAtomically(target, data)) {
-        DebugPrintf("Error: %s can not be copied to %s\n", record.name.c_str(), target.c_str());
+        WarningPrintf("Error: %s can not be copied to %s\n", record.name.c_str(), target.c_str());
         return false;
     }
     return true;
@@ -83,7 +83,7 @@ int PackScreens() {
         const bool packed = record.name.find(".PNG") != std::string::npos;
         auto first = writers.emplace(packed ? folder + base + ".JPG" : target, &record);
         if (!first.second) {
-            DebugPrintf("Error: %s and %s both become %s\n", first.first->second->nativePath.c_str(),
+            WarningPrintf("Error: %s and %s both become %s\n", first.first->second->nativePath.c_str(),
                         record.nativePath.c_str(), first.first->first.c_str());
             ok = false;
         }
@@ -93,7 +93,7 @@ int PackScreens() {
         ok = done && ok;
     }
     if (ok)
-        DebugPrintf("Wrote %d file%s into %s\n", written, written == 1 ? "" : "s",
+        WarningPrintf("Wrote %d file%s into %s\n", written, written == 1 ? "" : "s",
                     platform::ShownPath(root + "SCREEN_PACKED/").c_str());
     return ok ? 0 : 1;
 }

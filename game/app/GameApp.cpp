@@ -125,6 +125,9 @@ GameApp::GameApp(bool editorMode) {
     if (editorMode)
         mConfig.windowed = true;
     mConfig.productName = "Game";
+    // Demos, screenshots and the debug log go beside the players' files.
+    mConfig.companyName = "Corvath";
+    mConfig.appDataName = "Vesperin3";
     mCurrentScreen = nullptr;
     mStartNumber = 0;
     mMenu = std::make_unique<TMenu>();

@@ -163,6 +163,7 @@ public:
     bool mIntroSkipped = false;
     bool mEditorMode = false;
     TiXmlDocument mSaveDocument;
+    bool mSaveFailureTold = false; // a save that could not be written has been told
     std::vector<std::string> mTasks;
     int mUpdateCounter = 0;
     bool mDebugOverlay = false;

@@ -60,6 +60,9 @@ bool GameApp::MouseDownHook(int x, int y, int button, int clicks) {
     default:
         if (!mCurrentScreen)
             return false;
+        // The stamp comes before the screen's own press: a screen that takes another
+        // widget into the hand on the press (the safe's loose piece) clears it, so the
+        // piece is not flown home three frames later.
         mCursor.NoteMouseDown();
         return mCurrentScreen->MouseDown(x, y, button, clicks);
     }
@@ -106,6 +109,7 @@ void GameApp::CloseRequested() {
 void GameApp::ToggleFullScreen() {
     ChangeScreenModeWindowed(!mConfig.windowed);
     ClearKeyStates();
+    mMenu->m_Options.FollowScreenMode();
     mMenu->m_Options.WritePlayerSettings();
 }
 

@@ -65,8 +65,9 @@ bool GameApp::SaveGame(const std::string& path) {
         platform::CreateFolderTree(path.substr(0, slash + 1));
     if (Zestra::SaveXmlDocument(mSaveDocument, path))
         return true;
-    // The file keeps the last complete save; the document keeps this one.
-    platform::OutputDebugString("Saving the game failed: " + path + "\n");
+    // The file keeps the last complete save; the document keeps this one. The player is
+    // told once a run; the game goes on.
+    ReportSaveFailure(mSaveFailureTold, GetString("GAME_NOT_SAVED", "The game could not be saved in ") + path);
     return false;
 }
 
@@ -77,7 +78,7 @@ bool GameApp::CheckSaveFile(const std::string& path) {
     case SaveFile::Check::Usable:
         return true;
     case SaveFile::Check::Rejected:
-        platform::OutputDebugString("Saved game refused (" + why + "): " + path + "\n");
+        platform::OutputWarning("Saved game refused (" + why + "): " + path + "\n");
         SaveFile::MoveAside(path);
         return false;
     default:
@@ -91,7 +92,7 @@ bool GameApp::LoadGame(const std::string& path) {
     const SaveFile::Check check = SaveFile::Read(path, mSaveDocument, &why);
     if (check == SaveFile::Check::Rejected) {
         // Moved aside before the new game's first autosave could replace it.
-        platform::OutputDebugString("Saved game refused (" + why + "): " + path + "\n");
+        platform::OutputWarning("Saved game refused (" + why + "): " + path + "\n");
         SaveFile::MoveAside(path);
     }
     if (check != SaveFile::Check::Usable) {
@@ -108,8 +109,9 @@ bool GameApp::LoadGame(const std::string& path) {
         for (TiXmlElement* task = list->FirstChildElement("task"); task; task = task->NextSiblingElement("task"))
             if (const char* name = task->Attribute("name"))
                 mTasks.push_back(name);
-    // Every scene knows its progress before any is entered: scenes read each other's.
-    for (int scene = kFirstSceneState; scene <= STATE_SCREEN_22P1; ++scene)
+    // Every scene knows its progress before any is entered: scenes read each other's. The
+    // end screens keep nothing but start afresh (the demo end's gallery at its first picture).
+    for (int scene = kFirstSceneState; scene <= kLastSceneState; ++scene)
         if (THiddenObjectGame* game = GetScene(scene))
             game->LoadState(true);
     SetState(state, true);

@@ -30,7 +30,7 @@ const int kMaxStateDepth = 16;
 
 void GameApp::SetState(int state, bool noSave) {
     if (mStateDepth >= kMaxStateDepth) {
-        platform::OutputDebugString("SetState(" + std::to_string(state) + "): the states change in a loop (" +
+        platform::OutputWarning("SetState(" + std::to_string(state) + "): the states change in a loop (" +
                                     std::to_string(mStateDepth) + " changes inside each other); ignored\n");
         return;
     }

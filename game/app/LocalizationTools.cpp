@@ -58,13 +58,13 @@ bool WorkbookUnreadable(const hxLocalization& loc, const std::string& path) {
     probe.m_iWorkbookFormat = loc.m_iWorkbookFormat;
     if (probe.LoadWorkbook(path))
         return false;
-    Zestra::DebugPrintf("Error: %s can not be read; it is left as it is\n", path.c_str());
+    Zestra::WarningPrintf("Error: %s can not be read; it is left as it is\n", path.c_str());
     return true;
 }
 
 int Export(hxLocalization& loc, std::string sourceFolder) {
     if (sourceFolder.empty()) {
-        Zestra::DebugPrintf("Error: -export needs the game's source folder: -export=<folder>\n");
+        Zestra::WarningPrintf("Error: -export needs the game's source folder: -export=<folder>\n");
         return 1;
     }
     if (sourceFolder.back() != '/' && sourceFolder.back() != '\\')
@@ -75,7 +75,7 @@ int Export(hxLocalization& loc, std::string sourceFolder) {
     // A missing tree would leave all its texts unseen, and the export would drop them.
     for (const std::string& folder : {sourceFolder, screens}) {
         if (!platform::GetFileInfo(folder).isFolder) {
-            Zestra::DebugPrintf("Error: folder %s not found; %s is left as it is\n", folder.c_str(), workbook.c_str());
+            Zestra::WarningPrintf("Error: folder %s not found; %s is left as it is\n", folder.c_str(), workbook.c_str());
             return 1;
         }
     }
@@ -86,10 +86,10 @@ int Export(hxLocalization& loc, std::string sourceFolder) {
     loc.ScanLayouts(screens);
     loc.RemoveUnseenRows();
     if (!loc.SaveWorkbook(workbook)) {
-        Zestra::DebugPrintf("Error: %s can not be written\n", workbook.c_str());
+        Zestra::WarningPrintf("Error: %s can not be written\n", workbook.c_str());
         return 1;
     }
-    Zestra::DebugPrintf("Wrote %s\n", platform::ShownPath(workbook).c_str());
+    Zestra::WarningPrintf("Wrote %s\n", platform::ShownPath(workbook).c_str());
     return 0;
 }
 
@@ -100,14 +100,14 @@ int Import(hxLocalization& loc) {
     if (WorkbookUnreadable(loc, workbook))
         return 1;
     if (!loc.ImportWorkbook(translated)) {
-        Zestra::DebugPrintf("Error: %s can not be read; %s is left as it is\n", translated.c_str(), workbook.c_str());
+        Zestra::WarningPrintf("Error: %s can not be read; %s is left as it is\n", translated.c_str(), workbook.c_str());
         return 1;
     }
     if (!loc.SaveWorkbook(workbook)) {
-        Zestra::DebugPrintf("Error: %s can not be written\n", workbook.c_str());
+        Zestra::WarningPrintf("Error: %s can not be written\n", workbook.c_str());
         return 1;
     }
-    Zestra::DebugPrintf("Wrote %s\n", platform::ShownPath(workbook).c_str());
+    Zestra::WarningPrintf("Wrote %s\n", platform::ShownPath(workbook).c_str());
     return 0;
 }
 
@@ -119,10 +119,10 @@ bool RunLocalizationTool(const std::string& commandLine, hxLocalization& loc, in
         // Into the data folder, beside "loc.xml".
         const std::string chars = Zestra::GetGroupBaseFolder() + "chars.txt";
         if (!loc.WriteCharMap(chars)) {
-            Zestra::DebugPrintf("Error: %s can not be written\n", platform::ShownPath(chars).c_str());
+            Zestra::WarningPrintf("Error: %s can not be written\n", platform::ShownPath(chars).c_str());
             exitCode = 1;
         } else {
-            Zestra::DebugPrintf("Wrote %s\n", platform::ShownPath(chars).c_str());
+            Zestra::WarningPrintf("Wrote %s\n", platform::ShownPath(chars).c_str());
         }
         return true;
     }

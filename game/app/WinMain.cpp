@@ -12,6 +12,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/LocalizationGroups.h"
 #include "game/app/LocalizationTools.h"
+#include "platform/DebugOutput.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
@@ -117,6 +118,8 @@ int WinMain(const std::string& commandLine) {
         return start.exitCode;
     std::unique_ptr<GameApp> app = std::make_unique<GameApp>(start.editorMode);
     StartGame(*app, start);
+    // Only now is the application-data folder known, and this the one running copy.
+    platform::OpenDebugLog(Zestra::GetAppDataFolder() + "debug.log");
     app->Run();
     EndGame(app);
     return 0;

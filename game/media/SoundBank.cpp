@@ -10,7 +10,7 @@
 #include <cmath>
 #include <string>
 
-const TSoundEffect SoundEffectTable[kSoundEffectCount] = {
+const TSoundEffect SoundEffectTable[kSoundEffectCount + 1] = {
     {0, "amb\\wind_noise.ogg", 0.2f, false},
     {1, "objects\\demon_killed.ogg", 1.0f, false},
     {2, "objects\\demon.ogg", 0.5f, false},
@@ -181,6 +181,7 @@ const TSoundEffect SoundEffectTable[kSoundEffectCount] = {
     {167, "objects\\s107pencil.ogg", 1.0f, false},
     {168, "objects\\s102handlerotate.ogg", 1.0f, false},
     {169, "objects\\s108_opener.ogg", 1.0f, false},
+    {kSoundEffectCount, nullptr, 0.0f, false},
 };
 
 namespace {
@@ -214,7 +215,8 @@ void ReassignVoices(Zestra::SoundInstance* sound) {
 } // namespace
 
 void TSoundBank::Load() {
-    for (const TSoundEffect& effect : SoundEffectTable) {
+    for (const TSoundEffect* record = SoundEffectTable; record->file; ++record) {
+        const TSoundEffect& effect = *record;
         TSoundBankEntry entry;
         entry.volume = effect.volume;
         entry.positional = effect.positional;

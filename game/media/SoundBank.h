@@ -15,8 +15,9 @@ struct TSoundEffect {
 };
 
 constexpr int kSoundEffectCount = 170;
-// The effects in id order: the id equals the position.
-extern const TSoundEffect SoundEffectTable[kSoundEffectCount];
+// The effects in id order (the id equals the position), then an end record whose file is
+// null.
+extern const TSoundEffect SoundEffectTable[kSoundEffectCount + 1];
 
 struct TSoundBankEntry {
     int soundId = 0; // the engine's instance; 0 when its file could not be used

@@ -115,6 +115,17 @@ void TLogin::OnOK(void*) {
         menu->RefreshWelcomeText();
 }
 
+bool TLogin::Holds(const Zestra::Widget* widget) const {
+    std::set<hxWidget*>* own = shown_ && g_pHxManager ? g_pHxManager->GetLayoutWidgets(kLayout) : nullptr;
+    if (!own || !widget)
+        return false;
+    for (const Zestra::WidgetContainer* w = widget; w; w = w->parent)
+        for (hxWidget* entry : *own)
+            if (entry->GetFrameworkWidget() == w)
+                return true;
+    return false;
+}
+
 void TLogin::ReadPlayerName() { name_ = PlayerProfiles::ReadLastPlayer(); }
 
 bool TLogin::WritePlayerName() { return PlayerProfiles::WriteLastPlayer(name_); }

@@ -45,6 +45,8 @@ public:
     std::string GetSaveFilePath() const;
     std::string GetIniFilePath() const;
     bool IsShown() const { return shown_; }
+    // The widget (or its parent) belongs to the open name entry.
+    bool Holds(const Zestra::Widget* widget) const;
     // What the name box shows when the new-name entry opens.
     void SetEditText(const std::string& text) { editText_ = text; }
 

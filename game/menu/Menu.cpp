@@ -4,6 +4,8 @@
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/app/ZestraAppBase.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/GameHost.h"
 #include "game/GameStates.h"
 #include "game/media/Cursor.h"
@@ -13,6 +15,8 @@
 #include "game/saves/ProgramIni.h"
 #include "game/saves/SaveFile.h"
 #include "platform/LinkLauncher.h"
+
+#include <tinyxml.h>
 
 namespace {
 
@@ -130,9 +134,20 @@ void TMenu::Leave() {
     }
 }
 
+bool TMenu::MouseDown(int x, int y, int, int) {
+    if (!m_Login.IsShown() || !gGameHost)
+        return false;
+    Zestra::WidgetManager* manager = gGameHost->App().GetWidgetManager();
+    return !m_Login.Holds(manager ? manager->HitTest(x, y, nullptr, nullptr) : nullptr);
+}
+
 void TMenu::OnPlay(void*) {
     if (busy_ || !gGameHost)
         return;
+    if (!m_Login.IsLoggedIn()) {
+        m_Login.Show(TLogin::kFirstLogin);
+        return;
+    }
     PlayClickSound();
     // A save the game cannot use is moved aside here and a new game starts: with the
     // choice of the difficulty, not at a level never chosen, and its first autosave
@@ -154,7 +169,13 @@ void TMenu::OnPlayFadeOutDone(void*) {
     if (!gGameHost)
         return;
     if (int state = StateOfStartNumber(gGameHost->StartNumber())) {
-        // The state's autosave replaces the player's save: a copy of it stays.
+        // The state's autosave replaces the player's save: a copy of it stays, and the
+        // game goes on at the save's level (a new player chose one in the dialog).
+        TiXmlDocument save;
+        int level = 0;
+        if (SaveFile::Read(GetSaveFilePath(), save) == SaveFile::Check::Usable && save.RootElement() &&
+            save.RootElement()->Attribute("m_iDifficulty", &level))
+            m_Difficulty.m_iDifficulty = level;
         SaveFile::KeepCopy(GetSaveFilePath(), "screen");
         gGameHost->SetState(state);
     }

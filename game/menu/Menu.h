@@ -19,9 +19,12 @@ public:
     void Enter() override;
     void Update() override;
     void Leave() override;
+    // While the name entry is open it takes every press: one elsewhere goes nowhere.
+    bool MouseDown(int x, int y, int button, int clicks) override;
 
     // "MenuPlay": a save the game can load continues after the fade-out, else a new game
-    // after the difficulty is chosen. Play, Options and Exit do nothing while busy.
+    // after the difficulty is chosen. Play, Options and Exit do nothing while busy; with
+    // nobody logged in Play asks for a name, since a game belongs to a player.
     void OnPlay(void* sender);
     void StartPlayFadeOut();
     void OnPlayFadeOutDone(void* sender);

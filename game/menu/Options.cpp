@@ -95,6 +95,14 @@ void TOptions::ApplyControls() {
         gGameHost->SetCustomCursor(box->IsChecked());
 }
 
+void TOptions::FollowScreenMode() {
+    if (!shown_ || !gGameHost)
+        return;
+    shownWith_.windowed = gGameHost->App().mConfig.windowed;
+    if (auto* box = FindControl<Zestra::Checkbox>("options_checkbox_fullscreen"))
+        box->SetChecked(!shownWith_.windowed, false);
+}
+
 void TOptions::StepSlider(const char* name, double step) {
     auto* slider = FindControl<Zestra::Slider>(name);
     if (!slider)

@@ -33,6 +33,9 @@ public:
     // written.
     void OnCancel(void* sender);
     bool IsShown() const { return shown_; }
+    // The window mode was switched outside the dialog (Alt+Enter): the open dialog's box
+    // follows, and neither OK nor cancel switches it back.
+    void FollowScreenMode();
 
     // The dialog's own copy of mute all.
     bool m_bMute = false;

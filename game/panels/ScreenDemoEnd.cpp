@@ -41,6 +41,8 @@ TScreenDemoEnd::TScreenDemoEnd() {
 void TScreenDemoEnd::Enter() {
     if (!g_pHxManager || !gGameHost || !g_pHxAnimationRegistry)
         return;
+    // A visit before this one in the same run left through its fade-out.
+    leave_ = false;
     g_pHxManager->ClearLayouts();
     gGameHost->PictureList().Clear();
     gGameHost->Cursor().Init();
@@ -124,6 +126,9 @@ void TScreenDemoEnd::SaveState() {
 }
 
 void TScreenDemoEnd::LoadState(bool stateOnly) {
-    if (!stateOnly && gGameHost && gGameHost->FindSaveSection("ScreenDemoEndState"))
+    // The selection is not saved: a loaded game starts the gallery at its first picture.
+    if (stateOnly)
+        selectedPicture_ = 1;
+    else if (gGameHost && gGameHost->FindSaveSection("ScreenDemoEndState"))
         ShowSelectedPicture();
 }

@@ -26,7 +26,10 @@ void TScreenGameEnd::SaveState() {
     gGameHost->ReplaceSaveSection("ScreenGameEndState")->InsertEndChild(scene);
 }
 
-void TScreenGameEnd::LoadState(bool) {}
+void TScreenGameEnd::LoadState(bool stateOnly) {
+    if (!stateOnly && gGameHost && gGameHost->FindSaveSection("ScreenGameEndState"))
+        RefreshObjectWidgets();
+}
 
 void TScreenGameEnd::OnExitClick(void*) {
     if (gGameHost)

@@ -306,10 +306,8 @@ void TZoomScreenFrame::OnCloseButtonLeave(void*) { PlayHover(hoverLeave_); }
 
 void TZoomScreenFrame::PlayHover(const std::string& animation) {
     PlayWorkingRange(animation, false, nullptr);
-#ifndef NDEBUG
     Zestra::DebugPrintf("%s ;\n", animation.c_str());
     Zestra::DebugPrintf("%s ;\n", layout_.c_str());
-#endif
 }
 
 void TZoomScreenFrame::OnCloseFieldMouseEnter(void*) {

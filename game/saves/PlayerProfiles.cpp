@@ -74,7 +74,7 @@ std::vector<std::string> List() {
         else if (IsValidName(name, &why) && !seen.insert(platform::FoldNameCase(name)).second)
             why = "another player differs only in case";
         if (!why.empty()) {
-            platform::OutputDebugString("Player file skipped (" + why + "): " + entry.name + "\n");
+            platform::OutputWarning("Player file skipped (" + why + "): " + entry.name + "\n");
             continue;
         }
         players.push_back(name);
@@ -104,7 +104,7 @@ bool Rename(const std::string& from, const std::string& to) {
     // An options file of the new name belongs to no player (it has no save): replaced.
     const std::string ini = IniFile(from);
     if (platform::FileExists(ini) && !platform::RenameFile(ini, IniFile(to)))
-        platform::OutputDebugString("Options not moved to the new name: " + ini + "\n");
+        platform::OutputWarning("Options not moved to the new name: " + ini + "\n");
     return true;
 }
 
@@ -125,7 +125,7 @@ std::string ReadLastPlayer() {
         name.resize(kPlayerNameBuffer - 1);
     std::string why;
     if (!name.empty() && !IsValidName(name, &why)) {
-        platform::OutputDebugString("PlayerName of game.ini refused (" + why + ")\n");
+        platform::OutputWarning("PlayerName of game.ini refused (" + why + ")\n");
         return std::string();
     }
     return name;

@@ -100,13 +100,13 @@ Check Read(const std::string& path, TiXmlDocument& doc, std::string* why) {
 std::string MoveAside(const std::string& path) {
     const std::string aside = PlayerProfiles::FreeCopyName(path, "rejected");
     if (aside.empty() || !platform::RenameFileNoReplace(path, aside)) {
-        platform::OutputDebugString("Saved game could not be moved aside: " + path + "\n");
+        platform::OutputWarning("Saved game could not be moved aside: " + path + "\n");
         return std::string();
     }
-    platform::OutputDebugString("Saved game moved aside: " + aside + "\n");
+    platform::OutputWarning("Saved game moved aside: " + aside + "\n");
     // The player keeps a profile: an empty save is a new player's.
     if (!platform::WriteFileAtomically(path, std::string()))
-        platform::OutputDebugString("No empty save made in its place: " + path + "\n");
+        platform::OutputWarning("No empty save made in its place: " + path + "\n");
     return aside;
 }
 
@@ -117,7 +117,7 @@ std::string KeepCopy(const std::string& path, const std::string& tag) {
         return std::string();
     const std::string copy = PlayerProfiles::FreeCopyName(path, tag);
     if (copy.empty() || !platform::WriteFileAtomically(copy, data)) {
-        platform::OutputDebugString("No copy kept of the saved game: " + path + "\n");
+        platform::OutputWarning("No copy kept of the saved game: " + path + "\n");
         return std::string();
     }
     return copy;

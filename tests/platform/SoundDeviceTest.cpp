@@ -223,4 +223,13 @@ TEST(SoundDevice, AlsaComplaintsGoToTheDebugDetailsOnly) {
     SetVerboseOutput(false);
     EXPECT_EQ(verbose.find("ALSA lib"), std::string::npos) << verbose;
     EXPECT_TRUE(debug.Contains("[ALSA] ")) << debug.Text();
+    // No card: each try is in the debug output, the terminal hears of it once a run at most.
+    auto count = [](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = text.find("No audio device: "); at != std::string::npos; at = text.find("No audio device: ", at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(debug.Text()), 2u);
+    EXPECT_LE(count(debug.Warnings()), 1u);
 }

@@ -4,7 +4,7 @@
 #   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | demo
 #     | hangup | term-at-start | bad-settings | special-files | settings-limit | many-values
 #     | makegroup-interrupt | makegroup-names | packscr-clash | changedir-missing | no-display | missing-data | message-box
-#     | tools-data-folder | quit-at-message-box | unfinished-writes | speed <data folder>
+#     | tools-data-folder | quit-at-message-box | unfinished-writes | sample-data-start | speed <data folder>
 # Exits 77 (skipped) when Xvfb is missing for the xvfb check.
 set -u
 set -m # background jobs keep SIGINT, as in a terminal
@@ -17,6 +17,9 @@ export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_RUNTIME_D
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset VESPERIN3_QUIET
 settings=$XDG_CONFIG_HOME/Brightfold/ZestraAppFramework/Vesperin3_QV/values.reg
+# The debugger output of a run (the loading time, the loop's statistics); the terminal
+# gets warnings, errors and a few lines.
+debuglog=$XDG_DATA_HOME/Corvath/Vesperin3/debug.log
 
 fail() {
   echo "FAIL: $*"
@@ -37,10 +40,11 @@ wait_started() {
 # Runs the program, lets its loop run, sends the signal, checks the end.
 run_and_stop() {
   local signal=$1
-  # An empty data folder: the build folder beside the program holds thousands of files
-  # whose scan would only slow the start on a loaded machine.
-  mkdir -p "$scratch/gamedata"
-  "$prog" -changedir="$scratch/gamedata" >"$scratch/log" 2>&1 &
+  # An empty data folder unless one is given: the build folder beside the program holds
+  # thousands of files whose scan would only slow the start on a loaded machine.
+  local data=${DATA_FOLDER:-$scratch/gamedata}
+  mkdir -p "$data"
+  "$prog" -changedir="$data" >"$scratch/log" 2>&1 &
   local pid=$!
   wait_started "$pid" || fail "the program did not start"
   if [ "${CHECK_TITLE:-0}" = 1 ] && command -v xwininfo >/dev/null; then
@@ -54,7 +58,7 @@ run_and_stop() {
   # Set-up and the first present into the window take a while under the sanitizers on a busy machine.
   # Updates start once the loading thread is done, which takes a while on a busy machine.
   for _ in $(seq 1 600); do
-    grep -q 'Resource Loading Time' "$scratch/log" && break
+    grep -q 'Resource Loading Time' "$debuglog" 2>/dev/null && break
     sleep 0.05
   done
   sleep "${RUN_SECONDS:-1}"
@@ -64,10 +68,13 @@ run_and_stop() {
   local rc=$?
   [ $rc = 0 ] || fail "exit code $rc after SIG$signal"
   grep -q '"InProgress"=dword:00000000' "$settings" || fail "settings not written at the end"
-  grep -Eq 'Update Count  = [1-9]' "$scratch/log" || fail "the loop did not run"
-  # A normal start says what data it found in one line, and warns of nothing.
-  grep -q "^Data: 0 files (0 archives) in $scratch/gamedata/\$" "$scratch/log" || fail "no summary of the data"
+  grep -Eq 'Update Count  = [1-9]' "$debuglog" || fail "the loop did not run"
+  # A normal start says what data it found in one line and where its debug log is, and
+  # warns of nothing; the debugger output stays in the log.
+  grep -q "^Data: [0-9]* files (0 archives) in $data/\$" "$scratch/log" || fail "no summary of the data"
+  grep -qx "Debug output: $debuglog" "$scratch/log" || fail "the debug log is not named"
   grep -Eq 'refused|ALSA lib|^\. ' "$scratch/log" && fail "a normal start printed warnings or the file list"
+  grep -Eq 'Resource Loading Time|Update Count' "$scratch/log" && fail "the debugger output reached the terminal"
   return 0
 }
 
@@ -362,7 +369,8 @@ case $mode in
     (cd "$players" && ls -A | sort) >"$scratch/before"
     mkdir -p "$scratch/gamedata"
     run_briefly -changedir="$scratch/gamedata"
-    (cd "$players" && ls -A | sort) >"$scratch/after"
+    # The run's debug log is the one file the start adds there.
+    (cd "$players" && ls -A | grep -vx debug.log | sort) >"$scratch/after"
     grep -v -e "^Ann.xml.tmp${dead}_0123456789abcdef\$" -e "^game.ini.tmp${dead}_fedcba9876543210\$" "$scratch/before" \
       | diff - "$scratch/after" >"$scratch/diff" || fail "not exactly the unfinished writes were removed: $(cat "$scratch/diff")"
     [ "$(cat "$scratch/outside")" = outside ] || fail "the linked file was changed"
@@ -425,6 +433,14 @@ case $mode in
     grep -qx 'file loc.xml' "$scratch/missing.txt" || fail "the report does not list loc.xml: $(cat "$scratch/missing.txt" 2>&1)"
     ;;
   dummy-int) SDL_VIDEODRIVER=dummy run_and_stop INT ;;
+  sample-data-start)
+    # The sample data the build makes: a start and a few seconds in the main menu say at
+    # most 15 lines (the README's promise); the log holds the rest.
+    DATA_FOLDER=$(dirname "$prog")/sample-data RUN_SECONDS=2 SDL_VIDEODRIVER=dummy run_and_stop TERM
+    lines=$(wc -l <"$scratch/log")
+    [ "$lines" -le 15 ] || fail "a start on the sample data printed $lines lines"
+    grep -q 'Resource Loading Time' "$debuglog" || fail "the log lacks the loading time"
+    ;;
   xvfb)
     exec "$(dirname "$0")/xvfb.sh" "$0" "$prog" xvfb-inner
     ;;
@@ -452,9 +468,9 @@ case $mode in
     record_and_stop TERM
     demo=$(find "$XDG_DATA_HOME" -name zestraapp.dmo)
     [ -n "$demo" ] || fail "no demo file written"
-    recorded=$(grep -E 'Update Count  = [1-9]' "$scratch/log") || fail "the recording did not run its loop"
+    recorded=$(grep -E 'Update Count  = [1-9]' "$debuglog") || fail "the recording did not run its loop"
     timeout 30 "$prog" -play >"$scratch/log" 2>&1 || fail "the playback did not end by itself"
-    played=$(grep -E 'Update Count  = ' "$scratch/log")
+    played=$(grep -E 'Update Count  = ' "$debuglog")
     [ "$played" = "$recorded" ] || fail "the playback ended at '$played', the recording at '$recorded'"
     rm -f "$demo"
     timeout 30 "$prog" -play >"$scratch/log" 2>&1 && fail "a missing demo file ended with exit code 0"

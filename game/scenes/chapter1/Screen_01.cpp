@@ -14,6 +14,7 @@
 #include "game/scenes/chapter1/Screen_02.h"
 #include "game/scenes/chapter1/TutorialSteps.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -84,6 +85,12 @@ void Stop(const char* path) {
         animation->Stop();
 }
 
+// The animation's last frame on its widgets, whether it plays or not.
+void ShowLastFrame(const char* path) {
+    if (AnimationContainer* animation = Animation(path))
+        animation->SetFrame(animation->totalEnd, 0, true);
+}
+
 void SetProperty(const char* widgetName, const char* property, const char* value) {
     if (hxWidget* widget = g_pHxManager ? g_pHxManager->FindWidget(widgetName) : nullptr)
         widget->SetPropertyByName(property, value, 0);
@@ -132,6 +139,9 @@ void TScreen_01::SetUp() {
     }
     if (m_bTutorialStarted)
         ShowTutorialStep();
+    // Saved while the wheel's close-up was shrinking: the frame's wait for its end is gone.
+    if (!m_bZoom2 && CartWaits())
+        StartCartOut(nullptr);
 }
 
 void TScreen_01::OnFadeInDone() {
@@ -416,6 +426,18 @@ void TScreen_01::OnCartOutDone(void*) {
     PlayLooping(kLoopChest2);
 }
 
+bool TScreen_01::CartRolledAside() const {
+    return std::any_of(targetObjects.begin(), targetObjects.end(),
+                       [](const TTargetObject& target) { return target.widgetName == "Target_Screen_02"; });
+}
+
+bool TScreen_01::CartWaits() const {
+    if (!m_bWheelSet || CartRolledAside() || IsPlaying(kTelegaOut) || IsPlaying(kUseWheel))
+        return false;
+    const TZoomScreenFrame* frame = FrameOf(kZoomWheel);
+    return !(frame && frame->onClosed);
+}
+
 void TScreen_01::OnWoodenBarsDone(void*) {
     m_bWoodenBarsPlayed = true;
     RefreshSceneObjects();
@@ -449,8 +471,11 @@ bool TScreen_01::OpenZoom(int k, bool open, bool animated) {
         return false;
     if (!TLocationScene::OpenZoom(k, open, animated))
         return false;
-    if (k == kZoomWheel && !open && m_iCurrentMessage == 7) {
-        if (m_bTutorialStarted) {
+    // The tutorial's step 7 closes it with the player; a close-up saved during its
+    // flourish and restored open lets the cart go when the player closes it.
+    const bool step7 = m_iCurrentMessage == 7;
+    if (k == kZoomWheel && !open && (step7 || CartWaits())) {
+        if (step7 && m_bTutorialStarted) {
             m_iCurrentMessage = 8; // a step without text: the window closes
             ShowTutorialStep();
         }
@@ -534,6 +559,12 @@ void TScreen_01::LoadState(bool stateOnly) {
         return;
     if (m_bDemonicCartAnimPlayed)
         SetProperty("01_Monster", "Image", "");
+    // The cart stands as the flags say: the vision, restored after the way out, shakes it
+    // back into the middle.
+    if (m_bWheelSet)
+        ShowLastFrame(kTelega);
+    if (CartRolledAside())
+        ShowLastFrame(kTelegaOut);
 }
 
 // ---- hints ----

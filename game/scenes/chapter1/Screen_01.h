@@ -94,6 +94,11 @@ private:
     void OnUseWheelDone(void* sender);
     void StartCartOut(void* sender);
     void OnCartOutDone(void* sender);
+    // The cart's way out has ended: the way to the camp is a target.
+    bool CartRolledAside() const;
+    // The wheel is on, but the cart neither rolled nor rolls, and no close-up's end waits
+    // to start it.
+    bool CartWaits() const;
     // The ladder.
     void OnWoodenBarsDone(void* sender);
     void OpenWayToHill();

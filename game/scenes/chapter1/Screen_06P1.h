@@ -15,6 +15,10 @@ class TScreen_06P1 : public TMiniGameScene {
 public:
     TScreen_06P1();
 
+    // No way back by the panel's list area: "Target_Back" is the way out.
+    bool CanGoBack() override { return false; }
+    // Only the change-of-screen sound.
+    void GoBack() override { TScene::GoBack(); }
     void OnTargetObjectClick(const std::string& target) override;
     // A ring let go snaps toward its nearest 60-degree step; the press goes on.
     bool MouseUp(int x, int y, int button, int clicks) override;

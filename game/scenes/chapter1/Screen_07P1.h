@@ -37,6 +37,7 @@ public:
 
 protected:
     void RegisterObjects() override;
+    bool UsesPictureList() const override { return true; }
     void SetUp() override;
     void Describe(TSceneSave& save) override;
     void UpdateScene() override;

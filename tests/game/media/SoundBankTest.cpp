@@ -158,6 +158,7 @@ TEST(SoundBank, TheTableOfEffects) {
     }
     for (const auto& f : files)
         EXPECT_STREQ(SoundEffectTable[f.id].file, f.file);
+    EXPECT_EQ(SoundEffectTable[kSoundEffectCount].file, nullptr) << "the end record";
     EXPECT_EQ(game.App().mSoundBank.Find(kSoundEffectCount), nullptr);
     EXPECT_EQ(game.App().mSoundBank.Find(-1), nullptr);
     EXPECT_EQ(Zestra::MissingDataList(), std::vector<std::string>());

@@ -9,6 +9,7 @@
 #include "game/app/GameApp.h"
 #include "game/menu/Menu.h"
 #include "platform/Profile.h"
+#include "platform/WindowMessages.h"
 #include "tests/support/GameDriver.h"
 
 #include <cmath>
@@ -116,6 +117,22 @@ TEST_F(ShellDialogs, OptionsActAtOnceAndOkWritesThePlayersFile) {
     EXPECT_FLOAT_EQ(Volume(0), 0.5f);
     EXPECT_FALSE(again.App().mConfig.windowed);
     EXPECT_FALSE(again.App().mCustomCursor);
+}
+
+TEST_F(ShellDialogs, AltEnterWithTheOptionsOpenMovesTheirFullScreenBox) {
+    // Closed by OK or by cancel: the mode Alt+Enter chose stays either way.
+    for (const char* close : {"options_ok", "options_cancel"}) {
+        SCOPED_TRACE(close);
+        GameDriver game(Player()); // plays in a window
+        OpenOptions(game);
+        ASSERT_EQ(game.Property("options_checkbox_fullscreen", "IsChecked"), "0");
+        game.PressKeyWith(platform::VK_MENU, platform::VK_RETURN);
+        EXPECT_FALSE(game.App().mConfig.windowed);
+        EXPECT_EQ(game.Property("options_checkbox_fullscreen", "IsChecked"), "1");
+        game.Click(close);
+        EXPECT_FALSE(game.App().mConfig.windowed);
+        EXPECT_EQ(IniValue(IniFile(game), "Windowed"), 0);
+    }
 }
 
 TEST_F(ShellDialogs, CancelPutsBackWhatTheOptionsOpenedWithAndWritesNothing) {

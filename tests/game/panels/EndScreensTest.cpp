@@ -52,6 +52,29 @@ TEST_F(EndScreens, TheDemoEndShowsItsGalleryAndFadesOutToTheMenu) {
     EXPECT_EQ(LargePicture(again), 1);
 }
 
+TEST_F(EndScreens, TheDemoEndEnteredAgainInOneRunStaysUntilItsOwnFadeOut) {
+    GameDriver game(Player());
+    game.EnterState(STATE_DEMOEND);
+    game.Click("Target_S5");
+    ASSERT_TRUE(game.Save());
+    game.Click("DEMOEND_no");
+    ASSERT_TRUE(game.RunUntilState(STATE_MAIN_MENU, 100));
+    // Entered again, and then through a load of the game saved there.
+    for (bool load : {false, true}) {
+        SCOPED_TRACE(load ? "loaded" : "entered");
+        if (load)
+            ASSERT_TRUE(game.Reload());
+        else
+            game.EnterState(STATE_DEMOEND);
+        game.RunFrames(30);
+        ASSERT_EQ(game.State(), STATE_DEMOEND);
+        EXPECT_EQ(LargePicture(game), load ? 1 : 5);
+        game.Click("DEMOEND_no");
+        EXPECT_EQ(game.State(), STATE_DEMOEND);
+        ASSERT_TRUE(game.RunUntilState(STATE_MAIN_MENU, 100));
+    }
+}
+
 TEST_F(EndScreens, TheGameEndsExitIsTheMenuAtOnce) {
     GameDriver game(Player());
     game.EnterState(STATE_GAMEEND);

@@ -239,6 +239,9 @@ TEST_F(ZoomFramesTest, HoverCallbacksFireOnPointerMoves) {
     game.MoveToAt(40, 40);
     game.RunFrames(1);
     EXPECT_TRUE(debug.Contains("screen\\zoomframe\\animations\\mouse_leave.xml ;\n"));
+    AnimationContainer* leave = g_pHxAnimationRegistry->GetAnimation("screen\\zoomframe\\animations\\mouse_leave.xml");
+    ASSERT_NE(leave, nullptr);
+    EXPECT_TRUE(leave->IsPlaying());
     EXPECT_EQ(App().mCursor.GetKind(), 5) << "the go-back cursor over the field of an open frame";
     game.MoveTo("global_zoom_frame");
     game.RunFrames(1);

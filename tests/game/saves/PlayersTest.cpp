@@ -7,6 +7,8 @@
 #include "game/app/GameApp.h"
 #include "game/menu/Menu.h"
 #include "game/saves/PlayerProfiles.h"
+#include "framework/Utilities.h"
+#include "platform/Files.h"
 #include "platform/WindowMessages.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/TestSupport.h"
@@ -90,7 +92,39 @@ TEST(Players, TheFirstStartAsksForANameAndMakesTheProfile) {
     EXPECT_EQ(ReadFile(folder + "Ann Lee.ini").substr(0, 13), "[Game]\nSound ");
     EXPECT_NE(ReadFile(folder + "Ann Lee.ini").find("\nCustomCursor="), std::string::npos);
     EXPECT_EQ(ReadFile(folder + "game.ini"), "[Game]\nPlayerName=Ann Lee\n");
+    // The game's own files (the debug log, demos, screenshots) go beside the players'.
+    EXPECT_EQ(platform::ShownPath(Zestra::GetAppDataFolder()), folder);
     EXPECT_NE(game.Property("MAINMENU_Text", "Text").find("Ann Lee"), std::string::npos);
+}
+
+TEST(Players, TheFirstNameEntryTakesEveryClickUntilANameIsAccepted) {
+    GameDriver game;
+    ToMainMenu(game);
+    ASSERT_TRUE(Menu(game).m_Login.IsShown());
+    // Play at a corner the name box does not cover, the others at their centres.
+    const struct {
+        const char* button;
+        int x, y;
+    } presses[] = {{"MAINMENU_play", 416, 356}, {"MAINMENU_options", 512, 410}, {"MAINMENU_extras", 512, 490},
+                   {"MAINMENU_exit", 512, 570}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.button);
+        game.ClickAt(press.x, press.y);
+        game.AdvanceMs(1000);
+        EXPECT_EQ(game.State(), STATE_MAIN_MENU);
+        EXPECT_FALSE(Menu(game).IsBusy());
+        EXPECT_FALSE(game.HasWidget("difficulty_panel")) << "no game without a player";
+        EXPECT_FALSE(Menu(game).m_Options.IsShown());
+        EXPECT_FALSE(game.HasWidget("YN_Yes"));
+        EXPECT_NE(game.Property("EXTRAS_background", "Visible"), "1");
+        EXPECT_TRUE(Menu(game).m_Login.IsShown());
+    }
+    // The box still takes the name, and the menu acts once it is accepted.
+    game.TypeText("Ann");
+    game.Click("Login_OK");
+    ASSERT_EQ(Menu(game).m_Login.GetPlayerName(), "Ann");
+    game.Click("MAINMENU_play");
+    EXPECT_TRUE(game.HasWidget("difficulty_panel"));
 }
 
 TEST(Players, OneValidatorDecidesTypedPastedRememberedAndListedNames) {

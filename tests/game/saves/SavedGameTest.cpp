@@ -7,6 +7,7 @@
 #include "game/saves/PlayerSettings.h"
 #include "game/saves/SaveFile.h"
 #include "platform/DebugOutput.h"
+#include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/Random.h"
 #include "tests/support/GameDriver.h"
@@ -304,6 +305,20 @@ TEST(SavedGame, AScreenStartKeepsACopyOfTheSaveItsAutosaveReplaces) {
     EXPECT_NE(ReadFile(path).find("state=\"11\""), std::string::npos);
 }
 
+TEST(SavedGame, AScreenStartOverASaveKeepsItsLevel) {
+    GameDriver::Options options = Player();
+    options.arguments = "-screen103";
+    GameDriver game(options);
+    const std::string path = game.App().mMenu->GetSaveFilePath();
+    WriteFile(path, "<?xml version=\"1.0\" ?>\n<GameApp version=\"30\" state=\"9\" m_iDifficulty=\"2\" />\n");
+    ToMainMenu(game);
+    game.Click("MAINMENU_play");
+    EXPECT_FALSE(game.HasWidget("difficulty_panel")) << "the level is the save's";
+    ASSERT_TRUE(game.RunUntilState(11));
+    EXPECT_EQ(game.App().mMenu->m_Difficulty.m_iDifficulty, 2);
+    EXPECT_NE(ReadFile(path).find("m_iDifficulty=\"2\""), std::string::npos);
+}
+
 TEST(SavedGame, AFailedWriteKeepsTheLastCompleteSave) {
     GameDriver game(Player());
     game.EnterState(7);
@@ -312,17 +327,24 @@ TEST(SavedGame, AFailedWriteKeepsTheLastCompleteSave) {
     const std::string saved = ReadFile(path);
     const std::vector<std::string> files = FilesIn(folder);
     platform::ScopedDebugCapture debug;
+    platform::HeadlessMessageBoxes boxes;
+    platform::SetMessageBoxService(&boxes);
     {
         FullDisk full(64);
         game.App().AddTask("task_new");
         EXPECT_FALSE(game.Save());
         game.App().SetState(9); // two autosaves fail; the game goes on
     }
+    platform::SetMessageBoxService(nullptr);
     EXPECT_EQ(game.State(), 9);
     EXPECT_TRUE(game.Running());
     EXPECT_EQ(ReadFile(path), saved);
     EXPECT_EQ(FilesIn(folder), files); // no temporary file left behind
-    EXPECT_TRUE(debug.Contains("Saving the game failed"));
+    EXPECT_TRUE(debug.Contains("The game could not be saved in " + path));
+    // Told once in the run, not at every save.
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, "Not saved");
+    EXPECT_EQ(boxes.shown[0].text, "The game could not be saved in " + path);
     // The document kept what was not written: the next save writes it.
     ASSERT_TRUE(game.Save());
     EXPECT_NE(ReadFile(path).find("task_new"), std::string::npos);

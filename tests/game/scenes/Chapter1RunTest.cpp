@@ -480,12 +480,12 @@ TEST_F(Chapter1Run, PlaysThroughSavesAndReloadsAndRepeatsByteForByte) {
     }
 }
 
-// The camp, the forest, the celtic cross and the tent count found objects in the picture
+// The camp, the forest, the celtic cross, the tent and the safe count found objects in the picture
 // list; the other scenes of the chapter in the text list.
 TEST_F(Chapter1RunFixture, EachSceneEntersWithItsObjectsList) {
     Chapter1Runner runner(11);
     GameDriver& game = runner.Game();
-    const std::set<int> pictures = {9, 14, 15, 20};
+    const std::set<int> pictures = {9, 14, 15, 20, 21};
     game.EnterState(7);
     game.AdvanceMs(600);
     for (const Chapter1Scene& scene : Chapter1Scenes()) {

@@ -3,6 +3,7 @@
 #include "game/scenes/chapter1/ArrowBoard.h"
 #include "game/scenes/chapter1/Screen_01P1.h"
 #include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/HintButton.h"
 #include "tests/game/scenes/MiniGameTest.h"
 
 #include <gtest/gtest.h>
@@ -367,6 +368,39 @@ TEST_F(ArrowBoardScene, AnOpenTaskUntilThePieceIsTakenAndTheKeyMattersOnlyOnceSo
     game.Click("bas-relief_piece_1");
     ASSERT_EQ(Scene().m_iCurState, 3);
     EXPECT_FALSE(openTask());
+}
+
+TEST_F(ArrowBoardScene, TheHintButtonSkipsTheBoardThenPointsAtTheLockTheChainsAndThePiece) {
+    using testing_support::PressHintButton;
+    Enter(kChest);
+    // Unsolved, the button is the skip button, filling yet: no hint.
+    EXPECT_TRUE(PressHintButton(game).Nowhere());
+    Skip();
+    game.AdvanceMs(10000);
+    ASSERT_EQ(Scene().m_iCurState, 1);
+    testing_support::HintSeen seen = PressHintButton(game);
+    EXPECT_TRUE(seen.At(game, "Target_Back")) << "no key: the way back, the hint kept";
+    EXPECT_FALSE(seen.used);
+    game.App().mInventory.AddItem("Chest Key", kKey);
+    seen = PressHintButton(game);
+    EXPECT_TRUE(seen.At(game, "Target_lock"));
+    EXPECT_TRUE(seen.used);
+    EXPECT_EQ(Message(), "The should use chest key here...");
+    Run({testing_support::steps::Carry(kKey, "Target_lock")});
+    game.AdvanceMs(600);
+    seen = PressHintButton(game);
+    EXPECT_TRUE(seen.At(game, "Target_lock")) << "the key in the lock, the lid still shut";
+    EXPECT_TRUE(seen.used);
+    game.Click("Target_lock");
+    game.AdvanceMs(600);
+    seen = PressHintButton(game);
+    EXPECT_TRUE(seen.At(game, "chains_up"));
+    EXPECT_TRUE(seen.used);
+    game.Click("chains_up");
+    game.AdvanceMs(600);
+    seen = PressHintButton(game);
+    EXPECT_TRUE(seen.At(game, "bas-relief_piece_1")) << "the piece to take";
+    EXPECT_TRUE(seen.used);
 }
 
 } // namespace screen_01p1_test

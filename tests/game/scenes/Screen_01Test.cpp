@@ -11,6 +11,7 @@
 #include "game/scenes/chapter1/Screen_01.h"
 #include "tests/game/TesterSetting.h"
 #include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/HintButton.h"
 #include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +259,48 @@ TEST_F(FirstLocation, TheWayToTheHillNeedsTheRungAndTheBarsInEitherOrder) {
     }
 }
 
+TEST_F(FirstLocation, TheCartStaysAsideAfterAReturnAndARestart) {
+    Start(2);
+    RunSteps(*game, FirstLocationOpeningPath(TutorialAnswer::kNotOffered));
+    RunSteps(*game, FirstLocationWheelPath());
+    const std::string aside = game->Property("telega", "Left");
+    ASSERT_EQ(std::stof(aside), -330.f) << "rolled to the end of its way";
+    RunSteps(*game, {Wait(500), Press("Target_Screen_02"), UntilState(kCamp), Wait(1000), Press("Target_Back"),
+                     UntilState(kFirstLocation), Wait(1000)});
+    EXPECT_EQ(game->Property("telega", "Left"), aside) << "back from the camp";
+    SaveAndReload();
+    game->AdvanceMs(1000);
+    EXPECT_EQ(game->Property("telega", "Left"), aside) << "after a restart";
+    EXPECT_TRUE(Targeted("Target_Screen_02"));
+}
+
+TEST_F(FirstLocation, SavedWhileTheWheelsCloseUpClosesTheCartStillRollsAside) {
+    // The flourish (the close-up still open) and the shrinking (closed, the frame busy).
+    for (bool shrinking : {false, true}) {
+        SCOPED_TRACE(shrinking ? "saved while it shrinks" : "saved during the flourish");
+        profile.reset();
+        Start(2);
+        RunSteps(*game, FirstLocationOpeningPath(TutorialAnswer::kNotOffered));
+        RunSteps(*game, {Press("wheel"), Wait(1000), Press("Target_zoom_2"), Wait(500),
+                         Carry("inventory_wheel", "z2_Target_use_wheel")});
+        // The cart waits for the frame to have hidden.
+        TZoomScreenFrame& frame = *game->App().mZoomFrame;
+        for (int i = 0; i < 500 && !(frame.onClosed && Scene().m_bZoom2 != shrinking); ++i)
+            game->RunFrames(1);
+        ASSERT_TRUE(frame.onClosed);
+        ASSERT_EQ(frame.IsAnimating(), shrinking);
+        ASSERT_FALSE(Playing(kTelegaOut));
+        SaveAndReload();
+        game->AdvanceMs(1000);
+        if (Scene().m_bZoom2)
+            RunSteps(*game, {Press("global_zoom_frame_close_button")});
+        RunSteps(*game, {Wait(2000)});
+        EXPECT_EQ(std::stof(game->Property("telega", "Left")), -330.f);
+        RunSteps(*game, FirstLocationToCampPath());
+        EXPECT_EQ(game->State(), kCamp);
+    }
+}
+
 TEST_F(FirstLocation, CloseUpsStayShutWhileTheCartRolls) {
     Start(2);
     RunSteps(*game, FirstLocationOpeningPath(TutorialAnswer::kNotOffered));
@@ -309,16 +352,37 @@ TEST_F(FirstLocation, CloseUpTwoSpeaksOnceEvenAcrossSavesAndCloseUpThreeEveryTim
 }
 
 TEST_F(FirstLocation, NoHintBeforeTheStoryIsOver) {
-    Start(1);
+    Start(1, true); // the panel with the button is hidden meanwhile: the tester's H asks
     RunSteps(*game, {Enter(kFirstLocation), Wait(1600)});
     EXPECT_EQ(Scene().m_iCurState, 1);
-    EXPECT_FALSE(Scene().MakeHint());
+    EXPECT_TRUE(PressTesterHintKey(*game).Nowhere());
     RunSteps(*game, {Press("Target_Colonel")});
     EXPECT_EQ(Scene().m_iCurState, 2);
-    EXPECT_FALSE(Scene().MakeHint());
+    EXPECT_TRUE(PressTesterHintKey(*game).Nowhere());
     RunSteps(*game, {Press("tr011_background"), Press("tr011_background"), Wait(2400), Press("YN_No")});
     EXPECT_EQ(Scene().m_iCurState, 3);
-    EXPECT_TRUE(Scene().MakeHint()) << "the wheel to pick up";
+    const HintSeen seen = PressHintButton(*game);
+    EXPECT_TRUE(seen.At(*game, "wheel")) << "the wheel to pick up";
+    EXPECT_TRUE(seen.used);
+}
+
+TEST_F(FirstLocation, TheHintButtonInTheCloseUpsAndTowardTheWorkLeft) {
+    Start(2);
+    RunSteps(*game, FirstLocationOpeningPath(TutorialAnswer::kNotOffered));
+    RunSteps(*game, {Press("wheel"), Wait(1000)});
+    // Outside: the wheel carried, toward its close-up; the hint kept.
+    HintSeen seen = PressHintButton(*game);
+    EXPECT_TRUE(seen.At(*game, "Target_zoom_2"));
+    EXPECT_FALSE(seen.used);
+    RunSteps(*game, {Press("Target_zoom_2"), Wait(500)});
+    seen = PressHintButton(*game);
+    EXPECT_TRUE(seen.At(*game, "z2_Target_use_wheel"));
+    EXPECT_TRUE(seen.used);
+    EXPECT_EQ(game->App().mHintWindow.Message(), "The wheel should be used here...");
+    RunSteps(*game, {Press("global_zoom_frame_close_button"), Wait(1000), Press("Target_zoom_1"), Wait(500)});
+    seen = PressHintButton(*game);
+    EXPECT_TRUE(seen.At(*game, "z1_Target_use_wooden_bars")) << "the ladder not looked at";
+    EXPECT_TRUE(seen.used);
 }
 
 TEST_F(FirstLocation, LeftDuringTheColonelsStoryItIsToldAgain) {

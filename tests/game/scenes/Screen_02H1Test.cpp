@@ -8,6 +8,7 @@
 #include "game/scenes/chapter1/Screen_01.h"
 #include "game/scenes/chapter1/Screen_02H1.h"
 #include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/HintButton.h"
 #include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,18 @@ TEST_F(ExcavationTest, FirstSearchListsTwelveAndGivesTheSlingshot) {
     std::vector<int> visited;
     EXPECT_FALSE(game.App().GetScene(kExcavation)->HasOpenTask(visited));
     EXPECT_FALSE(Visible("Target_Screen_02_h1"));
+}
+
+TEST_F(ExcavationTest, TheHintButtonShowsAnObjectStillToFindAndSpendsTheHint) {
+    Enter(false);
+    const testing_support::HintSeen seen = testing_support::PressHintButton(game);
+    EXPECT_TRUE(seen.used);
+    bool onAPiece = false;
+    for (const THiddenObject& object : Scene().hiddenObjects)
+        for (const THiddenObjectPiece& piece : object.pieces)
+            if (piece.bAccesible && !piece.bFound && seen.At(game, piece.widgetName))
+                onAPiece = true;
+    EXPECT_TRUE(onAPiece) << "at " << seen.x[0] << ", " << seen.y[0];
 }
 
 TEST_F(ExcavationTest, ShardsGoOntoTheAmphoraInAnyOrderAndOnlyThere) {

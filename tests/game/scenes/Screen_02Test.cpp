@@ -13,6 +13,7 @@
 #include "game/scenes/chapter1/Screen_02.h"
 #include "tests/game/TesterSetting.h"
 #include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/HintButton.h"
 #include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,8 @@ TEST(CampRules, NumbersInNamesAreBounded) {
 // ---- the scene through the driver ----
 
 using testing_support::GameDriver;
+using testing_support::HintSeen;
+using testing_support::PressHintButton;
 using testing_support::RunSteps;
 namespace steps = testing_support::steps;
 
@@ -338,16 +341,21 @@ TEST_F(CampTest, SparklesFollowTheDifficultyAndTheEntranceTheExcavation) {
 TEST_F(CampTest, HintsInACloseUpNameTheStepWithTheItemCarried) {
     Enter();
     RunSteps(*game, {steps::Wait(600), steps::Press("tr021_skip"), steps::Wait(600)});
-    TScreen_02& camp = Camp();
     // Outside the close-ups only a way is pointed at: the hint is kept.
-    EXPECT_FALSE(camp.MakeHint());
+    HintSeen seen = PressHintButton(*game);
+    EXPECT_FALSE(seen.Nowhere());
+    EXPECT_FALSE(seen.used);
     // The granted crane handle: close-up 1's step.
     RunSteps(*game, {steps::Press("Target_zoom_1"), steps::Wait(600)});
-    EXPECT_TRUE(camp.MakeHint());
+    seen = PressHintButton(*game);
+    EXPECT_TRUE(seen.At(*game, "z1_Target_use_crane_handle"));
+    EXPECT_TRUE(seen.used);
     EXPECT_EQ(game->App().mHintWindow.Message(), "The crane handle should be set here...");
     RunSteps(*game, {steps::Press("global_zoom_frame_close_button"), steps::Wait(600), steps::Press("Target_zoom_3"),
                      steps::Wait(600)});
-    EXPECT_TRUE(camp.MakeHint());
+    seen = PressHintButton(*game);
+    EXPECT_TRUE(seen.At(*game, "z3_lantern"));
+    EXPECT_TRUE(seen.used);
     EXPECT_EQ(game->App().mHintWindow.Message(), "I should use gas here...");
 }
 

@@ -30,7 +30,8 @@ TEST_F(ForestEdge, TheFirstVisitOpensWithTheBoyVanishing) {
     EXPECT_TRUE(Playing(kBoyFade));
     EXPECT_TRUE(game.App().mInventory.IsPanelHidden());
     EXPECT_TRUE(Edge().targetObjects.empty());
-    EXPECT_FALSE(Edge().MakeHint());
+    // No hint while the boy vanishes: the panel, and the button with it, is out of the screen.
+    EXPECT_GE(std::stof(game.Property("GAMEMENU_hint_button", "OffsetTop")), 768.0f);
     EXPECT_EQ(game.App().mInGameMenu.m_strFinalAction, "");
 
     FinishOpening();

@@ -2,6 +2,7 @@
 #include "game/scenes/chapter1/PlankFord.h"
 #include "game/scenes/chapter1/Screen_04P1.h"
 #include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/HintButton.h"
 #include "tests/game/scenes/MiniGameTest.h"
 
 #include <gtest/gtest.h>
@@ -222,11 +223,15 @@ TEST_F(PlankFordScene, HintsAndTheOpenTaskFollowTheBundlesAndTheIsland) {
     };
     Enter(kFord);
     EXPECT_FALSE(openTask()) << "no planks carried";
-    EXPECT_FALSE(Scene().MakeHint());
+    testing_support::HintSeen seen = testing_support::PressHintButton(game);
+    EXPECT_TRUE(seen.At(game, "Target_Back"));
+    EXPECT_FALSE(seen.used);
     game.EnterState(kSwamp);
     EnterWithPlanks();
     EXPECT_TRUE(openTask());
-    EXPECT_TRUE(Scene().MakeHint());
+    seen = testing_support::PressHintButton(game);
+    EXPECT_TRUE(seen.At(game, "Target_doski"));
+    EXPECT_TRUE(seen.used);
     EXPECT_EQ(Message(), "The wooden planks can be placed temporaly here...");
     Run({testing_support::steps::Carry("inventory_wooden_planks_1", "Target_doski"), testing_support::steps::Wait(600),
          testing_support::steps::Carry("inventory_wooden_planks_2", "Target_doski"), testing_support::steps::Wait(600)});
@@ -235,7 +240,9 @@ TEST_F(PlankFordScene, HintsAndTheOpenTaskFollowTheBundlesAndTheIsland) {
     Skip();
     ASSERT_EQ(Scene().m_iCurState, 2);
     EXPECT_TRUE(openTask());
-    EXPECT_TRUE(Scene().MakeHint()) << "toward the island";
+    seen = testing_support::PressHintButton(game);
+    EXPECT_TRUE(seen.At(game, "Target_island"));
+    EXPECT_TRUE(seen.used);
     game.Click("Target_island");
     game.AdvanceMs(600);
     game.Click("crystal_on_swamp");

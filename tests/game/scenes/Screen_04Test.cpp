@@ -4,6 +4,7 @@
 // graph of both scenes on the way to the forest.
 #include "game/scenes/SceneStub.h"
 #include "tests/game/scenes/ForestWayTest.h"
+#include "tests/game/scenes/HintButton.h"
 
 #include "framework/sound/SoundEngine.h"
 #include "game/menu/Menu.h"
@@ -57,6 +58,41 @@ TEST_F(SwampScene, TheItemsAreTradedAndTheTreeIsSawnThrough) {
     EXPECT_FALSE(Visible("z2_raw_gas"));
     Run(SwampToVillagePath());
     EXPECT_EQ(game.State(), 40);
+}
+
+TEST_F(SwampScene, TheHintButtonLeadsThroughTheCloseUpsToTheTree) {
+    GiveAll();
+    const std::vector<DriverStep> path = SwampPath();
+    auto runTo = [&](size_t from, size_t to) {
+        Run(std::vector<DriverStep>(path.begin() + long(from), path.begin() + long(to)));
+    };
+    // The place shown, the hint kept (used: the hint spent on advice or an item).
+    struct Probe {
+        size_t runTo;
+        const char* widget;
+        bool used;
+        const char* message;
+    };
+    const Probe probes[] = {
+        {0, "Target_zoom_1", false, nullptr},
+        {3, "z1_Target_musket", true, "I should use rusty saber here..."},
+        {5, "z1_lighter", true, nullptr},
+        {11, "Target_zoom_2", false, nullptr},
+        {13, "z2_wire-cutter", true, nullptr},
+        {18, "Target_use_saw", true, "I should use saw here..."},
+    };
+    size_t at = 0;
+    for (const Probe& probe : probes) {
+        SCOPED_TRACE(probe.widget);
+        runTo(at, probe.runTo);
+        at = probe.runTo;
+        const HintSeen seen = PressHintButton(game);
+        EXPECT_TRUE(seen.At(game, probe.widget));
+        EXPECT_EQ(seen.used, probe.used);
+        if (probe.message) {
+            EXPECT_EQ(Message(), probe.message);
+        }
+    }
 }
 
 // Each close-up closes, and loses its target, once both its items are taken, in either

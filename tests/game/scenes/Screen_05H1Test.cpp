@@ -180,8 +180,7 @@ TEST_F(UnderTree, HintsPointAtAnObjectThenAnItemAndItsSpotThenTheWayBack) {
         game.AdvanceMs(kFlyOut);
     }
     EXPECT_TRUE(HintPointsAt("u_claw", "Target_clawpaw"));
-    EXPECT_TRUE(Tree().MakeHint());
-    game.AdvanceMs(3500);
+    EXPECT_TRUE(hintUsed);
     game.Click("u_claw");
     game.Click("Target_clawpaw");
     game.AdvanceMs(600);
@@ -194,7 +193,7 @@ TEST_F(UnderTree, HintsPointAtAnObjectThenAnItemAndItsSpotThenTheWayBack) {
     game.AdvanceMs(kFlyOut);
     // The wrench still lies under its lid.
     EXPECT_TRUE(HintPointsAt("Target_Back"));
-    EXPECT_FALSE(Tree().MakeHint());
+    EXPECT_FALSE(hintUsed);
 }
 
 TEST_F(UnderTree, ASavedSearchComesBackWithItsChoiceTasksAndFinds) {

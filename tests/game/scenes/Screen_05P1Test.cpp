@@ -4,6 +4,7 @@
 #include "game/scenes/chapter1/Screen_05P1.h"
 #include "tests/game/scenes/MiniGameTest.h"
 #include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/HintButton.h"
 
 #include <gtest/gtest.h>
 
@@ -316,13 +317,18 @@ TEST_F(CelticCrossScene, HintsAndTheOpenTaskFollowTheDigsAndTheSnowflake) {
         std::vector<int> visited;
         return Scene().HasOpenTask(visited);
     };
+    using testing_support::PressHintButton;
     Enter(kCross);
     EXPECT_FALSE(openTask()) << "nothing carried";
-    EXPECT_FALSE(Scene().MakeHint());
+    testing_support::HintSeen seen = PressHintButton(game);
+    EXPECT_TRUE(seen.At(game, "Target_Back"));
+    EXPECT_FALSE(seen.used);
     game.EnterState(kForest);
     EnterWithTools();
     EXPECT_TRUE(openTask());
-    EXPECT_TRUE(Scene().MakeHint());
+    seen = PressHintButton(game);
+    EXPECT_TRUE(seen.At(game, "Target_use_trowel"));
+    EXPECT_TRUE(seen.used);
     EXPECT_EQ(Message(), "I should use trowel here...");
     const std::vector<testing_support::DriverStep> path = testing_support::CelticCrossPath();
     size_t next = 0;
@@ -331,12 +337,14 @@ TEST_F(CelticCrossScene, HintsAndTheOpenTaskFollowTheDigsAndTheSnowflake) {
     game.AdvanceMs(600);
     ASSERT_EQ(Scene().m_iTrowelCnt, 3);
     EXPECT_TRUE(openTask());
-    EXPECT_TRUE(Scene().MakeHint());
+    seen = PressHintButton(game);
+    EXPECT_TRUE(seen.At(game, "Target_use_snowflake_puzzle"));
+    EXPECT_TRUE(seen.used);
     EXPECT_EQ(Message(), "I should use snow flake here...");
     RunThrough(path, next, "carry inventory_snowflake_puzzle to Target_use_snowflake_puzzle");
     ASSERT_EQ(Scene().m_iCurState, 1);
     EXPECT_TRUE(openTask());
-    EXPECT_FALSE(Scene().MakeHint()) << "toward the way back";
+    EXPECT_TRUE(PressHintButton(game).Nowhere()) << "the board: the skip button, filling yet";
 }
 
 TEST_F(CelticCrossScene, SavedDigsAndBoardEntriesLoadWithinTheirRanges) {

@@ -9,6 +9,7 @@
 #include "game/menu/Menu.h"
 #include "game/scenes/chapter1/Screen_06P1.h"
 #include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/HintButton.h"
 #include "tests/game/scenes/SecondTesterTest.h"
 
 #include <algorithm>
@@ -268,6 +269,35 @@ TEST_F(RingsLock, EachRingTurnedHalfRoundByItsGripOpensTheDoorIntoTheCave) {
     EXPECT_EQ(game.App().mInGameMenu.m_strFinalAction, "");
     EXPECT_FALSE(Visible("arrow_5"));
     Run({UntilState(kCave)});
+}
+
+TEST_F(RingsLock, APressOnTheListAreaStaysAtTheDoor) {
+    UpToTheRings();
+    ASSERT_FALSE(game.App().mInGameMenu.m_strFinalAction.empty()) << "the rules in the panel's list area";
+    game.MoveToAt(512, 715);
+    game.AdvanceMs(kBeat); // the panel rises
+    game.ClickAt(512, 715);
+    game.AdvanceMs(2 * kBeat);
+    EXPECT_EQ(game.State(), kRingsLock);
+}
+
+TEST_F(RingsLock, TheHintButtonShowsTheVinesThenEachMissingNicheAndSkipsTheRings) {
+    using testing_support::PressHintButton;
+    testing_support::HintSeen seen = PressHintButton(game);
+    EXPECT_TRUE(seen.At(game, "Target_use_hatchet"));
+    EXPECT_FALSE(seen.used) << "a place shown, the hint kept";
+    std::vector<DriverStep> path = testing_support::RingsLockPath();
+    Run({path.begin(), path.begin() + 6}); // three blows
+    ASSERT_EQ(Scene().m_iHatchetID, 3);
+    seen = PressHintButton(game);
+    EXPECT_TRUE(seen.At(game, "Target_use_bas-relief_piece_1"));
+    Run({path.begin() + 6, path.begin() + 8}); // the first piece in its niche
+    seen = PressHintButton(game);
+    EXPECT_TRUE(seen.At(game, "Target_use_bas-relief_piece_2"));
+    EXPECT_FALSE(seen.used);
+    Run({path.begin() + 8, path.begin() + 12});
+    ASSERT_EQ(Scene().m_iCurState, 1);
+    EXPECT_TRUE(PressHintButton(game).Nowhere()) << "the rings: the skip button, filling yet";
 }
 
 TEST_F(RingsLock, ResetPutsTheRingsBackAndTheFullSkipButtonOpensTheDoor) {

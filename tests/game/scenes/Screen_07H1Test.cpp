@@ -109,7 +109,7 @@ TEST_F(TentSearch, BothSearchesAlongTheirPathsGiveTheFishHookThenTheHatchet) {
     // Back in the corner with both doors open and nothing to do: the way back.
     EnterSearch();
     EXPECT_TRUE(HintPointsAt("Target_Back"));
-    EXPECT_FALSE(Tent().MakeHint());
+    EXPECT_FALSE(hintUsed);
     game.Click("Target_Back");
     ASSERT_TRUE(game.RunUntilState(kTent, 300));
 
@@ -134,8 +134,7 @@ TEST_F(TentSearch, TheSecondSearchWaitsForTheTinOpener) {
     EXPECT_FALSE(game.App().mFoundWindow.IsOpen());
     // Nothing to find: the hint points at a closed door.
     EXPECT_TRUE(HintPointsAt("dvertsa1"));
-    EXPECT_FALSE(Tent().MakeHint());
-    game.AdvanceMs(3500);
+    EXPECT_FALSE(hintUsed);
     game.Click("dvertsa1");
     game.AdvanceMs(600);
     EXPECT_TRUE(HintPointsAt("dvertsa2"));
@@ -214,8 +213,7 @@ TEST_F(TentSearch, HintsPointAtAnObjectThenThePliersThenTheStarsThenTheWayBack) 
     game.Click("dvertsa2");
     game.AdvanceMs(600);
     EXPECT_TRUE(HintPointsAt("u_schiptsi", "Target_use_schiptsi"));
-    EXPECT_TRUE(Tent().MakeHint());
-    game.AdvanceMs(3500);
+    EXPECT_TRUE(hintUsed);
     game.Click("u_schiptsi");
     game.Click("Target_use_schiptsi");
     game.AdvanceMs(600);

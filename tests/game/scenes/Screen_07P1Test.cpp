@@ -1,6 +1,7 @@
 // The safe in the tent, played by presses: the seal ring, the handle's twelve pieces and
 // their rules, the skip, the opened safe's piece and the way back, and what a reload keeps.
 #include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/HintButton.h"
 #include "tests/game/scenes/TentTest.h"
 
 #include <cstdlib>
@@ -166,11 +167,13 @@ TEST_F(SafeScene, LeavingWhileAssemblingKeepsThePiecesAndStartsTheSkipAgainFromN
 TEST_F(SafeScene, TheHintGraphFollowsTheRingAndTheHandle) {
     std::vector<int> visited;
     EXPECT_TRUE(Safe().HasOpenTask(visited)) << "the ring is carried";
-    EXPECT_TRUE(Safe().MakeHint());
+    const testing_support::HintSeen seen = testing_support::PressHintButton(game);
+    EXPECT_TRUE(seen.At(game, "Target_use_seal_ring"));
+    EXPECT_TRUE(seen.used);
     EXPECT_EQ(Message(), "I should use seal ring here...");
     Unlock();
     EXPECT_TRUE(Safe().HasOpenTask(visited = {}));
-    EXPECT_FALSE(Safe().MakeHint()) << "the button skips now";
+    EXPECT_TRUE(testing_support::PressHintButton(game).Nowhere()) << "the button skips now";
     EXPECT_FALSE(Safe().HasOpenTask(visited = {1071}));
 }
 

@@ -2,6 +2,7 @@
 // state, its exits, its hints and its saved element.
 #include "game/scenes/SceneStub.h"
 #include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/HintButton.h"
 #include "tests/game/scenes/TentTest.h"
 
 #include <algorithm>
@@ -146,7 +147,9 @@ TEST_F(TentScene, HintsPointAtTheNextCloseUpOrTheNeighbourWithWorkLeft) {
     Enter(kTent);
     game.AdvanceMs(1500);
     TScreen_07& tent = Tent();
-    EXPECT_FALSE(tent.MakeHint()); // the peg waits: toward close-up 1, the hint kept
+    testing_support::HintSeen seen = testing_support::PressHintButton(game);
+    EXPECT_TRUE(seen.At(game, "Target_zoom_1")) << "the peg waits";
+    EXPECT_FALSE(seen.used);
     EXPECT_TRUE(tent.HasOpenTaskFrom(0));
     tent.m_bFurajkPlayed = tent.m_bSecretNoteTaken = tent.m_bBucketWithSandTaken = true;
     tent.m_bWrenchPlayed = tent.m_bWoodenBarsTaken = true;
@@ -156,12 +159,16 @@ TEST_F(TentScene, HintsPointAtTheNextCloseUpOrTheNeighbourWithWorkLeft) {
     game.App().InstallScene(kTentSearch, std::move(search), made);
     std::vector<int> visited;
     EXPECT_TRUE(tent.HasOpenTask(visited));
-    EXPECT_FALSE(tent.MakeHint()); // toward the search, the hint kept
+    seen = testing_support::PressHintButton(game);
+    EXPECT_TRUE(seen.At(game, "Target_Screen_07_h1")) << "toward the search";
+    EXPECT_FALSE(seen.used);
     game.Click("Target_zoom_1");
     game.AdvanceMs(1000);
     game.App().mInventory.AddItem("Secret Note", "inventory_secret_note", "", false, 0);
     tent.m_bSecretNoteUsed = false;
-    EXPECT_TRUE(tent.MakeHint());
+    seen = testing_support::PressHintButton(game);
+    EXPECT_TRUE(seen.At(game, "z1_Target_use_letter"));
+    EXPECT_TRUE(seen.used);
     EXPECT_EQ(Message(), "I should use secret note here...");
 }
 

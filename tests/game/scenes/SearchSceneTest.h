@@ -1,8 +1,9 @@
 #pragma once
 // The story's hidden-object scenes, played by a tester (the tester keys on: Space skips a
-// search, H asks for a hint) at a chosen difficulty, entered from the scene's location.
-// Helpers read the text list, the scene's pieces and where the hint button points.
+// search) at a chosen difficulty, entered from the scene's location. Helpers read the text
+// list, the scene's pieces and where the hint button points.
 #include "platform/WindowMessages.h"
+#include "tests/game/scenes/HintButton.h"
 #include "tests/game/scenes/SceneFixture.h"
 
 #include <set>
@@ -100,31 +101,15 @@ protected:
     }
     std::string HintWindowText() { return game.Property("hint_text", "Text"); }
 
-    // The tester's H, then the updates until the hint's rings show: whether ring 1 (and
-    // ring 2 when second is given) sits on the widget.
+    // The hint button pressed (charged first), then the updates until the hint's rings
+    // show: whether ring 1 (and ring 2 when second is given) rests on the widget. hintUsed
+    // tells whether the press spent the hint.
     bool HintPointsAt(const std::string& widget, const std::string& second = std::string()) {
-        game.PressKey('H');
-        for (int frame = 0; frame < 400 && !Visible("particle1_hint_round"); ++frame)
-            game.RunFrames(1);
-        if (!second.empty())
-            for (int frame = 0; frame < 400 && !Visible("particle2_hint_round"); ++frame)
-                game.RunFrames(1);
-        const bool first = RingOn(1, widget);
-        const bool other = second.empty() || RingOn(2, second);
-        game.AdvanceMs(3500); // the rings fade
-        return first && other;
+        const testing_support::HintSeen seen = testing_support::PressHintButton(game);
+        hintUsed = seen.used;
+        return seen.At(game, widget) && (second.empty() || seen.At(game, second, 2));
     }
-    bool RingOn(int ring, const std::string& widget) {
-        const std::string name = "particle" + std::to_string(ring) + "_hint_round";
-        if (!Visible(name))
-            return false;
-        const float x = std::stof(game.Property(name, "Left")) + std::stof(game.Property(name, "PointerX"));
-        const float y = std::stof(game.Property(name, "Top")) + std::stof(game.Property(name, "PointerY"));
-        const float left = std::stof(game.Property(widget, "Left")), top = std::stof(game.Property(widget, "Top"));
-        const float width = std::stof(game.Property(widget, "Width")),
-                    height = std::stof(game.Property(widget, "Height"));
-        return x >= left && x <= left + width && y >= top && y <= top + height;
-    }
+    bool hintUsed = false;
 
     // The steps of a path up to (not including) the press of that widget.
     static std::vector<testing_support::DriverStep> StepsBefore(const std::vector<testing_support::DriverStep>& path,
