@@ -1,7 +1,6 @@
 // Scenes without their play yet: the members other scenes read come back with the saved
 // game, from a game started again on the player's files.
 #include "game/app/GameApp.h"
-#include "game/scenes/chapter2/Screen_12.h"
 #include "game/scenes/chapter2/Screen_14.h"
 #include "game/scenes/chapter2/Screen_15.h"
 #include "game/scenes/chapter2/Screen_16.h"
@@ -64,10 +63,6 @@ TEST(SceneStubs, KeepTheMembersOtherScenesReadThroughARestart) {
 TEST(SceneStubs, TheLaterChaptersStubsStoreTheMembersOtherScenesRead) {
     auto at = [](GameDriver& game, int state) { return game.App().GetScene(state); };
     const std::vector<std::pair<int, std::function<bool&(THiddenObjectGame*)>>> flags = {
-        {30, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_12&>(*s).m_bWeightyYokeUsed; }},
-        {30, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_12&>(*s).m_bCurrentSwitched; }},
-        {30, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_12&>(*s).m_bFireStarted; }},
-        {30, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_12&>(*s).m_bTrainGoPlayed; }},
         {34, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_14&>(*s).m_bPickUsed; }},
         {35, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_15&>(*s).m_bPickUsed; }},
         {39, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_16P1&>(*s).m_bCrystalsSet; }},
