@@ -6,6 +6,7 @@
 #include "engine/ui/hxWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/GameApp.h"
+#include "game/scenes/StoryScenes.h"
 #include "game/scenes/chapter2/Screen_12.h"
 
 #include <algorithm>
