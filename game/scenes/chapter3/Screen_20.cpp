@@ -114,9 +114,14 @@ void TScreen_20::RefreshSceneObjects() {
     const bool rangeFinderWaits = HasOpenTaskFromHere(kRangeFinder);
     SetVisible("Particle_Screen_20_p1", sparkles && rangeFinderWaits);
     SetVisible("Target_Screen_20_p1", rangeFinderWaits);
-    SetVisible("firewood", m_iSawClickCnt >= 2 && !m_bFirewoodTaken);
-    SetVisible("saw_handle", m_iSawClickCnt < 3 && m_bSawHandleUsed);
-    SetVisible("saw", m_iSawClickCnt < 3);
+    // Ways that are done no longer show.
+    SetVisible("Target_use_fishing_rod", !m_bFishingRodUsed);
+    SetVisible("Target_zoom_1", !m_bMoltenRedGlassTaken);
+    SetVisible("Target_zoom_2", !SawCloseUpDone(m_bFirewoodTaken, SawGiven()));
+    // The log's props belong to close-up 2: they show only inside it.
+    SetVisible("firewood", m_bZoom2 && m_iSawClickCnt >= 2 && !m_bFirewoodTaken);
+    SetVisible("saw_handle", m_bZoom2 && m_iSawClickCnt < 3 && m_bSawHandleUsed);
+    SetVisible("saw", m_bZoom2 && m_iSawClickCnt < 3);
     // An opened close-up shows its whole layout: what it does not hold yet stays hidden.
     SetVisible("z2_saw", m_bZoom2 && m_bSawHandleUsed && !SawGiven());
     for (const char* pickable : {"z2_firewood", "z1_molten_red_glass"})

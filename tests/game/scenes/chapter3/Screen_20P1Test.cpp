@@ -48,7 +48,6 @@ protected:
 
 TEST_F(RangeFinderTest, TheLensTheControlsAndTheCheckGiveTheMagnifyingGlass) {
     Enter(kRangeFinder);
-    game.SaveFrame("rangefinder.png");
     game.Click("signs_s");
     EXPECT_EQ(Message().rfind("I'd better know the correct sign", 0), 0u);
     game.ClickAt(606, 257);
@@ -84,7 +83,6 @@ TEST_F(RangeFinderTest, TheLensTheControlsAndTheCheckGiveTheMagnifyingGlass) {
     EXPECT_EQ(Float("1_c", "TileAnimFrameIndex"), 1.0f);
     EXPECT_EQ(Finder().m_iDRotID, 1);
     EXPECT_TRUE(Finder().m_bEState);
-    game.SaveFrame("rangefinder_controls.png");
 
     const std::vector<DriverStep> win = RangeFinderWinPath();
     next = 0;
@@ -95,7 +93,6 @@ TEST_F(RangeFinderTest, TheLensTheControlsAndTheCheckGiveTheMagnifyingGlass) {
     EXPECT_EQ(Finder().m_iCurState, 2);
     EXPECT_TRUE(Finder().StoryPlays());
     EXPECT_FALSE(Hints().m_bSkipMode);
-    game.SaveFrame("rangefinder_story.png");
     RunWhile([&] { return Finder().m_iCurState == 2; }, 600);
     EXPECT_EQ(Finder().m_iCurState, 3);
     EXPECT_TRUE(game.App().HasTask("task_loc_20_way_to_cave"));

@@ -48,7 +48,6 @@ protected:
 
 TEST_F(HillTest, TheRodTheSawAndTheBonfireMakeTheMoltenRedGlass) {
     EnterWithItems();
-    game.SaveFrame("hill.png");
     game.Click("Target_info_1");
     EXPECT_EQ(Message(), "What's that?! A ghostly glow on the ruins in the deep wood?");
     EXPECT_TRUE(Playing("screen\\screen_20\\loop_after_start.xml"));
@@ -68,7 +67,6 @@ TEST_F(HillTest, TheRodTheSawAndTheBonfireMakeTheMoltenRedGlass) {
     const std::vector<DriverStep> saw = HillSawPath();
     next = 0;
     RunThrough(saw, next, "press Target_zoom_2");
-    game.SaveFrame("hill_zoom2.png");
     RunThrough(saw, next, "carry inventory_saw_handle to z2_Target_use_saw_handle");
     EXPECT_TRUE(Hill().m_bSawHandleUsed);
     EXPECT_FALSE(Carries("inventory_saw_handle"));
@@ -92,7 +90,6 @@ TEST_F(HillTest, TheRodTheSawAndTheBonfireMakeTheMoltenRedGlass) {
     EXPECT_TRUE(Carries("inventory_piece_of_coal"));
     EXPECT_EQ(Message(), "I could enkindle the bonfire, but hardly without firewood...");
     EXPECT_EQ(TargetKind(Hill(), "z1_Target_take_piece_of_coal"), 2);
-    game.SaveFrame("hill_zoom1.png");
     EXPECT_EQ(MeltsDuring({bonfire.begin() + long(next), bonfire.end()}), 1);
     EXPECT_TRUE(Hill().m_bGlassMelted);
     EXPECT_TRUE(Hill().m_bMoltenRedGlassTaken);
@@ -104,7 +101,6 @@ TEST_F(HillTest, TheRodTheSawAndTheBonfireMakeTheMoltenRedGlass) {
     EXPECT_TRUE(Visible("ani_fire"));
     std::vector<int> visited;
     EXPECT_FALSE(Hill().HasOpenTask(visited)) << "the range-finder waits for the camp's lantern";
-    game.SaveFrame("hill_done.png");
 
     // Back on the first location, the tent's second search can be opened.
     LeaveBy("Target_Back", kFirstLocation);
