@@ -155,4 +155,22 @@ TEST_F(HillTest, ASavedStrokeCountIsHeldAndTheSawStillComes) {
     EXPECT_TRUE(Carries("inventory_saw"));
 }
 
+// The firewood taken while the last stroke plays: the close-up closes at the stroke's end,
+// by its own close control as every close does.
+TEST_F(HillTest, FirewoodTakenDuringTheLastStrokeClosesTheCloseUpAfterIt) {
+    EnterWithItems();
+    Run({Press("Target_zoom_2"), Wait(1500), Carry("inventory_saw_handle", "z2_Target_use_saw_handle"), Wait(1500),
+         Press("z2_saw"), Wait(1500), Press("z2_saw"), Wait(1500), Press("z2_saw"), Press("z2_firewood")});
+    EXPECT_TRUE(Hill().m_bFirewoodTaken);
+    EXPECT_TRUE(Hill().m_bZoom2) << "open while the stroke plays";
+    Run({Wait(1500), Wait(1500)});
+    EXPECT_TRUE(Carries("inventory_saw"));
+    EXPECT_TRUE(Carries("inventory_firewood"));
+    EXPECT_FALSE(Hill().m_bZoom2);
+    EXPECT_FALSE(Visible("Target_zoom_2"));
+    // Nothing of the log is left outside the close-up.
+    for (const char* prop : {"saw", "saw_handle", "firewood", "z2_saw"})
+        EXPECT_FALSE(Visible(prop)) << prop;
+}
+
 } // namespace screen_20_test
