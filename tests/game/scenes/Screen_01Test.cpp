@@ -9,6 +9,7 @@
 #include "game/panels/TutorialWindow.h"
 #include "game/panels/ZoomScreenFrame.h"
 #include "game/scenes/chapter1/Screen_01.h"
+#include "game/scenes/chapter3/Screen_20.h"
 #include "tests/game/TesterSetting.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/HintButton.h"
@@ -507,6 +508,9 @@ TEST_F(FirstLocation, OpenTasksOfTheLocation) {
         scene.m_bSlingshotUsed = scene.m_bTeapotTaken = false;
         SetBoard(0);
         c.progress(scene);
+        // The hill beyond the ladder has its own work (the coal waits from the start): done
+        // here, so that only the location's own steps count.
+        dynamic_cast<TScreen_20&>(*game->App().GetScene(45)).m_bCoalTaken = true;
         for (const char* item : {"inventory_slingshot", "inventory_wheel", "inventory_wooden_bars"})
             game->App().mInventory.RemoveItem(item);
         for (const char* item : c.carried)
