@@ -71,7 +71,6 @@ void TScreen_16::RefreshSceneObjects() {
     SetVisible("Particle_Screen_16_h1", sparkles && altarOpen);
     SetVisible("Target_Screen_16_h1", altarOpen);
     SetVisible("fuego", !m_bFirebowlUsed);
-    SetVisible("z1_webs", !m_bFirebowlUsed);
     SetVisible("planks", !PlanksTaken());
     SetVisible("Target_zoom_1", !m_bFirebowlUsed);
     SetVisible("Target_Screen_21", !PlanksTaken());
@@ -81,6 +80,12 @@ void TScreen_16::RefreshSceneObjects() {
     const bool crystals = ritual && ritual->m_bCrystalsSet;
     SetVisible("crystals_light", crystals);
     SetVisible("crystals", crystals);
+    // Burnt webs stay gone when the close-up opens again (the burning shows them while it
+    // plays).
+    if (m_bFirebowlUsed) {
+        SetVisible("z1_webs", false);
+        SetVisible("z1_Target_use_firebowl", false);
+    }
 }
 
 // ---- the ending ----
