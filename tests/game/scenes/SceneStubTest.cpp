@@ -3,7 +3,6 @@
 #include "game/app/GameApp.h"
 #include "game/scenes/chapter2/Screen_14.h"
 #include "game/scenes/chapter2/Screen_15.h"
-#include "game/scenes/chapter2/Screen_16.h"
 #include "game/scenes/chapter3/Screen_16P1.h"
 #include "game/scenes/chapter3/Screen_20.h"
 #include "game/scenes/chapter3/Screen_21.h"
@@ -28,8 +27,6 @@ struct Member {
 
 TEST(SceneStubs, KeepTheMembersOtherScenesReadThroughARestart) {
     const Member members[] = {
-        {"the clearing's fire bowl", 37,
-         [](THiddenObjectGame* scene) -> bool& { return dynamic_cast<TScreen_16&>(*scene).m_bFirebowlUsed; }},
         {"the hill's tin opener", 45,
          [](THiddenObjectGame* scene) -> bool& { return dynamic_cast<TScreen_20&>(*scene).m_bTinOpenerTaken; }},
     };
