@@ -140,6 +140,18 @@ bool TLocationScene::HintOutsideCloseUp() {
     return false;
 }
 
+bool TLocationScene::GiveHint(const TSceneHint& hint) {
+    if (hint.message)
+        ShowMessage(hint.message);
+    switch (hint.where) {
+    case TSceneHint::Where::kWidget: HintAtWidget(hint.widget); break;
+    case TSceneHint::Where::kOutside: HintOutsideCloseUp(); break;
+    case TSceneHint::Where::kUsable: HintUsableObject(); break;
+    case TSceneHint::Where::kNowhere: break;
+    }
+    return hint.used;
+}
+
 void TLocationScene::LoadLayouts() {
     for (const TCloseUp& closeUp : closeUps_)
         LoadOnLayer(closeUp.layout, closeUp.layer);

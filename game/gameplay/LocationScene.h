@@ -7,6 +7,7 @@
 // again, without animation, the first one that was open when the location was saved.
 // Locations set the objective text empty and cannot go back.
 #include "game/gameplay/Scene.h"
+#include "game/gameplay/SceneHint.h"
 
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ protected:
     // Nothing to do inside the open close-up: the hint points outside it, at (100, 270)
     // on layer 0, where a click closes it. False: the hint stays charged.
     bool HintOutsideCloseUp();
+    // Carries out a hint a rule decided: its comment, then where it points. Its answer:
+    // whether the hint is used up.
+    bool GiveHint(const TSceneHint& hint);
 
     // The close-ups first, each on its layer, the global frame clipping the first one's.
     void LoadLayouts() override;

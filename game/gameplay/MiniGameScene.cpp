@@ -33,7 +33,7 @@ void TMiniGameScene::StartPuzzle(const char* rules, bool resume) {
     if (!gGameApp)
         return;
     gGameApp->mHintManager.StartSkipMode(skipCallback, resume ? m_fSkipPassedTime : 0.0f);
-    gGameApp->mInGameMenu.SetFinalAction(Loc.GetMessage(SceneName().c_str(), rules));
+    gGameApp->mInGameMenu.SetFinalAction(Loc.GetMessage(MessageSource().c_str(), rules));
 }
 
 void TMiniGameScene::EndPuzzle() {

@@ -18,6 +18,8 @@ namespace {
 const char* const kFadeIn = "screen\\fadeinfadeout\\fadein_animation.xml";
 const char* const kFadeOut = "screen\\fadeinfadeout\\fadeout_animation.xml";
 const int kChangeScreenSound = 10, kHintReadySound = 12;
+// The scene base's part of the scene element.
+const char* const kBaseElement = "HiddenObjectGame";
 
 // The end of a scene's fade-out: the state it leaves for. It holds no scene, so a scene
 // made anew meanwhile leaves nothing behind.
@@ -212,7 +214,10 @@ void TScene::LoadState(bool stateOnly) {
     TiXmlElement* scene = section ? section->FirstChildElement(sceneName_.c_str()) : nullptr;
     if (!scene)
         return;
-    LoadSceneState(scene, stateOnly);
+    // An element that holds no registries (one StoreProgress made before the scene saved
+    // its own) leaves what the entry registered.
+    const TiXmlElement* base = scene->FirstChildElement(kBaseElement);
+    LoadSceneState(scene, stateOnly || !base || !base->Attribute("flyOut_x"));
     TSceneSave members(TSceneSave::Pass::ReadMembers, scene);
     Describe(members);
     if (stateOnly)
@@ -226,6 +231,32 @@ void TScene::LoadState(bool stateOnly) {
     app.mPictureList.LoadState(section);
     app.mEffects.LoadState(section);
     app.mHintWindow.LoadState(section);
+}
+
+void TScene::StoreProgress() {
+    if (!gGameApp)
+        return;
+    GameApp& app = *gGameApp;
+    TiXmlElement* section = app.FindSaveSection(elementName_.c_str());
+    if (!section)
+        section = app.ReplaceSaveSection(elementName_.c_str());
+    TiXmlElement* scene = section->FirstChildElement(sceneName_.c_str());
+    if (!scene) {
+        TiXmlElement made(sceneName_.c_str());
+        made.SetAttribute("version", 1);
+        TiXmlNode* first = section->FirstChild();
+        scene = (first ? section->InsertBeforeChild(first, made) : section->InsertEndChild(made))->ToElement();
+    }
+    // The members replace the element's attributes; its play states stay as saved.
+    TiXmlElement members(sceneName_.c_str());
+    TSceneSave save(TSceneSave::Pass::Write, &members);
+    Describe(save);
+    for (const TiXmlAttribute* attribute = members.FirstAttribute(); attribute; attribute = attribute->Next())
+        scene->SetAttribute(attribute->Name(), attribute->Value());
+    TiXmlElement* base = scene->FirstChildElement(kBaseElement);
+    if (!base)
+        base = scene->InsertEndChild(TiXmlElement(kBaseElement))->ToElement();
+    base->SetAttribute("m_iCurState", m_iCurState);
 }
 
 // ---- helpers ----
@@ -285,7 +316,7 @@ bool TScene::StoryPlays() const {
 
 void TScene::ShowMessage(const char* english) const {
     if (gGameApp)
-        gGameApp->mHintWindow.ShowText(Loc.GetMessage(sceneName_.c_str(), english));
+        gGameApp->mHintWindow.ShowText(Loc.GetMessage(MessageSource().c_str(), english));
 }
 
 void TScene::HintAtWidget(const std::string& widgetName) {

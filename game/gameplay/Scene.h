@@ -57,6 +57,10 @@ public:
     // The scene base's element first, then the members; with stateOnly that is all, else
     // the play states and the shared sections follow.
     void LoadState(bool stateOnly) override;
+    // Progress another scene gave it while it is not current: its members and progress
+    // word into its element of the saved game. What only its entry registers is not
+    // written: an element made so restores the members and the progress word alone.
+    void StoreProgress() override;
     // The hint-ready sound.
     void OnHintReady() override;
     void OnHiddenObjectClick(hxWidget* sender) override;
@@ -73,6 +77,9 @@ public:
 
     int SceneId() const { return sceneId_; }
     const std::string& SceneName() const { return sceneName_; }
+    // The source file whose message group holds the scene's texts ("Screen_12P1.cpp":
+    // "screen_12p1_msg"); the bare scene name would name no group at all.
+    std::string MessageSource() const { return sceneName_ + ".cpp"; }
     const std::string& ElementName() const { return elementName_; }
 
     // ---- what scenes ask of each other and of the game ----

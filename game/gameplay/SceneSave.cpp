@@ -6,6 +6,7 @@
 #include "game/gameplay/SaveAttributes.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <tinyxml.h>
 
 TSceneSave::TSceneSave(Pass pass, TiXmlElement* sceneElement) : pass_(pass), element_(sceneElement) {}
@@ -31,6 +32,16 @@ void TSceneSave::Float(const char* name, float& value) {
         element_->SetAttribute(name, FloatToString(value));
     else if (pass_ == Pass::ReadMembers)
         value = PropertyFloat(element_->Attribute(name));
+}
+
+void TSceneSave::FixedFloat(const char* name, float& value) {
+    if (pass_ != Pass::Write) {
+        Float(name, value);
+        return;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", double(value));
+    element_->SetAttribute(name, text);
 }
 
 void TSceneSave::Seconds(const char* name, float& value) {

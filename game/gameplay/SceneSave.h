@@ -28,6 +28,8 @@ public:
     // Read values outside [low, high] are held at its ends.
     void Int(const char* name, int& value, int low, int high);
     void Float(const char* name, float& value);
+    // Written through "%f" (six decimals); read as Float.
+    void FixedFloat(const char* name, float& value);
     // Written as whole seconds, truncated; read as a float.
     void Seconds(const char* name, float& value);
     // A float kept as a whole number: written truncated toward zero, read as an int held

@@ -595,7 +595,8 @@ private:
             if (!seen.emplace(loc.group, loc.text).second)
                 continue;
             hxLocRow row(hxLocalization::kColumns);
-            row[0] = row[1] = platform::Utf8ToCp1252(loc.text);
+            row[0] = platform::Utf8ToCp1252(loc.text);
+            row[1] = loc.shown.empty() ? row[0] : platform::Utf8ToCp1252(loc.shown);
             row[hxLocalization::kGroupColumn] = loc.group;
             table.InsertRow(std::move(row));
         }

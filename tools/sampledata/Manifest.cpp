@@ -441,11 +441,11 @@ private:
     }
 
     void ParseLoc(const std::vector<std::string>& words) {
-        if (words.size() != 3 || words[2].empty()) {
-            Error("expected loc <group> \"<English text>\"");
+        if (words.size() < 3 || words.size() > 4 || words[2].empty()) {
+            Error("expected loc <group> \"<English text>\" [\"<shown text>\"]");
             return;
         }
-        into_.locs.push_back(LocEntry{Here(), words[1], words[2]});
+        into_.locs.push_back(LocEntry{Here(), words[1], words[2], words.size() == 4 ? words[3] : std::string()});
     }
 
     void ParsePlace(const std::vector<std::string>& words) {

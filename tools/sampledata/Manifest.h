@@ -14,7 +14,7 @@
 //   sound <path> [seconds=<s>] [channels=1|2] [rate=<hz>]
 //   clip <path> size=<w>x<h> frames=<n>
 //   font <path> [size=<pixels>] [face="..."]   "fonts\x.txt" is written to "fonts\LANG0\x.txt"
-//   loc <group> "<English text>"
+//   loc <group> "<English text>" ["<shown text>"]   shown: the text itself unless given
 //   place <scene> "<where>"            what exits to the scene ("Screen_02H1") say: "To <where>"
 //   text <path>                         the following lines verbatim, up to a line "end"
 // Paths are the game's logical names (backslashes, the game's case). A value may be put
@@ -126,6 +126,7 @@ struct FontEntry {
 struct LocEntry {
     Origin origin;
     std::string group, text;
+    std::string shown; // the language's text; empty: the English text itself
 };
 
 struct PlaceEntry {

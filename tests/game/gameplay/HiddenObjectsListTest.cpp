@@ -54,16 +54,16 @@ TEST_F(HiddenObjectsListTest, ALabelShowsItsItemAsItIsFound) {
     const Row rows[] = {
         {"ring", 1, 0, false, false, "ring", kToFind, "0", 0},
         {"ring", 1, 1, false, false, "ring", kFound, "1", 0},
-        {"vase", 3, 0, false, false, "vase(0/3)", kToFind, "0", 0},
-        {"vase", 3, 2, false, false, "vase(2/3)", kToFind, "0", 0},
-        {"vase", 3, 3, false, false, "vase(3/3)", kFound, "1", 0},
-        {"vase", 3, 2, false, true, "vase", kToFind, "0", 0},
+        {"pitcher", 3, 0, false, false, "pitcher(0/3)", kToFind, "0", 0},
+        {"pitcher", 3, 2, false, false, "pitcher(2/3)", kToFind, "0", 0},
+        {"pitcher", 3, 3, false, false, "pitcher(3/3)", kFound, "1", 0},
+        {"pitcher", 3, 2, false, true, "pitcher", kToFind, "0", 0},
         {"*bonus", 1, 0, false, false, "", kToFind, "0", 0},
         {"6", 3, 0, false, false, "666", kToFind, "0", 0},
         {"6", 3, 1, false, false, "666", kFound, "1", 1},
         {"#difference", 2, 1, false, false, "", kToFind, "0", 0},
         {"ring", 1, 0, true, false, "ring", kToFind, "0", 0},
-        {"vase", 3, 1, true, false, "vase(1/3)", kToFind, "0", 0},
+        {"pitcher", 3, 1, true, false, "pitcher(1/3)", kToFind, "0", 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.name) + " " + std::to_string(row.found) + "/" + std::to_string(row.count) +

@@ -402,21 +402,24 @@ const std::map<Chapter1Point, const char*> kGraphAt = {
     // in the tent; the tester's set-up in the ruins has moved the range finder on, so the
     // excavation has its second search; the ruins are open through the maze.
     {Chapter1Point::kAfterMaze, "8:7=0 12:11=0 16:14=1 17:14=0"},
-    // Everything of the chapter done but the first location's teapot and ladder: every scene
-    // is open only through a way back to it, or, from the camp on, through the tent's way to
-    // the river, where nothing is done yet.
-    {Chapter1Point::kEnd, "8:7=0 10:9=0 11:9=0 12:11=0 14:11=0 17:14=0 18:16=0,19=0,33=0 22:20=0"},
+    // Everything of the chapter done but the first location's teapot and ladder, and the
+    // mummy cave just entered (the crucifix lies there, its tester's bucket of water is to be
+    // poured): the ways from the first location to the cave are open, and from the camp on the
+    // tent's way to the river, where nothing is done yet; the rest only through a way back.
+    {Chapter1Point::kEnd, "8:7=0 10:9=0 12:11=0 16:14=1 17:14=0 18:33=0 22:20=0"},
 };
 
-// The inventory at the run's end, in order: the tester's grants of every scene entered, and
-// the rewards nothing used up (the fish hook of the tent's first search).
+// The inventory at the run's end, in order: the tester's grants of every scene entered (the
+// mummy cave's last), and the rewards nothing used up (the fish hook of the tent's first
+// search).
 const char* const kInventoryAtTheEnd =
     "inventory_wooden_bars inventory_slingshot inventory_wheel inventory_tin-opener inventory_chest_key "
     "inventrory_crystal_shard_cnt1 inventory_raw_gas inventory_lighter inventory_showel inventory_wire-cutter "
     "inventory_crane_handle inventory_knife inventory_firewood inventrory_crystal_shard_cnt5 inventory_stale_bread "
     "inventory_rusty_saber inventory_empty_teapot inventory_saw inventory_trowel inventory_torn_toy_bunny "
     "inventory_lockpick inventory_snowflake_puzzle inventory_bowl inventory_piece_of_coal inventory_lantern "
-    "inventory_bucket_with_sand inventory_wrench inventory_magnifying_glass inventory_fish-hook";
+    "inventory_bucket_with_sand inventory_wrench inventory_magnifying_glass inventory_fish-hook "
+    "inventory_bucket_with_water inventory_empty_bucket inventory_pick";
 
 class Chapter1RunFixture : public ::testing::Test {
 protected:

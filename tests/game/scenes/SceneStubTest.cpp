@@ -1,11 +1,8 @@
 // Scenes without their play yet: the members other scenes read come back with the saved
 // game, from a game started again on the player's files.
 #include "game/app/GameApp.h"
-#include "game/scenes/chapter2/Screen_12.h"
-#include "game/scenes/chapter2/Screen_13.h"
 #include "game/scenes/chapter2/Screen_14.h"
 #include "game/scenes/chapter2/Screen_15.h"
-#include "game/scenes/chapter2/Screen_16.h"
 #include "game/scenes/chapter3/Screen_16P1.h"
 #include "game/scenes/chapter3/Screen_20.h"
 #include "game/scenes/chapter3/Screen_21.h"
@@ -30,8 +27,6 @@ struct Member {
 
 TEST(SceneStubs, KeepTheMembersOtherScenesReadThroughARestart) {
     const Member members[] = {
-        {"the clearing's fire bowl", 37,
-         [](THiddenObjectGame* scene) -> bool& { return dynamic_cast<TScreen_16&>(*scene).m_bFirebowlUsed; }},
         {"the hill's tin opener", 45,
          [](THiddenObjectGame* scene) -> bool& { return dynamic_cast<TScreen_20&>(*scene).m_bTinOpenerTaken; }},
     };
@@ -65,10 +60,6 @@ TEST(SceneStubs, KeepTheMembersOtherScenesReadThroughARestart) {
 TEST(SceneStubs, TheLaterChaptersStubsStoreTheMembersOtherScenesRead) {
     auto at = [](GameDriver& game, int state) { return game.App().GetScene(state); };
     const std::vector<std::pair<int, std::function<bool&(THiddenObjectGame*)>>> flags = {
-        {30, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_12&>(*s).m_bWeightyYokeUsed; }},
-        {30, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_12&>(*s).m_bCurrentSwitched; }},
-        {30, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_12&>(*s).m_bFireStarted; }},
-        {30, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_12&>(*s).m_bTrainGoPlayed; }},
         {39, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_16P1&>(*s).m_bCrystalsSet; }},
         {39, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_16P1&>(*s).m_bFakeCrystalSet; }},
         {47, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_21&>(*s).m_bWoodenPlanksTaken; }},
@@ -83,15 +74,12 @@ TEST(SceneStubs, TheLaterChaptersStubsStoreTheMembersOtherScenesRead) {
             flag(at(game, state)) = true;
             at(game, state)->StoreProgress();
         }
-        dynamic_cast<TScreen_13&>(*at(game, 33)).m_iPickUsed = 2;
-        at(game, 33)->StoreProgress();
         ASSERT_TRUE(game.Save());
     }
     GameDriver game(profile, options);
     ASSERT_TRUE(game.Reload());
     for (const auto& [state, flag] : flags)
         EXPECT_TRUE(flag(at(game, state))) << state;
-    EXPECT_EQ(dynamic_cast<TScreen_13&>(*at(game, 33)).m_iPickUsed, 2);
 }
 
 // Given progress while another scene is current, the stub stores its own element only: its

@@ -9,6 +9,7 @@
 #include "game/panels/TutorialWindow.h"
 #include "game/panels/ZoomScreenFrame.h"
 #include "game/scenes/chapter1/Screen_01.h"
+#include "game/scenes/chapter3/Screen_20.h"
 #include "tests/game/TesterSetting.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/HintButton.h"
@@ -28,6 +29,8 @@ using namespace testing_support::steps;
 
 const int kFirstLocation = 7, kArrowBoard = 8, kCamp = 9, kHill = 45;
 const char* const kTelegaOut = "screen\\screen_01\\telega_out.xml";
+// Where the cart's way out ends in the sample data: off the widest screen.
+const float kCartAside = -640.f;
 
 // Where the tutorial's arrow points at each step (none at 8).
 const char* const kStepTargets[] = {"GAMEMENU_BookTarget", "journal_exit1", "wheel",
@@ -264,8 +267,9 @@ TEST_F(FirstLocation, TheCartStaysAsideAfterAReturnAndARestart) {
     RunSteps(*game, FirstLocationOpeningPath(TutorialAnswer::kNotOffered));
     RunSteps(*game, FirstLocationWheelPath());
     const std::string aside = game->Property("telega", "Left");
-    ASSERT_EQ(std::stof(aside), -330.f) << "rolled to the end of its way";
-    RunSteps(*game, {Wait(500), Press("Target_Screen_02"), UntilState(kCamp), Wait(1000), Press("Target_Back"),
+    ASSERT_EQ(std::stof(aside), kCartAside) << "rolled to the end of its way";
+    RunSteps(*game, {Wait(500), Press("Target_Screen_02"), UntilState(kCamp), Wait(600),
+                     Press("tr021_skip"), Wait(600), Press("Target_Back"),
                      UntilState(kFirstLocation), Wait(1000)});
     EXPECT_EQ(game->Property("telega", "Left"), aside) << "back from the camp";
     SaveAndReload();
@@ -295,7 +299,7 @@ TEST_F(FirstLocation, SavedWhileTheWheelsCloseUpClosesTheCartStillRollsAside) {
         if (Scene().m_bZoom2)
             RunSteps(*game, {Press("global_zoom_frame_close_button")});
         RunSteps(*game, {Wait(2000)});
-        EXPECT_EQ(std::stof(game->Property("telega", "Left")), -330.f);
+        EXPECT_EQ(std::stof(game->Property("telega", "Left")), kCartAside);
         RunSteps(*game, FirstLocationToCampPath());
         EXPECT_EQ(game->State(), kCamp);
     }
@@ -504,6 +508,9 @@ TEST_F(FirstLocation, OpenTasksOfTheLocation) {
         scene.m_bSlingshotUsed = scene.m_bTeapotTaken = false;
         SetBoard(0);
         c.progress(scene);
+        // The hill beyond the ladder has its own work (the coal waits from the start): done
+        // here, so that only the location's own steps count.
+        dynamic_cast<TScreen_20&>(*game->App().GetScene(45)).m_bCoalTaken = true;
         for (const char* item : {"inventory_slingshot", "inventory_wheel", "inventory_wooden_bars"})
             game->App().mInventory.RemoveItem(item);
         for (const char* item : c.carried)

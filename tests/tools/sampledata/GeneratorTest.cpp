@@ -197,7 +197,13 @@ TEST_F(GeneratedData, AFontLoadsAndMeasures) {
 TEST_F(GeneratedData, TheWorkbookTextAndClipAreThere) {
     hxLocalization table;
     ASSERT_TRUE(table.LoadWorkbook(Generated() + "loc.xml"));
-    EXPECT_NE(table.FindRow("Open the door", "scene_t_msg"), nullptr);
+    const hxLocRow* open = table.FindRow("Open the door", "scene_t_msg");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ((*open)[1], "Open the door");
+    // A text shown otherwise than its key.
+    const hxLocRow* close = table.FindRow("Close the door", "scene_t_msg");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ((*close)[1], "Shut it");
     EXPECT_NE(table.FindRow(platform::Utf8ToCp1252("Café"), "common"), nullptr);
     EXPECT_EQ(ReadFile(Generated() + "game.ini"), "[Links]\nSite=https://example.org/\n");
     std::string clip = ReadFile(Generated() + "video/intro.ogg");

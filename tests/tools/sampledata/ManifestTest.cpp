@@ -129,6 +129,7 @@ TEST(ManifestGrammar, BadLinesAreErrorsWithTheirLine) {
         {"# ok\ntext a.ini\nline", "has no line \"end\"", 2},
         {"end", "without a \"text\" line", 1},
         {"loc g \"open", "quote is not closed", 1},
+        {"loc g \"a\" \"b\" \"c\"", "expected loc <group>", 1},
     };
     for (const Case& c : cases) {
         Manifest m;
