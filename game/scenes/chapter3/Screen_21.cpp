@@ -99,6 +99,9 @@ void TScreen_21::RefreshSceneObjects() {
     if (hxWidget* nailDrawer = g_pHxManager ? g_pHxManager->FindWidgetIfAny("naildrawer") : nullptr)
         nailDrawer->SetPropertyByName("IgnoreMouseClicks", m_bCrystalOnTreeTaken ? "0" : "1", 0);
     SetVisible("crow", !m_bSeedsUsed);
+    // The fed bird has flown (an opened close-up shows its whole layout).
+    if (m_bSeedsUsed)
+        SetVisible("z1_Target_use_seeds", false);
     SetVisible("light_1", !m_bCrystalOnTreeTaken);
     SetVisible("light_3", !m_bCrystalOnTreeTaken);
     // The way into close-up 1 goes with the nail file.
