@@ -2,16 +2,7 @@
 
 namespace {
 
-const char* const kChair = "inventory_chair";
-const char* const kOvenfork = "inventory_ovenfork";
-const char* const kFlower = "inventory_daydream_flower";
-const char* const kTeaBrick = "inventory_tea_brick";
-const char* const kSleepingTea = "inventory_sleeping_tea";
-const char* const kCup = "inventrory_cup_of_water";
-const char* const kFan = "inventrory_fan";
-const char* const kKindling = "inventrory_kindling";
-const char* const kRedCandle = "inventory_red_candle";
-const char* const kBurningKindling = "inventory_burning_kindling";
+using namespace house_items;
 
 const char* const kNoFire = "I have to light a fire and boil water first.";
 

@@ -10,6 +10,20 @@
 #include <utility>
 #include <vector>
 
+// The items the house takes and gives, as the inventory names them.
+namespace house_items {
+constexpr const char* kChair = "inventory_chair";
+constexpr const char* kOvenfork = "inventory_ovenfork";
+constexpr const char* kFlower = "inventory_daydream_flower";
+constexpr const char* kTeaBrick = "inventory_tea_brick";
+constexpr const char* kSleepingTea = "inventory_sleeping_tea";
+constexpr const char* kCup = "inventrory_cup_of_water";
+constexpr const char* kFan = "inventrory_fan";
+constexpr const char* kKindling = "inventrory_kindling";
+constexpr const char* kRedCandle = "inventory_red_candle";
+constexpr const char* kBurningKindling = "inventory_burning_kindling";
+} // namespace house_items
+
 // ---- the cupboard ----
 
 // Locks 0, 1 and 2: true stands open.

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace house_items;
+
 const int kOwnState = 41, kVillage = 40;
 const int kZoomStove = 0, kZoomHatch = 1, kZoomCupboard = 2;
 
@@ -41,16 +43,6 @@ const char* const kLockClose[] = {"screen\\screen_18\\zoom_3\\lock1_close.xml",
                                   "screen\\screen_18\\zoom_3\\lock2_close.xml",
                                   "screen\\screen_18\\zoom_3\\lock3_close.xml"};
 
-const char* const kChair = "inventory_chair";
-const char* const kOvenfork = "inventory_ovenfork";
-const char* const kFlower = "inventory_daydream_flower";
-const char* const kTeaBrick = "inventory_tea_brick";
-const char* const kSleepingTea = "inventory_sleeping_tea";
-const char* const kCup = "inventrory_cup_of_water";
-const char* const kFan = "inventrory_fan";
-const char* const kKindling = "inventrory_kindling";
-const char* const kRedCandle = "inventory_red_candle";
-const char* const kBurningKindling = "inventory_burning_kindling";
 const char* const kCandleTarget = "z2_Target_use_candle_burning_kindling";
 const char* const kRoomPickables[] = {"chair_left", "ovenfork", "daydream_flower"};
 
