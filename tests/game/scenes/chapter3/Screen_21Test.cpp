@@ -101,6 +101,10 @@ TEST_F(TreeTest, TheBirdTheCrystalAndTheNailDrawerDrawThePlanks) {
     SaveAndReload();
     ASSERT_EQ(game.State(), kTree);
     EXPECT_EQ(IgnoresClicks("naildrawer"), "1");
+    game.Click("naildrawer");
+    game.AdvanceMs(600);
+    EXPECT_FALSE(Tree().m_bNaildrawerTaken);
+    EXPECT_FALSE(Carries("inventory_naildrawer"));
     EXPECT_TRUE(Visible("crystal_on_tree"));
 
     RunThrough(path, next, "carry inventory_poisonous_mistletoe to Target_use_nail-file_omella");
