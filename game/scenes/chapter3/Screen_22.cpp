@@ -93,6 +93,9 @@ void TScreen_22::RefreshSceneObjects() {
         for (const char* widget : {"z2_nameplate", "z2_nameplate_sh", "z2_text"})
             SetVisible(widget, false);
     SetVisible("z2_eye", m_bButterfliesUsed && m_bZoom2);
+    // An opened close-up shows its whole layout: the key shows once the frog lets it go.
+    if (!m_bButterfliesUsed)
+        SetVisible("z2_locker_key", false);
     if (m_bLanternTaken)
         for (const char* widget : {"lantern2_sh", "lantern2_l1", "lantern2_l2", "lantern2_l3", "lantern2_blik"})
             SetVisible(widget, false);

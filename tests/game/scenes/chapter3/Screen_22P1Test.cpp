@@ -193,6 +193,16 @@ TEST_F(StationClockTest, TurningAndDroppingAPieceAndTheSkip) {
     EXPECT_TRUE(Playing("screen\\Screen_22_P1\\win.xml"));
     EXPECT_TRUE(Visible("train_lever"));
     EXPECT_FALSE(Hints().m_bSkipMode);
+
+    // A saved piece is held on the boards; the key and the door stay as they were.
+    ASSERT_TRUE(game.Save());
+    EXPECT_EQ(SavedAttribute("Screen_22P1", "m_Cell0_bAlt"), "1");
+    EXPECT_EQ(SavedAttribute("Screen_22P1", "m_Cell4_rotate"), "2");
+    ReloadEdited("Screen_22P1", {{"m_Cell7_x", "9"}, {"m_Cell7_y", "-3"}, {"m_Cell7_rotate", "-5"}, {"m_Cell7_bAlt", "1"}});
+    ASSERT_EQ(game.State(), kStationClock);
+    ExpectCell(7, true, 2, 0, 3);
+    EXPECT_TRUE(Clock().m_bDoorOpened);
+    EXPECT_EQ(Clock().m_iCurState, 2);
 }
 
 // The key-in-the-lock flag is not saved: the keyhole's hand pointer in the saved game

@@ -112,6 +112,7 @@ TEST_F(StationHallTest, TheSkeletonTheDiaryTheFrogAndTheLantern) {
     next = 0;
     RunThrough(frog, next, "press Target_zoom_2");
     RunThrough(frog, next, "wait 1500 ms");
+    EXPECT_FALSE(Visible("z2_locker_key")) << "the frog guards it";
     game.Click(kFrogTarget);
     EXPECT_EQ(Message().rfind("How could I distract it?", 0), 0u);
     EXPECT_TRUE(Playing("screen\\Screen_22\\zoom_2\\click_frog.xml"));
