@@ -7,6 +7,8 @@
 #include "game/panels/ZoomScreenFrame.h"
 #include "game/scenes/chapter3/Screen_18.h"
 #include "game/scenes/chapter3/Screen_18H1.h"
+#include "game/scenes/chapter3/Screen_18P1.h"
+#include "game/scenes/chapter3/Screen_19.h"
 #include "platform/Random.h"
 #include "tests/game/scenes/chapter2/LocationTest.h"
 #include "tests/game/scenes/chapter3/Screen_18Paths.h"
@@ -88,7 +90,7 @@ TEST_F(HouseTest, FirstVisitThenTheWholeHouseByPresses) {
     EXPECT_TRUE(Visible("Particle_use_chair"));
     EXPECT_TRUE(Visible("Particle_zoom_3"));
     EXPECT_FALSE(Visible("Particle_zoom_1")) << "the stove waits for the oven fork";
-    EXPECT_FALSE(Visible("Target_Screen_18_h1")) << "the attic has nothing yet";
+    EXPECT_TRUE(Visible("Target_Screen_18_h1")) << "the attic's first search waits";
 
     // The room: the stove answers only once the oven fork is taken.
     const std::vector<DriverStep> room = HouseRoomPath();
@@ -235,6 +237,11 @@ TEST_F(HouseTest, FirstVisitThenTheWholeHouseByPresses) {
     // house has no open work and the hint points the way back.
     Run({Travel(kHouse), Grant("inventrory_cup_of_water", "Cup of Water")});
     ASSERT_EQ(game.State(), kHouse);
+    // The cellar door, the attic and the cellar answer for their own work in their tests:
+    // here they have none left.
+    Install<AnsweringScene<TScreen_18P1>>(kCellarDoor);
+    Install<AnsweringScene<TScreen_18H1>>(kAttic);
+    Install<AnsweringScene<TScreen_19>>(kCellar);
     EXPECT_FALSE(OpenWork(House()));
     const HintAnswer answer = Hint();
     EXPECT_FALSE(answer.used);
