@@ -62,11 +62,6 @@ TSearch SecondSearch() {
     return search;
 }
 
-void Stop(const char* path) {
-    if (AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr)
-        animation->Stop();
-}
-
 } // namespace
 
 TScreen_16H1::TScreen_16H1()
@@ -204,7 +199,7 @@ void TScreen_16H1::OnPineBranchBurnt(void*) { PlayLooping(kSmokeLoop); }
 void TScreen_16H1::OnHiddenObjectClick(hxWidget* sender) {
     const std::string name = sender ? sender->GetName() : std::string();
     if (name == "i_smoke") {
-        Stop(kSmokeLoop);
+        StopAnimation(kSmokeLoop);
     } else if (name == kFirebowlObject) {
         m_bFireBowlTaken = true;
         RefreshSceneObjects();

@@ -46,11 +46,6 @@ bool PairLoads(int lo, int hi) {
     return g_pHxAnimationRegistry->GetAnimation(RitualPairFile(lo, hi)) != nullptr;
 }
 
-void StopAnimation(const std::string& path) {
-    if (AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr)
-        animation->Stop();
-}
-
 } // namespace
 
 TScreen_16P1::TScreen_16P1() : TMiniGameScene(StoryScene(kRitual), "screen\\Screen_16_p1\\layout.xml", kClearing) {

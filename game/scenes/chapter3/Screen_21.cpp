@@ -33,11 +33,6 @@ const char* const kMainPickables[] = {"mistletoe", "crystal_on_tree", "naildrawe
 const char* const kSparkles[] = {"Particle_info1", "Particle_take_omella", "Particle_use_naildrawer",
                                  "Particle_use_nail-file_omella", "Particle_zoom_1"};
 
-void Stop(const char* path) {
-    if (AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr)
-        animation->Stop();
-}
-
 } // namespace
 
 TScreen_21::TScreen_21() : TLocationScene(StoryScene(kTree), "screen\\Screen_21\\layout.xml") {
@@ -135,7 +130,7 @@ void TScreen_21::OnTargetObjectClick(const std::string& target) {
             PlayOnce(kBirdClick);
         } else if (held == kSeeds) {
             m_bSeedsUsed = true;
-            Stop(kBirdLoop);
+            StopAnimation(kBirdLoop);
             PlayOnce(kUseSeeds);
             UseUp(kSeeds);
             RemoveTargetObject(target);
