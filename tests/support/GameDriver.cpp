@@ -55,7 +55,7 @@ public:
     bool Draw() override {
         Zestra::WidgetManager* manager = GetWidgetManager();
         Zestra::Image* screen = manager ? manager->screenImage : nullptr;
-        if (seen || !screen)
+        if (seen || paintEveryFrame || !screen)
             return GameApp::Draw();
         Zestra::Image sink;
         sink.width = screen->width;
@@ -76,6 +76,7 @@ public:
 
     // Set while a test asks for the frame.
     bool seen = false;
+    bool paintEveryFrame = false;
     // The window the game plays in when it is the headless one.
     platform::HeadlessWindowService* headless = nullptr;
 };
@@ -253,6 +254,7 @@ void GameDriver::Start(std::shared_ptr<GameProfile> profile, Options options) {
     ASSERT_FALSE(start.ended) << "the game did not start on " << options.dataFolder;
     auto game = std::make_unique<DrivenGame>(start.editorMode);
     game->headless = p.real ? nullptr : &p.window;
+    game->paintEveryFrame = options.paintEveryFrame;
     p.app = std::move(game);
     StartGame(*p.app, start);
     platform::Srand(options.seed);

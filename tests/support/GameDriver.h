@@ -63,6 +63,9 @@ public:
         // A real window service (SDL under xvfb-run) in place of the headless one; the
         // input methods add their messages to what it delivers.
         platform::WindowService* window = nullptr;
+        // The loop's own frames painted with their pixels, as the program paints them (for
+        // timing what the game does while a player looks), not only the ones a test asks for.
+        bool paintEveryFrame = false;
     };
 
     // A fresh profile unless one is given (a later run on the same player's files).
