@@ -6,12 +6,16 @@
 #include "engine/ui/hxWidget.h"
 #include "framework/Utilities.h"
 #include "framework/files/FileNames.h"
+#include "framework/files/GroupFileSystem.h"
 #include "framework/files/XmlFile.h"
 
 #include <tinyxml.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -25,7 +29,7 @@ const uint32_t kMaxLayoutBytes = 64u << 20;
 
 hxLayoutsClearedHook g_layoutsCleared = nullptr;
 
-bool ParseLayout(const std::string& file, TiXmlDocument& doc) {
+bool ReadLayout(const std::string& file, TiXmlDocument& doc) {
     std::string text;
     if (!Zestra::ReadDataFile(file, text, kMaxLayoutBytes)) {
         Zestra::WarningPrintf("LoadLayout(%s): cannot read the file\n", file.c_str());
@@ -40,6 +44,39 @@ bool ParseLayout(const std::string& file, TiXmlDocument& doc) {
         return false;
     }
     return true;
+}
+
+// Layouts parsed from a data folder that does not change while the process runs (a test
+// program's generated data), kept by name: panels load theirs at every scene entry.
+struct KeptLayouts {
+    std::mutex lock;
+    std::string folder;
+    std::map<std::string, std::shared_ptr<const TiXmlDocument>> documents;
+};
+
+std::shared_ptr<const TiXmlDocument> ParseLayout(const std::string& file) {
+    static KeptLayouts kept;
+    const std::string folder = Zestra::UnchangingFolderInUse();
+    const std::string key = Zestra::StringToUpper(file);
+    if (!folder.empty()) {
+        std::lock_guard<std::mutex> guard(kept.lock);
+        if (kept.folder != folder) {
+            kept.folder = folder;
+            kept.documents.clear();
+        }
+        auto found = kept.documents.find(key);
+        if (found != kept.documents.end())
+            return found->second;
+    }
+    auto doc = std::make_shared<TiXmlDocument>();
+    if (!ReadLayout(file, *doc))
+        return nullptr;
+    if (!folder.empty()) {
+        std::lock_guard<std::mutex> guard(kept.lock);
+        if (kept.folder == folder)
+            kept.documents.emplace(key, doc);
+    }
+    return doc;
 }
 
 void ReportBadElement(const std::string& file, const TiXmlElement* element, const char* what) {
@@ -66,10 +103,10 @@ const char* hxManager::WidgetName(hxWidget* widget) { return widget->GetName(); 
 
 bool hxManager::LoadLayout(const std::string& file, bool loadScreenProperties) {
     float started = hxGetGameTime();
-    TiXmlDocument doc;
-    if (!ParseLayout(file, doc))
+    const std::shared_ptr<const TiXmlDocument> doc = ParseLayout(file);
+    if (!doc)
         return false;
-    const TiXmlElement* root = doc.FirstChildElement("WidgetLayout");
+    const TiXmlElement* root = doc->FirstChildElement("WidgetLayout");
     if (!root) {
         Zestra::WarningPrintf("LoadLayout(%s): no \"WidgetLayout\"\n", file.c_str());
         return false;
@@ -237,10 +274,10 @@ std::string hxManager::FindLayoutOfWidget(std::string_view name) const {
 int hxManager::SpawnParticleTrail() {
     int n = nextTrailNumber_;
     Zestra::DebugPrintf("fileName = %s %d\n", kTrailTemplate, n);
-    TiXmlDocument doc;
-    if (!ParseLayout(kTrailTemplate, doc))
+    const std::shared_ptr<const TiXmlDocument> doc = ParseLayout(kTrailTemplate);
+    if (!doc)
         return 0;
-    const TiXmlElement* root = doc.FirstChildElement("WidgetLayout");
+    const TiXmlElement* root = doc->FirstChildElement("WidgetLayout");
     if (!root)
         return 0;
     if (!root->Attribute("version")) {

@@ -44,6 +44,7 @@ struct State {
     std::vector<FileTableEntry> entries;
     size_t sortedCount = 0;
     bool initialised = false;
+    bool unchanging = false; // made of the folder declared unchanging
     uint64_t generation = 0;
     GroupFileSystemStats stats;
 };
@@ -268,15 +269,17 @@ bool TakeKeptScan(const std::string& folder, State& s) {
     s.sortedCount = s.entries.size();
     s.stats = kept.stats;
     s.initialised = true;
+    s.unchanging = true;
     ++s.generation;
     return true;
 }
 
-void KeepScan(const std::string& folder, const State& s) {
+void KeepScan(const std::string& folder, State& s) {
     KeptScan& kept = TheKeptScan();
     std::lock_guard<std::mutex> guard(kept.lock);
     if (kept.folder.empty() || folder != kept.folder)
         return;
+    s.unchanging = true;
     kept.archivePaths = s.archivePaths;
     kept.entries = s.entries;
     for (FileTableEntry& entry : kept.entries) {
@@ -341,6 +344,7 @@ void InitGroupFileSystem(const std::string& folder) {
     s.sortedCount = s.entries.size();
     s.stats = fresh.stats;
     s.initialised = true;
+    s.unchanging = false;
     ++s.generation;
     KeepScan(folder, s);
 }
@@ -352,7 +356,14 @@ void ReleaseGroupFileSystem() {
     s.archivePaths.clear();
     s.sortedCount = 0;
     s.initialised = false;
+    s.unchanging = false;
     ++s.generation;
+}
+
+std::string UnchangingFolderInUse() {
+    State& s = TheState();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.initialised && s.unchanging ? s.baseFolder : std::string();
 }
 
 std::string GetGroupBaseFolder() {

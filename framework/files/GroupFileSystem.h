@@ -46,6 +46,9 @@ void InitGroupFileSystem(const std::string& folder);
 // data): the first InitGroupFileSystem on it scans it, later ones reuse that table. An
 // empty folder forgets it.
 void SetUnchangingDataFolder(const std::string& folder);
+// The folder of the table in use when it is the one declared unchanging, else empty: what
+// a reader makes of its files (parsed layouts, decoded pictures) may be kept under it.
+std::string UnchangingFolderInUse();
 void ReleaseGroupFileSystem();
 // The folder given to InitGroupFileSystem, with its trailing separator.
 std::string GetGroupBaseFolder();

@@ -163,7 +163,7 @@ MemoryImage* ImageRegistry::LoadImageFile(const std::string& path, bool commit) 
         return nullptr;
     MemoryImage* image = ImageHost::CreateSurfaceImage(app_);
     image->filePath = path;
-    image->SetBits(file->pixels.get(), file->width, file->height, commit);
+    image->TakeBits(std::move(file->pixels), file->width, file->height, commit);
     return image;
 }
 
@@ -175,8 +175,8 @@ void ImageRegistry::CreateImageWithMask(const std::string& path, MemoryImage*& i
         return;
     image = ImageHost::CreateSurfaceImage(app_);
     image->filePath = path;
-    image->SetBits(file->pixels.get(), file->width, file->height, true);
     mask = HitMask::CreateFromImage(*file);
+    image->TakeBits(std::move(file->pixels), file->width, file->height, true);
 }
 
 MemoryImage* ImageRegistry::CopyImageRegion(const IntRect& rect, Image* image) {

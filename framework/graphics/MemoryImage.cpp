@@ -416,6 +416,20 @@ void MemoryImage::SetBits(const uint32_t* argb, int w, int h, bool commit) {
         RecomputeAlphaFlags();
 }
 
+void MemoryImage::TakeBits(std::unique_ptr<uint32_t[]> argb, int w, int h, bool commit) {
+    FreePalette();
+    width = w;
+    height = h;
+    const size_t n = PixelCount();
+    if (n > kMaxPixels)
+        throw std::bad_alloc();
+    bits_ = std::move(argb);
+    bits_[n] = kGuard;
+    MarkBitsChanged();
+    if (commit)
+        RecomputeAlphaFlags();
+}
+
 void MemoryImage::Create(int w, int h) {
     bits_.reset();
     FreePalette();

@@ -81,6 +81,9 @@ public:
     virtual void DeleteNativeData();
     virtual void Clear();
     virtual void SetBits(const uint32_t* argb, int width, int height, bool commit);
+    // The same with the buffer itself, which must hold width x height + 1 words (a decoded
+    // picture's: ImageLib::Image::Allocate leaves the spare word).
+    void TakeBits(std::unique_ptr<uint32_t[]> argb, int width, int height, bool commit);
     // Opaque pixels from a 4:2:0 video frame (one U and one V sample per 2 x 2 pixels).
     virtual void SetBitsFromYUV420(int width, int height, const uint8_t* yPlane, int yPitch, const uint8_t* uPlane,
                                    int uPitch, const uint8_t* vPlane, int vPitch);

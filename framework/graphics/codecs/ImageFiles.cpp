@@ -1,9 +1,15 @@
 // Finding an image file among the formats, joining it with its "_" alpha image, and
 // the loaders that open files.
 #include "framework/MissingData.h"
+#include "framework/files/FileNames.h"
+#include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/codecs/GroupFileSource.h"
 #include "framework/graphics/codecs/ImageLib.h"
 
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
 #include <strings.h>
 
 namespace ImageLib {
@@ -105,7 +111,52 @@ std::unique_ptr<Image> FindImageByName(const std::string& name, bool withAlpha) 
 
 } // namespace
 
+namespace {
+
+// Pictures decoded from a data folder that does not change while the process runs (a test
+// program's generated data), kept by name up to a budget: every game a test program
+// starts decodes the same start pictures again. A load gets its own copy.
+struct KeptPictures {
+    static constexpr size_t kBudgetBytes = size_t(64) << 20;
+    std::mutex lock;
+    std::string folder;
+    size_t bytes = 0;
+    std::map<std::string, std::shared_ptr<const Image>> pictures;
+};
+
+KeptPictures& ThePictures() {
+    static KeptPictures kept;
+    return kept;
+}
+
+std::unique_ptr<Image> CopyOf(const Image& image) {
+    auto copy = std::make_unique<Image>();
+    copy->Allocate(image.width, image.height);
+    std::memcpy(copy->pixels.get(), image.pixels.get(), image.PixelCount() * sizeof(uint32_t));
+    return copy;
+}
+
+std::string KeyOf(const std::string& name, bool withAlpha) {
+    return Zestra::StringToUpper(name) + (withAlpha ? "|A" : "|") + std::to_string(AlphaImageColor);
+}
+
+} // namespace
+
 std::unique_ptr<Image> LoadImageByName(const std::string& name, bool withAlpha) {
+    const std::string folder = Zestra::UnchangingFolderInUse();
+    KeptPictures& kept = ThePictures();
+    const std::string key = folder.empty() ? std::string() : KeyOf(name, withAlpha);
+    if (!folder.empty()) {
+        std::lock_guard<std::mutex> guard(kept.lock);
+        if (kept.folder != folder) {
+            kept.folder = folder;
+            kept.pictures.clear();
+            kept.bytes = 0;
+        }
+        auto found = kept.pictures.find(key);
+        if (found != kept.pictures.end())
+            return CopyOf(*found->second);
+    }
     std::unique_ptr<Image> found;
     {
         // The formats and the alpha image are tried in turn: only a name none of them
@@ -113,8 +164,17 @@ std::unique_ptr<Image> LoadImageByName(const std::string& name, bool withAlpha) 
         Zestra::QuietLookups quiet;
         found = FindImageByName(name, withAlpha);
     }
-    if (!found)
+    if (!found) {
         Zestra::ReportMissing(Zestra::MissingKind::kFile, name);
+        return found;
+    }
+    const size_t bytes = found->PixelCount() * sizeof(uint32_t);
+    if (!folder.empty()) {
+        std::lock_guard<std::mutex> guard(kept.lock);
+        if (kept.folder == folder && kept.bytes + bytes <= KeptPictures::kBudgetBytes &&
+            kept.pictures.emplace(key, CopyOf(*found)).second)
+            kept.bytes += bytes;
+    }
     return found;
 }
 

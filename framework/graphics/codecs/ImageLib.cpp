@@ -9,7 +9,7 @@ uint32_t AlphaImageColor = 0xFFFFFF;
 void Image::Allocate(int w, int h) {
     width = w > 0 ? w : 0;
     height = h > 0 ? h : 0;
-    pixels.reset(new uint32_t[PixelCount() ? PixelCount() : 1]);
+    pixels.reset(new uint32_t[PixelCount() + 1]);
 }
 
 int MemorySource::Read(void* buffer, int count) {

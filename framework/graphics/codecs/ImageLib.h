@@ -17,7 +17,8 @@ public:
     Image& operator=(const Image&) = delete;
     virtual ~Image() = default;
 
-    // Sets the size and allocates the pixels (left uninitialised).
+    // Sets the size and allocates the pixels (left uninitialised), with one spare word past
+    // the last: a memory image takes the buffer over and keeps its end marker there.
     void Allocate(int w, int h);
     size_t PixelCount() const { return size_t(width) * size_t(height); }
 

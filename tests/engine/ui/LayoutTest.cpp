@@ -421,3 +421,28 @@ TEST_F(Layouts, DeletingAWidgetTakesItsWholeChainChildrenFirst) {
     EXPECT_EQ(order.back(), "made");
     EndUpdate();
 }
+
+// A layout of a folder declared unchanging is read once and loaded from what was parsed
+// (panels load theirs at every scene entry); any other folder's file is read anew.
+TEST_F(Layouts, LayoutsOfAnUnchangingFolderAreParsedOnce) {
+    testing_support::TempDir plain;
+    for (testing_support::TempDir* folder : {&dir, &plain})
+        folder->Write("panel.xml", "<?xml ?><WidgetLayout version=\"1\">" +
+                                       Widget("Probe", "knob", nullptr, Prop("Text", "first")) + "</WidgetLayout>");
+    Zestra::SetUnchangingDataFolder(dir.Path());
+    for (testing_support::TempDir* folder : {&dir, &plain}) {
+        SCOPED_TRACE(folder == &dir ? "unchanging" : "plain");
+        Zestra::InitGroupFileSystem(folder->Path());
+        ASSERT_TRUE(g_pHxManager->LoadLayout("panel.xml", false));
+        EXPECT_EQ(Find("knob")->text, "first");
+        g_pHxManager->UnloadLayout("panel.xml");
+        folder->Write("panel.xml", "<?xml ?><WidgetLayout version=\"1\">" +
+                                       Widget("Probe", "knob", nullptr, Prop("Text", "later")) + "</WidgetLayout>");
+        ASSERT_TRUE(g_pHxManager->LoadLayout("panel.xml", false));
+        EXPECT_EQ(Find("knob")->text, folder == &dir ? "first" : "later");
+        g_pHxManager->UnloadLayout("panel.xml");
+        EndUpdate();
+    }
+    Zestra::SetUnchangingDataFolder(std::string());
+    Zestra::ReleaseGroupFileSystem();
+}

@@ -140,3 +140,27 @@ TEST(ImageFiles, RegistryLoadsSharedImagesOnceWithTheirMasks) {
     EXPECT_EQ(a.shared->refCount, 2);
     Zestra::ReleaseGroupFileSystem();
 }
+
+// A folder declared unchanging has its pictures decoded once: a load after the file
+// changed still gets the first pixels, each load its own copy of them; any other folder
+// is decoded anew.
+TEST(ImageFiles, PicturesOfAnUnchangingFolderAreDecodedOnce) {
+    testing_support::TempDir kept, plain;
+    for (const testing_support::TempDir* dir : {&kept, &plain})
+        WriteImage(*dir, "bg.png", 2, 0xFF102030);
+    Zestra::SetUnchangingDataFolder(kept.Path());
+    for (const testing_support::TempDir* dir : {&kept, &plain}) {
+        SCOPED_TRACE(dir == &kept ? "unchanging" : "plain");
+        Zestra::InitGroupFileSystem(dir->Path());
+        auto first = ImageLib::LoadImageByName("bg", true);
+        ASSERT_TRUE(first);
+        first->pixels[0] = 0; // a caller's own copy
+        WriteImage(*dir, "bg.png", 2, 0xFF405060);
+        auto second = ImageLib::LoadImageByName("bg", true);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->pixels[0], dir == &kept ? 0xFF102030u : 0xFF405060u);
+        EXPECT_EQ(second->pixels[1], second->pixels[0]);
+    }
+    Zestra::SetUnchangingDataFolder(std::string());
+    Zestra::ReleaseGroupFileSystem();
+}
