@@ -7,6 +7,9 @@
 // The sanitizer runtime's hook interface (its header is not always installed).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
                                                          void (*onFree)(const volatile void*));
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
 #endif
 
 namespace testing_support {
@@ -41,5 +44,13 @@ AllocationCounter::AllocationCounter() : start_(allocations) {
 AllocationCounter::~AllocationCounter() { --counting; }
 
 long AllocationCounter::Count() const { return allocations - start_; }
+
+size_t AllocationCounter::LiveHeapBytes() {
+#ifdef COUNTS_ALLOCATIONS
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
 
 } // namespace testing_support

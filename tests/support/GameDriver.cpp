@@ -280,6 +280,9 @@ void GameDriver::Step() {
     // sleeping before each one.
     parts_->clock.Advance(10);
     parts_->app->RunUntilUpdate();
+    // The test's own calls between steps (a state set) run at the loop's top level, where
+    // the program's loop returns between its steps: what they queued for deletion goes now.
+    parts_->app->ProcessDeferredDeletes();
 }
 
 void GameDriver::RunFrames(int n) {
