@@ -9,6 +9,7 @@
 namespace testing_support {
 
 // A scene's member: before a step it must be at least the value; after a step it is the value.
+// A member no save keeps is named as the scene names it ("SelectedPlace").
 struct StoryMember {
     int state = 0;
     std::string name;
@@ -79,6 +80,9 @@ const StoryTable& GameStory();
 // Changed copies, each a rule as first written, before the game's own repair.
 // The hill's firewood taken after the second saw stroke closes the saw's close-up for good.
 StoryTable WithFirewoodClosingTheSaw(StoryTable table);
+// The forest's way into the maze leads to the clearing once the caves have fallen in, though
+// the ruins behind the maze may still hold the crane handle.
+StoryTable WithTheMazeClosedByTheRockfall(StoryTable table);
 // The range-finder's "all controls right" is lost to a save before the win comes.
 StoryTable WithRangeFinderWinNotSaved(StoryTable table);
 // The key put into the clock's locker is lost to a save before it is turned.
