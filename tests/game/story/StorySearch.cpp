@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <random>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -65,11 +66,11 @@ struct Step {
     std::vector<int> after;
     std::vector<int> needs, oneOf;
     std::vector<Count> uses, gives;
-    std::vector<Count> requires; // member index, value
+    std::vector<Count> needsMembers; // member index, value
     std::vector<Count> sets;
-    std::vector<int> through;    // places, its own closed ones included
-    std::vector<int> closes;     // places
-    uint64_t unsavedSets = 0;    // members it sets that no save keeps
+    std::vector<int> through; // places, its own closed ones included
+    std::vector<int> closes;  // places
+    uint64_t unsavedSets = 0; // members it sets that no save keeps
     bool touchesUnsaved = false;
     int state = 0;
     std::vector<int> startsEnclosure; // enclosure indexes
@@ -185,15 +186,15 @@ struct StorySearch::Impl {
             }
             for (const std::string& item : row.gives)
                 s.gives.push_back({Item(item), 0});
-            for (const StoryMember& m : row.requires)
-                Add(s.requires, Member(m.state, m.name), m.value);
+            for (const StoryMember& m : row.needsMembers)
+                Add(s.needsMembers, Member(m.state, m.name), m.value);
             for (const StoryMember& m : row.sets) {
                 const int index = Member(m.state, m.name);
                 Add(s.sets, index, m.value);
                 if (memberUnsaved[size_t(index)])
                     s.unsavedSets |= uint64_t(1) << index;
             }
-            for (const Count& r : s.requires)
+            for (const Count& r : s.needsMembers)
                 if (memberUnsaved[size_t(r.index)])
                     s.touchesUnsaved = true;
             if (s.unsavedSets)
@@ -243,7 +244,7 @@ struct StorySearch::Impl {
                 onlyGiver(item);
             for (const Count& u : s.uses)
                 onlyGiver(u.index);
-            for (const Count& r : s.requires) {
+            for (const Count& r : s.needsMembers) {
                 int only = -1, count = 0;
                 for (const Count& setter : setters[size_t(r.index)])
                     if (setter.amount >= r.amount) {
@@ -368,7 +369,7 @@ struct StorySearch::Impl {
         for (const Count& u : s.uses)
             if (v.carried[size_t(u.index)] < u.amount)
                 return false;
-        for (const Count& r : s.requires)
+        for (const Count& r : s.needsMembers)
             if (v.members[size_t(r.index)] < r.amount)
                 return false;
         for (int place : s.through)
@@ -397,6 +398,20 @@ struct StorySearch::Impl {
             if (conflict[i].Has(t) && !state.done.Has(t))
                 return false;
         return true;
+    }
+
+    State Taken(State state, size_t i) const {
+        state.done.Set(i);
+        state.lost &= ~steps[i].unsavedSets;
+        return state;
+    }
+
+    // The game as a save keeps it: the members no save keeps are gone.
+    State Reloaded(State state) const {
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (state.done.Has(i))
+                state.lost |= steps[i].unsavedSets;
+        return state;
     }
 
     uint32_t Visit(const State& state, uint32_t from, int step) {
@@ -431,19 +446,10 @@ struct StorySearch::Impl {
                 }
             if (safe != SIZE_MAX)
                 enabled = {safe};
-            for (size_t i : enabled) {
-                State next = state;
-                next.done.Set(i);
-                next.lost &= ~steps[i].unsavedSets;
-                Visit(next, uint32_t(k), int(i));
-            }
+            for (size_t i : enabled)
+                Visit(Taken(state, i), uint32_t(k), int(i));
             if (reloads) {
-                uint64_t kept = 0;
-                for (size_t i = 0; i < steps.size(); ++i)
-                    if (state.done.Has(i))
-                        kept |= steps[i].unsavedSets;
-                State loaded = state;
-                loaded.lost |= kept;
+                const State loaded = Reloaded(state);
                 if (!(loaded == state))
                     Visit(loaded, uint32_t(k), kReload);
             }
@@ -471,6 +477,47 @@ StorySearch::StorySearch(const StoryTable& table, bool reloads) : impl_(std::mak
 
 StorySearch::~StorySearch() = default;
 
+size_t StorySearch::Playable(const std::vector<std::string>& order) const {
+    const Impl& impl = *impl_;
+    State state;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (order[k] == "reload") {
+            state = impl.Reloaded(state);
+            continue;
+        }
+        const size_t i = size_t(impl.StepNamed(order[k]));
+        if (!impl.Enabled(state, impl.See(state), i))
+            return k;
+        state = impl.Taken(state, i);
+    }
+    return order.size();
+}
+
+std::vector<std::string> StorySearch::RandomPlay(unsigned seed) const {
+    const Impl& impl = *impl_;
+    std::mt19937 draw(seed);
+    std::vector<std::string> order;
+    State state;
+    while (!state.done.Has(size_t(impl.end))) {
+        const Impl::View v = impl.See(state);
+        std::vector<size_t> enabled;
+        for (size_t i = 0; i < impl.steps.size(); ++i)
+            if (impl.Enabled(state, v, i))
+                enabled.push_back(i);
+        if (enabled.empty())
+            break;
+        if (impl.reloads && draw() % 8 == 0) {
+            state = impl.Reloaded(state);
+            order.push_back("reload");
+            continue;
+        }
+        const size_t i = enabled[draw() % enabled.size()];
+        state = impl.Taken(state, i);
+        order.push_back(impl.table.steps[i].id);
+    }
+    return order;
+}
+
 void StorySearch::Watch(const std::string& step) { impl_->visible[size_t(impl_->StepNamed(step))] = true; }
 
 void StorySearch::Run() { impl_->Run(); }
@@ -490,7 +537,8 @@ std::vector<std::string> StorySearch::ShortestDeadOrder() const {
             continue;
         std::vector<std::string> order;
         for (uint32_t at = uint32_t(k); impl.parent[at] != UINT32_MAX; at = impl.parent[at])
-            order.push_back(impl.parentStep[at] == kReload ? "reload" : impl.table.steps[size_t(impl.parentStep[at])].id);
+            order.push_back(impl.parentStep[at] == kReload ? "reload"
+                                                           : impl.table.steps[size_t(impl.parentStep[at])].id);
         std::reverse(order.begin(), order.end());
         return order;
     }

@@ -20,6 +20,14 @@ public:
     StorySearch(const StorySearch&) = delete;
     StorySearch& operator=(const StorySearch&) = delete;
 
+    // How many steps of the order can be taken one after the other from a new game ("reload"
+    // for a reload); the order's length when all of them can.
+    size_t Playable(const std::vector<std::string>& order) const;
+
+    // One play with no search: from a new game each step drawn from all the steps the table
+    // allows then (and, with reloads, now and then a reload), until none is left.
+    std::vector<std::string> RandomPlay(unsigned seed) const;
+
     // Steps that a claim below is about: they are never taken without branching.
     void Watch(const std::string& step);
     void Run();

@@ -67,7 +67,7 @@ TEST(StorySearch, AReloadDropsWhatNoSaveKeeps) {
     table.steps = {Step("2:press", {}), Step("2:win", {"2:press"})};
     table.Find("2:press")->sets = {{2, "m_bAllRight", 1}};
     table.Find("2:press")->closes = {{StoryGateKind::kTargetRemoved, {2, "button"}}};
-    table.Find("2:win")->requires = {{2, "m_bAllRight", 1}};
+    table.Find("2:win")->needsMembers = {{2, "m_bAllRight", 1}};
     table.end = "2:win";
     for (bool gone : {false, true}) {
         SCOPED_TRACE(gone ? "the button gone" : "the button stays");
@@ -104,6 +104,35 @@ TEST(StoryTable, EveryRowNamesItsSceneAndStepsThatExistAndEveryItemHasASource) {
                 EXPECT_TRUE(given.count(item)) << step.id << ": nothing gives " << item;
     }
     EXPECT_TRUE(table.Find(table.end));
+}
+
+// Plays drawn at random among every step the table allows, reloads among them, all reach the
+// end (the searches' reduction is checked against plays without it); with a rule as first
+// written some do not.
+TEST(StorySearch, RandomPlaysWithoutTheReductionAgree) {
+    auto stuck = [](const StoryTable& table) {
+        StorySearch search(table, true);
+        int count = 0;
+        for (unsigned seed = 1; seed <= 200; ++seed)
+            if (search.RandomPlay(seed).back() != table.end)
+                ++count;
+        return count;
+    };
+    EXPECT_EQ(stuck(GameStory()), 0);
+    EXPECT_GT(stuck(WithFirewoodClosingTheSaw(GameStory())), 0);
+    EXPECT_GT(stuck(WithLockerKeyNotSaved(GameStory())), 0);
+}
+
+// The rows in the table's order are one play of the story, from a new game to its end.
+TEST(StoryTable, ItsRowsInOrderPlayTheStory) {
+    const StoryTable& table = GameStory();
+    std::vector<std::string> order;
+    for (const StoryStep& step : table.steps)
+        order.push_back(step.id);
+    StorySearch search(table, false);
+    const size_t played = search.Playable(order);
+    EXPECT_EQ(played, order.size()) << "stops at " << (played < order.size() ? order[played] : "");
+    EXPECT_EQ(order.back(), table.end);
 }
 
 // From a new game the end stays reachable whatever order the player takes the steps in;
@@ -174,14 +203,23 @@ INSTANTIATE_TEST_SUITE_P(
     Story, StoryVariants,
     ::testing::Values(
         // The firewood taken between the second and the third stroke: the saw never comes.
-        Variant{"FirewoodClosingTheSaw", WithFirewoodClosingTheSaw, true, 114,
+        Variant{"FirewoodClosingTheSaw",
+                WithFirewoodClosingTheSaw,
+                true,
+                114,
                 {"45:saw_handle", "45:strokes", "45:firewood"}},
         // The levee cut before the ruins' crane handle is taken: the camp's shard is lost.
-        Variant{"MazeClosedByTheRockfall", WithTheMazeClosedByTheRockfall, true, 61,
+        Variant{"MazeClosedByTheRockfall",
+                WithTheMazeClosedByTheRockfall,
+                true,
+                61,
                 {"46:take", "20:magnifier", "18:eyes_and_code", "19:rings", "33:spring", "33:snowflake", "33:cross",
                  "15:cross", "24:lock", "25:board", "25:moss", "25:rope", "28:search1", "26:levee", "33:rockfall"}},
         // A save while the five right controls play their first animation.
-        Variant{"RangeFinderWinNotSaved", WithRangeFinderWinNotSaved, false, 46,
+        Variant{"RangeFinderWinNotSaved",
+                WithRangeFinderWinNotSaved,
+                false,
+                46,
                 {"46:sign_and_ring", "46:controls", "reload"}},
         // A save with the locker key in its lock, not yet turned.
         Variant{"LockerKeyNotSaved", WithLockerKeyNotSaved, false, 108, {"48:frog", "49:key_in", "reload"}}),

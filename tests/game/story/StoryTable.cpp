@@ -23,7 +23,7 @@ public:
     Row& Uses(Names items) { return Add(step_.uses, items); }
     Row& Gives(Names items) { return Add(step_.gives, items); }
     Row& Requires(int state, const char* member, int value = 1) {
-        step_.requires.push_back({state, member, value});
+        step_.needsMembers.push_back({state, member, value});
         return *this;
     }
     Row& Sets(int state, const char* member, int value = 1) {
@@ -54,13 +54,13 @@ const StoryGateKind kWhileFalse = StoryGateKind::kWayWhileFalse;
 
 // Places the story closes for good, and the steps that need them.
 const int kCamp = 9, kForest = 14, kTent = 20, kRiver = 23, kMummyCave = 33, kClearing = 37, kHill = 45;
-const char* const kCampCloseUp3 = "Target_zoom_3";   // shown while the range-finder is unsolved
-const char* const kTentCloseUp3 = "Target_zoom_3";   // removed once the rings lock has begun
+const char* const kCampCloseUp3 = "Target_zoom_3";    // shown while the range-finder is unsolved
+const char* const kTentCloseUp3 = "Target_zoom_3";    // removed once the rings lock has begun
 const char* const kToTheLock = "Target_Screen_08_p1"; // hidden for good once the gate is open
 // Leads to the clearing once the caves have fallen in and the crane handle is out of the ruins.
 const char* const kToTheMaze = "Target_Screen_05_p2";
-const char* const kSpring = "Target_use_bucket";     // dry once the levee is cut
-const char* const kToTheTree = "Target_Screen_21";    // the clearing's way to the tree, gone with the planks
+const char* const kSpring = "Target_use_bucket";   // dry once the levee is cut
+const char* const kToTheTree = "Target_Screen_21"; // the clearing's way to the tree, gone with the planks
 const char* const kSawCloseUp = "Target_zoom_2";
 
 const char* const kShards[] = {"inventrory_crystal_shard_cnt1", "inventrory_crystal_shard_cnt2",
@@ -74,9 +74,6 @@ StoryTable MakeStory() {
     t.steps = {
         // ---- a new game: the first location, the camp, the forest edge and the swamp ----
         Row("7:colonel"),
-        Row("7:wheel").After({"7:colonel"}).Gives({"inventory_wheel"}),
-        Row("7:cart").After({"7:wheel"}).Uses({"inventory_wheel"}),
-        Row("8:board").After({"7:cart"}),
         Row("9:story").After({"7:colonel"}),
         Row("10:search1").After({"9:story"}).Gives({"inventory_slingshot"}).Sets(10, "m_iCurState", 1),
         Row("7:teapot").After({"7:colonel"}).Uses({"inventory_slingshot"}).Gives({"inventory_empty_teapot"}),
@@ -93,6 +90,9 @@ StoryTable MakeStory() {
             .Sets(kCamp, "m_bLatternTaken")
             .Through(kCamp, kCampCloseUp3),
         Row("9:fastenings").After({"9:story"}).Uses({"inventory_wire-cutter"}).Through(kCamp, kCampCloseUp3),
+        Row("7:wheel").After({"7:colonel"}).Gives({"inventory_wheel"}),
+        Row("7:cart").After({"7:wheel"}).Uses({"inventory_wheel"}),
+        Row("8:board").After({"7:cart"}),
         Row("8:chest").After({"8:board"}).Uses({"inventory_chest_key"}).Gives({"inventory_bas-relief_piece_1"}),
         Row("11:lantern_way").After({"9:story"}).Needs({"inventory_lantern"}),
         Row("14:bunny").After({"11:lantern_way"}).Gives({"inventory_torn_toy_bunny"}),
@@ -150,7 +150,10 @@ StoryTable MakeStory() {
         // The way into the maze stays one while the crane handle lies in the ruins.
         Row("18:scutch").After({"16:maze"}).Uses({"inventory_scutch"}).Gives({"inventory_crane_handle"}),
         beyondTheMaze(Row("18:musket").After({"16:maze"}).Uses({"inventory_sturdy_musket"})),
-        Row("14:honey").After({"11:lantern_way"}).Uses({"inventory_lantern", "inventory_bowl"}).Gives({"inventory_honey_bowl"}),
+        Row("14:honey")
+            .After({"11:lantern_way"})
+            .Uses({"inventory_lantern", "inventory_bowl"})
+            .Gives({"inventory_honey_bowl"}),
         beyondTheMaze(Row("18:honey").After({"18:musket"}).Uses({"inventory_honey_bowl"})),
         Row("17:search2").After({"17:search1"}).Requires(kTent, "m_bWrenchPlayed").Gives({"inventory_crystal_eye2"}),
         beyondTheMaze(Row("18:eyes_and_code")
@@ -165,10 +168,21 @@ StoryTable MakeStory() {
                           .Sets(19, "m_iCurState", 2)
                           .Closes(kRemoved, kTent, kTentCloseUp3)),
         // ---- the flooded cave, the celtic cross, the gate ----
-        Row("33:spring").After({"19:rings"}).Uses({"inventory_empty_bucket"}).Gives({"inventory_bucket_with_water"}).Through(kMummyCave, kSpring),
-        Row("33:snowflake").After({"33:spring"}).Uses({"inventory_bucket_with_water"}).Gives({"inventory_snowflake_puzzle"}),
+        Row("33:spring")
+            .After({"19:rings"})
+            .Uses({"inventory_empty_bucket"})
+            .Gives({"inventory_bucket_with_water"})
+            .Through(kMummyCave, kSpring),
+        Row("33:snowflake")
+            .After({"33:spring"})
+            .Uses({"inventory_bucket_with_water"})
+            .Gives({"inventory_snowflake_puzzle"}),
         Row("33:cross").After({"19:rings"}).Gives({"inventory_holy_cross"}),
-        Row("15:cross").After({"11:lantern_way"}).Needs({"inventory_trowel"}).Uses({"inventory_snowflake_puzzle"}).Gives({"inventory_lockpick"}),
+        Row("15:cross")
+            .After({"11:lantern_way"})
+            .Needs({"inventory_trowel"})
+            .Uses({"inventory_snowflake_puzzle"})
+            .Gives({"inventory_lockpick"}),
         Row("24:pried").After({"23:story"}).Uses({"inventory_tin-opener"}),
         Row("24:lock")
             .After({"24:pried"})
@@ -200,13 +214,19 @@ StoryTable MakeStory() {
             .Uses({"inventory_flint_and_steel"})
             .Gives({"inventory_pick_blade", "inventory_small_statuette"}),
         Row("34:wire_and_knife").After({"34:ghost"}).Gives({"inventory_copper_wire", "inventory_knife"}),
-        Row("34:pick").After({"34:ghost"}).Uses({"inventory_pick_blade", "inventory_copper_wire"}).Gives({"inventory_pick"}),
+        Row("34:pick")
+            .After({"34:ghost"})
+            .Uses({"inventory_pick_blade", "inventory_copper_wire"})
+            .Gives({"inventory_pick"}),
         Row("34:statuette").After({"34:ghost"}).Uses({"inventory_pick"}).Gives({"inventory_leaden_statuette"}),
         Row("34:detonation").After({"34:ghost"}).Uses({"inventory_detonator"}),
         Row("35:bait").After({"34:detonation"}).Uses({"inventory_toy_bunny"}),
         Row("35:stalactite").After({"35:bait"}).Uses({"inventory_pick"}).Gives({"inventory_cannon-ball"}),
         Row("35:wrench").After({"35:stalactite"}).Gives({"inventory_wrench2"}),
-        Row("33:crack").After({"33:rockfall"}).Uses({"inventory_pick", "inventory_pick"}).Gives({"inventory_heavy_stone"}),
+        Row("33:crack")
+            .After({"33:rockfall"})
+            .Uses({"inventory_pick", "inventory_pick"})
+            .Gives({"inventory_heavy_stone"}),
         Row("36:weights")
             .After({"34:detonation"})
             .Uses({"inventory_small_statuette", "inventory_leaden_statuette", "inventory_heavy_stone",
@@ -214,8 +234,15 @@ StoryTable MakeStory() {
             .Sets(36, "m_iCurState", 3),
         // ---- the clearing: the altar, the tree, the webs ----
         Row("38:search1").Requires(36, "m_iCurState", 3).Gives({"inventory_seeds"}).Sets(38, "m_iCurState", 1),
-        Row("47:mistletoe").Requires(36, "m_iCurState", 3).Gives({"inventory_poisonous_mistletoe"}).Through(kClearing, kToTheTree),
-        Row("47:bird").Requires(36, "m_iCurState", 3).Uses({"inventory_seeds"}).Gives({"inventory_nail-file"}).Through(kClearing, kToTheTree),
+        Row("47:mistletoe")
+            .Requires(36, "m_iCurState", 3)
+            .Gives({"inventory_poisonous_mistletoe"})
+            .Through(kClearing, kToTheTree),
+        Row("47:bird")
+            .Requires(36, "m_iCurState", 3)
+            .Uses({"inventory_seeds"})
+            .Gives({"inventory_nail-file"})
+            .Through(kClearing, kToTheTree),
         Row("47:poison").After({"47:bird"}).Uses({"inventory_poisonous_mistletoe"}).Through(kClearing, kToTheTree),
         Row("47:crystal")
             .After({"47:bird"})
@@ -238,7 +265,10 @@ StoryTable MakeStory() {
         Row("9:crane").After({"9:story"}).Uses({"inventory_crane_handle"}),
         Row("9:knife").After({"9:crane"}).Uses({"inventory_knife"}).Gives({"inventrory_crystal_shard_cnt1"}),
         // ---- the bridge's late chain, the vines, the road, the station ----
-        Row("25:crate").Requires(24, "m_iCurState", 4).Uses({"inventory_naildrawer"}).Gives({"inventory_wooden_hammer"}),
+        Row("25:crate")
+            .Requires(24, "m_iCurState", 4)
+            .Uses({"inventory_naildrawer"})
+            .Gives({"inventory_wooden_hammer"}),
         Row("25:bolt")
             .Requires(24, "m_iCurState", 4)
             .Uses({"inventory_wedge", "inventory_wooden_hammer", "inventory_wrench2"})
@@ -272,10 +302,7 @@ StoryTable MakeStory() {
         Row("48:frog").After({"30:story"}).Uses({"inventory_butterflyes"}).Gives({"inventory_locker_key"}),
         Row("49:key_in").After({"30:story"}).Uses({"inventory_locker_key"}).Sets(49, "m_bKeyInLock"),
         Row("49:key_turn").After({"49:key_in"}).Requires(49, "m_bKeyInLock").Sets(49, "m_bLockerKeyTurned"),
-        Row("49:door")
-            .After({"49:key_turn"})
-            .Gives({"inventory_metal-working_saw"})
-            .Sets(49, "m_bDoorOpened"),
+        Row("49:door").After({"49:key_turn"}).Gives({"inventory_metal-working_saw"}).Sets(49, "m_bDoorOpened"),
         Row("30:outhouse")
             .After({"30:story"})
             .Uses({"inventory_metal-working_saw"})
@@ -339,7 +366,10 @@ StoryTable MakeStory() {
             .Uses({"inventory_wooden_planks_1", "inventory_wooden_planks_2"})
             .Gives({kShards[4]}),
         Row("40:pliers").After({"12:saw"}).Gives({"inventory_pliers"}),
-        Row("40:boat_hook").After({"40:pliers"}).Uses({"inventory_pliers", "inventory_hammer"}).Gives({"inventory_boat-hook"}),
+        Row("40:boat_hook")
+            .After({"40:pliers"})
+            .Uses({"inventory_pliers", "inventory_hammer"})
+            .Gives({"inventory_boat-hook"}),
         Row("40:winch").After({"12:saw"}),
         Row("40:horn").After({"40:winch"}).Uses({"inventory_boat-hook"}).Gives({"inventory_horn"}),
         Row("40:dog").After({"12:saw"}).Uses({"inventory_horn"}),
@@ -350,7 +380,9 @@ StoryTable MakeStory() {
             .NeedsOneOf({kShards[0], kShards[1], kShards[2], kShards[3], kShards[4], "inventrory_fake_crystal"})
             .Sets(40, "m_bScr18Opened"),
         Row("41:visit").After({"40:door"}).Sets(41, "m_iCurState", 1),
-        Row("41:room").After({"41:visit"}).Gives({"inventory_chair", "inventory_ovenfork", "inventory_daydream_flower"}),
+        Row("41:room")
+            .After({"41:visit"})
+            .Gives({"inventory_chair", "inventory_ovenfork", "inventory_daydream_flower"}),
         Row("41:chair").After({"41:visit"}).Uses({"inventory_chair"}),
         Row("41:hatch").After({"41:chair"}).Uses({"inventory_ovenfork"}),
         Row("41:fan_and_kindling").After({"41:hatch"}).Gives({"inventrory_fan", "inventrory_kindling"}),
@@ -373,7 +405,6 @@ StoryTable MakeStory() {
             .Gives({"inventory_cellar_handle"}),
         Row("41:old_man").After({"41:visit"}).Uses({"inventory_sleeping_tea"}).Gives({"inventory_soporific"}),
         Row("43:search2").After({"43:search1"}).Requires(41, "m_bRedCandleUsed").Gives({"inventrory_cup_of_water"}),
-        Row("41:cup").After({"41:visit"}).Uses({"inventrory_cup_of_water"}).Through(41, "Target_zoom_1"),
         Row("42:handle").After({"41:old_man"}).Uses({"inventory_cellar_handle"}).Sets(42, "m_iCurState", 1),
         Row("42:board").After({"42:handle"}).Sets(42, "m_iCurState", 2),
         Row("42:open").After({"42:board"}).Sets(42, "m_iCurState", 3),
@@ -431,7 +462,8 @@ const StoryTable& GameStory() {
 }
 
 StoryTable WithFirewoodClosingTheSaw(StoryTable table) {
-    story_table::StepOf(table, "45:firewood").closes.push_back({StoryGateKind::kCloseUpEmptied, {story_table::kHill, story_table::kSawCloseUp}});
+    story_table::StepOf(table, "45:firewood")
+        .closes.push_back({StoryGateKind::kCloseUpEmptied, {story_table::kHill, story_table::kSawCloseUp}});
     return table;
 }
 

@@ -44,9 +44,9 @@ struct StoryStep {
     std::vector<std::string> needsOneOf; // one of them carried, kept
     std::vector<std::string> uses;       // carried, used up (one use of an item of several)
     std::vector<std::string> gives;
-    std::vector<StoryMember> requires;   // members at least so before the step
-    std::vector<StoryMember> sets;       // members so after it
-    std::vector<StoryPlace> through;     // places that must still be there
+    std::vector<StoryMember> needsMembers; // members at least so before the step
+    std::vector<StoryMember> sets;         // members so after it
+    std::vector<StoryPlace> through;       // places that must still be there
     std::vector<StoryGate> closes;
 };
 
