@@ -25,7 +25,18 @@ struct Searched {
 };
 
 void Report(const char* what, const StoryTable& table, const Searched& searched) {
-    std::printf("%s: %zu steps, %zu states searched in %.2f s\n", what, table.steps.size(), searched.search.States(),
+    std::set<std::string> items, members, gates;
+    for (const StoryStep& step : table.steps) {
+        for (const auto* list : {&step.needs, &step.needsOneOf, &step.uses, &step.gives})
+            items.insert(list->begin(), list->end());
+        for (const auto* list : {&step.needsMembers, &step.sets})
+            for (const StoryMember& m : *list)
+                members.insert(std::to_string(m.state) + m.name);
+        for (const StoryGate& gate : step.closes)
+            gates.insert(std::to_string(gate.place.state) + gate.place.name);
+    }
+    std::printf("%s: %zu steps, %zu items, %zu members, %zu gates; %zu states searched in %.2f s\n", what,
+                table.steps.size(), items.size(), members.size(), gates.size(), searched.search.States(),
                 searched.seconds);
 }
 
