@@ -259,15 +259,25 @@ namespace {
 // scanned before.
 bool TakeKeptScan(const std::string& folder, State& s) {
     KeptScan& kept = TheKeptScan();
-    std::lock_guard<std::mutex> guard(kept.lock);
-    if (!kept.made || kept.folder.empty() || folder != kept.folder)
-        return false;
+    // Copy out first: the table's lock is never taken while the kept scan's is held, as
+    // the initialisation below keeps the scan with the table locked.
+    std::vector<std::string> archivePaths;
+    std::vector<FileTableEntry> entries;
+    GroupFileSystemStats stats;
+    {
+        std::lock_guard<std::mutex> guard(kept.lock);
+        if (!kept.made || kept.folder.empty() || folder != kept.folder)
+            return false;
+        archivePaths = kept.archivePaths;
+        entries = kept.entries;
+        stats = kept.stats;
+    }
     std::lock_guard<std::mutex> tableGuard(s.lock);
     SetBaseFolder(folder, s);
-    s.archivePaths = kept.archivePaths;
-    s.entries = kept.entries;
+    s.archivePaths = std::move(archivePaths);
+    s.entries = std::move(entries);
     s.sortedCount = s.entries.size();
-    s.stats = kept.stats;
+    s.stats = stats;
     s.initialised = true;
     s.unchanging = true;
     ++s.generation;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 using namespace Zestra;
@@ -304,4 +307,33 @@ TEST_F(GroupFileSystemTest, AnUnchangingFolderIsScannedOnce) {
     SetUnchangingDataFolder(std::string());
     InitGroupFileSystem(dir.Path());
     EXPECT_EQ(ReadAll("LATE.TXT"), "late");
+}
+
+// Starts on the unchanging folder (taking the kept scan) and on another folder (keeping
+// its scan with the table locked) at once must not wait on each other for ever.
+TEST_F(GroupFileSystemTest, StartsOnTheUnchangingAndAnotherFolderTogetherFinish) {
+    Loose("a.txt", "abc");
+    TempDir other;
+    other.Write("b.txt", "b");
+    SetUnchangingDataFolder(dir.Path());
+    InitGroupFileSystem(dir.Path());
+    std::atomic<bool> done{false};
+    std::thread watchdog([&done] {
+        for (int i = 0; i < 600 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done) {
+            fprintf(stderr, "the two starts deadlocked\n");
+            std::abort();
+        }
+    });
+    auto start = [](const std::string& folder) {
+        for (int k = 0; k < 200; ++k)
+            InitGroupFileSystem(folder);
+    };
+    std::thread a(start, dir.Path()), b(start, other.Path());
+    a.join();
+    b.join();
+    done = true;
+    watchdog.join();
+    SetUnchangingDataFolder(std::string());
 }
