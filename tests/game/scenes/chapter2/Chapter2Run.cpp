@@ -4,6 +4,7 @@
 #include "game/app/GameApp.h"
 #include "game/GameStates.h"
 #include "game/scenes/chapter2/Screen_10.h"
+#include "game/scenes/chapter2/Screen_14.h"
 #include "game/scenes/chapter3/Screen_16H1.h"
 #include "game/scenes/chapter3/Screen_16P1.h"
 #include "game/scenes/chapter3/Screen_21.h"
@@ -61,6 +62,23 @@ std::vector<DriverStep> Before(const std::vector<DriverStep>& path, const std::s
 }
 
 std::vector<DriverStep> LeaveBy(const char* target, int state) { return {Press(target), UntilState(state)}; }
+
+// The path up to and with its step so described; after it.
+std::vector<DriverStep> Through(const std::vector<DriverStep>& path, const std::string& described) {
+    return {path.begin(), path.begin() + long(StepIndex(path, described)) + 1};
+}
+std::vector<DriverStep> After(const std::vector<DriverStep>& path, const std::string& described) {
+    return {path.begin() + long(StepIndex(path, described)) + 1, path.end()};
+}
+
+const char* const kWebAlight = "carry inventory_flint_and_steel to z1_web1";
+
+TScreen_14& Dynamite(GameApp& app) { return *dynamic_cast<TScreen_14*>(app.GetScene(kDynamiteCave)); }
+
+// A check of the game's state as a step.
+DriverStep Expect(const std::string& what, std::function<bool(GameApp&)> holds) {
+    return Call(what, [what, holds](GameDriver& game) { EXPECT_TRUE(holds(game.App())) << what; });
+}
 
 // A walk through scenes of the first chapter the run does not play: the state changed
 // straight away (the leg's end saves, restarts and loads).
@@ -146,6 +164,7 @@ std::vector<DriverStep> VinesMoves(int level, size_t from, size_t to) {
 const std::vector<Chapter2Leg>& Legs() {
     using P = Chapter2Point;
     const std::vector<DriverStep> river = RiverPath();
+    const std::vector<DriverStep> dynamite = DynamiteCavePath();
     const std::vector<DriverStep> yardFire = YardFirePath();
     const size_t level2 = VinesSolvingMoves(2).size();
     static const std::vector<Chapter2Leg> legs = {
@@ -186,7 +205,12 @@ const std::vector<Chapter2Leg>& Legs() {
          Join({MummyRockfallPath(), MummyArchaeologistPath(), MummyBunnyPath(),
                LeaveBy("Target_Screen_14", kDynamiteCave)}),
          kDynamiteCave},
-        {"the dynamite cave: the ghost, the web, the pick, the statuette, the detonation", DynamiteCavePath(),
+        // The game restarted while the web burns: the burning ends after the load.
+        {"the dynamite cave: the ghost, the web set alight", Through(dynamite, kWebAlight), kDynamiteCave},
+        {"the dynamite cave: the web burnt, the detonation, the pick, the statuette",
+         Join({{Wait(2 * kFlight),
+                Expect("the web has burnt", [](GameApp& app) { return Dynamite(app).m_bZoomFirePlayed; })},
+               After(dynamite, kWebAlight)}),
          kCrystalCave},
         {"the crystal cave: the bait, the stalactite, the wrench, the offer",
          Join({CrystalCavePath(), LeaveBy("Target_Back", kDynamiteCave)}), kDynamiteCave},
@@ -218,12 +242,11 @@ const std::vector<Chapter2Leg>& Legs() {
         {"the bridge: the hammer, the wedge, the wrench, the brush, the glove",
          Join({BridgeLateChainPath(), LeaveBy("Target_Screen_10", kIsland)}), kIsland},
         {"the island, the levee fallen; to the vines",
-         Join({{Wait(2500), Call("the levee has fallen",
-                                 [](GameDriver& game) {
-                                     auto* island = dynamic_cast<TScreen_10*>(game.App().GetScene(kIsland));
-                                     ASSERT_NE(island, nullptr);
-                                     EXPECT_TRUE(island->m_bLeveeFallAnimPlayed);
-                                 })},
+         Join({{Wait(2500), Expect("the levee has fallen",
+                                   [](GameApp& app) {
+                                       auto* island = dynamic_cast<TScreen_10*>(app.GetScene(kIsland));
+                                       return island && island->m_bLeveeFallAnimPlayed;
+                                   })},
                LeaveBy("Target_Screen_10_p1", kVines)}),
          kVines},
         {"the vines: level 1, half of level 2",

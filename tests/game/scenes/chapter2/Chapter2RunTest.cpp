@@ -12,6 +12,7 @@
 #include "game/scenes/StoryScenes.h"
 #include "tests/game/TesterSetting.h"
 #include "tests/game/scenes/Chapter1Run.h"
+#include "tests/game/scenes/ChapterRun.h"
 #include "tests/game/scenes/chapter2/Chapter2Run.h"
 #include "tests/support/GameDriver.h"
 
@@ -32,6 +33,16 @@
 namespace chapter2_run_test {
 
 using testing_support::Chapter2Leg;
+using testing_support::CountingStub;
+using testing_support::ExpectWithinBounds;
+using testing_support::GraphAnswers;
+using testing_support::HintsText;
+using testing_support::InstallCountingStubs;
+using testing_support::MutateNumbers;
+using testing_support::ParseGraph;
+using testing_support::SavedBound;
+using testing_support::Settled;
+using testing_support::WidgetsText;
 using testing_support::Chapter2Point;
 using testing_support::Chapter2RunLegs;
 using testing_support::Chapter2Scene;
@@ -57,33 +68,6 @@ int IdOf(int state) {
     return 0;
 }
 
-// A scene with no play yet that counts how often the hint graph asks it.
-class CountingStub : public TSceneStub {
-public:
-    explicit CountingStub(const std::string& numberPart) : TSceneStub(numberPart) {}
-    bool HasOpenTask(std::vector<int>&) override {
-        ++asked;
-        return false;
-    }
-    int asked = 0;
-};
-
-using GraphAnswers = std::map<int, std::map<int, bool>>;
-
-GraphAnswers ParseGraph(const std::string& table) {
-    GraphAnswers answers;
-    std::istringstream words(table);
-    std::string word;
-    while (words >> word) {
-        const int state = std::stoi(word);
-        std::istringstream pairs(word.substr(word.find(':') + 1));
-        std::string pair;
-        while (std::getline(pairs, pair, ','))
-            answers[state][std::stoi(pair)] = pair.back() == '1';
-    }
-    return answers;
-}
-
 // The entrances of the current scene that follow the graph agree with it.
 void ExpectRefreshesAgree(GameDriver& game, const std::string& table) {
     const GraphAnswers answers = ParseGraph(table);
@@ -94,45 +78,20 @@ void ExpectRefreshesAgree(GameDriver& game, const std::string& table) {
         // The vines' way stays until the tree lies over the river.
         EXPECT_EQ(visible("Target_Screen_10_p1"), game.App().GetScene(27)->m_iCurState < 3);
     } else if (game.State() == 14) {
-        // Back from the clearing through its burnt webs: the way there shows.
+        // Back from the clearing through its burnt webs: the way there shows; since the
+        // rockfall the way past the shred leads to the clearing too.
         EXPECT_TRUE(visible("Target_Screen_16"));
+        EXPECT_FALSE(visible("loskut"));
+    } else if (game.State() == 37) {
+        EXPECT_EQ(visible("Target_Screen_16_h1"), game.App().GetScene(38)->HasOpenTaskFrom(116));
     } else if (game.State() == 30) {
         EXPECT_EQ(visible("Target_Screen_12_h1"), answers.at(31).at(30));
     }
 }
 
-// The printed element without what moves on while a load's fade plays: the hint window's
-// slides and the frames of the animations that run.
-std::string Settled(const std::string& text) {
-    TiXmlDocument document;
-    document.Parse(text.c_str());
-    TiXmlElement* top = document.RootElement();
-    if (!top)
-        return text;
-    if (TiXmlElement* hints = top->FirstChildElement("HintWindow"))
-        top->RemoveChild(hints);
-    std::function<void(TiXmlElement*)> settle = [&settle](TiXmlElement* e) {
-        if (e->Attribute("bPaused") && std::string(e->Attribute("bPaused")) == "0") {
-            e->RemoveAttribute("currentFrame");
-            e->RemoveAttribute("m_fCurrentFrame");
-        }
-        for (TiXmlElement* child = e->FirstChildElement(); child; child = child->NextSiblingElement())
-            settle(child);
-    };
-    settle(top);
-    std::ostringstream out;
-    out << *top;
-    return out.str();
-}
 
-// Bounds the scenes hold a saved number to: element, attribute (or the start of its name
-// when it ends with '*'), lowest, highest.
-struct SavedBound {
-    const char* element;
-    const char* attribute;
-    int low, high;
-};
-const SavedBound kSavedBounds[] = {
+// Bounds the scenes hold a saved number to.
+const std::vector<SavedBound> kSavedBounds = {
     {"Screen_08_State", "m_iCurState", 0, 1},         {"Screen_08P1_State", "m_iCurState", 0, 4},
     {"Screen_08P1_State", "m_iTinOpenerCnt", 0, 2},   {"Screen_09_State", "m_iCurState", 0, 0},
     {"Screen_10_State", "m_iCurState", 0, 0},         {"Screen_10P1_State", "m_iCurState", 0, 3},
@@ -145,61 +104,6 @@ const SavedBound kSavedBounds[] = {
     {"Screen_15P1_State", "m_Level*", 0, 4},          {"Screen_15P1_State", "m_iPuzzleX*", 0, 18},
     {"Screen_16_State", "m_iCurState", 0, 1},
 };
-
-// Calls visit for every element of the tree under (and with) top.
-void EachElement(TiXmlElement* top, const std::function<void(TiXmlElement*)>& visit) {
-    visit(top);
-    for (TiXmlElement* child = top->FirstChildElement(); child; child = child->NextSiblingElement())
-        EachElement(child, visit);
-}
-
-bool IsNumber(const std::string& value) {
-    return !value.empty() && value.find_first_not_of("-0123456789.") == std::string::npos;
-}
-
-// Every number of the element replaced, by a seeded choice, with -1, 2^31 or text.
-int MutateNumbers(TiXmlElement* element, unsigned seed) {
-    std::mt19937 random(seed);
-    const char* const kValues[] = {"-1", "2147483648", "text"};
-    int mutated = 0;
-    EachElement(element, [&](TiXmlElement* e) {
-        for (TiXmlAttribute* attribute = e->FirstAttribute(); attribute; attribute = attribute->Next())
-            if (IsNumber(attribute->Value())) {
-                attribute->SetValue(kValues[random() % 3]);
-                ++mutated;
-            }
-    });
-    return mutated;
-}
-
-// A name with one '*' matches any text in its place.
-bool Matches(const std::string& pattern, const std::string& name) {
-    const size_t star = pattern.find('*');
-    if (star == std::string::npos)
-        return pattern == name;
-    const std::string head = pattern.substr(0, star), tail = pattern.substr(star + 1);
-    return name.size() >= head.size() + tail.size() && name.compare(0, head.size(), head) == 0 &&
-           name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// The scene's element as the scene wrote it again: its numbers are numbers and the bounded
-// ones lie within their bounds.
-void ExpectWithinBounds(TiXmlElement* element, const std::string& name) {
-    EachElement(element, [&](TiXmlElement* e) {
-        for (TiXmlAttribute* attribute = e->FirstAttribute(); attribute; attribute = attribute->Next()) {
-            const std::string attributeName = attribute->Name(), value = attribute->Value();
-            EXPECT_NE(value, "text") << name << " " << attributeName;
-            EXPECT_NE(value, "2147483648") << name << " " << attributeName;
-            for (const SavedBound& bound : kSavedBounds) {
-                if (name != bound.element || !Matches(bound.attribute, attributeName))
-                    continue;
-                ASSERT_TRUE(IsNumber(value)) << name << " " << attributeName << "=" << value;
-                EXPECT_GE(std::stoll(value), bound.low) << name << " " << attributeName;
-                EXPECT_LE(std::stoll(value), bound.high) << name << " " << attributeName;
-            }
-        }
-    });
-}
 
 // A saved game with every chapter-2 element mutated, loaded by a game of its own (an
 // ordinary player's, seeded) that enters each of the fifteen scenes in turn and saves: the
@@ -230,7 +134,7 @@ void PlayMutatedElements(const std::string& text, unsigned seed) {
     for (const Chapter2Scene& scene : Chapter2Scenes()) {
         TiXmlElement* element = saved.FirstChildElement("GameApp")->FirstChildElement(scene.element);
         ASSERT_NE(element, nullptr) << scene.element;
-        ExpectWithinBounds(element, scene.element);
+        ExpectWithinBounds(element, scene.element, kSavedBounds);
     }
 }
 
@@ -255,7 +159,10 @@ public:
         for (size_t i = 0; i < legs.size(); ++i) {
             const Chapter2Leg& leg = legs[i];
             SCOPED_TRACE("leg " + std::to_string(i) + ": " + leg.what);
+            const bool failedBefore = ::testing::Test::HasFailure();
             testing_support::RunSteps(*game_, leg.steps);
+            if (!failedBefore && ::testing::Test::HasFailure())
+                AddStanding(leg);
             if (::testing::Test::HasFatalFailure())
                 return;
             ChangeScene(leg.to);
@@ -281,8 +188,8 @@ public:
     // scene, split by spaces. Every query must end with each scene asked at most once and
     // leave every widget and the hint manager as they were.
     std::string HintGraph() {
-        std::vector<CountingStub*> stubs = CountingStubs();
-        const std::string widgetsBefore = Widgets(), hintsBefore = Hints();
+        std::vector<CountingStub*> stubs = InstallCountingStubs(game_->App(), game_->State());
+        const std::string widgetsBefore = WidgetsText(), hintsBefore = HintsText(game_->App());
         std::string table;
         for (const Chapter2Scene& scene : Chapter2Scenes()) {
             THiddenObjectGame* asked = game_->App().GetScene(scene.state);
@@ -302,8 +209,8 @@ public:
                 table += (n ? "," : "") + std::to_string(from) + "=" + (open ? "1" : "0");
             }
         }
-        EXPECT_EQ(Widgets(), widgetsBefore);
-        EXPECT_EQ(Hints(), hintsBefore);
+        EXPECT_EQ(WidgetsText(), widgetsBefore);
+        EXPECT_EQ(HintsText(game_->App()), hintsBefore);
         return table;
     }
 
@@ -325,6 +232,18 @@ public:
     }
 
 private:
+    // Where a failed leg stands: the hand, the inventory and the current scene's element.
+    void AddStanding(const Chapter2Leg& leg) {
+        game_->Save();
+        std::string element;
+        for (const Chapter2Scene& scene : Chapter2Scenes())
+            if (scene.state == game_->State())
+                element = game_->SaveSection(scene.element);
+        ADD_FAILURE() << "after " << leg.what << ": state " << game_->State() << ", message \""
+                      << game_->App().mHintWindow.Message() << "\", inventory " << Inventory() << "\n"
+                      << element;
+    }
+
     // Save, quit, start again, load: the game comes back in the scene it was saved in, and
     // saved again at once it writes every scene's element as it was.
     void ChangeScene(int to) {
@@ -350,51 +269,6 @@ private:
         game_->AdvanceMs(600); // the fade-in
     }
 
-    // Every scene without play, but the current one, replaced by a counting one that keeps
-    // its progress word and its members.
-    std::vector<CountingStub*> CountingStubs() {
-        std::vector<CountingStub*> stubs;
-        GameApp& app = game_->App();
-        for (int state = 7; state <= 49; ++state) {
-            THiddenObjectGame* scene = app.GetScene(state);
-            if (state == game_->State() || !scene)
-                continue;
-            if (auto* counting = dynamic_cast<CountingStub*>(scene)) {
-                stubs.push_back(counting);
-                continue;
-            }
-            auto* stub = dynamic_cast<TSceneStub*>(scene);
-            if (!stub || typeid(*scene) != typeid(TSceneStub))
-                continue;
-            auto made = std::make_unique<CountingStub>(stub->SceneName().substr(7));
-            made->m_iCurState = scene->m_iCurState;
-            CountingStub* raw = made.get();
-            app.InstallScene(state, std::move(made), raw);
-            stubs.push_back(raw);
-        }
-        return stubs;
-    }
-
-    static std::string Widgets() {
-        std::string all;
-        for (const auto& [name, widget] : g_pHxManager->Widgets()) {
-            all += name + '\n';
-            std::string text;
-            for (int i = 0; i < widget->PropertyCount(); ++i) {
-                widget->GetPropertyText(i, text);
-                all += std::string(widget->PropertyName(i)) + '=' + text + '\n';
-            }
-        }
-        return all;
-    }
-
-    std::string Hints() {
-        TiXmlElement root("GameApp");
-        game_->App().mHintManager.SaveState(&root);
-        std::ostringstream out;
-        out << root;
-        return out.str();
-    }
 
     std::shared_ptr<GameProfile> profile_;
     GameDriver::Options options_;
@@ -461,7 +335,7 @@ TEST_F(Chapter2Run, AnOrdinaryPlayerPlaysTheChapterToTheEndAndRepeatsByteForByte
     std::map<Chapter2Point, std::string> documentAt;
     auto check = [&documentAt](Chapter2Runner& runner, const Chapter2Leg& leg) {
         const int state = runner.Game().State();
-        if (leg.point == Chapter2Point::kNone && state != 14 && state != 26 && state != 30)
+        if (leg.point == Chapter2Point::kNone && state != 14 && state != 26 && state != 30 && state != 37)
             return;
         const std::string graph = runner.HintGraph();
         ExpectRefreshesAgree(runner.Game(), graph);
