@@ -41,7 +41,7 @@ TEST(PickRule, NeedsBothStrokesOfTheMummyCaveAndBothOtherCaves) {
         bool dynamite, crystal, leaves;
     } cases[] = {
         {0, true, true, false}, {1, true, true, false},  {2, true, true, true},   {3, true, true, true},
-        {2, false, true, false}, {2, true, false, false}, {2, false, false, false},
+        {2, false, true, false}, {2, true, false, false}, {2, false, false, false}, {0, false, false, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PickLeaves(c.strokes, c.dynamite, c.crystal), c.leaves)

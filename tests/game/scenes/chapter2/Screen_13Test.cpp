@@ -1,11 +1,10 @@
 // The mummy cave played through the game driver: the flooded cave's spring and snowflake
 // hollow, the rockfall once the levee is cut (told again when the game is quit during its
 // story), the toy bunny mended in two orders, the archaeologist's close-up and the pick on
-// the crack; hints and open work along the way; what is left of the bunny and the pick
-// rule as tables.
+// the crack; hints and open work along the way; what is left of the bunny as a table
+// (the pick's rule has its own test).
 #include "game/panels/ZoomScreenFrame.h"
 #include "game/scenes/chapter2/BunnyRules.h"
-#include "game/scenes/chapter2/PickRule.h"
 #include "game/scenes/chapter2/Screen_10.h"
 #include "game/scenes/chapter2/Screen_13.h"
 #include "game/scenes/chapter2/Screen_14.h"
@@ -389,19 +388,6 @@ TEST_F(MummyAfterRockfall, TheStrokesAreHeldAtTwo) {
 }
 
 // ---- rules ----
-
-TEST(MummyRules, ThePickLeavesAfterItsLastUseInWhicheverCave) {
-    const struct {
-        int strokes;
-        bool dynamite, crystal, leaves;
-    } rows[] = {
-        {2, true, true, true},   {1, true, true, false},  {2, false, true, false},
-        {2, true, false, false}, {0, false, false, false}, {3, true, true, true},
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(PickLeaves(row.strokes, row.dynamite, row.crystal), row.leaves)
-            << row.strokes << row.dynamite << row.crystal;
-}
 
 TEST(MummyRules, TheBunnysWorkAndHintFollowItsSteps) {
     auto bunny = [](int steps) {
