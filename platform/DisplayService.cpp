@@ -159,6 +159,8 @@ bool HeadlessPresenter::Present(const uint8_t* pixels, int pitch, int, int, cons
     if (fail)
         return false;
     ++presents;
+    if (!keepPictures)
+        return true;
     const size_t size = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
     if (frame.size() != size)
         frame.assign(size, 0xFF000000u);

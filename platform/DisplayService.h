@@ -85,6 +85,9 @@ public:
 
     int width, height;
     bool fail = false; // tests: the next presents fail
+    // Tests: presents are counted but leave the kept picture as it was (a driver that
+    // shows the test only the frames it asks for).
+    bool keepPictures = true;
     int presents = 0;
     std::vector<uint32_t> frame; // width x height pixels 0xFFRRGGBB
 };

@@ -45,7 +45,7 @@ void TMiniGameScene::EndPuzzle() {
 
 void TMiniGameScene::OnSkip(void*) {
     Skip();
-    if (gGameApp)
+    if (gGameApp && !keepSkipMode_)
         gGameApp->mHintManager.StopSkipMode();
 }
 

@@ -41,6 +41,9 @@ protected:
     void Describe(TSceneSave& save) override;
     // In the constructor: no way back while the pointer holds an item or a piece.
     void RefuseBackWhileHeld() { refuseBackWhileHeld_ = true; }
+    // In the constructor: the skip button stays a skip button after its skip, until the
+    // next entry (Skip must then refuse a second run).
+    void KeepSkipModeAfterSkip() { keepSkipMode_ = true; }
 
     const int locationState;
     const std::string skipCallback;
@@ -50,4 +53,5 @@ private:
     bool BackRefused() const { return refuseBackWhileHeld_ && !NothingHeld(); }
 
     bool refuseBackWhileHeld_ = false;
+    bool keepSkipMode_ = false;
 };

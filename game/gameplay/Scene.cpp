@@ -358,6 +358,11 @@ void TScene::PlayLooping(const char* path) {
         g_pHxAnimationRegistry->PlayAnimationTotalRange(path, true, nullptr);
 }
 
+void TScene::StopAnimation(const std::string& path) {
+    if (AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr)
+        animation->Stop();
+}
+
 bool TScene::IsPlaying(const char* path) {
     AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr;
     return animation && animation->IsPlaying();

@@ -179,6 +179,8 @@ protected:
     }
     static void PlayOnce(const char* path, ThxFunctorBase* onEnd = nullptr);
     static void PlayLooping(const char* path);
+    // Stops it where it stands (nothing if it is not loaded).
+    static void StopAnimation(const std::string& path);
 
     // Picked from by UpdateAmbientSounds; most scenes leave it empty.
     std::vector<TAmbientSound> ambientSounds;

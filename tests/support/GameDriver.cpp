@@ -5,6 +5,7 @@
 #include "engine/ui/hxWidget.h"
 #include "framework/MissingData.h"
 #include "framework/files/GroupFileSystem.h"
+#include "framework/graphics/Image.h"
 #include "framework/graphics/codecs/ImageLib.h"
 #include "framework/widgets/ListWidget.h"
 #include "framework/widgets/Widget.h"
@@ -45,6 +46,38 @@ public:
     // Two games of one test may run at once.
     explicit DrivenGame(bool editorMode) : GameApp(editorMode) { mConfig.enforceSingleInstance = false; }
     bool ChangeFolderHook(const std::string&) override { return true; }
+
+    // The frames the loop draws while no test looks are painted into a picture that keeps
+    // no pixels: the widgets still do their paint-time work (particles drawn from the
+    // random source, ropes stepped, pictures fetched into the cache), so the game goes on
+    // as it would, and the loop keeps its timing. Only Present draws pixels, of the
+    // whole screen, since the screen image is stale after these.
+    bool Draw() override {
+        Zestra::WidgetManager* manager = GetWidgetManager();
+        Zestra::Image* screen = manager ? manager->screenImage : nullptr;
+        if (seen || !screen)
+            return GameApp::Draw();
+        Zestra::Image sink;
+        sink.width = screen->width;
+        sink.height = screen->height;
+        manager->screenImage = &sink;
+        // The presents count, but the headless window keeps the last frame a test saw.
+        platform::HeadlessPresenter* presenter = headless ? headless->GetPresenter(MainWindow()) : nullptr;
+        if (presenter)
+            presenter->keepPictures = false;
+        const bool presented = GameApp::Draw();
+        if (presenter)
+            presenter->keepPictures = true;
+        // A display made again meanwhile has handed over a screen image of its own.
+        if (manager->screenImage == &sink)
+            manager->screenImage = screen;
+        return presented;
+    }
+
+    // Set while a test asks for the frame.
+    bool seen = false;
+    // The window the game plays in when it is the headless one.
+    platform::HeadlessWindowService* headless = nullptr;
 };
 
 // An environment variable set for a scope, then put back.
@@ -218,7 +251,9 @@ void GameDriver::Start(std::shared_ptr<GameProfile> profile, Options options) {
     platform::SetCommandLineText(commandLine);
     GameStart start = PrepareGame(commandLine);
     ASSERT_FALSE(start.ended) << "the game did not start on " << options.dataFolder;
-    p.app = std::make_unique<DrivenGame>(start.editorMode);
+    auto game = std::make_unique<DrivenGame>(start.editorMode);
+    game->headless = p.real ? nullptr : &p.window;
+    p.app = std::move(game);
     StartGame(*p.app, start);
     platform::Srand(options.seed);
     // The loop's start as Run makes it: the loading thread, then the window shown. The
@@ -585,8 +620,11 @@ platform::HeadlessSoundDevice& GameDriver::SoundDevice() const {
 }
 
 void GameDriver::Present() {
-    App().GetWidgetManager()->InvalidateAll();
-    App().Draw();
+    auto& game = static_cast<DrivenGame&>(App());
+    game.GetWidgetManager()->InvalidateAll();
+    game.seen = true;
+    game.Draw();
+    game.seen = false;
 }
 
 bool GameDriver::SaveFrame(const std::string& file) {

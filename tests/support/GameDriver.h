@@ -147,7 +147,9 @@ public:
     bool WidgetCentre(const std::string& widget, int& x, int& y) const;
     // The system cursor the window shows (0: none).
     int SystemCursor() const;
-    // One frame drawn and presented now.
+    // One frame drawn and presented now. The frames the loop draws by itself put no
+    // pixels anywhere (their paint-time work still runs): the screen is seen through this
+    // and SaveFrame.
     void Present();
     // One frame drawn and presented now, and the headless window's picture of it written
     // into a PNG file, for people to look at; false in a real window or when not written.

@@ -38,11 +38,6 @@ const char* const kMould = "z2_Target_use_molten_red_glass";
 bool CarriesLike(const std::string& text) { return gGameApp && gGameApp->mInventory.HasItemLike(text); }
 
 // Stopped with its end dropped.
-void Stop(const char* path) {
-    if (AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr)
-        animation->Stop();
-}
-
 } // namespace
 
 TScreen_08::TScreen_08()
@@ -179,7 +174,7 @@ void TScreen_08::OnTargetObjectClick(const std::string& target) {
     } else if (target == "Target_use_fish-hook") {
         if (held.empty()) {
             if (!m_bFishHookClicked) {
-                Stop(kRodLoop);
+                StopAnimation(kRodLoop);
                 PlayOnce(kRodLift, this, &TScreen_08::OnRodLifted);
                 m_bFishHookClicked = true;
             }
@@ -269,7 +264,7 @@ void TScreen_08::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) {
         CloseSieveWhenDone();
         RefreshSceneObjects();
     } else if (name == "z2_fake_crystal") {
-        Stop(kCrystalGlow);
+        StopAnimation(kCrystalGlow);
         gGameApp->AddTask("task_loc_08_z2_fake_crystal_take");
         m_bFakeCrystalTaken = true;
         CloseSieveWhenDone();

@@ -49,11 +49,6 @@ void SetProperty(const char* widgetName, const char* property, const char* value
         widget->SetPropertyByName(property, value, 0);
 }
 
-void Stop(const char* path) {
-    if (AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr)
-        animation->Stop();
-}
-
 } // namespace
 
 TScreen_14::TScreen_14() : TLocationScene(StoryScene(34), "screen\\Screen_14\\layout.xml") {
@@ -310,7 +305,7 @@ void TScreen_14::Exorcise() {
     if (gGameApp)
         gGameApp->AddTask("task_loc_14_ghost_of_jacob");
     m_iCurState = 2;
-    Stop(kGhostIdle);
+    StopAnimation(kGhostIdle);
     PlayOnce(kUseHolyCross, this, &TScreen_14::OnExorcismEnd);
     ShowMessage("What?! It was some kind of psychic projection, not Jacob himself. But then where is the boy?");
     UseUp(kHolyCross);

@@ -37,11 +37,6 @@ const int kZoomPainting = 0, kZoomCrystal = 1;
 
 bool Holds(const char* item) { return TScene::Carries(item); }
 
-void Stop(const char* path) {
-    if (AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr)
-        animation->Stop();
-}
-
 } // namespace
 
 TScreen_15::TScreen_15()
@@ -162,13 +157,13 @@ void TScreen_15::OnTargetObjectClick(const std::string& target) {
             RemoveTargetObject("Target_click_snake");
             UseUp(kToyBunny);
             ShowMessage("Ah-ha! It likes bunnyes. Now we may knock down a stalactite and scare it away!");
-            Stop(kLoopSnake);
+            StopAnimation(kLoopSnake);
             PlayOnce(kUseToyBunny, this, &TScreen_15::OnBaitPlaced);
             RefreshSceneObjects();
         }
     } else if (target == "Target_click_snake") {
         ShowMessage(kSnakeMessage);
-        Stop(kLoopSnake);
+        StopAnimation(kLoopSnake);
         PlayOnce(kClickSnake, this, &TScreen_15::OnSnakeClickEnd);
     } else if (target == "snake_dal_idle") {
         ShowMessage(kSnakeMessage);
@@ -205,7 +200,7 @@ void TScreen_15::StrikeStalactite(const std::string& held) {
         return;
     }
     m_bPickUsed = true;
-    Stop(kLoopSnakeDal);
+    StopAnimation(kLoopSnakeDal);
     PlayOnce(kKillSnake, this, &TScreen_15::OnSnakeKilled);
     AddPickableObject("massive_stalactite", "inventory_cannon-ball", Loc.GetInventoryName("Massive Stalactite"), "",
                       true, false);

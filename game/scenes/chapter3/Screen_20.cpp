@@ -39,11 +39,6 @@ const char* const kBlade = "z2_Target_use_saw_handle";
 
 bool Holds(const char* item) { return TScene::Carries(item); }
 
-void Stop(const char* path) {
-    if (AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr)
-        animation->Stop();
-}
-
 TScreen_20P1* RangeFinder() { return TScene::SceneAt<TScreen_20P1>(kRangeFinder); }
 
 // The last stroke plays.
@@ -154,7 +149,7 @@ void TScreen_20::OnTargetObjectClick(const std::string& target) {
                         "reach them with something long enough.");
         } else if (held == kFishingRod) {
             RemoveTargetObject(target);
-            Stop(kTinCanLoop);
+            StopAnimation(kTinCanLoop);
             PlayOnce(kUseFishingRod);
             UseUp(kFishingRod);
             m_bFishingRodUsed = true;
@@ -229,7 +224,7 @@ void TScreen_20::ClickBonfire(const std::string& held) {
         }
         m_bFirebowlUsed = true;
         PlayOnce(kStartFire, this, &TScreen_20::OnFireStarted);
-        Stop(kPotLoop);
+        StopAnimation(kPotLoop);
         UseUp(kFirebowl);
         RefreshSceneObjects();
     }
@@ -265,7 +260,7 @@ void TScreen_20::ClickPot(const std::string& held) {
         RemoveTargetObject(kPot);
     } else if (held == kGlassShards) {
         m_bGlassShardsUsed = true;
-        Stop(kPotLoop);
+        StopAnimation(kPotLoop);
         PlayOnce(kUseGlassShards, this, &TScreen_20::OnShardsInPot);
         UseUp(kGlassShards);
     }

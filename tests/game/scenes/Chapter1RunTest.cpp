@@ -258,13 +258,15 @@ const std::map<Chapter1Point, const char*> kGraphAt = {
     {Chapter1Point::kAfterCampAndFirstSearch, "8:7=0 10:9=0"},
     // The swamp and the first search under the tree done, the second waits for the wrench
     // in the tent; the tester's set-up in the ruins has moved the range finder on, so the
-    // excavation has its second search; the ruins are open through the maze.
-    {Chapter1Point::kAfterMaze, "8:7=0 12:11=0 16:14=1 17:14=0"},
+    // excavation has its second search; the ruins are open through the maze. The swamp's
+    // sawn tree leads on to the village, whose work has not begun.
+    {Chapter1Point::kAfterMaze, "8:7=0 16:14=1 17:14=0"},
     // Everything of the chapter done but the first location's teapot and ladder, and the
     // mummy cave just entered (the crucifix lies there, its tester's bucket of water is to be
     // poured): the ways from the first location to the cave are open, and from the camp on the
-    // tent's way to the river, where nothing is done yet; the rest only through a way back.
-    {Chapter1Point::kEnd, "8:7=0 10:9=0 12:11=0 16:14=1 17:14=0 18:33=0 22:20=0"},
+    // tent's way to the river, where nothing is done yet, and from the swamp to the village;
+    // the rest only through a way back.
+    {Chapter1Point::kEnd, "8:7=0 10:9=0 16:14=1 17:14=0 18:33=0 22:20=0"},
 };
 
 // The inventory at the run's end, in order: the tester's grants of every scene entered (the

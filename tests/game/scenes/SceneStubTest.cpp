@@ -3,7 +3,6 @@
 #include "game/app/GameApp.h"
 #include "game/scenes/chapter2/Screen_14.h"
 #include "game/scenes/chapter2/Screen_15.h"
-#include "game/scenes/chapter3/Screen_16P1.h"
 #include "game/scenes/chapter3/Screen_20.h"
 #include "game/scenes/chapter3/Screen_21.h"
 #include "tests/support/GameDriver.h"
@@ -60,8 +59,6 @@ TEST(SceneStubs, KeepTheMembersOtherScenesReadThroughARestart) {
 TEST(SceneStubs, TheLaterChaptersStubsStoreTheMembersOtherScenesRead) {
     auto at = [](GameDriver& game, int state) { return game.App().GetScene(state); };
     const std::vector<std::pair<int, std::function<bool&(THiddenObjectGame*)>>> flags = {
-        {39, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_16P1&>(*s).m_bCrystalsSet; }},
-        {39, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_16P1&>(*s).m_bFakeCrystalSet; }},
         {47, [](THiddenObjectGame* s) -> bool& { return dynamic_cast<TScreen_21&>(*s).m_bWoodenPlanksTaken; }},
     };
     auto profile = std::make_shared<GameProfile>();

@@ -102,10 +102,10 @@ TEST_F(YardAsPlayer, FirstVisitTellsItsStoryThenTheSwitchAndTheClock) {
     EXPECT_TRUE(Yard().m_bCurrentSwitched);
     EXPECT_FALSE(Visible("Particle_perevedistrelki"));
     EXPECT_EQ(TargetKind(Yard(), "Target_perevedistrelki"), -1);
-    // Then the cab's skeleton, a way into a close-up: the hint stays charged.
+    // Then the station hall, where the basket waits: that way uses the hint up.
     EXPECT_TRUE(AskHint());
-    EXPECT_TRUE(HintOn("Target_zoom_3"));
-    EXPECT_TRUE(Hints().m_bHintAvailable);
+    EXPECT_TRUE(HintOn("Target_Screen_22"));
+    EXPECT_FALSE(Hints().m_bHintAvailable);
 
     game.Click("clock");
     EXPECT_EQ(Message(), "It was half past nine when the clock stopped.");
