@@ -1,14 +1,9 @@
 #include "tests/game/scenes/chapter2/Chapter2Run.h"
 
-#include "engine/loc/hxLocalization.h"
 #include "game/app/GameApp.h"
 #include "game/GameStates.h"
 #include "game/scenes/chapter2/Screen_10.h"
 #include "game/scenes/chapter2/Screen_14.h"
-#include "game/scenes/chapter3/Screen_16H1.h"
-#include "game/scenes/chapter3/Screen_16P1.h"
-#include "game/scenes/chapter3/Screen_21.h"
-#include "game/scenes/chapter3/Screen_22P1.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/chapter2/Screen_08P1Paths.h"
 #include "tests/game/scenes/chapter2/Screen_08Paths.h"
@@ -25,11 +20,14 @@
 #include "tests/game/scenes/chapter2/Screen_15P1Paths.h"
 #include "tests/game/scenes/chapter2/Screen_15Paths.h"
 #include "tests/game/scenes/chapter2/Screen_16Paths.h"
+#include "tests/game/scenes/chapter3/Screen_16H1Paths.h"
+#include "tests/game/scenes/chapter3/Screen_16P1Paths.h"
 #include "tests/game/scenes/chapter3/Screen_20Paths.h"
+#include "tests/game/scenes/chapter3/Screen_21Paths.h"
+#include "tests/game/scenes/chapter3/Screen_22Paths.h"
 #include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
-#include <utility>
 
 namespace testing_support {
 
@@ -71,6 +69,7 @@ std::vector<DriverStep> After(const std::vector<DriverStep>& path, const std::st
     return {path.begin() + long(StepIndex(path, described)) + 1, path.end()};
 }
 
+const char* const kMetalPieceBack = "carry inventory_metal_puzzle to Target_use_metal_puzzle";
 const char* const kWebAlight = "carry inventory_flint_and_steel to z1_web1";
 
 TScreen_14& Dynamite(GameApp& app) { return *dynamic_cast<TScreen_14*>(app.GetScene(kDynamiteCave)); }
@@ -87,36 +86,6 @@ DriverStep Walk(int state) {
         game.App().SetState(state);
         game.RunFrames(1);
     });
-}
-
-// A place of the third chapter whose scene is not built yet: what the player brings there
-// goes, what it gives comes into the inventory, and its scenes keep what it writes.
-struct LedgerRow {
-    std::string place;
-    std::vector<std::string> takes;                            // inventory widgets
-    std::vector<std::pair<std::string, std::string>> gives;    // inventory widget, English name
-    std::function<void(GameApp&)> writes;                      // members written, then stored
-};
-
-DriverStep Ledger(LedgerRow row) {
-    return Call("the ledger: " + row.place, [row](GameDriver& game) {
-        GameApp& app = game.App();
-        for (const std::string& item : row.takes) {
-            EXPECT_TRUE(app.mInventory.HasItem(item)) << row.place << " takes " << item;
-            app.mInventory.RemoveItem(item);
-        }
-        for (const auto& [widget, name] : row.gives)
-            app.mInventory.AddItem(Loc.GetInventoryName(name.c_str()), widget, std::string(), false, 0);
-        if (row.writes)
-            row.writes(app);
-    });
-}
-
-template <class Scene>
-Scene& StubAt(GameApp& app, int state) {
-    auto* scene = dynamic_cast<Scene*>(app.GetScene(state));
-    EXPECT_NE(scene, nullptr) << state;
-    return *scene;
 }
 
 // A player without a saved game: Play, difficulty 3 chosen, the intro skipped; the items
@@ -139,16 +108,18 @@ std::vector<DriverStep> NewGameToTheTent() {
     };
 }
 
-// The shard a player carries (its widget names the count), pressed into the mould.
-DriverStep ShardIntoTheMould() {
-    return Call("carry a crystal shard to the mould", [](GameDriver& game) {
+// The shards a player carries, shown in one slot (its widget names the count), carried to a target.
+DriverStep ShardsTo(const std::string& target) {
+    return Call("carry the crystal shards to " + target, [target](GameDriver& game) {
+        const TInventory& inventory = game.App().mInventory;
         std::string shard;
-        for (const TInventoryItem& item : game.App().mInventory.Items())
-            if (item.inventoryWidgetName.rfind("inventrory_crystal_shard", 0) == 0)
+        for (const TInventoryItem& item : inventory.Items())
+            if (item.inventoryWidgetName.rfind("inventrory_crystal_shard", 0) == 0 &&
+                inventory.DisplayIndexOf(item.inventoryWidgetName) >= 0)
                 shard = item.inventoryWidgetName;
         ASSERT_FALSE(shard.empty()) << "no crystal shard carried";
         game.PickUpItem(shard);
-        game.DropItemOn("z2_Target_use_molten_red_glass");
+        game.DropItemOn(target);
     });
 }
 
@@ -167,6 +138,7 @@ const std::vector<Chapter2Leg>& Legs() {
     const std::vector<DriverStep> dynamite = DynamiteCavePath();
     const std::vector<DriverStep> yardFire = YardFirePath();
     const size_t level2 = VinesSolvingMoves(2).size();
+    const std::vector<DriverStep> clockLocker = ClockLockerPath();
     static const std::vector<Chapter2Leg> legs = {
         {"a new game, on to the tent", NewGameToTheTent(), kTent},
         {"the tent to the river", Join({{Wait(kBeat + 600)}, LeaveBy("Target_Screen_08", kRiver)}), kRiver,
@@ -222,18 +194,8 @@ const std::vector<Chapter2Leg>& Legs() {
         {"the crystal cave to the clearing", LeaveBy("Target_Screen_16", kClearing), kClearing,
          P::kClearingReached},
         {"the clearing: the altar and the tree, the webs",
-         Join({{Ledger({"the altar stone's two searches and the big tree",
-                        {},
-                        {{"inventory_naildrawer", "Nail Drawer"}, {"inventory_firebowl", "Firebowl"}},
-                        [](GameApp& app) {
-                            auto& tree = StubAt<TScreen_21>(app, kTree);
-                            tree.m_bWoodenPlanksTaken = true;
-                            tree.StoreProgress();
-                            auto& altar = StubAt<TScreen_16H1>(app, kAltar);
-                            altar.m_iCurState = 3;
-                            altar.StoreProgress();
-                        }}),
-                Wait(kBeat)},
+         Join({LeaveBy("Target_Screen_16_h1", kAltar), AltarSearch1Path(), LeaveBy("Target_Screen_21", kTree),
+               TreePath(), LeaveBy("Target_Screen_16_h1", kAltar), AltarSearch2Path(), {Wait(kBeat)},
                ClearingWebsPath()}),
          kForest},
         {"the forest, on to the tent", {Walk(kTent)}, kTent},
@@ -267,16 +229,12 @@ const std::vector<Chapter2Leg>& Legs() {
          kYard},
         {"the yard: the story, the switch, the skeleton, the clamp",
          Join({YardFirstVisitPath(), YardCabPath(), LeaveBy("Target_Screen_22", kHall)}), kHall},
-        {"the hall and the clock",
-         {Ledger({"the hall and the clock, first",
-                  {},
-                  {{"inventory_bast-basket", "Bast Basket"},
-                   {"inventory_cloth_wrapping", "Cloth Wrapping"},
-                   {"inventory_lantern2", "Lantern"},
-                   {"inventory_penknife", "Penknife"},
-                   {"inventory_glass_shards", "Glass Shards"}},
-                  nullptr}),
-          Walk(kYard)},
+        {"the hall: the basket, the shards, the cloth, the acid, the lantern; the clock: the penknife",
+         Join({HallSkeletonPath(), HallDiaryPath(),
+               {Press("Target_zoom_2"), Wait(kBeat), Press("z2_acid"), Wait(kFlight),
+                Press("global_zoom_frame_close_button"), Wait(kBeat)},
+               HallLanternPath(), LeaveBy("Target_Screen_22_p1", kClock), Through(clockLocker, "press penknife"),
+               {Wait(kFlight)}, LeaveBy("Target_Back", kHall), LeaveBy("Target_Back", kYard)}),
          kYard},
         {"the yard to the road", YardToRoadPath(), kRoad},
         {"the road: the clay, the pumpkin, the butterflies",
@@ -288,12 +246,12 @@ const std::vector<Chapter2Leg>& Legs() {
                RoadToYardPath()}),
          kYard},
         {"the yard to the hall", LeaveBy("Target_Screen_22", kHall), kHall},
-        {"the hall and the clock: the butterflies",
-         {Ledger({"the hall and the clock, with the butterflies",
-                  {"inventory_butterflyes"},
-                  {{"inventory_metal-working_saw", "Metal Working Saw"}},
-                  nullptr}),
-          Walk(kYard)},
+        {"the hall: the frog, the key; the clock: the locker, the saw",
+         Join({{Wait(kBeat), Press("Target_zoom_2"), Wait(kBeat)}, // the acid is taken since the first visit
+               From(HallFrogPath(), "carry inventory_butterflyes to z2_Target_use_butterflyes"),
+               LeaveBy("Target_Screen_22_p1", kClock),
+               From(Before(clockLocker, kMetalPieceBack), "carry inventory_locker_key to Target_use_locker_key"),
+               LeaveBy("Target_Back", kHall), LeaveBy("Target_Back", kYard)}),
          kYard},
         {"the yard: the outhouse, the pipe, the lever oiled",
          Join({YardOuthousePath(), YardPipePath(), Before(yardFire, "carry inventory_coal to z3_Target_use_coal"),
@@ -307,14 +265,8 @@ const std::vector<Chapter2Leg>& Legs() {
          kUnderTrain},
         {"under the train: the first search", UnderTrainSearch1Path(), kYard},
         {"the yard: the clock, on to the controls",
-         Join({{Ledger({"the clock with the metal puzzle",
-                        {"inventory_metal_puzzle"},
-                        {{"inventory_train_lever", "Train Lever"}},
-                        [](GameApp& app) {
-                            auto& clock = StubAt<TScreen_22P1>(app, kClock);
-                            clock.m_iCurState = 2;
-                            clock.StoreProgress();
-                        }})},
+         Join({LeaveBy("Target_Screen_22", kHall), LeaveBy("Target_Screen_22_p1", kClock),
+               From(clockLocker, kMetalPieceBack), ClockSolvePath(), LeaveBy("Target_Back", kYard),
                YardToControlsPath()}),
          kControls},
         {"the controls: the bars, the lever", Join({ControlBarsPath(), ControlLeverPath()}), kYard},
@@ -325,20 +277,20 @@ const std::vector<Chapter2Leg>& Legs() {
          Join({HillSawPath(), HillBonfirePath(true), {Walk(kTent)}}), kTent},
         {"the tent to the river a last time", LeaveBy("Target_Screen_08", kRiver), kRiver},
         {"the river: the mould, the glass, the fake crystal",
-         {Press("Target_zoom_2"), Wait(kBeat), ShardIntoTheMould(), Wait(kBeat),
+         {Press("Target_zoom_2"), Wait(kBeat), ShardsTo("z2_Target_use_molten_red_glass"), Wait(kBeat),
           Carry("inventory_molten_red_glass", "z2_Target_use_molten_red_glass"), Wait(kBeat),
           Press("z2_fake_crystal"), Wait(kBeat + kFlight),
-          Ledger({"the ritual",
-                  {"inventrory_fake_crystal", "inventrory_crystal_shard_cnt4"},
-                  {},
-                  [](GameApp& app) {
-                      auto& ritual = StubAt<TScreen_16P1>(app, kRitual);
-                      ritual.m_bCrystalsSet = true;
-                      ritual.m_bFakeCrystalSet = true;
-                      ritual.m_iCurState = 2;
-                      ritual.StoreProgress();
-                  }}),
           Walk(kClearing)},
+         kClearing},
+        {"the ritual: the crystals laid and exchanged",
+         Join({// The shards of the first chapter and of the village, places this run does not play.
+               {Grant("inventrory_crystal_shard_cnt1", "Crystal Shard"),
+                Grant("inventrory_crystal_shard_cnt3", "Crystal Shard"),
+                Grant("inventrory_crystal_shard_cnt5", "Crystal Shard")},
+               LeaveBy("Target_Screen_16_p1", kRitual),
+               {Carry("inventrory_fake_crystal", "Target_use_crystals"), Wait(kBeat), ShardsTo("Target_use_crystals"),
+                Wait(kBeat)},
+               RitualExchangePath()}),
          kClearing, P::kBeforeEnding},
         {"the clearing: the ending", ClearingEndingPath(), kGameEnd},
     };

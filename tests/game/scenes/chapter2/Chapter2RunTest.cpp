@@ -289,7 +289,7 @@ protected:
 const char* const kRiverEnteredGraph =
     "23:20=1,24=1,25=1 24:23=1 25:23=1,26=1 26:25=1,27=1,28=0,29=1 27:26=0 28:26=1 29:26=1,30=1 "
     "30:29=1,31=1,32=1,48=1 31:30=0 32:30=1 33:18=1,34=1 34:33=1,35=1 35:34=0,36=1,37=1 36:35=0 "
-    "37:35=0,38=0,39=0,47=0,14=0";
+    "37:35=1,38=1,39=1,47=1,14=1";
 
 // The first table with some answers changed ("26:25=0 28:26=0").
 std::string GraphWith(const std::string& changes) {
@@ -313,21 +313,23 @@ const std::map<Chapter2Point, const char*> kGraphAt = {
     // The lock, the bridge's first half and the first search done, the levee cut: the island
     // waits for the glove, the caves are open.
     {Chapter2Point::kAfterLevee, "23:20=0 24:23=0 25:23=0 26:25=0,27=0,29=0 28:26=0"},
-    // The caves done up to the clearing.
+    // The caves done up to the clearing: the ways on lead to the altar and the tree.
     {Chapter2Point::kClearingReached,
-     "23:20=0 24:23=0 25:23=0 26:25=0,27=0,29=0 28:26=0 33:18=0,34=0 34:33=0,35=0 35:36=0,37=0"},
-    // The station done: the river's mould and the clearing's ritual and ending are left.
+     "23:20=0 24:23=0 25:23=0 26:25=0,27=0,29=0 28:26=0 33:34=0 34:35=0 35:34=1,37=0"},
+    // The station done: the river's mould and the clearing's ritual and ending are left; the
+    // clearing's other ways lead back to the forest's work.
     {Chapter2Point::kStationDone, "24:23=0 25:23=0 26:25=0,27=0,29=0 28:26=0 29:26=0,30=0 30:29=0,31=0,32=0,48=0 "
-                                  "32:30=0 33:34=0 34:35=0 35:34=1,37=0 37:35=1,38=1,39=1,47=1"},
+                                  "32:30=0 33:34=0 34:35=0 35:34=1,37=0 37:14=0"},
     // The ritual solved: the ending is left.
     {Chapter2Point::kBeforeEnding, "23:20=0 24:23=0 25:23=0 26:25=0,27=0,29=0 28:26=0 29:26=0,30=0 "
-                                   "30:29=0,31=0,32=0,48=0 32:30=0 33:34=0 34:35=0 35:34=1,37=0 37:35=1,38=1,39=1,47=1"},
+                                   "30:29=0,31=0,32=0,48=0 32:30=0 33:34=0 34:35=0 35:34=1,37=0"},
 };
 
 // The first chapter's items a player keeps, and what the second hands on to the first (the
-// saw for the swamp, the coal for the maze).
+// saw and the tree's planks for the swamp, the coal for the maze).
 const char* const kInventoryAtTheEnd =
-    "inventory_seal_ring inventory_rusty_saber inventory_knife inventory_hammer inventory_saw inventory_piece_of_coal";
+    "inventory_seal_ring inventory_rusty_saber inventory_knife inventory_wooden_planks_1 inventory_hammer inventory_saw "
+    "inventory_piece_of_coal";
 
 // The whole run, twice: its own test of the CI command (it takes minutes under the
 // sanitizers), so the other game tests' shards stay short.
