@@ -1,9 +1,8 @@
 #pragma once
 // The second chapter played in story order as data: legs, each the steps played in one
-// scene up to the next scene change; the places of the third chapter the story passes
-// through are steps of the ledger (what the place takes and gives, and what it writes)
-// until their scenes are built; and the chapter's hint graph, each scene with its id and
-// the scenes it is asked from.
+// scene up to the next scene change (the places of the third chapter the story passes
+// through played by their own steps); and the chapter's hint graph, each scene with its id
+// and the scenes it is asked from.
 #include "tests/game/scenes/DriverSteps.h"
 
 #include <string>
