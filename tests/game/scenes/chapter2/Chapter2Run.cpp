@@ -71,6 +71,7 @@ std::vector<DriverStep> After(const std::vector<DriverStep>& path, const std::st
 
 const char* const kMetalPieceBack = "carry inventory_metal_puzzle to Target_use_metal_puzzle";
 const char* const kWebAlight = "carry inventory_flint_and_steel to z1_web1";
+const char* const kDetonation = "press z3_Target_detonator";
 
 TScreen_14& Dynamite(GameApp& app) { return *dynamic_cast<TScreen_14*>(app.GetScene(kDynamiteCave)); }
 
@@ -179,10 +180,27 @@ const std::vector<Chapter2Leg>& Legs() {
          kDynamiteCave},
         // The game restarted while the web burns: the burning ends after the load.
         {"the dynamite cave: the ghost, the web set alight", Through(dynamite, kWebAlight), kDynamiteCave},
-        {"the dynamite cave: the web burnt, the detonation, the pick, the statuette",
+        // The game restarted while the box's close-up closes on the detonation, before the
+        // blast: the load takes the blast as over.
+        {"the dynamite cave: the web burnt, the wire, the detonation",
          Join({{Wait(2 * kFlight),
                 Expect("the web has burnt", [](GameApp& app) { return Dynamite(app).m_bZoomFirePlayed; })},
-               After(dynamite, kWebAlight)}),
+               Through(After(dynamite, kWebAlight), kDetonation),
+               {Expect("the blast waits for the close-up to close",
+                       [](GameApp& app) { return !Dynamite(app).m_bBadaboomAnimPlayed; })}}),
+         kDynamiteCave, P::kNone,
+         // The blast taken as over; the close-up, whose open state is not saved, closed.
+         {{"Screen_14", "m_bBadaboomAnimPlayed", "1"}, {"z3_copper_wire", "bHidden", "1"}}},
+        {"the dynamite cave: the blockage gone, the pick, the statuette",
+         Join({{Call("the blockage is gone",
+                     [](GameDriver& game) {
+                         EXPECT_TRUE(Dynamite(game.App()).m_bBadaboomAnimPlayed);
+                         EXPECT_EQ(game.Property("14_peshchera2", "Image"), "");
+                     }),
+                Press("Target_zoom_3"), Wait(kBeat),
+                Expect("the emptied box's close-up stays shut",
+                       [](GameApp& app) { return !Dynamite(app).IsZoomOpen(2); })},
+               After(dynamite, kDetonation)}),
          kCrystalCave},
         {"the crystal cave: the bait, the stalactite, the wrench, the offer",
          Join({CrystalCavePath(), LeaveBy("Target_Back", kDynamiteCave)}), kDynamiteCave},

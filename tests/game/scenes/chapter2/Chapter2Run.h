@@ -13,11 +13,21 @@ namespace testing_support {
 // Fixed points of progress where the hint graph is pinned.
 enum class Chapter2Point { kNone, kRiverEntered, kAfterLevee, kClearingReached, kStationDone, kBeforeEnding };
 
+// An attribute of an element (named by its tag or its widgetName) and the value it loads with.
+struct Chapter2Settling {
+    const char* element;
+    const char* attribute;
+    const char* loaded;
+};
+
 struct Chapter2Leg {
     std::string what;
     std::vector<DriverStep> steps;
     int to = 0; // the state the leg ends in
     Chapter2Point point = Chapter2Point::kNone; // reached once the leg has ended
+    // What a load changes in the current scene's element: the leg ends before the end of
+    // an animation, and the load takes that end as seen.
+    std::vector<Chapter2Settling> settles = {};
 };
 
 // An ordinary player without a saved game: a new game at difficulty 3, the first chapter's

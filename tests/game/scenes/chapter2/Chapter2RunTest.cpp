@@ -8,6 +8,7 @@
 #include "game/app/GameApp.h"
 #include "game/GameStates.h"
 #include "game/menu/Menu.h"
+#include "game/scenes/chapter2/ControlBars.h"
 #include "game/scenes/SceneStub.h"
 #include "game/scenes/StoryScenes.h"
 #include "tests/game/TesterSetting.h"
@@ -18,6 +19,7 @@
 
 #include <iostream>
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -103,7 +105,70 @@ const std::vector<SavedBound> kSavedBounds = {
     {"Screen_15P1_State", "m_iCurState", 0, 3},       {"Screen_15P1_State", "m_iWeightCnt", 0, 4},
     {"Screen_15P1_State", "m_Level*", 0, 4},          {"Screen_15P1_State", "m_iPuzzleX*", 0, 18},
     {"Screen_16_State", "m_iCurState", 0, 1},
+    // The lock board: at most the largest level's cells, each of a kind on the board.
+    {"Screen_08P1_State", "m_Cells_size", 0, 17},     {"Screen_08P1_State", "m_Cells*kind", 1, 6},
+    {"Screen_08P1_State", "m_Cells*x", 0, 9},         {"Screen_08P1_State", "m_Cells*y", 0, 2},
+    // The weight lying in each slot, 0 for none.
+    {"Screen_15P1_State", "m_iPosToWId*", 0, 4},
 };
+
+// The locomotive's bars: a lying bar of length L keeps its row and stands in columns
+// 1 - L to 14, a standing one keeps its column and stands in rows 1 - L to 9.
+const std::vector<SavedBound>& BarBounds() {
+    static std::vector<std::string> names;
+    static std::vector<SavedBound> bounds;
+    if (!bounds.empty())
+        return bounds;
+    const std::vector<TBlockerStart>& table = BlockerTable();
+    for (size_t i = 0; i < table.size(); ++i) {
+        names.push_back("m_bBlocker" + std::to_string(i) + "X");
+        names.push_back("m_bBlocker" + std::to_string(i) + "Y");
+    }
+    for (size_t i = 0; i < table.size(); ++i) {
+        const TBlockerStart& bar = table[i];
+        const int length = int(std::string(bar.pattern).size());
+        const bool lying = bar.kind == TBlocker::kHorizontal;
+        bounds.push_back({"Screen_12P1_State", names[2 * i].c_str(), lying ? 1 - length : bar.x, lying ? 14 : bar.x});
+        bounds.push_back({"Screen_12P1_State", names[2 * i + 1].c_str(), lying ? bar.y : 1 - length, lying ? bar.y : 9});
+    }
+    return bounds;
+}
+
+// The element under top that carries the attribute.
+TiXmlElement* Carrying(TiXmlElement* top, const char* attribute) {
+    TiXmlElement* found = nullptr;
+    testing_support::EachElement(top, [&](TiXmlElement* e) {
+        if (!found && e->Attribute(attribute))
+            found = e;
+    });
+    return found;
+}
+
+// What holds across a scene's numbers: the lock board has as many cells as it says, the
+// lockpick first; the weight count is the number of filled slots.
+void ExpectConsistent(TiXmlElement* element, const std::string& name) {
+    if (name == "Screen_08P1_State") {
+        TiXmlElement* board = Carrying(element, "m_Cells_size");
+        ASSERT_NE(board, nullptr);
+        const int size = std::atoi(board->Attribute("m_Cells_size"));
+        for (int i = 0; i <= size; ++i)
+            EXPECT_EQ(board->Attribute(("m_Cells" + std::to_string(i) + "kind").c_str()) != nullptr, i < size)
+                << "lock cell " << i << " of " << size;
+        if (size > 0) {
+            EXPECT_STREQ(board->Attribute("m_Cells0kind"), "1");
+            EXPECT_STREQ(board->Attribute("m_Cells0wname"), "play");
+        }
+    } else if (name == "Screen_15P1_State") {
+        TiXmlElement* slots = Carrying(element, "m_iWeightCnt");
+        ASSERT_NE(slots, nullptr);
+        int filled = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char* weight = slots->Attribute(("m_iPosToWId" + std::to_string(k)).c_str());
+            filled += weight && std::string(weight) != "0";
+        }
+        EXPECT_EQ(std::atoi(slots->Attribute("m_iWeightCnt")), filled);
+    }
+}
 
 // A saved game with every chapter-2 element mutated, loaded by a game of its own (an
 // ordinary player's, seeded) that enters each of the fifteen scenes in turn and saves: the
@@ -135,7 +200,37 @@ void PlayMutatedElements(const std::string& text, unsigned seed) {
         TiXmlElement* element = saved.FirstChildElement("GameApp")->FirstChildElement(scene.element);
         ASSERT_NE(element, nullptr) << scene.element;
         ExpectWithinBounds(element, scene.element, kSavedBounds);
+        ExpectWithinBounds(element, scene.element, BarBounds());
+        ExpectConsistent(element, scene.element);
     }
+}
+
+// The element's text as the load settles it: each attribute named set to its loaded value,
+// which it must not have had.
+std::string SettledByLoad(const std::string& text, const std::vector<testing_support::Chapter2Settling>& settles) {
+    TiXmlDocument document;
+    document.Parse(text.c_str());
+    TiXmlElement* top = document.RootElement();
+    if (!top)
+        return text;
+    for (const testing_support::Chapter2Settling& settling : settles) {
+        int found = 0;
+        testing_support::EachElement(top, [&](TiXmlElement* e) {
+            const char* widget = e->Attribute("widgetName");
+            if (e->ValueStr() != settling.element && !(widget && std::string(widget) == settling.element))
+                return;
+            const char* saved = e->Attribute(settling.attribute);
+            if (!saved)
+                return;
+            ++found;
+            EXPECT_STRNE(saved, settling.loaded) << settling.element << " " << settling.attribute << " before the load";
+            e->SetAttribute(settling.attribute, settling.loaded);
+        });
+        EXPECT_EQ(found, 1) << settling.element << " " << settling.attribute;
+    }
+    std::ostringstream out;
+    out << *top;
+    return out.str();
 }
 
 // The game of an ordinary player on one profile, restarted at every scene change.
@@ -165,7 +260,7 @@ public:
                 AddStanding(leg);
             if (::testing::Test::HasFatalFailure())
                 return;
-            ChangeScene(leg.to);
+            ChangeScene(leg);
             if (::testing::Test::HasFatalFailure())
                 return;
             if (afterLeg)
@@ -245,8 +340,10 @@ private:
     }
 
     // Save, quit, start again, load: the game comes back in the scene it was saved in, and
-    // saved again at once it writes every scene's element as it was.
-    void ChangeScene(int to) {
+    // saved again at once it writes every scene's element as it was, but for what the leg
+    // says the load settles.
+    void ChangeScene(const Chapter2Leg& leg) {
+        const int to = leg.to;
         ASSERT_EQ(game_->State(), to);
         if (to == STATE_GAMEEND) // the end: no game to save
             return;
@@ -259,6 +356,8 @@ private:
         std::map<std::string, std::string> elements;
         for (const Chapter2Scene& scene : Chapter2Scenes())
             elements[scene.element] = element(scene);
+        if (!leg.settles.empty())
+            elements[CurrentElement()] = SettledByLoad(elements[CurrentElement()], leg.settles);
         game_.reset();
         game_ = std::make_unique<GameDriver>(profile_, options_);
         ASSERT_TRUE(game_->Reload());
@@ -269,6 +368,13 @@ private:
         game_->AdvanceMs(600); // the fade-in
     }
 
+
+    std::string CurrentElement() {
+        for (const Chapter2Scene& scene : Chapter2Scenes())
+            if (scene.state == game_->State())
+                return scene.element;
+        return "";
+    }
 
     std::shared_ptr<GameProfile> profile_;
     GameDriver::Options options_;
