@@ -296,7 +296,7 @@ TEST_F(GateLockScene, TheSkipInLevelTwoOpensTheLockForGood) {
 
 // The skip button's filled time goes with "Target_Back" (whole seconds) and comes back on
 // entry; the back button leaves it. A saved board no level could make loads as the start
-// of the level.
+// of the level, and a pry resumed after both have counted counts no more.
 TEST_F(GateLockScene, TheSkipTimeAndTheBoardComeBackAndABadBoardGivesWayToTheStart) {
     Enter(kLock);
     const std::vector<testing_support::DriverStep> path = testing_support::LockPath();
@@ -352,15 +352,9 @@ TEST_F(GateLockScene, TheSkipTimeAndTheBoardComeBackAndABadBoardGivesWayToTheSta
         EXPECT_EQ(Lock().m_iCurState, 1);
         EXPECT_TRUE(Same(Lock().m_Cells, edit.empty() ? moved : Start(1)));
     }
-}
 
-// A saved game with both pries counted whose second pry still plays (a damaged save):
-// its end counts no third pry.
-TEST_F(GateLockScene, APryResumedAfterBothHaveCountedCountsNoMore) {
-    Enter(kLock);
-    const std::vector<testing_support::DriverStep> path = testing_support::LockPath();
-    size_t next = 0;
-    RunUntil(path, next, "carry inventory_lockpick to pole");
+    // The second pry saved still playing after both pries have counted (a damaged save):
+    // its end counts no third pry.
     ASSERT_EQ(Lock().m_iTinOpenerCnt, 2);
     LeaveBy("Target_Back", kRiver);
     game.App().SetState(STATE_MAIN_MENU); // leaving the river saves
