@@ -187,6 +187,9 @@ void TScreen_08P1::UseTinOpener() {
 }
 
 void TScreen_08P1::OnTinOpenerUsed(void*) {
+    // A pry resumed from a saved game after the second one has counted counts no more.
+    if (m_iTinOpenerCnt >= 2)
+        return;
     ++m_iTinOpenerCnt;
     if (m_iTinOpenerCnt == 1) {
         // Back in the hand for the second pry.

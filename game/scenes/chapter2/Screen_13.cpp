@@ -468,6 +468,9 @@ void TScreen_13::OnStitchEnd(void*) {
 
 void TScreen_13::OnBunnyAssembled(void*) {
     AddPickableObject("z1_bunny", "inventory_toy_bunny", Loc.GetInventoryName("Toy Bunny"), "", true, false);
+    // Shown and clickable as the assembly's last frame leaves it, also when its file is gone.
+    SetProperty("z1_bunny", "Color", "0xFFFFFFFF");
+    SetClickable("z1_bunny", true);
     RefreshSceneObjects();
 }
 

@@ -11,6 +11,7 @@
 #include "game/scenes/SceneStub.h"
 #include "tests/game/TesterSetting.h"
 #include "tests/game/scenes/Chapter1Run.h"
+#include "tests/game/scenes/ChapterRun.h"
 #include "tests/support/GameDriver.h"
 
 #include <functional>
@@ -29,6 +30,16 @@
 namespace chapter1_run_test {
 
 using testing_support::Chapter1Scene;
+using testing_support::CountingStub;
+using testing_support::ExpectWithinBounds;
+using testing_support::GraphAnswers;
+using testing_support::InstallCountingStubs;
+using testing_support::HintsText;
+using testing_support::MutateNumbers;
+using testing_support::ParseGraph;
+using testing_support::SavedBound;
+using testing_support::Settled;
+using testing_support::WidgetsText;
 using testing_support::Chapter1Scenes;
 using testing_support::Chapter1Leg;
 using testing_support::Chapter1Point;
@@ -50,34 +61,6 @@ int IdOf(int state) {
     return 0;
 }
 
-// A scene with no play yet that counts how often the hint graph asks it.
-class CountingStub : public TSceneStub {
-public:
-    explicit CountingStub(const std::string& numberPart) : TSceneStub(numberPart) {}
-    bool HasOpenTask(std::vector<int>&) override {
-        ++asked;
-        return false;
-    }
-    int asked = 0;
-};
-
-// Asked and answered: table[state][from].
-using GraphAnswers = std::map<int, std::map<int, bool>>;
-
-GraphAnswers ParseGraph(const std::string& table) {
-    GraphAnswers answers;
-    std::istringstream words(table);
-    std::string word;
-    while (words >> word) {
-        const int state = std::stoi(word);
-        std::istringstream pairs(word.substr(word.find(':') + 1));
-        std::string pair;
-        while (std::getline(pairs, pair, ','))
-            answers[state][std::stoi(pair)] = pair.back() == '1';
-    }
-    return answers;
-}
-
 // The entrances and sparkles of the current scene that follow the graph agree with it.
 void ExpectRefreshesAgree(GameDriver& game, const std::string& table) {
     const GraphAnswers answers = ParseGraph(table);
@@ -97,14 +80,8 @@ void ExpectRefreshesAgree(GameDriver& game, const std::string& table) {
     }
 }
 
-// Bounds the scenes hold a saved number to: element, attribute (or the start of its name
-// when it ends with '*'), lowest, highest.
-struct SavedBound {
-    const char* element;
-    const char* attribute;
-    int low, high;
-};
-const SavedBound kSavedBounds[] = {
+// Bounds the scenes hold a saved number to.
+const std::vector<SavedBound> kSavedBounds = {
     {"Screen_01P1_State", "m_CellSpring_x*", -1, 5}, {"Screen_01P1_State", "m_CellSpring_y*", -1, 5},
     {"Screen_02_State", "m_iShowelID", 0, 2},         {"Screen_02H1_State", "m_iAmphoraFlags", 0, 15},
     {"Screen_04_State", "m_iSawUsed", 0, 2},          {"Screen_04P1_State", "m_iWoodenPlankSet", 0, 2},
@@ -113,80 +90,6 @@ const SavedBound kSavedBounds[] = {
     {"Screen_05P2_State", "m_iCurPos", 0, 19},        {"Screen_06_State", "m_iCode*", 0, 7},
     {"Screen_06P1_State", "m_iHatchetID", 0, 3},      {"Screen_07H1_State", "m_iStarCnt", 0, 3},
 };
-
-// The printed element of the current scene without what moves on while a load's fade
-// plays: the hint window's slides (a load never reads them) and the frames of the
-// animations that run.
-std::string Settled(const std::string& text) {
-    TiXmlDocument document;
-    document.Parse(text.c_str());
-    TiXmlElement* top = document.RootElement();
-    if (!top)
-        return text;
-    if (TiXmlElement* hints = top->FirstChildElement("HintWindow"))
-        top->RemoveChild(hints);
-    std::function<void(TiXmlElement*)> settle = [&settle](TiXmlElement* e) {
-        if (e->Attribute("bPaused") && std::string(e->Attribute("bPaused")) == "0") {
-            e->RemoveAttribute("currentFrame");
-            e->RemoveAttribute("m_fCurrentFrame");
-        }
-        for (TiXmlElement* child = e->FirstChildElement(); child; child = child->NextSiblingElement())
-            settle(child);
-    };
-    settle(top);
-    std::ostringstream out;
-    out << *top;
-    return out.str();
-}
-
-// Calls visit for every element of the tree under (and with) top.
-void EachElement(TiXmlElement* top, const std::function<void(TiXmlElement*)>& visit) {
-    visit(top);
-    for (TiXmlElement* child = top->FirstChildElement(); child; child = child->NextSiblingElement())
-        EachElement(child, visit);
-}
-
-bool IsNumber(const std::string& value) {
-    return !value.empty() && value.find_first_not_of("-0123456789.") == std::string::npos;
-}
-
-// Every number of the element replaced, by a seeded choice, with -1, 2^31 or text.
-int MutateNumbers(TiXmlElement* element, unsigned seed) {
-    std::mt19937 random(seed);
-    const char* const kValues[] = {"-1", "2147483648", "text"};
-    int mutated = 0;
-    EachElement(element, [&](TiXmlElement* e) {
-        for (TiXmlAttribute* attribute = e->FirstAttribute(); attribute; attribute = attribute->Next())
-            if (IsNumber(attribute->Value())) {
-                attribute->SetValue(kValues[random() % 3]);
-                ++mutated;
-            }
-    });
-    return mutated;
-}
-
-// The scene's element as the scene wrote it again: its numbers are numbers and the bounded
-// ones lie within their bounds.
-void ExpectWithinBounds(TiXmlElement* element, const std::string& name) {
-    EachElement(element, [&](TiXmlElement* e) {
-        for (TiXmlAttribute* attribute = e->FirstAttribute(); attribute; attribute = attribute->Next()) {
-            const std::string attributeName = attribute->Name(), value = attribute->Value();
-            EXPECT_NE(value, "text") << name << " " << attributeName;
-            EXPECT_NE(value, "2147483648") << name << " " << attributeName;
-            for (const SavedBound& bound : kSavedBounds) {
-                const std::string pattern = bound.attribute;
-                const bool matches = pattern.back() == '*'
-                                         ? attributeName.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0
-                                         : attributeName == pattern;
-                if (name != bound.element || !matches)
-                    continue;
-                ASSERT_TRUE(IsNumber(value)) << name << " " << attributeName << "=" << value;
-                EXPECT_GE(std::stoll(value), bound.low) << name << " " << attributeName;
-                EXPECT_LE(std::stoll(value), bound.high) << name << " " << attributeName;
-            }
-        }
-    });
-}
 
 // A saved game with every chapter-1 scene's element mutated, loaded by a game of its own
 // (the second tester's, seeded) that enters each of the scenes in turn and saves: the
@@ -219,7 +122,7 @@ void PlayMutatedElements(const std::string& text, unsigned seed) {
     for (const Chapter1Scene& scene : Chapter1Scenes()) {
         TiXmlElement* element = saved.FirstChildElement("GameApp")->FirstChildElement(scene.element);
         ASSERT_NE(element, nullptr) << scene.element;
-        ExpectWithinBounds(element, scene.element);
+        ExpectWithinBounds(element, scene.element, kSavedBounds);
     }
 }
 
@@ -270,8 +173,8 @@ public:
     // state order split by spaces. Every query must end with each scene asked at most once
     // and leave every widget and the hint manager as they were.
     std::string HintGraph() {
-        std::vector<CountingStub*> stubs = CountingStubs();
-        const std::string widgetsBefore = Widgets(), hintsBefore = Hints();
+        std::vector<CountingStub*> stubs = InstallCountingStubs(game_->App(), game_->State());
+        const std::string widgetsBefore = WidgetsText(), hintsBefore = HintsText(game_->App());
         std::string table;
         for (const Chapter1Scene& scene : Chapter1Scenes()) {
             THiddenObjectGame* asked = game_->App().GetScene(scene.state);
@@ -291,8 +194,8 @@ public:
                 table += (n ? "," : "") + std::to_string(from) + "=" + (open ? "1" : "0");
             }
         }
-        EXPECT_EQ(Widgets(), widgetsBefore);
-        EXPECT_EQ(Hints(), hintsBefore);
+        EXPECT_EQ(WidgetsText(), widgetsBefore);
+        EXPECT_EQ(HintsText(game_->App()), hintsBefore);
         return table;
     }
 
@@ -318,51 +221,6 @@ private:
         for (const Chapter1Scene& scene : Chapter1Scenes())
             EXPECT_EQ(element(scene), elements[scene.element]) << scene.element;
         game_->AdvanceMs(600); // the fade-in
-    }
-
-    // Every scene without play, but the current one, replaced by a counting one that keeps
-    // its progress word.
-    std::vector<CountingStub*> CountingStubs() {
-        std::vector<CountingStub*> stubs;
-        GameApp& app = game_->App();
-        for (int state = 7; state <= 49; ++state) {
-            THiddenObjectGame* scene = app.GetScene(state);
-            if (state == game_->State() || !scene)
-                continue;
-            if (auto* counting = dynamic_cast<CountingStub*>(scene)) {
-                stubs.push_back(counting);
-                continue;
-            }
-            if (typeid(*scene) != typeid(TSceneStub))
-                continue;
-            auto made = std::make_unique<CountingStub>(static_cast<TSceneStub*>(scene)->SceneName().substr(7));
-            made->m_iCurState = scene->m_iCurState;
-            CountingStub* raw = made.get();
-            app.InstallScene(state, std::move(made), raw);
-            stubs.push_back(raw);
-        }
-        return stubs;
-    }
-
-    static std::string Widgets() {
-        std::string all;
-        for (const auto& [name, widget] : g_pHxManager->Widgets()) {
-            all += name + '\n';
-            std::string text;
-            for (int i = 0; i < widget->PropertyCount(); ++i) {
-                widget->GetPropertyText(i, text);
-                all += std::string(widget->PropertyName(i)) + '=' + text + '\n';
-            }
-        }
-        return all;
-    }
-
-    std::string Hints() {
-        TiXmlElement root("GameApp");
-        game_->App().mHintManager.SaveState(&root);
-        std::ostringstream out;
-        out << root;
-        return out.str();
     }
 
     std::shared_ptr<GameProfile> profile_;
@@ -531,7 +389,7 @@ TEST_P(Chapter1MutatedElement, LoadsPlaysAndSavesWithinBounds) {
     saved.Parse(game.SaveDocumentText().c_str());
     TiXmlElement* again = saved.FirstChildElement("GameApp")->FirstChildElement(scene.element);
     ASSERT_NE(again, nullptr);
-    ExpectWithinBounds(again, scene.element);
+    ExpectWithinBounds(again, scene.element, kSavedBounds);
     Zestra::ClearMissingData(); // a mutated number may name a file that does not exist
 }
 

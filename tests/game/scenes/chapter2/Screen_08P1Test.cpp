@@ -296,7 +296,7 @@ TEST_F(GateLockScene, TheSkipInLevelTwoOpensTheLockForGood) {
 
 // The skip button's filled time goes with "Target_Back" (whole seconds) and comes back on
 // entry; the back button leaves it. A saved board no level could make loads as the start
-// of the level.
+// of the level, and a pry resumed after both have counted counts no more.
 TEST_F(GateLockScene, TheSkipTimeAndTheBoardComeBackAndABadBoardGivesWayToTheStart) {
     Enter(kLock);
     const std::vector<testing_support::DriverStep> path = testing_support::LockPath();
@@ -352,6 +352,30 @@ TEST_F(GateLockScene, TheSkipTimeAndTheBoardComeBackAndABadBoardGivesWayToTheSta
         EXPECT_EQ(Lock().m_iCurState, 1);
         EXPECT_TRUE(Same(Lock().m_Cells, edit.empty() ? moved : Start(1)));
     }
+
+    // The second pry saved still playing after both pries have counted (a damaged save):
+    // its end counts no third pry.
+    ASSERT_EQ(Lock().m_iTinOpenerCnt, 2);
+    LeaveBy("Target_Back", kRiver);
+    game.App().SetState(STATE_MAIN_MENU); // leaving the river saves
+    const std::string file = game.App().mMenu->GetSaveFilePath();
+    TiXmlDocument document;
+    ASSERT_TRUE(document.LoadFile(file.c_str()));
+    TiXmlElement* lock =
+        document.FirstChildElement("GameApp")->FirstChildElement("Screen_08P1_State")->FirstChildElement("Screen_08P1");
+    ASSERT_NE(lock, nullptr);
+    TiXmlElement* pry = lock->FirstChildElement("use_tin-opener2");
+    ASSERT_NE(pry, nullptr);
+    pry->SetAttribute("bPaused", "0");
+    pry->SetAttribute("currentFrame", "0");
+    pry->SetAttribute("m_fCurrentFrame", "0.000000");
+    ASSERT_TRUE(document.SaveFile(file.c_str()));
+    ASSERT_TRUE(game.Reload());
+    LeaveBy("Target_Screen_08_p1", kLock);
+    game.AdvanceMs(3000);
+    EXPECT_EQ(Lock().m_iTinOpenerCnt, 2);
+    LeaveBy("Target_Back", kRiver);
+    EXPECT_EQ(SavedAttribute("Screen_08P1", "m_iTinOpenerCnt"), "2");
 }
 
 } // namespace screen_08p1_test
