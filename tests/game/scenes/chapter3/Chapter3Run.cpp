@@ -7,6 +7,7 @@
 #include "game/scenes/chapter2/Screen_08.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/Chapter1Run.h"
+#include "tests/game/scenes/ChapterRun.h"
 #include "tests/game/scenes/chapter2/Screen_12Paths.h"
 #include "tests/game/scenes/chapter2/Screen_16Paths.h"
 #include "tests/game/scenes/chapter3/Screen_16H1Paths.h"
@@ -40,22 +41,16 @@ const char* const kCloseUpClose = "global_zoom_frame_close_button";
 const char* const kMetalPieceBack = "carry inventory_metal_puzzle to Target_use_metal_puzzle";
 const char* const kShardsLaid = "carry the crystal shards to Target_use_crystals";
 
-std::vector<DriverStep> Join(std::initializer_list<std::vector<DriverStep>> parts) {
-    std::vector<DriverStep> path;
-    for (const std::vector<DriverStep>& part : parts)
-        path.insert(path.end(), part.begin(), part.end());
-    return path;
-}
-
-// The path from its step so described on; up to it; up to and with it.
+// The chapters' path cutting under short names.
+std::vector<DriverStep> Join(std::initializer_list<std::vector<DriverStep>> parts) { return JoinPaths(parts); }
 std::vector<DriverStep> From(const std::vector<DriverStep>& path, const std::string& described) {
-    return {path.begin() + long(StepIndex(path, described)), path.end()};
+    return PathFrom(path, described);
 }
 std::vector<DriverStep> Before(const std::vector<DriverStep>& path, const std::string& described) {
-    return {path.begin(), path.begin() + long(StepIndex(path, described))};
+    return PathBefore(path, described);
 }
 std::vector<DriverStep> Through(const std::vector<DriverStep>& path, const std::string& described) {
-    return {path.begin(), path.begin() + long(StepIndex(path, described)) + 1};
+    return PathThrough(path, described);
 }
 
 // The path without its step so described and the wait that follows it.
@@ -87,22 +82,6 @@ DriverStep Written(const std::string& what, int state, std::function<void(Scene&
         ASSERT_NE(scene, nullptr) << state;
         write(*scene);
         scene->StoreProgress();
-    });
-}
-
-// The shards a player carries, shown in one slot (its widget names the count), carried to
-// a target.
-DriverStep ShardsTo(const std::string& target) {
-    return Call("carry the crystal shards to " + target, [target](GameDriver& game) {
-        const TInventory& inventory = game.App().mInventory;
-        std::string shard;
-        for (const TInventoryItem& item : inventory.Items())
-            if (item.inventoryWidgetName.rfind("inventrory_crystal_shard", 0) == 0 &&
-                inventory.DisplayIndexOf(item.inventoryWidgetName) >= 0)
-                shard = item.inventoryWidgetName;
-        ASSERT_FALSE(shard.empty()) << "no crystal shard carried";
-        game.PickUpItem(shard);
-        game.DropItemOn(target);
     });
 }
 
@@ -256,7 +235,7 @@ const std::vector<Chapter3Leg>& Legs() {
         {"the clearing to the ritual", LeaveBy("Target_Screen_16_p1", kRitual), kRitual},
         {"the ritual: the crystals laid and exchanged",
          Join({{Wait(kBeat), Carry("inventrory_fake_crystal", "Target_use_crystals"), Wait(kBeat),
-                ShardsTo("Target_use_crystals"), Wait(kBeat)},
+                CarryShardsTo("Target_use_crystals"), Wait(kBeat)},
                RitualExchangePath()}),
          kClearing, P::kAfterRitualLaying, kShardsLaid, "inventrory_cup_of_water"},
         {"the clearing: the ending", ClearingEndingPath(), STATE_GAMEEND},

@@ -38,20 +38,16 @@ using testing_support::Chapter3Point;
 using testing_support::Chapter3RunLegs;
 using testing_support::Chapter3Scene;
 using testing_support::Chapter3Scenes;
-using testing_support::CountingStub;
 using testing_support::DriverStep;
 using testing_support::ExpectWithinBounds;
 using testing_support::GameDriver;
 using testing_support::GameProfile;
 using testing_support::GraphAnswers;
 using testing_support::HintSeen;
-using testing_support::HintsText;
-using testing_support::InstallCountingStubs;
 using testing_support::MutateNumbers;
 using testing_support::ParseGraph;
 using testing_support::SavedBound;
 using testing_support::Settled;
-using testing_support::WidgetsText;
 
 std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -218,29 +214,10 @@ public:
     // scene, split by spaces. Every query ends with each scene asked at most once and
     // leaves every widget and the hint manager as they were.
     std::string HintGraph() {
-        std::vector<CountingStub*> stubs = InstallCountingStubs(game_->App(), game_->State());
-        const std::string widgetsBefore = WidgetsText(), hintsBefore = HintsText(game_->App());
-        std::string table;
-        for (const Chapter3Scene& scene : Chapter3Scenes()) {
-            THiddenObjectGame* asked = game_->App().GetScene(scene.state);
-            table += (table.empty() ? "" : " ") + std::to_string(scene.state) + ":";
-            for (size_t n = 0; n < scene.askedFrom.size(); ++n) {
-                const int from = scene.askedFrom[n], fromId = IdOf(from);
-                for (CountingStub* stub : stubs)
-                    stub->asked = 0;
-                std::vector<int> visited{fromId};
-                const bool open = asked && asked->HasOpenTask(visited);
-                EXPECT_EQ(open, asked && asked->HasOpenTaskFrom(fromId)) << scene.state << " from " << from;
-                EXPECT_EQ(std::set<int>(visited.begin(), visited.end()).size(), visited.size())
-                    << scene.state << " from " << from;
-                for (CountingStub* stub : stubs)
-                    EXPECT_LE(stub->asked, 1) << stub->SceneName() << ", " << scene.state << " from " << from;
-                table += (n ? "," : "") + std::to_string(from) + "=" + (open ? "1" : "0");
-            }
-        }
-        EXPECT_EQ(WidgetsText(), widgetsBefore);
-        EXPECT_EQ(HintsText(game_->App()), hintsBefore);
-        return table;
+        std::vector<testing_support::GraphRow> rows;
+        for (const Chapter3Scene& scene : Chapter3Scenes())
+            rows.push_back({scene.state, scene.askedFrom});
+        return testing_support::AskHintGraph(game_->App(), game_->State(), rows);
     }
 
     // Whether each chapter scene has work left, asked from within the chapter alone (the
@@ -378,20 +355,12 @@ void PlayMutatedElements(const std::string& text, unsigned seed) {
     for (const Chapter3Scene& scene : Chapter3Scenes())
         if (TiXmlElement* element = root->FirstChildElement(scene.element))
             MutateNumbers(element, seed + unsigned(scene.state));
-    GameDriver::Options options;
-    options.player = "Player";
-    options.seed = seed;
-    GameDriver game(std::make_shared<GameProfile>(), options);
-    ASSERT_TRUE(document.SaveFile(game.App().mMenu->GetSaveFilePath().c_str()));
-    ASSERT_TRUE(game.Reload());
-    for (const Chapter3Scene& scene : Chapter3Scenes()) {
-        game.App().SetState(scene.state);
-        game.RunFrames(120);
-        ASSERT_TRUE(game.Running()) << scene.element;
-    }
-    ASSERT_TRUE(game.Save());
+    std::vector<int> states;
+    for (const Chapter3Scene& scene : Chapter3Scenes())
+        states.push_back(scene.state);
     TiXmlDocument saved;
-    saved.Parse(game.SaveDocumentText().c_str());
+    saved.Parse(testing_support::SavedAfterEntering(document, seed, states, 120).c_str());
+    ASSERT_FALSE(saved.Error());
     for (const Chapter3Scene& scene : Chapter3Scenes()) {
         TiXmlElement* element = saved.FirstChildElement("GameApp")->FirstChildElement(scene.element);
         ASSERT_NE(element, nullptr) << scene.element;
