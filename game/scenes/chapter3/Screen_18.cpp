@@ -135,9 +135,11 @@ void TScreen_18::OnFadeInDone() {
     if (!gGameApp)
         return;
     if (m_iCurState == 0) {
-        story_.Start(hxMakeFunctor(this, &TScreen_18::OnTrailerEnd));
+        // Hidden before the story starts: without its files it ends at once and shows the
+        // panel again.
         gGameApp->mInventory.HidePanel();
         gGameApp->PlayMusic(6);
+        story_.Start(hxMakeFunctor(this, &TScreen_18::OnTrailerEnd));
     } else {
         gGameApp->PlayMusic(4);
     }

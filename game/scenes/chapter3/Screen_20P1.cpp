@@ -123,9 +123,10 @@ void TScreen_20P1::SetUp() {
     if (m_iCurState == 1) {
         StartPuzzle(kRules, false);
     } else if (m_iCurState == 2) {
-        story_.Start(hxMakeFunctor(this, &TScreen_20P1::OnTrailerDone));
+        // Hidden before the story starts: without its files it ends at once.
         app.mInventory.HidePanel();
         app.PlayMusic(6);
+        story_.Start(hxMakeFunctor(this, &TScreen_20P1::OnTrailerDone));
     }
     for (const char* loop : kLoops)
         PlayLooping(loop);
@@ -283,8 +284,8 @@ void TScreen_20P1::OnSolved() {
         return;
     gGameApp->PlayMusic(15);
     gGameApp->PlayAmbience(1);
-    story_.Start(hxMakeFunctor(this, &TScreen_20P1::OnTrailerDone));
     gGameApp->mInventory.HidePanel();
+    story_.Start(hxMakeFunctor(this, &TScreen_20P1::OnTrailerDone));
 }
 
 void TScreen_20P1::OnTrailerDone(void*) {

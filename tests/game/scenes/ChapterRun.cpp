@@ -3,10 +3,15 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "game/app/GameApp.h"
+#include "game/gameplay/Scene.h"
+#include "game/menu/Menu.h"
+#include "tests/support/GameDriver.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <tinyxml.h>
 #include <typeinfo>
@@ -118,6 +123,87 @@ void ExpectWithinBounds(TiXmlElement* element, const std::string& name, const st
                 EXPECT_LE(std::stoll(value), bound.high) << name << " " << attributeName;
             }
         }
+    });
+}
+
+std::string SavedAfterEntering(TiXmlDocument& document, unsigned seed, const std::vector<int>& states, int frames) {
+    GameDriver::Options options;
+    options.player = "Player";
+    options.seed = seed;
+    GameDriver game(std::make_shared<GameProfile>(), options);
+    EXPECT_TRUE(document.SaveFile(game.App().mMenu->GetSaveFilePath().c_str()));
+    EXPECT_TRUE(game.Reload());
+    for (int state : states) {
+        game.App().SetState(state);
+        game.RunFrames(frames);
+        EXPECT_TRUE(game.Running()) << state;
+        if (!game.Running())
+            return std::string();
+    }
+    EXPECT_TRUE(game.Save());
+    return game.SaveDocumentText();
+}
+
+std::vector<DriverStep> JoinPaths(std::initializer_list<std::vector<DriverStep>> parts) {
+    std::vector<DriverStep> path;
+    for (const std::vector<DriverStep>& part : parts)
+        path.insert(path.end(), part.begin(), part.end());
+    return path;
+}
+
+std::vector<DriverStep> PathFrom(const std::vector<DriverStep>& path, const std::string& described) {
+    return {path.begin() + long(StepIndex(path, described)), path.end()};
+}
+
+std::vector<DriverStep> PathBefore(const std::vector<DriverStep>& path, const std::string& described) {
+    return {path.begin(), path.begin() + long(StepIndex(path, described))};
+}
+
+std::vector<DriverStep> PathThrough(const std::vector<DriverStep>& path, const std::string& described) {
+    return {path.begin(), path.begin() + long(std::min(StepIndex(path, described) + 1, path.size()))};
+}
+
+std::string AskHintGraph(GameApp& app, int current, const std::vector<GraphRow>& rows) {
+    auto idOf = [&app](int state) {
+        auto* scene = dynamic_cast<TScene*>(app.GetScene(state));
+        return scene ? scene->SceneId() : 0;
+    };
+    std::vector<CountingStub*> stubs = InstallCountingStubs(app, current);
+    const std::string widgetsBefore = WidgetsText(), hintsBefore = HintsText(app);
+    std::string table;
+    for (const GraphRow& row : rows) {
+        THiddenObjectGame* asked = app.GetScene(row.state);
+        table += (table.empty() ? "" : " ") + std::to_string(row.state) + ":";
+        for (size_t n = 0; n < row.askedFrom.size(); ++n) {
+            const int from = row.askedFrom[n], fromId = idOf(from);
+            for (CountingStub* stub : stubs)
+                stub->asked = 0;
+            std::vector<int> visited{fromId};
+            const bool open = asked && asked->HasOpenTask(visited);
+            EXPECT_EQ(open, asked && asked->HasOpenTaskFrom(fromId)) << row.state << " from " << from;
+            EXPECT_EQ(std::set<int>(visited.begin(), visited.end()).size(), visited.size())
+                << row.state << " from " << from;
+            for (CountingStub* stub : stubs)
+                EXPECT_LE(stub->asked, 1) << stub->SceneName() << ", " << row.state << " from " << from;
+            table += (n ? "," : "") + std::to_string(from) + "=" + (open ? "1" : "0");
+        }
+    }
+    EXPECT_EQ(WidgetsText(), widgetsBefore);
+    EXPECT_EQ(HintsText(app), hintsBefore);
+    return table;
+}
+
+DriverStep CarryShardsTo(const std::string& target) {
+    return steps::Call("carry the crystal shards to " + target, [target](GameDriver& game) {
+        const TInventory& inventory = game.App().mInventory;
+        std::string shard;
+        for (const TInventoryItem& item : inventory.Items())
+            if (item.inventoryWidgetName.rfind("inventrory_crystal_shard", 0) == 0 &&
+                inventory.DisplayIndexOf(item.inventoryWidgetName) >= 0)
+                shard = item.inventoryWidgetName;
+        ASSERT_FALSE(shard.empty()) << "no crystal shard carried";
+        game.PickUpItem(shard);
+        game.DropItemOn(target);
     });
 }
 

@@ -3,13 +3,16 @@
 // their questions, the graph's table as text, the saved element settled after a load, and
 // the saved numbers mutated and checked against the scenes' bounds.
 #include "game/scenes/SceneStub.h"
+#include "tests/game/scenes/DriverSteps.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
 class GameApp;
+class TiXmlDocument;
 class TiXmlElement;
 
 namespace testing_support {
@@ -53,6 +56,31 @@ struct SavedBound {
 // The scene's element as the scene wrote it again: its numbers are numbers and the bounded
 // ones lie within their bounds.
 void ExpectWithinBounds(TiXmlElement* element, const std::string& name, const std::vector<SavedBound>& bounds);
+
+// A saved game loaded by an ordinary player's game of its own (seeded) that enters each
+// state in turn, runs frames updates in each and saves: what it saved.
+std::string SavedAfterEntering(TiXmlDocument& document, unsigned seed, const std::vector<int>& states, int frames);
+
+// A chapter's path cut by its steps' names: joined; from the step so described on; up to
+// it; up to and with it.
+std::vector<DriverStep> JoinPaths(std::initializer_list<std::vector<DriverStep>> parts);
+std::vector<DriverStep> PathFrom(const std::vector<DriverStep>& path, const std::string& described);
+std::vector<DriverStep> PathBefore(const std::vector<DriverStep>& path, const std::string& described);
+std::vector<DriverStep> PathThrough(const std::vector<DriverStep>& path, const std::string& described);
+
+// A scene of the graph and the states it is asked from.
+struct GraphRow {
+    int state;
+    std::vector<int> askedFrom;
+};
+// Each row's answers from each place it is asked from, "41:40=0,42=1 43:41=0", the current
+// scene's plain stand-ins counting: every query must end with each scene asked at most once
+// and leave every widget and the hint manager as they were.
+std::string AskHintGraph(GameApp& app, int current, const std::vector<GraphRow>& rows);
+
+// The crystal shards carried, shown in one slot (its widget names the count), carried to
+// the target.
+DriverStep CarryShardsTo(const std::string& target);
 
 // Every widget's properties, and the hint manager's saved state, as text.
 std::string WidgetsText();

@@ -3,6 +3,7 @@
 // the way to the cellar door; the cellar door's states and the attic's answer as the room
 // shows them; the old man's texts; close-ups, the burning splinter and the locks across a
 // save, a quit and a restart.
+#include "framework/MissingData.h"
 #include "framework/sound/MusicPlayer.h"
 #include "game/panels/ZoomScreenFrame.h"
 #include "game/scenes/chapter3/Screen_18.h"
@@ -357,6 +358,23 @@ TEST_F(HouseTest, CloseUpsTheSplinterAndTheLocksComeBackAfterARestart) {
          Wait(1600)});
     EXPECT_TRUE(House().m_bLockOpened0 && House().m_bLockOpened1 && House().m_bLockOpened2);
     EXPECT_EQ(TargetKind(House(), "z3_Target_tea"), 14);
+}
+
+// Without the first visit's story files the story ends at once: the panel, the task and
+// the room's music are there, the old man sits.
+TEST(HouseStory, WithoutItsFilesTheFirstVisitEndsWithThePanelShown) {
+    GameDriver::Options options;
+    options.player = "Player";
+    options.missingFiles = {"screen/Trailer_18_1"};
+    GameDriver game(options);
+    game.EnterState(kHouse);
+    game.AdvanceMs(1500);
+    auto& house = dynamic_cast<TScreen_18&>(*game.App().GetScene(kHouse));
+    EXPECT_EQ(house.m_iCurState, 1);
+    EXPECT_FALSE(game.App().mInventory.IsPanelHidden());
+    EXPECT_TRUE(game.App().HasTask("task_loc_18_oldman_crystal"));
+    EXPECT_EQ(Track(game.App().GetMusicPlayer()), 4);
+    Zestra::ClearMissingData();
 }
 
 } // namespace screen_18_test

@@ -3,6 +3,7 @@
 // checked, the story, the task, the two rewards and the way back to the hill. A partial
 // check, the crystal eye refused while the controls are played, the reset, the skip, and
 // the check whose win was cut short by a leave or a restart.
+#include "framework/MissingData.h"
 #include "game/gameplay/Scene.h"
 #include "game/scenes/chapter1/Screen_02.h"
 #include "game/scenes/chapter3/Screen_20.h"
@@ -178,6 +179,33 @@ TEST_F(RangeFinderProfessional, ARestartBeforeTheWinStillSolves) {
     // The knobs' end frames are shown as saved.
     EXPECT_EQ(Finder().m_iARotID, 1);
     EXPECT_EQ(Finder().m_iDRotID, 1);
+}
+
+// Without the story's files the win's story ends at once: the panel it hid comes back with
+// the rewards, also after a restart in the story's stage.
+TEST(RangeFinderStory, WithoutItsFilesThePanelComesBackWithTheRewards) {
+    GameDriver::Options options;
+    options.player = "Player";
+    options.missingFiles = {"screen/Trailer_20_p1"};
+    GameDriver game(options);
+    dynamic_cast<TScreen_02&>(*game.App().GetScene(kCamp)).m_bLatternTaken = true;
+    game.EnterState(kRangeFinder);
+    game.AdvanceMs(1000);
+    RunSteps(game, RangeFinderLensPath());
+    RunSteps(game, RangeFinderControlsPath());
+    RunSteps(game, {Press("video"), Wait(5000)});
+    auto& finder = dynamic_cast<TScreen_20P1&>(*game.App().GetScene(kRangeFinder));
+    EXPECT_EQ(finder.m_iCurState, 3);
+    EXPECT_FALSE(game.App().mInventory.IsPanelHidden());
+
+    finder.m_iCurState = 2; // restarted while the story was told
+    game.App().SetState(kHill);
+    game.RunFrames(1);
+    game.App().SetState(kRangeFinder);
+    game.AdvanceMs(1000);
+    EXPECT_EQ(finder.m_iCurState, 3);
+    EXPECT_FALSE(game.App().mInventory.IsPanelHidden());
+    Zestra::ClearMissingData();
 }
 
 } // namespace screen_20p1_test
