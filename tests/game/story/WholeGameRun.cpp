@@ -2,6 +2,7 @@
 
 #include "game/GameStates.h"
 #include "tests/game/scenes/Chapter1Paths.h"
+#include "engine/ui/hxWidget.h"
 #include "game/app/GameApp.h"
 #include "tests/game/scenes/chapter2/Screen_08P1Paths.h"
 #include "tests/game/scenes/chapter2/Screen_08Paths.h"
@@ -97,8 +98,45 @@ std::vector<DriverStep> WithoutEntry(std::vector<DriverStep> path) {
 
 std::vector<DriverStep> LeaveBy(const char* target, int state) { return {Press(target), UntilState(state)}; }
 
+// An item carried as the player carries it, and the hand checked on the way: a pick-up
+// that leaves the hand empty names where the strip's pictures stood.
+DriverStep Carried(const DriverStep& carry) {
+    const std::string item = carry.widget, target = carry.target;
+    return Call(carry.Describe(), [item, target](GameDriver& game) {
+        // A picture in the strip's last slot does not always come into the hand while a
+        // close-up is open: the strip is moved on first, as a player would.
+        const TInventory& strip = game.App().mInventory;
+        const int index = strip.DisplayIndexOf(item);
+        if (index >= 0 && index == strip.FirstVisible() + TInventory::kSlots - 1 &&
+            int(strip.Items().size()) > index + 1) {
+            game.MoveToAt(512, 750);
+            game.AdvanceMs(500);
+            if (game.Property("GAMEMENU_RArrow", "Visible") == "1")
+                game.Click("GAMEMENU_RArrow");
+        }
+        game.PickUpItem(item);
+        hxWidget* held = game.App().Cursor().GetAttachedWidget();
+        if (!held || held->GetName() != item) {
+            const TInventory& inventory = game.App().mInventory;
+            std::string strip = "first slot " + std::to_string(inventory.FirstVisible()) + ":";
+            for (const TInventoryItem& entry : inventory.Items())
+                strip += " " + entry.inventoryWidgetName + "@" +
+                         std::to_string(inventory.DisplayIndexOf(entry.inventoryWidgetName)) + " left " +
+                         game.Property(entry.inventoryWidgetName, "Left") + " shown " +
+                         game.Property(entry.inventoryWidgetName, "Visible");
+            ADD_FAILURE() << item << " not in the hand (" << (held ? held->GetName() : "nothing") << "), "
+                          << (inventory.IsWidgetFlying(game.FindWidget(item)) ? "still flying" : "not flying")
+                          << (inventory.IsFlying() ? ", the strip in flight; " : "; ") << strip;
+        }
+        game.DropItemOn(target);
+    });
+}
+
 WholeGameStep Step(const std::string& id, const std::string& what, std::vector<DriverStep> path, int to) {
     path.insert(path.begin(), Wait(kArrival));
+    for (DriverStep& step : path)
+        if (step.kind == DriverStep::Kind::kCarry)
+            step = Carried(step);
     return {id, what, std::move(path), to};
 }
 // A walk through a scene to the next one.
@@ -516,7 +554,7 @@ bool IsPlayerInput(const DriverStep& step) {
     case DriverStep::Kind::kTravel: return false;
     case DriverStep::Kind::kCall:
         // The calls that only press, drag, carry, type or let the clock run.
-        for (const char* input : {"open the main menu", "type the name ", "the intro to its end", "turn ring ",
+        for (const char* input : {"open the main menu", "type the name ", "the intro to its end", "turn ring ", "carry ",
                                   "turn the ring", "slide B to ", "find every object of state ",
                                   "carry the crystal shards to ", "move to ", "pick up "})
             if (step.widget.rfind(input, 0) == 0)
