@@ -103,16 +103,20 @@ std::vector<DriverStep> LeaveBy(const char* target, int state) { return {Press(t
 DriverStep Carried(const DriverStep& carry) {
     const std::string item = carry.widget, target = carry.target;
     return Call(carry.Describe(), [item, target](GameDriver& game) {
-        // A picture in the strip's last slot does not always come into the hand while a
-        // close-up is open: the strip is moved on first, as a player would.
-        const TInventory& strip = game.App().mInventory;
+        // The right end of the strip lies under some close-ups' targets, which take its
+        // presses: the strip is moved on until the picture stands in its left half.
+        TInventory& strip = game.App().mInventory;
+        game.MoveToAt(512, 750);
+        for (int i = 0; i < 100 && (!strip.IsHudUp() || strip.IsFlying()); ++i)
+            game.RunFrames(1);
         const int index = strip.DisplayIndexOf(item);
-        if (index >= 0 && index == strip.FirstVisible() + TInventory::kSlots - 1 &&
-            int(strip.Items().size()) > index + 1) {
-            game.MoveToAt(512, 750);
-            game.AdvanceMs(500);
-            if (game.Property("GAMEMENU_RArrow", "Visible") == "1")
-                game.Click("GAMEMENU_RArrow");
+        for (int i = 0; i < 8 && index > strip.FirstVisible() + TInventory::kSlots / 2 - 1 &&
+                        game.Property("GAMEMENU_RArrow", "Visible") == "1";
+             ++i) {
+            const int first = strip.FirstVisible();
+            game.Click("GAMEMENU_RArrow");
+            if (strip.FirstVisible() == first)
+                break; // the strip's end
         }
         game.PickUpItem(item);
         hxWidget* held = game.App().Cursor().GetAttachedWidget();
@@ -555,7 +559,7 @@ bool IsPlayerInput(const DriverStep& step) {
     case DriverStep::Kind::kCall:
         // The calls that only press, drag, carry, type or let the clock run.
         for (const char* input : {"open the main menu", "type the name ", "the intro to its end", "turn ring ", "carry ",
-                                  "turn the ring", "slide B to ", "find every object of state ",
+                                  "turn the ring", "slide B to ", "drop SQUARE_", "find every object of state ",
                                   "carry the crystal shards to ", "move to ", "pick up "})
             if (step.widget.rfind(input, 0) == 0)
                 return true;
