@@ -7,11 +7,12 @@
 #include "game/panels/Trailer.h"
 #include "game/panels/ZoomScreenFrame.h"
 #include "game/scenes/chapter1/Screen_05P1.h"
+#include "game/scenes/chapter1/Screen_06.h"
 #include "game/scenes/chapter2/Screen_16.h"
 
 namespace {
 
-const int kForest = 14, kForestEdge = 11, kCelticCross = 15, kMaze = 16, kUnderTheTree = 17, kCave = 33,
+const int kForest = 14, kForestEdge = 11, kCelticCross = 15, kMaze = 16, kUnderTheTree = 17, kRuins = 18, kCave = 33,
           kClearing = 37;
 
 const char* const kLoop = "screen\\screen_05\\loop_after_start.xml";
@@ -28,6 +29,13 @@ const int kHoneySound = 158;
 bool FirebowlUsed() {
     const TScreen_16* clearing = TScene::SceneAt<TScreen_16>(kClearing);
     return clearing && clearing->m_bFirebowlUsed;
+}
+
+// The camp's first crystal shard needs the crane handle, and the maze is the only way to the
+// ruins that hold it: until it is taken the way into the maze stays one, rockfall or not.
+bool CraneHandleLeftInTheRuins() {
+    const TScreen_06* ruins = TScene::SceneAt<TScreen_06>(kRuins);
+    return ruins && !ruins->m_bCraneHandleTaken;
 }
 
 } // namespace
@@ -122,7 +130,7 @@ void TScreen_05::OnTargetObjectClick(const std::string& target) {
     else if (target == "Target_Screen_05_p1")
         LeaveTo(kCelticCross, target);
     else if (target == "Target_Screen_05_p2")
-        LeaveTo(ProgressOf(kCave) >= 1 ? kClearing : kMaze, target);
+        LeaveTo(ProgressOf(kCave) >= 1 && !CraneHandleLeftInTheRuins() ? kClearing : kMaze, target);
     else if (target == "loskut")
         ShowMessage("Ow!... this may be a shred from Jacob's shirt. He was definitely taken to this deep wood.");
     else if (target == "z1_Target_use_bowl")

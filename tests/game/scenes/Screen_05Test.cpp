@@ -5,6 +5,7 @@
 #include "game/scenes/chapter1/Screen_05.h"
 #include "game/scenes/chapter1/Screen_05P1.h"
 #include "game/scenes/chapter1/Screen_05P2.h"
+#include "game/scenes/chapter1/Screen_06.h"
 #include "game/scenes/chapter2/Screen_16.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/ForestScenesTest.h"
@@ -119,6 +120,11 @@ TEST_P(ForestExits, LeadWhereTheStoryStands) {
 
 void CaveEntered(GameApp& app) { app.GetScene(kCave)->m_iCurState = 1; }
 
+void CaveEnteredWithTheCraneHandle(GameApp& app) {
+    CaveEntered(app);
+    dynamic_cast<TScreen_06&>(*app.GetScene(kRuins)).m_bCraneHandleTaken = true;
+}
+
 void VineBurnt(GameApp& app) {
     dynamic_cast<TScreen_16&>(*app.GetScene(kClearing)).m_bFirebowlUsed = true;
 }
@@ -128,8 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Exit{"back", nullptr, false, "Target_Back", kForestEdge},
                       Exit{"cross", nullptr, false, "Target_Screen_05_p1", kCelticCross},
                       Exit{"maze", nullptr, true, "Target_Screen_05_p2", kMaze},
-                      Exit{"clearing past the cave", CaveEntered, true, "Target_Screen_05_p2",
+                      Exit{"clearing past the cave", CaveEnteredWithTheCraneHandle, true, "Target_Screen_05_p2",
                            kClearing},
+                      // The camp's shard needs the crane handle the ruins still hold.
+                      Exit{"maze past the cave for the crane handle", CaveEntered, true, "Target_Screen_05_p2",
+                           kMaze},
                       Exit{"clearing", VineBurnt, false, "Target_Screen_16", kClearing}),
     [](const ::testing::TestParamInfo<Exit>& info) {
         std::string name = info.param.what;
