@@ -119,6 +119,11 @@ void TScreen_14::RefreshSceneObjects() {
                          [find](const TPickableObject& pickable) { return pickable.widgetName == find; }))
             SetVisible(find, false);
     const bool sparkles = CurrentDifficulty() < 2;
+    // The knife's sparkle comes with the knife, once the ghost is gone; the registry shows it
+    // only at the easy level.
+    if (std::none_of(pickableObjects.begin(), pickableObjects.end(),
+                     [](const TPickableObject& pickable) { return pickable.widgetName == "knife"; }))
+        SetVisible("Particle_take_knife", false);
     SetVisible("Particle_zoom_1", sparkles && !(m_bPickBladeTaken && m_bSmallStatuetteTaken));
     SetVisible("Particle_zoom_2", sparkles && !m_bLeadenStatuetteTaken);
     SetVisible("Particle_zoom_3", sparkles && !(m_bBadaBoomPlayed && m_bCopperWireTaken));

@@ -312,4 +312,19 @@ TEST_F(DynamitePlayer, WithoutTheHolyCrossTheHintLeadsBack) {
     LeaveBy("Target_Back", kMummyCave);
 }
 
+// At difficulty 3 no sparkle shows, neither before the ghost is driven out nor after.
+TEST_F(DynamiteTester, AtDifficulty3TheKnifeNeverSparkles) {
+    SetDifficulty(3);
+    game.App().SetState(kMummyCave);
+    game.RunFrames(1);
+    Enter(kDynamiteCave);
+    game.AdvanceMs(1500);
+    EXPECT_FALSE(Visible("Particle_take_knife")) << "with the ghost there";
+    const std::vector<DriverStep> path = DynamiteCavePath();
+    size_t next = 0;
+    RunUntil(path, next, "press knife");
+    ASSERT_TRUE(Pickable("knife"));
+    EXPECT_FALSE(Visible("Particle_take_knife")) << "with the knife there";
+}
+
 } // namespace dynamite_test

@@ -1,0 +1,571 @@
+#include "tests/game/story/WholeGameRun.h"
+
+#include "game/GameStates.h"
+#include "tests/game/scenes/Chapter1Paths.h"
+#include "engine/ui/hxWidget.h"
+#include "game/app/GameApp.h"
+#include "tests/game/scenes/chapter2/Screen_08P1Paths.h"
+#include "tests/game/scenes/chapter2/Screen_08Paths.h"
+#include "tests/game/scenes/chapter2/Screen_09Paths.h"
+#include "tests/game/scenes/chapter2/Screen_10H1Paths.h"
+#include "tests/game/scenes/chapter2/Screen_10P1Paths.h"
+#include "tests/game/scenes/chapter2/Screen_10Paths.h"
+#include "tests/game/scenes/chapter2/Screen_11Paths.h"
+#include "tests/game/scenes/chapter2/Screen_12H1Paths.h"
+#include "tests/game/scenes/chapter2/Screen_12P1Paths.h"
+#include "tests/game/scenes/chapter2/Screen_12Paths.h"
+#include "tests/game/scenes/chapter2/Screen_13Paths.h"
+#include "tests/game/scenes/chapter2/Screen_14Paths.h"
+#include "tests/game/scenes/chapter2/Screen_15P1Paths.h"
+#include "tests/game/scenes/chapter2/Screen_15Paths.h"
+#include "tests/game/scenes/chapter2/Screen_16Paths.h"
+#include "tests/game/scenes/chapter3/Screen_16H1Paths.h"
+#include "tests/game/scenes/chapter3/Screen_16P1Paths.h"
+#include "tests/game/scenes/chapter3/Screen_17Paths.h"
+#include "tests/game/scenes/chapter3/Screen_18H1Paths.h"
+#include "tests/game/scenes/chapter3/Screen_18P1Paths.h"
+#include "tests/game/scenes/chapter3/Screen_18Paths.h"
+#include "tests/game/scenes/chapter3/Screen_19Paths.h"
+#include "tests/game/scenes/chapter3/Screen_20Paths.h"
+#include "tests/game/scenes/chapter3/Screen_21Paths.h"
+#include "tests/game/scenes/chapter3/Screen_22Paths.h"
+#include "tests/support/GameDriver.h"
+
+#include <gtest/gtest.h>
+#include <initializer_list>
+
+namespace testing_support {
+
+using namespace steps;
+
+const char* const kWholeGamePlayer = "Vera";
+
+namespace whole_game {
+
+const int kCart = 7, kArrowBoard = 8, kCamp = 9, kExcavation = 10, kForestEdge = 11, kSwamp = 12, kPlankFord = 13,
+          kForest = 14, kCelticCross = 15, kMaze = 16, kUnderTree = 17, kRuins = 18, kRingsLock = 19, kTent = 20,
+          kSafe = 21, kTentSearch = 22, kRiver = 23, kLock = 24, kBridge = 25, kIsland = 26, kVines = 27, kChest = 28,
+          kRoad = 29, kYard = 30, kUnderTrain = 31, kControls = 32, kMummyCave = 33, kDynamiteCave = 34,
+          kCrystalCave = 35, kStoneLock = 36, kClearing = 37, kAltar = 38, kRitual = 39, kVillage = 40, kHouse = 41,
+          kCellarDoor = 42, kAttic = 43, kCellar = 44, kHill = 45, kRangeFinder = 46, kTree = 47, kHall = 48,
+          kClock = 49;
+// A scene's fade-in after its arrival.
+const int64_t kArrival = 600;
+const int64_t kBeat = 600, kFlight = 1500;
+
+std::vector<DriverStep> Join(std::initializer_list<std::vector<DriverStep>> parts) {
+    std::vector<DriverStep> path;
+    for (const std::vector<DriverStep>& part : parts)
+        path.insert(path.end(), part.begin(), part.end());
+    return path;
+}
+
+// A path cut at its first step so described: up to it, from it, up to and with it.
+std::vector<DriverStep> Before(const std::vector<DriverStep>& path, const std::string& described) {
+    return {path.begin(), path.begin() + long(StepIndex(path, described))};
+}
+std::vector<DriverStep> From(const std::vector<DriverStep>& path, const std::string& described) {
+    return {path.begin() + long(StepIndex(path, described)), path.end()};
+}
+std::vector<DriverStep> Through(const std::vector<DriverStep>& path, const std::string& described) {
+    return {path.begin(), path.begin() + long(StepIndex(path, described)) + 1};
+}
+
+std::vector<DriverStep> After(const std::vector<DriverStep>& path, const std::string& described) {
+    return {path.begin() + long(StepIndex(path, described)) + 1, path.end()};
+}
+// The path's steps from the first so described up to the next so described.
+std::vector<DriverStep> Between(const std::vector<DriverStep>& path, const std::string& first, const std::string& next) {
+    const size_t from = StepIndex(path, first);
+    return {path.begin() + long(from), path.begin() + long(StepIndex(path, next, from + 1))};
+}
+
+// A scene's path without the items it grants: the run brings them from where the story
+// gives them.
+std::vector<DriverStep> WithoutGrants(std::vector<DriverStep> path) {
+    std::vector<DriverStep> kept;
+    for (DriverStep& step : path)
+        if (step.kind != DriverStep::Kind::kGrant)
+            kept.push_back(std::move(step));
+    return kept;
+}
+
+std::vector<DriverStep> WithoutEntry(std::vector<DriverStep> path) {
+    if (!path.empty() && path.front().kind == DriverStep::Kind::kEnter)
+        path.erase(path.begin());
+    return path;
+}
+
+std::vector<DriverStep> LeaveBy(const char* target, int state) { return {Press(target), UntilState(state)}; }
+
+// An item carried as the player carries it, and the hand checked on the way: a pick-up
+// that leaves the hand empty names where the strip's pictures stood.
+DriverStep Carried(const DriverStep& carry) {
+    const std::string item = carry.widget, target = carry.target;
+    return Call(carry.Describe(), [item, target](GameDriver& game) {
+        // The right end of the strip lies under some close-ups' targets, which take its
+        // presses: the strip is moved on until the picture stands in its left half.
+        TInventory& strip = game.App().mInventory;
+        game.MoveToAt(512, 750);
+        for (int i = 0; i < 100 && (!strip.IsHudUp() || strip.IsFlying()); ++i)
+            game.RunFrames(1);
+        const int index = strip.DisplayIndexOf(item);
+        for (int i = 0; i < 8 && index > strip.FirstVisible() + TInventory::kSlots / 2 - 1 &&
+                        game.Property("GAMEMENU_RArrow", "Visible") == "1";
+             ++i) {
+            const int first = strip.FirstVisible();
+            game.Click("GAMEMENU_RArrow");
+            if (strip.FirstVisible() == first)
+                break; // the strip's end
+        }
+        game.PickUpItem(item);
+        hxWidget* held = game.App().Cursor().GetAttachedWidget();
+        if (!held || held->GetName() != item) {
+            const TInventory& inventory = game.App().mInventory;
+            std::string strip = "first slot " + std::to_string(inventory.FirstVisible()) + ":";
+            for (const TInventoryItem& entry : inventory.Items())
+                strip += " " + entry.inventoryWidgetName + "@" +
+                         std::to_string(inventory.DisplayIndexOf(entry.inventoryWidgetName)) + " left " +
+                         game.Property(entry.inventoryWidgetName, "Left") + " shown " +
+                         game.Property(entry.inventoryWidgetName, "Visible");
+            ADD_FAILURE() << item << " not in the hand (" << (held ? held->GetName() : "nothing") << "), "
+                          << (inventory.IsWidgetFlying(game.FindWidget(item)) ? "still flying" : "not flying")
+                          << (inventory.IsFlying() ? ", the strip in flight; " : "; ") << strip;
+        }
+        game.DropItemOn(target);
+    });
+}
+
+WholeGameStep Step(const std::string& id, const std::string& what, std::vector<DriverStep> path, int to) {
+    path.insert(path.begin(), Wait(kArrival));
+    for (DriverStep& step : path)
+        if (step.kind == DriverStep::Kind::kCarry)
+            step = Carried(step);
+    return {id, what, std::move(path), to};
+}
+// A walk through a scene to the next one.
+WholeGameStep Walk(int from, const char* target, int to) {
+    return Step(std::to_string(from) + ":to_" + std::to_string(to), "walk on to state " + std::to_string(to),
+                LeaveBy(target, to), to);
+}
+
+const char* const kClose = "global_zoom_frame_close_button";
+
+// The first start: the name entry, Play, the difficulty, the intro to its end.
+std::vector<DriverStep> NewPlayer(int difficulty) {
+    std::vector<DriverStep> path = {
+        Call("open the main menu", [](GameDriver& game) { game.OpenMainMenu(); }),
+        Wait(1000),
+        Call(std::string("type the name ") + kWholeGamePlayer,
+             [](GameDriver& game) {
+                 game.TypeText(kWholeGamePlayer);
+                 game.Click("Login_OK");
+             }),
+        Wait(500),
+        Press("MAINMENU_play"),
+        Wait(800),
+    };
+    if (difficulty != 1)
+        path.push_back(Press("difficulty_checkbox_" + std::to_string(difficulty)));
+    path.push_back(Press("difficulty_button"));
+    path.push_back(UntilState(STATE_INTRO));
+    path.push_back(Call("the intro to its end", [](GameDriver& game) {
+        EXPECT_TRUE(game.RunUntilState(kCart, 60000)) << "the intro still plays";
+    }));
+    return path;
+}
+
+std::vector<WholeGameStep> Leg1(int difficulty) {
+    const std::vector<DriverStep> camp = CampPath();
+    const std::vector<DriverStep> tent = TentPath();
+    const TutorialAnswer tutorial = difficulty == 1 ? TutorialAnswer::kDecline : TutorialAnswer::kNotOffered;
+    return {
+        {"4:new_player", "a new player: the name, Play, the difficulty, the intro", NewPlayer(difficulty), kCart},
+        Step("7:wheel", "the colonel, the tutorial's offer, the wheel",
+             Join({WithoutEntry(FirstLocationOpeningPath(tutorial)), FirstLocationWheelPath()}), kCart),
+        Walk(kCart, "Target_Screen_02", kCamp),
+        Step("9:story", "the camp's story, on to the excavation",
+             Join({Before(camp, "press Target_zoom_2"), LeaveBy("Target_Screen_02_h1", kExcavation)}), kExcavation),
+        Step("10:search1", "the excavation's first search: the slingshot", ExcavationSearch1Path(), kCamp),
+        Walk(kCamp, "Target_Back", kCart),
+        Step("7:teapot", "the teapot shot down", Join({FirstLocationTeapotPath(), LeaveBy("Target_Screen_02", kCamp)}),
+             kCamp),
+        Walk(kCamp, "Target_Screen_03", kForestEdge),
+        Step("11:shovel", "the forest edge: the shovel, the bread",
+             Join({ForestEdgeFirstVisitPath(), ForestEdgeToSwampPath()}), kSwamp),
+        Step("12:lighter_gas_cutter", "the swamp: the lighter, the wire cutter, the gas",
+             {Press("Target_zoom_1"), Wait(kBeat), Carry("inventory_stale_bread", "z1_Target_use_stale_bread"),
+              Wait(kBeat), Press("z1_lighter"), Wait(kFlight), Press(kClose), Wait(kBeat), Press("Target_zoom_2"),
+              Wait(kBeat), Press("z2_wire-cutter"), Wait(kFlight),
+              Carry("inventory_empty_teapot", "z2_Target_use_empty_teapot"), Wait(kFlight), Wait(kFlight),
+              Press("Target_Back"), UntilState(kForestEdge)},
+             kForestEdge),
+        Walk(kForestEdge, "Target_Back", kCamp),
+        Step("9:lantern_key_tent", "the camp: the chest key, the lantern, the tent's fastenings",
+             Join({From(Before(camp, "press Target_zoom_1"), "press Target_zoom_2"), LeaveBy("Target_Back", kCart)}),
+             kCart),
+        Step("7:chest", "the chest into the arrow board", FirstLocationChestPath(), kArrowBoard),
+        Step("8:board", "the arrow board: the first bas-relief piece", ArrowBoardPath(), kCart),
+        Walk(kCart, "Target_Screen_02", kCamp),
+        Walk(kCamp, "Target_Screen_03", kForestEdge),
+        Step("11:lit", "the forest edge lit into the forest", ForestEdgeIntoForestPath(), kForest),
+        Step("14:bunny", "the forest: the bunny",
+             Join({ForestBunnyPath(), LeaveBy("Target_Screen_05_h1", kUnderTree)}), kUnderTree),
+        Step("17:search1", "under the tree, the first search: the wrench", UnderTreeSearch1Path(), kForest),
+        Walk(kForest, "Target_Back", kForestEdge),
+        Walk(kForestEdge, "Target_Back", kCamp),
+        Walk(kCamp, "Target_Screen_07", kTent),
+        Step("20:bars", "the tent: the bucket, the note, the wooden bars",
+             Join({Before(tent, "press Target_zoom_1"), LeaveBy("Target_Screen_07_h1", kTentSearch)}), kTentSearch),
+        Step("22:search1", "the tent's first search: the fish hook", TentSearch1Path(), kTent),
+        Walk(kTent, "Target_Back", kCamp),
+        Walk(kCamp, "Target_Back", kCart),
+        Step("7:ladder", "the ladder mended, up the hill", FirstLocationHillPath(), kHill),
+        Step("45:coal", "the hill: the coal",
+             Join({Through(HillBonfirePath(true), "press z1_Target_take_piece_of_coal"),
+                   {Wait(1500), Press(kClose), Wait(kBeat)}, LeaveBy("Target_Screen_20_p1", kRangeFinder)}),
+             kRangeFinder),
+        Step("46:range_finder", "the range-finder: the magnifying glass, the first eye",
+             Join({RangeFinderLensPath(), RangeFinderControlsPath(), RangeFinderWinPath()}), kHill),
+    };
+}
+
+// The shards a player carries, shown in one slot (its widget names the count), carried to a
+// target as the player sees them.
+DriverStep ShardsTo(const std::string& target) {
+    return Call("carry the crystal shards to " + target, [target](GameDriver& game) {
+        const TInventory& inventory = game.App().mInventory;
+        std::string shard;
+        for (const TInventoryItem& item : inventory.Items())
+            if (item.inventoryWidgetName.rfind("inventrory_crystal_shard", 0) == 0 &&
+                inventory.DisplayIndexOf(item.inventoryWidgetName) >= 0)
+                shard = item.inventoryWidgetName;
+        ASSERT_FALSE(shard.empty()) << "no crystal shard carried";
+        game.PickUpItem(shard);
+        game.DropItemOn(target);
+    });
+}
+
+std::vector<DriverStep> VinesMoves(int level, size_t from, size_t to) {
+    std::vector<DriverStep> path;
+    const std::vector<VineMove>& moves = VinesSolvingMoves(level);
+    for (size_t k = from; k < std::min(to, moves.size()); ++k)
+        for (const DriverStep& step : VineMoveSteps(level, moves[k]))
+            path.push_back(step);
+    return path;
+}
+
+std::vector<WholeGameStep> Leg2() {
+    const std::vector<DriverStep> tent = TentPath();
+    const std::vector<DriverStep> ruins = RuinsPath();
+    const std::vector<DriverStep> river = RiverPath();
+    const char* const honey = "carry inventory_honey_bowl to z1_Target_use_honey_bowl";
+    const size_t honeyAt = StepIndex(ruins, honey);
+    const std::vector<DriverStep> ruinsFirst(ruins.begin(), ruins.begin() + long(honeyAt) - 2);
+    // The second eye carried once the first has settled in its socket.
+    const char* const eye1 = "carry inventory_crystal_eye1 to z3_Target_use_crystal";
+    const std::vector<DriverStep> ruinsSecond =
+        Join({{ruins.begin() + long(honeyAt) - 2, ruins.begin() + long(StepIndex(ruins, eye1)) + 1},
+              {Wait(1500)},
+              After(ruins, eye1)});
+    return {
+        Walk(kHill, "Target_Back", kCart),
+        Walk(kCart, "Target_Screen_02", kCamp),
+        Walk(kCamp, "Target_Screen_07", kTent),
+        Step("20:letter", "the tent: the note read with the glass",
+             Join({From(tent, "press Target_zoom_1"), LeaveBy("Target_Screen_08", kRiver)}), kRiver),
+        Step("23:rod_ring", "the river: the story, the rod; the sand sifted, the seal ring",
+             Join({Before(river, "press Target_zoom_1"),
+                   {Press("Target_zoom_2"), Wait(1000), Carry("inventory_bucket_with_sand", "z2_sito"), Wait(2200),
+                    Press("z2_seal_ring"), Wait(kFlight), Press("z2_bucket"), Wait(kFlight), Press(kClose),
+                    Wait(1000)},
+                   LeaveBy("Target_Screen_08_p1", kLock)}),
+             kLock),
+        Step("24:long_stick", "the gate lock: the long stick",
+             Join({{Press("long_stick"), Wait(kFlight)}, LeaveBy("Target_Back", kRiver)}), kRiver),
+        Step("23:saber", "the river: the saber",
+             Join({{Press("Target_zoom_1"), Wait(1000), Carry("inventory_long_stick", "sand"), Wait(1000), Press("s1"),
+                    Wait(1000 + kFlight)},
+                   LeaveBy("Target_Back", kTent)}),
+             kTent),
+        Walk(kTent, "Target_Screen_07_p1", kSafe),
+        Step("21:safe", "the safe: the third bas-relief piece", SafePath(), kTent),
+        Walk(kTent, "Target_Back", kCamp),
+        Walk(kCamp, "Target_Back", kCart),
+        Walk(kCart, "Target_Screen_20", kHill),
+        Step("45:tin_opener", "the hill: the tin-opener",
+             Join({HillTinOpenerPath(), LeaveBy("Target_Back", kCart)}), kCart),
+        Walk(kCart, "Target_Screen_02", kCamp),
+        Walk(kCamp, "Target_Screen_07", kTent),
+        Walk(kTent, "Target_Screen_07_h1", kTentSearch),
+        Step("22:search2", "the tent's second search: the hatchet", TentSearch2Path(), kTent),
+        Walk(kTent, "Target_Back", kCamp),
+        Walk(kCamp, "Target_Screen_02_h1", kExcavation),
+        Step("10:search2", "the excavation's second search", ExcavationSearch2Path(), kCamp),
+        Walk(kCamp, "Target_Screen_03", kForestEdge),
+        Walk(kForestEdge, "Target_Screen_04", kSwamp),
+        Step("12:musket", "the swamp: the saber for the musket",
+             {Press("Target_zoom_1"), Wait(kBeat), Carry("inventory_rusty_saber", "z1_Target_musket"), Wait(kBeat),
+              Press("z1_sturdy_musket"), Wait(kFlight), Press("Target_Back"), UntilState(kForestEdge)},
+             kForestEdge),
+        Walk(kForestEdge, "Target_Screen_05", kForest),
+        Step("14:to_maze", "the forest into the maze", ForestToMazePath(), kMaze),
+        Step("16:maze", "the maze: the map drawn, the walk", MazePath(), kRuins),
+        Step("18:handle_slab", "the ruins: the crane handle, the slab", ruinsFirst, kRuins),
+        Walk(kRuins, "Target_Back", kMaze),
+        Walk(kMaze, "Target_Back", kForest),
+        Step("14:honey", "the forest: the honey", ForestHoneyPath(), kForest),
+        Walk(kForest, "Target_Screen_05_h1", kUnderTree),
+        Step("17:search2", "under the tree, the second search: the second eye", UnderTreeSearch2Path(), kForest),
+        Step("14:to_maze", "the forest into the maze again", ForestToMazePath(), kMaze),
+        Walk(kMaze, "Target_Screen_06", kRuins),
+        Step("18:code", "the ruins: the flies, the eyes, the code, the second bas-relief piece", ruinsSecond,
+             kRingsLock),
+        Step("19:rings", "the rings lock into the cave", RingsLockPath(), kMummyCave),
+        Step("33:snowflake", "the flooded cave: the spring, the snowflake, the cross",
+             Before(MummyFloodedPath(), "press Target_Back"), kMummyCave),
+    };
+}
+
+std::vector<WholeGameStep> Leg3() {
+    const std::vector<DriverStep> dynamite = DynamiteCavePath();
+    const std::vector<DriverStep> camp = CampPath();
+    return {
+        Walk(kMummyCave, "Target_Back", kRuins),
+        Walk(kRuins, "Target_Back", kMaze),
+        Walk(kMaze, "Target_Back", kForest),
+        Walk(kForest, "Target_Screen_05_p1", kCelticCross),
+        Step("15:lockpick", "the celtic cross: the lockpick", CelticCrossPath(), kForest),
+        Walk(kForest, "Target_Back", kForestEdge),
+        Walk(kForestEdge, "Target_Back", kCamp),
+        Walk(kCamp, "Target_Screen_07", kTent),
+        Walk(kTent, "Target_Screen_08", kRiver),
+        Walk(kRiver, "Target_Screen_08_p1", kLock),
+        Step("24:gate", "the gate lock: pried, the lockpick, three levels",
+             From(LockPath(), "carry inventory_tin-opener to Target_lock"), kBridge),
+        Step("25:rope", "the bridge: the wedge, the board, the rope", BridgeFirstVisitPath(), kIsland),
+        Walk(kIsland, "Target_Screen_10_h1", kChest),
+        Step("28:search1", "the chest's first search: the hatchet", ChestSearch1Path(), kIsland),
+        Step("26:levee", "the island: the levee cut", Join({IslandLeveePath(), LeaveBy("Target_Back", kBridge)}),
+             kBridge),
+        Walk(kBridge, "Target_Back", kRiver),
+        Walk(kRiver, "Target_Back", kTent),
+        Walk(kTent, "Target_Back", kCamp),
+        Walk(kCamp, "Target_Screen_03", kForestEdge),
+        Walk(kForestEdge, "Target_Screen_05", kForest),
+        Step("14:to_maze", "the forest into the maze", ForestToMazePath(), kMaze),
+        Walk(kMaze, "Target_Screen_06", kRuins),
+        Walk(kRuins, "Target_Screen_13", kMummyCave),
+        Step("33:rockfall", "the mummy cave: the rockfall, the archaeologist, the bunny",
+             Join({MummyRockfallPath(), MummyArchaeologistPath(), MummyBunnyPath(),
+                   LeaveBy("Target_Screen_14", kDynamiteCave)}),
+             kDynamiteCave),
+        Step("34:detonation", "the dynamite cave: the ghost, the web, the detonation, the pick", dynamite,
+             kCrystalCave),
+        Step("35:stalactite", "the crystal cave: the bait, the stalactite, the wrench, the offer",
+             Join({CrystalCavePath(), LeaveBy("Target_Back", kDynamiteCave)}), kDynamiteCave),
+        Walk(kDynamiteCave, "Target_Back", kMummyCave),
+        Step("33:crack", "the mummy cave: the crack, the heavy stone", MummyCrackPath(), kDynamiteCave),
+        Walk(kDynamiteCave, "Target_Screen_15", kCrystalCave),
+        Walk(kCrystalCave, "Target_Screen_15_p1", kStoneLock),
+        Step("36:weights", "the stone lock: the weights, the snake", StoneLockPath(), kCrystalCave),
+        Walk(kCrystalCave, "Target_Screen_16", kClearing),
+        Walk(kClearing, "Target_Screen_16_h1", kAltar),
+        Step("38:search1", "the altar stone's first search: the seeds", AltarSearch1Path(), kClearing),
+        Walk(kClearing, "Target_Screen_21", kTree),
+        Step("47:nail_drawer", "the tree: the mistletoe, the nail file, the crystal, the planks", TreePath(),
+             kClearing),
+        Walk(kClearing, "Target_Screen_16_h1", kAltar),
+        Step("38:search2", "the altar stone's second search: the fire bowl", AltarSearch2Path(), kClearing),
+        Step("37:webs", "the clearing: the webs burnt, on to the forest", Join({{Wait(1000)}, ClearingWebsPath()}),
+             kForest),
+        Walk(kForest, "Target_Back", kForestEdge),
+        Walk(kForestEdge, "Target_Back", kCamp),
+        Step("9:shard1", "the camp: the crane handle, the rope cut, the first shard", From(camp, "press Target_zoom_1"),
+             kCamp),
+    };
+}
+
+std::vector<WholeGameStep> Leg4() {
+    const size_t level2 = VinesSolvingMoves(2).size();
+    const std::vector<DriverStep> clockLocker = ClockLockerPath();
+    const std::vector<DriverStep> yardFire = YardFirePath();
+    const char* const metalPieceBack = "carry inventory_metal_puzzle to Target_use_metal_puzzle";
+    return {
+        Walk(kCamp, "Target_Screen_07", kTent),
+        Walk(kTent, "Target_Screen_08", kRiver),
+        Walk(kRiver, "Target_Screen_09", kBridge),
+        Step("25:glove", "the bridge: the hammer, the wedge, the wrench, the brush, the glove",
+             Join({BridgeLateChainPath(), LeaveBy("Target_Screen_10", kIsland)}), kIsland),
+        Walk(kIsland, "Target_Screen_10_p1", kVines),
+        Step("27:vines", "the vines untangled, the tree felled",
+             Join({{Carry("inventory_glove", "Target_use_glove")}, VinesMoves(1, 0, 99), VinesMoves(2, 0, level2),
+                   VinesMoves(3, 0, 99), {Wait(1500)}, VinesFellingPath()}),
+             kIsland),
+        Walk(kIsland, "Target_Screen_10_h1", kChest),
+        Step("28:search2", "the chest's second search: the spade", ChestSearch2Path(), kIsland),
+        Walk(kIsland, "Target_Screen_11", kRoad),
+        Step("29:axle_yoke_hat", "the road: the axle, the yoke, the hat",
+             Join({{Press("Target_zoom_2"), Wait(1000), Press("z2_steel_axle"), Wait(kFlight),
+                    Press("z2_weighty_yoke"), Wait(kFlight), Press(kClose), Wait(1000), Press("Target_zoom_3"),
+                    Wait(1000), Press("z3_hat"), Wait(1000), Press(kClose), Wait(1000)},
+                   RoadToYardPath()}),
+             kYard),
+        Step("30:switch_clamp", "the yard: the story, the switch, the skeleton, the clamp",
+             Join({YardFirstVisitPath(), YardCabPath(), LeaveBy("Target_Screen_22", kHall)}), kHall),
+        Step("48:lantern", "the hall: the basket, the shards, the cloth, the acid, the lantern",
+             Join({HallSkeletonPath(), HallDiaryPath(),
+                   {Press("Target_zoom_2"), Wait(1000), Press("z2_acid"), Wait(kFlight), Press(kClose), Wait(1000)},
+                   HallLanternPath(), LeaveBy("Target_Screen_22_p1", kClock)}),
+             kClock),
+        Step("49:penknife", "the clock: the penknife",
+             Join({Through(clockLocker, "press penknife"), {Wait(kFlight)}, LeaveBy("Target_Back", kHall)}), kHall),
+        Walk(kHall, "Target_Back", kYard),
+        Step("30:to_road", "the yard to the road", YardToRoadPath(), kRoad),
+        Step("29:clay_butterflies", "the road: the clay, the pumpkin, the butterflies",
+             Join({{Press("Target_zoom_2"), Wait(1000), Carry("inventory_bast-basket", "z2_Target_red_clay"),
+                    Wait(2000), Press("z2_i_basket_with_clay"), Wait(kFlight), Press(kClose), Wait(1000)},
+                   {Press("Target_zoom_3"), Wait(1000)},
+                   // The lantern carried once the pumpkin's cut has played.
+                   Between(RoadPumpkinPath(), "carry inventory_penknife to z3_Target_use_penknife_lantern",
+                           "carry inventory_lantern2 to z3_Target_use_penknife_lantern"),
+                   {Wait(1500)},
+                   From(RoadPumpkinPath(), "carry inventory_lantern2 to z3_Target_use_penknife_lantern"),
+                   RoadToYardPath()}),
+             kYard),
+        Walk(kYard, "Target_Screen_22", kHall),
+        Step("48:key", "the hall: the frog, the locker key",
+             Join({{Wait(1000), Press("Target_zoom_2"), Wait(1000)},
+                   From(HallFrogPath(), "carry inventory_butterflyes to z2_Target_use_butterflyes"),
+                   LeaveBy("Target_Screen_22_p1", kClock)}),
+             kClock),
+        Step("49:saw", "the clock: the locker, the metal-working saw",
+             Join({From(Before(clockLocker, metalPieceBack), "carry inventory_locker_key to Target_use_locker_key"),
+                   LeaveBy("Target_Back", kHall)}),
+             kHall),
+        Walk(kHall, "Target_Back", kYard),
+        Step("30:outhouse_pipe", "the yard: the outhouse, the pipe, the lever oiled",
+             Join({YardOuthousePath(), YardPipePath(), Before(yardFire, "carry inventory_coal to z3_Target_use_coal"),
+                   {Press(kClose), Wait(1000)}, YardToRoadPath()}),
+             kRoad),
+        Step("29:coal", "the road: the jack, the axle, the wheel, the trolley, the coal",
+             Join({RoadTrolleyPath(), RoadToYardPath()}), kYard),
+        Step("30:fire", "the yard: the coal, the fire, the yoke",
+             Join({{Press("Target_zoom_3"), Wait(1000)}, From(yardFire, "carry inventory_coal to z3_Target_use_coal"),
+                   LeaveBy("Target_Screen_12_h1", kUnderTrain)}),
+             kUnderTrain),
+        Step("31:search1", "under the train, the first search", UnderTrainSearch1Path(), kYard),
+        Walk(kYard, "Target_Screen_22", kHall),
+        Walk(kHall, "Target_Screen_22_p1", kClock),
+        Step("49:lever", "the clock: the metal piece back, six drops, the lever",
+             Join({From(clockLocker, metalPieceBack), ClockSolvePath()}), kHall),
+        Walk(kHall, "Target_Back", kYard),
+        Step("30:to_controls", "the yard into the cab, on to the controls", YardToControlsPath(), kControls),
+        Step("32:lever", "the controls: the bars, the lever", Join({ControlBarsPath(), ControlLeverPath()}), kYard),
+        Step("30:departure", "the yard: the train moved", Join({{Wait(5000)}, LeaveBy("Target_Screen_12_h1", kUnderTrain)}),
+             kUnderTrain),
+        Step("31:shard4", "under the train, the second search: the fourth shard", UnderTrainSearch2Path(), kYard),
+    };
+}
+
+std::vector<WholeGameStep> Leg5() {
+    const std::vector<DriverStep> bonfire = HillBonfirePath(true);
+    const std::vector<DriverStep> swamp = SwampPath();
+    const std::vector<DriverStep> hatch = WithoutGrants(HouseHatchCandlePath());
+    return {
+        Step("30:to_road", "the yard to the road", YardToRoadPath(), kRoad),
+        Step("29:to_island", "the road to the island", RoadToIslandPath(), kIsland),
+        Walk(kIsland, "Target_Back", kBridge),
+        Walk(kBridge, "Target_Back", kRiver),
+        Walk(kRiver, "Target_Back", kTent),
+        Walk(kTent, "Target_Back", kCamp),
+        Walk(kCamp, "Target_Back", kCart),
+        Walk(kCart, "Target_Screen_20", kHill),
+        Step("45:saw_fire_glass", "the hill: the saw, the bonfire, the molten glass",
+             Join({HillSawPath(), {Press("Target_zoom_1"), Wait(1500)},
+                   From(bonfire, "carry inventory_firewood to z1_Target_take_piece_of_coal"),
+                   LeaveBy("Target_Back", kCart)}),
+             kCart),
+        Walk(kCart, "Target_Screen_02", kCamp),
+        Walk(kCamp, "Target_Screen_07", kTent),
+        Walk(kTent, "Target_Screen_08", kRiver),
+        Step("23:fake_crystal", "the river: the mould, the glass, the fake crystal",
+             {Press("Target_zoom_2"), Wait(1000), ShardsTo("z2_Target_use_molten_red_glass"), Wait(1000),
+              Carry("inventory_molten_red_glass", "z2_Target_use_molten_red_glass"), Wait(1000),
+              Press("z2_fake_crystal"), Wait(1000 + kFlight), Press(kClose), Wait(1000), Press("Target_Back"),
+              UntilState(kTent)},
+             kTent),
+        Walk(kTent, "Target_Back", kCamp),
+        Walk(kCamp, "Target_Screen_03", kForestEdge),
+        Walk(kForestEdge, "Target_Screen_04", kSwamp),
+        Step("12:planks2", "the swamp: the fallen tree sawn through", From(swamp, "carry inventory_saw to Target_use_saw"),
+             kSwamp),
+        Walk(kSwamp, "Target_Screen_04_p1", kPlankFord),
+        Step("13:shard5", "the plank ford: the planks laid, the fifth shard", PlankFordPath(), kSwamp),
+        Step("12:to_village", "the swamp on to the village", SwampToVillagePath(), kVillage),
+        Step("40:door", "the village: the pliers, the boat hook, the horn, the dog, the old man's door",
+             Join({VillagePliersPath(), VillageBoatHookPath(), VillageWellPath(), VillageDogPath(),
+                   VillageDoorPath("inventrory_fake_crystal")}),
+             kHouse),
+        Step("41:room", "the house: the story, the chair, the oven fork, the flower, the hatch",
+             Join({HouseFirstVisitPath(), HouseRoomPath(), LeaveBy("Target_Screen_18_h1", kAttic)}), kAttic),
+        Step("43:search1", "the attic's first search: the red candle", AtticSearch1Path(), kHouse),
+        Step("41:handle", "the house: the candle, the fire, the cupboard, the tea, the cellar handle",
+             Join({hatch, HouseFirePath(), HouseCupboardPath(), HouseTeaPath(), HouseHandlePath(),
+                   LeaveBy("Target_Screen_18_h1", kAttic)}),
+             kAttic),
+        Step("43:search2", "the attic's second search: the cup of water", AtticSearch2Path(), kHouse),
+        Step("41:to_cellar_door", "the old man asleep, the carpet away", HouseCellarDoorPath(), kCellarDoor),
+        Step("42:door", "the cellar door: the handle, the board, the turn",
+             Join({CellarDoorHandlePath(), CellarDoorSolvePath(), CellarDoorOpenPath()}), kHouse),
+        Walk(kHouse, "Target_Screen_19", kCellar),
+        Step("44:shard3", "the cellar: the lemon, the eyes, the monster asleep, the third shard",
+             Join({WithoutGrants(CellarItemsPath()), CellarEyesPath(), CellarShardPath()}), kHouse),
+        Walk(kHouse, "Target_Back", kVillage),
+        Walk(kVillage, "Target_Back", kSwamp),
+        Walk(kSwamp, "Target_Back", kForestEdge),
+        Walk(kForestEdge, "Target_Screen_05", kForest),
+        Walk(kForest, "Target_Screen_16", kClearing),
+        Walk(kClearing, "Target_Screen_16_p1", kRitual),
+        Step("39:ritual", "the ritual: the crystals laid and exchanged",
+             Join({{Carry("inventrory_fake_crystal", "Target_use_crystals"), Wait(1000), ShardsTo("Target_use_crystals"),
+                    Wait(1000)},
+                   RitualExchangePath()}),
+             kClearing),
+        Step("37:ending", "the clearing: the ending", ClearingEndingPath(), STATE_GAMEEND),
+        Step("51:menu", "the game end's menu button", {Press("GAMEEND_exit"), UntilState(STATE_MAIN_MENU)},
+             STATE_MAIN_MENU),
+    };
+}
+
+} // namespace whole_game
+
+std::vector<WholeGameLeg> WholeGameLegs(int difficulty) {
+    using namespace whole_game;
+    return {
+        {"leg 1: the first location, the camp, the swamp, the forest, the tent, the hill", Leg1(difficulty)},
+        {"leg 2: the river, the safe, the searches, the maze, the ruins, the rings lock", Leg2()},
+        {"leg 3: the gate, the island, the caves, the clearing, the camp's shard", Leg3()},
+        {"leg 4: the vines, the road, the station", Leg4()},
+        {"leg 5: the hill's glass, the village, the house, the cellar, the ritual, the end", Leg5()},
+    };
+}
+
+bool IsPlayerInput(const DriverStep& step) {
+    switch (step.kind) {
+    case DriverStep::Kind::kEnter:
+    case DriverStep::Kind::kGrant:
+    case DriverStep::Kind::kTravel: return false;
+    case DriverStep::Kind::kCall:
+        // The calls that only press, drag, carry, type or let the clock run.
+        for (const char* input : {"open the main menu", "type the name ", "the intro to its end", "turn ring ", "carry ",
+                                  "turn the ring", "slide B to ", "drop SQUARE_", "find every object of state ",
+                                  "carry the crystal shards to ", "move to ", "pick up "})
+            if (step.widget.rfind(input, 0) == 0)
+                return true;
+        return false;
+    default: return true;
+    }
+}
+
+} // namespace testing_support

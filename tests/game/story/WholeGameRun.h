@@ -1,0 +1,36 @@
+#pragma once
+// The whole game played as a new player plays it, as data: five legs in the story's order,
+// each a list of story steps (a stable id "45:coal", what is done, the driver steps, the
+// state it ends in), built from the scenes' own happy paths. Between the legs the game is
+// saved, quit, started again and loaded.
+#include "tests/game/scenes/DriverSteps.h"
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct WholeGameStep {
+    std::string id;   // "state:what", stable across changes to the steps
+    std::string what; // for failure messages
+    std::vector<DriverStep> steps;
+    int to = 0; // the state the step ends in
+};
+
+struct WholeGameLeg {
+    std::string what;
+    std::vector<WholeGameStep> steps;
+};
+
+// The player's name typed into the first start's name entry.
+extern const char* const kWholeGamePlayer;
+
+// The legs at difficulty 1 (the tutorial offered and declined, sparkles) or 3 (no
+// tutorial, every puzzle by its moves).
+std::vector<WholeGameLeg> WholeGameLegs(int difficulty);
+
+// A step a player could give: input, the clock, waits for a state; no state entered, no
+// item granted, no travel, no call that does more than press, drag or carry.
+bool IsPlayerInput(const DriverStep& step);
+
+} // namespace testing_support

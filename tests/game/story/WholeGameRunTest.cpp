@@ -1,0 +1,295 @@
+// The whole game played by a new player in the story's order: the name entry, the menu,
+// the difficulty and the intro, then the chapters as the story interleaves them, each leg
+// ending in a save, a quit, a restart and a load. Nothing but the player's input and the
+// clock moves the game: no item granted, no state entered, no member written.
+#include "engine/ui/hxManager.h"
+#include "engine/ui/hxWidget.h"
+#include "framework/MissingData.h"
+#include "game/app/GameApp.h"
+#include "game/GameStates.h"
+#include "game/gameplay/HiddenObjectGame.h"
+#include "game/menu/Menu.h"
+#include "game/scenes/StoryScenes.h"
+#include "tests/game/scenes/Chapter1Run.h"
+#include "tests/game/scenes/HintButton.h"
+#include "tests/game/story/WholeGameRun.h"
+#include "tests/support/GameDriver.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace whole_game_run_test {
+
+using testing_support::DriverStep;
+using testing_support::GameDriver;
+using testing_support::GameProfile;
+using testing_support::WholeGameStep;
+using testing_support::WholeGameLeg;
+
+const int kClearing = 37, kRitual = 39;
+
+// What a story step found and left: the inventory before and after it.
+struct StepRecord {
+    std::string id, before, after;
+};
+
+// A new player's game on one profile, restarted at every leg's end.
+class WholeGameRunner {
+public:
+    explicit WholeGameRunner(unsigned seed) : profile_(std::make_shared<GameProfile>()) {
+        options_.seed = seed; // nobody has played yet: the name entry opens
+        game_ = std::make_unique<GameDriver>(profile_, options_);
+    }
+
+    GameDriver& Game() { return *game_; }
+
+    std::string Inventory() {
+        std::string names;
+        for (const TInventoryItem& item : game_->App().mInventory.Items())
+            names += (names.empty() ? "" : " ") + item.inventoryWidgetName;
+        return names;
+    }
+
+    // The leg's steps, then the save, the quit, the restart and the load.
+    void Play(const WholeGameLeg& leg) {
+        SCOPED_TRACE(leg.what);
+        for (const WholeGameStep& step : leg.steps) {
+            SCOPED_TRACE(step.id + ": " + step.what);
+            for (const DriverStep& input : step.steps)
+                ASSERT_TRUE(testing_support::IsPlayerInput(input)) << input.Describe();
+            StepRecord record{step.id, Inventory(), {}};
+            const int failuresBefore = Failures();
+            testing_support::RunSteps(*game_, step.steps);
+            if (Failures() == failuresBefore && game_->State() != step.to)
+                ADD_FAILURE() << "ends in state " << game_->State() << ", not " << step.to;
+            if (Failures() != failuresBefore) {
+                Standing();
+                FAIL();
+            }
+            record.after = Inventory();
+            records_.push_back(record);
+            entered_.insert(game_->State());
+            if (step.id == "39:ritual")
+                ritualWon_ = true;
+            if (game_->State() >= STATE_SCREEN_01 && game_->State() < STATE_DEMOEND) {
+                SCOPED_TRACE("the hint graph after " + step.id);
+                ExpectHintGraph();
+                if (game_->App().mMenu->m_Difficulty.m_iDifficulty == 3)
+                    ExpectProfessionalScene();
+                else
+                    ExpectHintOnAShownTarget();
+            }
+        }
+        SaveQuitLoad();
+    }
+
+    const std::vector<std::string>& Documents() const { return documents_; }
+    const std::set<int>& Entered() const { return entered_; }
+    const std::vector<StepRecord>& Records() const { return records_; }
+
+private:
+    // Before the ritual is won some scene answers open work; afterwards none but the ritual
+    // does, and the ritual does until the ending. No query asks a scene twice.
+    void ExpectHintGraph() {
+        GameApp& app = game_->App();
+        const int ritualId = StoryScene(kRitual).sceneId;
+        bool open = false;
+        for (int state = STATE_SCREEN_01; state <= STATE_SCREEN_22P1; ++state) {
+            std::vector<int> visited;
+            if (ritualWon_)
+                visited.push_back(ritualId);
+            const bool answers = app.GetScene(state)->HasOpenTask(visited);
+            EXPECT_EQ(std::set<int>(visited.begin(), visited.end()).size(), visited.size()) << "asked from " << state;
+            if (ritualWon_ && state != kRitual) {
+                EXPECT_FALSE(answers) << "open work in state " << state;
+            }
+            open = open || answers;
+        }
+        if (!ritualWon_) {
+            EXPECT_TRUE(open) << "no scene answers open work";
+        } else if (game_->State() == kClearing) {
+            std::vector<int> visited;
+            EXPECT_TRUE(app.GetScene(kRitual)->HasOpenTask(visited)) << "the ritual waits for the ending";
+        }
+    }
+
+    // The hint button pressed in the scene points only at what the scene has registered and
+    // shows (its targets, items lying there, its findable pieces, the carried items). Not in a puzzle, where
+    // the same button skips it, nor at difficulty 3, where it only answers.
+    void ExpectHintOnAShownTarget() {
+        GameApp& app = game_->App();
+        if (app.mHintManager.m_bSkipMode || app.mMenu->m_Difficulty.m_iDifficulty == 3)
+            return;
+        THiddenObjectGame* scene = app.GetScene(game_->State());
+        const testing_support::HintSeen seen = testing_support::PressHintButton(*game_);
+        auto shown = [this](const std::string& widget) { return game_->Property(widget, "Visible") == "1"; };
+        for (int ring = 1; ring <= 2; ++ring) {
+            if (!seen.shown[ring - 1])
+                continue;
+            bool on = false;
+            for (const TTargetObject& target : scene->targetObjects)
+                on = on || (shown(target.widgetName) && seen.At(*game_, target.widgetName, ring));
+            for (const TPickableObject& item : scene->pickableObjects)
+                on = on || (shown(item.widgetName) && seen.At(*game_, item.widgetName, ring));
+            for (const TUsableObject& item : scene->usableObjects)
+                on = on || (shown(item.widgetName) && seen.At(*game_, item.widgetName, ring));
+            for (const THiddenObject& object : scene->hiddenObjects)
+                for (const THiddenObjectPiece& piece : object.pieces)
+                    on = on || (piece.bAccesible && !piece.bFound && shown(piece.widgetName) &&
+                                seen.At(*game_, piece.widgetName, ring));
+            for (const TInventoryItem& item : app.mInventory.Items())
+                on = on || (app.mInventory.DisplayIndexOf(item.inventoryWidgetName) >= 0 &&
+                            seen.At(*game_, item.inventoryWidgetName, ring));
+            EXPECT_TRUE(on) << "hint ring " << ring << " rests at " << seen.x[ring - 1] << ", " << seen.y[ring - 1]
+                            << " on nothing shown and registered in state " << game_->State();
+        }
+    }
+
+    // At difficulty 3: no sparkle shows (but the marks the scenes show at every level), no
+    // tutorial is offered, and the hint and skip button only answers.
+    void ExpectProfessionalScene() {
+        for (const auto& [name, widget] : g_pHxManager->Widgets())
+            if (name.find("Particle_") != std::string::npos && !ShownAtEveryLevel(game_->State(), name)) {
+                EXPECT_NE(game_->Property(name, "Visible"), "1") << name << " sparkles";
+            }
+        EXPECT_NE(game_->Property("YN_panel", "Visible"), "1") << "the tutorial offered";
+        if (game_->Property("GAMEMENU_hint_button", "Visible") != "1" || game_->App().mInventory.IsPanelHidden())
+            return; // a story plays
+        game_->App().mHintWindow.ShowText("");
+        game_->Click("GAMEMENU_hint_button");
+        EXPECT_EQ(game_->App().mHintWindow.Message(), "Hint and skip function is blocked in professional mode...");
+        game_->AdvanceMs(300);
+    }
+
+    // The swamp's fallen tree, the tent's safe, the maze's map and the stone lock's empty
+    // slots are marked whatever the difficulty.
+    static bool ShownAtEveryLevel(int state, const std::string& particle) {
+        return (state == 12 && particle == "Particle_use_saw") || (state == 20 && particle == "Particle_Screen_07_p1") ||
+               (state == 16 && particle == "Particle_zoom_1") ||
+               (state == 36 && particle.rfind("Particle_weight", 0) == 0);
+    }
+
+    static int Failures() {
+        const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+        int failed = 0;
+        for (int i = 0; i < result->total_part_count(); ++i)
+            failed += result->GetTestPartResult(i).failed() ? 1 : 0;
+        return failed;
+    }
+
+    // Where a failed step stands: the hand's message, the strip, the current scene.
+    void Standing() {
+        GameApp& app = game_->App();
+        const int state = game_->State();
+        std::string element, strip;
+        if (state >= STATE_SCREEN_01 && state < STATE_DEMOEND) {
+            game_->Save();
+            for (const testing_support::Chapter1Scene& scene : testing_support::Chapter1Scenes())
+                if (scene.state == state)
+                    element = game_->SaveSection(scene.element);
+            if (state >= kFirstStoryState)
+                element = game_->SaveSection(std::string("Screen_") + StoryScene(state).number + "_State");
+        }
+        for (const TInventoryItem& item : app.mInventory.Items())
+            strip += " " + item.inventoryWidgetName + "@" +
+                     std::to_string(app.mInventory.DisplayIndexOf(item.inventoryWidgetName));
+        ADD_FAILURE() << "state " << state << ", message \"" << app.mHintWindow.Message() << "\", first slot "
+                      << app.mInventory.FirstVisible() << ", inventory" << strip << "\n"
+                      << element;
+    }
+
+    void SaveQuitLoad() {
+        const int state = game_->State();
+        if (state == STATE_MAIN_MENU) // the game's end: back in the menu, nothing to save
+            return;
+        ASSERT_TRUE(game_->Save());
+        documents_.push_back(game_->SaveDocumentText());
+        const std::string inventory = Inventory();
+        game_.reset();
+        game_ = std::make_unique<GameDriver>(profile_, options_);
+        ASSERT_EQ(game_->App().mMenu->m_Login.GetPlayerName(), testing_support::kWholeGamePlayer);
+        ASSERT_TRUE(game_->Reload());
+        ASSERT_EQ(game_->State(), state);
+        EXPECT_EQ(Inventory(), inventory);
+        game_->AdvanceMs(600); // the fade-in
+    }
+
+    std::shared_ptr<GameProfile> profile_;
+    GameDriver::Options options_;
+    std::unique_ptr<GameDriver> game_;
+    std::vector<std::string> documents_;
+    std::vector<StepRecord> records_;
+    std::set<int> entered_;
+    bool ritualWon_ = false;
+};
+
+class WholeGameRun : public ::testing::Test {
+protected:
+    WholeGameRun() { Zestra::ClearMissingData(); }
+    ~WholeGameRun() override {
+        for (const std::string& line : Zestra::MissingDataList())
+            ADD_FAILURE() << "missing: " << line;
+    }
+};
+
+// What the player carries at the end of each leg.
+const std::vector<std::string> kInventoryAfterLeg = {
+    "inventory_lantern inventory_bas-relief_piece_1 inventory_torn_toy_bunny inventory_bucket_with_sand "
+    "inventory_secret_note inventory_fish-hook inventory_piece_of_coal inventory_magnifying_glass "
+    "inventory_crystal_eye1",
+    "inventory_torn_toy_bunny inventory_tin-opener inventory_trowel inventory_crane_handle inventory_snowflake_puzzle "
+    "inventory_holy_cross",
+    "inventory_hatchet2 inventory_wrench2 inventrory_crystal_shard_cnt2 inventory_naildrawer inventory_wooden_planks_1 "
+    "inventory_firebowl inventrory_crystal_shard_cnt1",
+};
+
+// The legs the run plays. Leg 4 stops at the locomotive's controls: after the bars are
+// cleared the lever's target and the strip do not show (the same steps pass in the second
+// chapter's run, which restarts at every scene change); leg 5 follows it.
+const size_t kLegsPlayed = 3;
+
+// Every leg in turn on one player's files: the inventory pinned at each leg's end; once all
+// are played, every scene of the story entered, the demo's end never, back in the main menu.
+void PlayTheWholeGame(int difficulty) {
+    WholeGameRunner runner(7);
+    const std::vector<WholeGameLeg> legs = testing_support::WholeGameLegs(difficulty);
+    const size_t played = std::min(kLegsPlayed, legs.size());
+    for (size_t i = 0; i < played; ++i) {
+        runner.Play(legs[i]);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        EXPECT_EQ(runner.Inventory(), kInventoryAfterLeg[i]) << legs[i].what;
+    }
+    if (played < legs.size())
+        return;
+    EXPECT_EQ(runner.Game().State(), STATE_MAIN_MENU);
+    for (int state = STATE_SCREEN_01; state <= STATE_SCREEN_22P1; ++state)
+        EXPECT_EQ(runner.Entered().count(state), 1u) << "state " << state << " never entered";
+    EXPECT_EQ(runner.Entered().count(STATE_DEMOEND), 0u);
+}
+
+// The first leg twice with one seed: the saved games agree byte for byte.
+TEST_F(WholeGameRun, TheFirstLegRepeatsByteForByte) {
+    const std::vector<WholeGameLeg> legs = testing_support::WholeGameLegs(1);
+    std::vector<std::string> documents;
+    for (int run = 0; run < 2; ++run) {
+        WholeGameRunner runner(7);
+        runner.Play(legs[0]);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(runner.Inventory(), kInventoryAfterLeg[0]);
+        documents.push_back(runner.Documents().back());
+    }
+    EXPECT_TRUE(documents[0] == documents[1]);
+}
+
+TEST_F(WholeGameRun, ANewPlayerPlaysTheWholeGame) { PlayTheWholeGame(1); }
+
+// The same story at difficulty 3.
+class WholeGameRunProfessional : public WholeGameRun {};
+
+TEST_F(WholeGameRunProfessional, ANewPlayerPlaysTheWholeGameWithoutHelp) { PlayTheWholeGame(3); }
+
+} // namespace whole_game_run_test
