@@ -11,6 +11,8 @@
 #include "game/panels/ZoomScreenFrame.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <tinyxml.h>
 
 namespace {
@@ -361,6 +363,21 @@ void TScene::PlayLooping(const char* path) {
 void TScene::StopAnimation(const std::string& path) {
     if (AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr)
         animation->Stop();
+}
+
+void TScene::RemovePicture(hxWidget* widget) {
+    if (!widget)
+        return;
+    widget->SetPropertyByName("Image", "", 0);
+    std::string color;
+    widget->GetPropertyTextByName("Color", color);
+    char transparent[16];
+    std::snprintf(transparent, sizeof transparent, "0x%08lx", std::strtoul(color.c_str(), nullptr, 0) & 0x00fffffful);
+    widget->SetPropertyByName("Color", transparent, 0);
+}
+
+void TScene::RemovePicture(const char* widgetName) {
+    RemovePicture(g_pHxManager ? g_pHxManager->FindWidget(widgetName) : nullptr);
 }
 
 bool TScene::IsPlaying(const char* path) {

@@ -181,6 +181,10 @@ protected:
     static void PlayLooping(const char* path);
     // Stops it where it stands (nothing if it is not loaded).
     static void StopAnimation(const std::string& path);
+    // A picture a finished animation took away, taken away again after a load: the image
+    // goes and so does the opacity, since a bitmap without an image is a coloured rectangle.
+    static void RemovePicture(hxWidget* widget);
+    static void RemovePicture(const char* widgetName);
 
     // Picked from by UpdateAmbientSounds; most scenes leave it empty.
     std::vector<TAmbientSound> ambientSounds;

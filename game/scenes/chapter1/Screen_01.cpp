@@ -558,7 +558,7 @@ void TScreen_01::LoadState(bool stateOnly) {
     if (stateOnly)
         return;
     if (m_bDemonicCartAnimPlayed)
-        SetProperty("01_Monster", "Image", "");
+        RemovePicture("01_Monster");
     // The cart stands as the flags say: the vision, restored after the way out, shakes it
     // back into the middle.
     if (m_bWheelSet)

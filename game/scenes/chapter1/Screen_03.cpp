@@ -46,7 +46,7 @@ void TScreen_03::LoadState(bool stateOnly) {
     // The forest's render belongs to the opening sequence only.
     if (m_iCurState > 0)
         if (hxWidget* render = g_pHxManager ? g_pHxManager->FindWidget("03_wood_render2") : nullptr)
-            render->SetPropertyByName("Image", "", 0);
+            RemovePicture(render);
     RefreshSceneObjects();
 }
 

@@ -148,7 +148,7 @@ void TScreen_06::LoadState(bool stateOnly) {
         return;
     if (m_bZ3DemonPlayed)
         if (hxWidget* rubble = g_pHxManager ? g_pHxManager->FindWidget("z3_razval_statui") : nullptr)
-            rubble->SetPropertyByName("Image", "", 0);
+            RemovePicture(rubble);
     RefreshSceneObjects();
 }
 

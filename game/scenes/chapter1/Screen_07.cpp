@@ -65,7 +65,7 @@ void TScreen_07::AfterLoadState() {
     // Once the arrival has played, the tent's first picture gives way to the layout's own.
     if (m_iCurState >= 1)
         if (hxWidget* render = g_pHxManager ? g_pHxManager->FindWidgetIfAny("07_Tent_render2") : nullptr)
-            render->SetPropertyByName("Image", "", 0);
+            RemovePicture(render);
 }
 
 void TScreen_07::SetUp() {

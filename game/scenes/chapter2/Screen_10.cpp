@@ -131,7 +131,7 @@ void TScreen_10::OnLeveeFallEnd(void*) {
 
 void TScreen_10::LeveeFallen() {
     if (hxWidget* crossing = g_pHxManager ? g_pHxManager->FindWidget("10_Pereprava") : nullptr)
-        crossing->SetPropertyByName("Image", "", 0);
+        RemovePicture(crossing);
 }
 
 // ---- hints ----

@@ -78,7 +78,7 @@ void TScreen_11::LoadState(bool stateOnly) {
     // The butterflies that flew in are the pickable now.
     if (m_bButterfliesPlayed)
         if (hxWidget* flown = g_pHxManager ? g_pHxManager->FindWidget("z3_ani_butterflyes2") : nullptr)
-            flown->SetPropertyByName("Image", "", 0);
+            RemovePicture(flown);
     RefreshSceneObjects();
 }
 

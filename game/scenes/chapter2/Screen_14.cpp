@@ -86,11 +86,11 @@ void TScreen_14::AfterLoadState() {
     if (m_bBadaBoomPlayed && !m_bBadaboomAnimPlayed && !IsPlaying(kBadaboom))
         m_bBadaboomAnimPlayed = true;
     if (m_bZoomFirePlayed) {
-        SetProperty("z1_web1", "Image", "");
-        SetProperty("z1_sparkles", "Image", "");
+        RemovePicture("z1_web1");
+        RemovePicture("z1_sparkles");
     }
     if (m_bBadaboomAnimPlayed)
-        SetProperty("14_peshchera2", "Image", "");
+        RemovePicture("14_peshchera2");
     TLocationScene::AfterLoadState();
     // The box's close-up is never reopened: the wire saved shown with it stays inside.
     if (!IsZoomOpen(kZoomBox))

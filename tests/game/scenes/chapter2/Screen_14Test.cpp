@@ -236,6 +236,8 @@ TEST_F(DynamiteTester, LeftDuringTheCloseFlourishTheBlockageIsGoneOnReturn) {
     ASSERT_EQ(game.State(), kDynamiteCave);
     EXPECT_TRUE(Cave().m_bBadaboomAnimPlayed);
     EXPECT_EQ(game.Property("14_peshchera2", "Image"), "");
+    // Without its image the blockage would be a white box where the blast cleared the way.
+    EXPECT_EQ(game.Property("14_peshchera2", "Color").substr(0, 4), "0x00");
     EXPECT_FALSE(Cave().IsZoomOpen(2)) << "close-up 3 is never reopened";
     EXPECT_EQ(TargetKind(Cave(), "Target_Screen_15"), 6);
     LeaveBy("Target_Screen_15", kCrystalCave);
