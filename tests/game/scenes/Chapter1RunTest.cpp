@@ -30,36 +30,18 @@
 namespace chapter1_run_test {
 
 using testing_support::Chapter1Scene;
-using testing_support::CountingStub;
 using testing_support::ExpectWithinBounds;
 using testing_support::GraphAnswers;
-using testing_support::InstallCountingStubs;
-using testing_support::HintsText;
 using testing_support::MutateNumbers;
 using testing_support::ParseGraph;
 using testing_support::SavedBound;
 using testing_support::Settled;
-using testing_support::WidgetsText;
 using testing_support::Chapter1Scenes;
 using testing_support::Chapter1Leg;
 using testing_support::Chapter1Point;
 using testing_support::Chapter1RunLegs;
 using testing_support::GameDriver;
 using testing_support::GameProfile;
-
-// Scene ids outside the chapter that its scenes lead to.
-int IdOf(int state) {
-    for (const Chapter1Scene& scene : Chapter1Scenes())
-        if (scene.state == state)
-            return scene.id;
-    switch (state) {
-    case 23: return 108; // the river
-    case 33: return 113; // the cave
-    case 40: return 117; // the village
-    case 45: return 120; // the hill
-    }
-    return 0;
-}
 
 // The entrances and sparkles of the current scene that follow the graph agree with it.
 void ExpectRefreshesAgree(GameDriver& game, const std::string& table) {
@@ -173,30 +155,10 @@ public:
     // state order split by spaces. Every query must end with each scene asked at most once
     // and leave every widget and the hint manager as they were.
     std::string HintGraph() {
-        std::vector<CountingStub*> stubs = InstallCountingStubs(game_->App(), game_->State());
-        const std::string widgetsBefore = WidgetsText(), hintsBefore = HintsText(game_->App());
-        std::string table;
-        for (const Chapter1Scene& scene : Chapter1Scenes()) {
-            THiddenObjectGame* asked = game_->App().GetScene(scene.state);
-            table += (table.empty() ? "" : " ") + std::to_string(scene.state) + ":";
-            for (size_t n = 0; n < scene.neighbours.size(); ++n) {
-                const int from = scene.neighbours[n];
-                for (CountingStub* stub : stubs)
-                    stub->asked = 0;
-                std::vector<int> visited{IdOf(from)};
-                const bool open = asked && asked->HasOpenTask(visited);
-                EXPECT_EQ(open, asked && asked->HasOpenTaskFrom(IdOf(from))) << scene.state << " from " << from;
-                for (size_t i = 0; i < visited.size(); ++i)
-                    for (size_t j = i + 1; j < visited.size(); ++j)
-                        EXPECT_NE(visited[i], visited[j]) << scene.state << " from " << from;
-                for (CountingStub* stub : stubs)
-                    EXPECT_LE(stub->asked, 1) << stub->SceneName() << ", " << scene.state << " from " << from;
-                table += (n ? "," : "") + std::to_string(from) + "=" + (open ? "1" : "0");
-            }
-        }
-        EXPECT_EQ(WidgetsText(), widgetsBefore);
-        EXPECT_EQ(HintsText(game_->App()), hintsBefore);
-        return table;
+        std::vector<testing_support::GraphRow> rows;
+        for (const Chapter1Scene& scene : Chapter1Scenes())
+            rows.push_back({scene.state, scene.neighbours});
+        return testing_support::AskHintGraph(game_->App(), game_->State(), rows);
     }
 
 private:

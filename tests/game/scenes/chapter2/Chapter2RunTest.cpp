@@ -35,40 +35,18 @@
 namespace chapter2_run_test {
 
 using testing_support::Chapter2Leg;
-using testing_support::CountingStub;
 using testing_support::ExpectWithinBounds;
 using testing_support::GraphAnswers;
-using testing_support::HintsText;
-using testing_support::InstallCountingStubs;
 using testing_support::MutateNumbers;
 using testing_support::ParseGraph;
 using testing_support::SavedBound;
 using testing_support::Settled;
-using testing_support::WidgetsText;
 using testing_support::Chapter2Point;
 using testing_support::Chapter2RunLegs;
 using testing_support::Chapter2Scene;
 using testing_support::Chapter2Scenes;
 using testing_support::GameDriver;
 using testing_support::GameProfile;
-
-
-// Scene ids of the places outside the chapter its scenes are asked from.
-int IdOf(int state) {
-    for (const Chapter2Scene& scene : Chapter2Scenes())
-        if (scene.state == state)
-            return scene.id;
-    switch (state) {
-    case 14: return 105;  // the forest
-    case 18: return 106;  // the ruins
-    case 20: return 107;  // the tent
-    case 38: return 1161; // the altar stone
-    case 39: return 1162; // the ritual
-    case 47: return 121;  // the big tree
-    case 48: return 122;  // the hall
-    }
-    return 0;
-}
 
 // The entrances of the current scene that follow the graph agree with it.
 void ExpectRefreshesAgree(GameDriver& game, const std::string& table) {
@@ -90,7 +68,6 @@ void ExpectRefreshesAgree(GameDriver& game, const std::string& table) {
         EXPECT_EQ(visible("Target_Screen_12_h1"), answers.at(31).at(30));
     }
 }
-
 
 // Bounds the scenes hold a saved number to.
 const std::vector<SavedBound> kSavedBounds = {
@@ -283,30 +260,10 @@ public:
     // scene, split by spaces. Every query must end with each scene asked at most once and
     // leave every widget and the hint manager as they were.
     std::string HintGraph() {
-        std::vector<CountingStub*> stubs = InstallCountingStubs(game_->App(), game_->State());
-        const std::string widgetsBefore = WidgetsText(), hintsBefore = HintsText(game_->App());
-        std::string table;
-        for (const Chapter2Scene& scene : Chapter2Scenes()) {
-            THiddenObjectGame* asked = game_->App().GetScene(scene.state);
-            table += (table.empty() ? "" : " ") + std::to_string(scene.state) + ":";
-            for (size_t n = 0; n < scene.askedFrom.size(); ++n) {
-                const int from = scene.askedFrom[n];
-                for (CountingStub* stub : stubs)
-                    stub->asked = 0;
-                std::vector<int> visited{IdOf(from)};
-                const bool open = asked && asked->HasOpenTask(visited);
-                EXPECT_EQ(open, asked && asked->HasOpenTaskFrom(IdOf(from))) << scene.state << " from " << from;
-                for (size_t i = 0; i < visited.size(); ++i)
-                    for (size_t j = i + 1; j < visited.size(); ++j)
-                        EXPECT_NE(visited[i], visited[j]) << scene.state << " from " << from;
-                for (CountingStub* stub : stubs)
-                    EXPECT_LE(stub->asked, 1) << stub->SceneName() << ", " << scene.state << " from " << from;
-                table += (n ? "," : "") + std::to_string(from) + "=" + (open ? "1" : "0");
-            }
-        }
-        EXPECT_EQ(WidgetsText(), widgetsBefore);
-        EXPECT_EQ(HintsText(game_->App()), hintsBefore);
-        return table;
+        std::vector<testing_support::GraphRow> rows;
+        for (const Chapter2Scene& scene : Chapter2Scenes())
+            rows.push_back({scene.state, scene.askedFrom});
+        return testing_support::AskHintGraph(game_->App(), game_->State(), rows);
     }
 
     // No chapter scene has work left. The first chapter, not played here, and the third's
@@ -367,7 +324,6 @@ private:
             EXPECT_EQ(element(scene), elements[scene.element]) << scene.element;
         game_->AdvanceMs(600); // the fade-in
     }
-
 
     std::string CurrentElement() {
         for (const Chapter2Scene& scene : Chapter2Scenes())
