@@ -249,8 +249,9 @@ const std::vector<std::string> kInventoryAfterLeg = {
     "inventory_glass_shards inventory_red_stuff inventory_hammer inventory_saw_handle inventrory_crystal_shard_cnt4",
 };
 
-// The legs the run plays. Leg 5 stops at the river's fake crystal: the close-up is no
-// longer open to be closed after the crystal is taken; the rest of the leg follows it.
+// The legs the run plays. Leg 5 stops at the cellar door: after its moves the door is
+// still locked ("The door is locked. W should arrange puzzles to unlock it."), the board
+// not arranged; the rest of the leg follows it.
 const size_t kLegsPlayed = 4;
 
 // Every leg in turn on one player's files: the inventory pinned at each leg's end; once all
