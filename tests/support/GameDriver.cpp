@@ -451,6 +451,14 @@ void GameDriver::Release() {
     RunFrames(1);
 }
 
+void GameDriver::ReleaseAt(int x, int y) {
+    int wx, wy;
+    WindowPoint(x, y, wx, wy);
+    Inject(platform::WM_MOUSEMOVE, platform::MK_LBUTTON, platform::MakeLParam(wx, wy));
+    Inject(platform::WM_LBUTTONUP, 0, platform::MakeLParam(wx, wy));
+    RunFrames(1);
+}
+
 void GameDriver::Inject(uint32_t message, uint64_t wParam, int64_t lParam) {
     if (parts_->real)
         parts_->real->Inject(message, platform::WPARAM(wParam), platform::LPARAM(lParam));

@@ -116,6 +116,9 @@ public:
     // the pointer is.
     void Press(const std::string& widget);
     void Release();
+    // The held button let go at a point of the play area, the pointer's travel there
+    // arriving with the release, before any update.
+    void ReleaseAt(int x, int y);
     // At a point of the 1024 x 768 play area (layout coordinates of the centred game).
     void ClickAt(int x, int y);
     void MoveToAt(int x, int y);

@@ -139,6 +139,8 @@ void TScreen_12P1::DragStep() {
 bool TScreen_12P1::MouseUp(int, int, int, int) {
     if (selected_ < 0)
         return false;
+    // The pointer's last travel may not have met an update yet: the bar goes where it is let go.
+    DragStep();
     if (selected_ < int(blockers.size())) {
         TBlocker& bar = blockers[size_t(selected_)];
         bar.X.target = float(RoundCell(bar.X.target));

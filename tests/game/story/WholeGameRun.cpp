@@ -492,7 +492,8 @@ std::vector<WholeGameStep> Leg5() {
         Step("23:fake_crystal", "the river: the mould, the glass, the fake crystal",
              {Press("Target_zoom_2"), Wait(1000), ShardsTo("z2_Target_use_molten_red_glass"), Wait(1000),
               Carry("inventory_molten_red_glass", "z2_Target_use_molten_red_glass"), Wait(1000),
-              Press("z2_fake_crystal"), Wait(1000 + kFlight), Press(kClose), Wait(1000), Press("Target_Back"),
+              // Emptied, the close-up closes by itself.
+              Press("z2_fake_crystal"), Wait(1000 + kFlight), Press("Target_Back"),
               UntilState(kTent)},
              kTent),
         Walk(kTent, "Target_Back", kCamp),

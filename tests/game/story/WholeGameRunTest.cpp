@@ -245,12 +245,14 @@ const std::vector<std::string> kInventoryAfterLeg = {
     "inventory_holy_cross",
     "inventory_hatchet2 inventory_wrench2 inventrory_crystal_shard_cnt2 inventory_naildrawer inventory_wooden_planks_1 "
     "inventory_firebowl inventrory_crystal_shard_cnt1",
+    "inventrory_crystal_shard_cnt2 inventory_wooden_planks_1 inventory_firebowl inventrory_crystal_shard_cnt1 "
+    "inventory_glass_shards inventory_red_stuff inventory_hammer inventory_saw_handle inventrory_crystal_shard_cnt4",
 };
 
-// The legs the run plays. Leg 4 stops at the locomotive's controls: after the bars are
-// cleared the lever's target and the strip do not show (the same steps pass in the second
-// chapter's run, which restarts at every scene change); leg 5 follows it.
-const size_t kLegsPlayed = 3;
+// The legs the run plays. Leg 5 stops at the cellar door: after its moves the door is
+// still locked ("The door is locked. W should arrange puzzles to unlock it."), the board
+// not arranged; the rest of the leg follows it.
+const size_t kLegsPlayed = 4;
 
 // Every leg in turn on one player's files: the inventory pinned at each leg's end; once all
 // are played, every scene of the story entered, the demo's end never, back in the main menu.

@@ -316,6 +316,18 @@ TEST_F(ControlScene, ThePartsOrderLeavesTwoBarsStuckAndTheSkipClearsTheBoard) {
     EXPECT_EQ(Kind("Target_use_train_lever"), 2);
 }
 
+// The bar goes where it is let go, even when the pointer's last travel and the release
+// come in before one update.
+TEST_F(ControlScene, ABarGoesWhereItIsLetGoWithoutAnUpdateBetween) {
+    Enter(kControl);
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(game.WidgetCentre("X03", cx, cy));
+    game.Press("X03");
+    game.ReleaseAt(cx + 3 * 64, cy);
+    game.RunFrames(30);
+    EXPECT_EQ(CellOf("X03"), std::pair(14, 4));
+}
+
 TEST_F(ControlScene, SixDragsComeBackAfterARestartAndASavedGameHoldsBarsInBounds) {
     Enter(kControl);
     std::vector<std::pair<std::string, int>> six(ControlBarsSolvingDrags().begin(),
