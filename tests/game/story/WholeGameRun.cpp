@@ -2,6 +2,7 @@
 
 #include "game/GameStates.h"
 #include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/ChapterRun.h"
 #include "engine/ui/hxWidget.h"
 #include "game/app/GameApp.h"
 #include "tests/game/scenes/chapter2/Screen_08P1Paths.h"
@@ -53,24 +54,7 @@ const int kCart = 7, kArrowBoard = 8, kCamp = 9, kExcavation = 10, kForestEdge =
 const int64_t kArrival = 600;
 const int64_t kBeat = 600, kFlight = 1500;
 
-std::vector<DriverStep> Join(std::initializer_list<std::vector<DriverStep>> parts) {
-    std::vector<DriverStep> path;
-    for (const std::vector<DriverStep>& part : parts)
-        path.insert(path.end(), part.begin(), part.end());
-    return path;
-}
-
-// A path cut at its first step so described: up to it, from it, up to and with it.
-std::vector<DriverStep> Before(const std::vector<DriverStep>& path, const std::string& described) {
-    return {path.begin(), path.begin() + long(StepIndex(path, described))};
-}
-std::vector<DriverStep> From(const std::vector<DriverStep>& path, const std::string& described) {
-    return {path.begin() + long(StepIndex(path, described)), path.end()};
-}
-std::vector<DriverStep> Through(const std::vector<DriverStep>& path, const std::string& described) {
-    return {path.begin(), path.begin() + long(StepIndex(path, described)) + 1};
-}
-
+// The path after its first step so described.
 std::vector<DriverStep> After(const std::vector<DriverStep>& path, const std::string& described) {
     return {path.begin() + long(StepIndex(path, described)) + 1, path.end()};
 }
@@ -182,17 +166,17 @@ std::vector<WholeGameStep> Leg1(int difficulty) {
     return {
         {"4:new_player", "a new player: the name, Play, the difficulty, the intro", NewPlayer(difficulty), kCart},
         Step("7:wheel", "the colonel, the tutorial's offer, the wheel",
-             Join({WithoutEntry(FirstLocationOpeningPath(tutorial)), FirstLocationWheelPath()}), kCart),
+             JoinPaths({WithoutEntry(FirstLocationOpeningPath(tutorial)), FirstLocationWheelPath()}), kCart),
         Walk(kCart, "Target_Screen_02", kCamp),
         Step("9:story", "the camp's story, on to the excavation",
-             Join({Before(camp, "press Target_zoom_2"), LeaveBy("Target_Screen_02_h1", kExcavation)}), kExcavation),
+             JoinPaths({PathBefore(camp, "press Target_zoom_2"), LeaveBy("Target_Screen_02_h1", kExcavation)}), kExcavation),
         Step("10:search1", "the excavation's first search: the slingshot", ExcavationSearch1Path(), kCamp),
         Walk(kCamp, "Target_Back", kCart),
-        Step("7:teapot", "the teapot shot down", Join({FirstLocationTeapotPath(), LeaveBy("Target_Screen_02", kCamp)}),
+        Step("7:teapot", "the teapot shot down", JoinPaths({FirstLocationTeapotPath(), LeaveBy("Target_Screen_02", kCamp)}),
              kCamp),
         Walk(kCamp, "Target_Screen_03", kForestEdge),
         Step("11:shovel", "the forest edge: the shovel, the bread",
-             Join({ForestEdgeFirstVisitPath(), ForestEdgeToSwampPath()}), kSwamp),
+             JoinPaths({ForestEdgeFirstVisitPath(), ForestEdgeToSwampPath()}), kSwamp),
         Step("12:lighter_gas_cutter", "the swamp: the lighter, the wire cutter, the gas",
              {Press("Target_zoom_1"), Wait(kBeat), Carry("inventory_stale_bread", "z1_Target_use_stale_bread"),
               Wait(kBeat), Press("z1_lighter"), Wait(kFlight), Press(kClose), Wait(kBeat), Press("Target_zoom_2"),
@@ -202,7 +186,7 @@ std::vector<WholeGameStep> Leg1(int difficulty) {
              kForestEdge),
         Walk(kForestEdge, "Target_Back", kCamp),
         Step("9:lantern_key_tent", "the camp: the chest key, the lantern, the tent's fastenings",
-             Join({From(Before(camp, "press Target_zoom_1"), "press Target_zoom_2"), LeaveBy("Target_Back", kCart)}),
+             JoinPaths({PathFrom(PathBefore(camp, "press Target_zoom_1"), "press Target_zoom_2"), LeaveBy("Target_Back", kCart)}),
              kCart),
         Step("7:chest", "the chest into the arrow board", FirstLocationChestPath(), kArrowBoard),
         Step("8:board", "the arrow board: the first bas-relief piece", ArrowBoardPath(), kCart),
@@ -210,40 +194,24 @@ std::vector<WholeGameStep> Leg1(int difficulty) {
         Walk(kCamp, "Target_Screen_03", kForestEdge),
         Step("11:lit", "the forest edge lit into the forest", ForestEdgeIntoForestPath(), kForest),
         Step("14:bunny", "the forest: the bunny",
-             Join({ForestBunnyPath(), LeaveBy("Target_Screen_05_h1", kUnderTree)}), kUnderTree),
+             JoinPaths({ForestBunnyPath(), LeaveBy("Target_Screen_05_h1", kUnderTree)}), kUnderTree),
         Step("17:search1", "under the tree, the first search: the wrench", UnderTreeSearch1Path(), kForest),
         Walk(kForest, "Target_Back", kForestEdge),
         Walk(kForestEdge, "Target_Back", kCamp),
         Walk(kCamp, "Target_Screen_07", kTent),
         Step("20:bars", "the tent: the bucket, the note, the wooden bars",
-             Join({Before(tent, "press Target_zoom_1"), LeaveBy("Target_Screen_07_h1", kTentSearch)}), kTentSearch),
+             JoinPaths({PathBefore(tent, "press Target_zoom_1"), LeaveBy("Target_Screen_07_h1", kTentSearch)}), kTentSearch),
         Step("22:search1", "the tent's first search: the fish hook", TentSearch1Path(), kTent),
         Walk(kTent, "Target_Back", kCamp),
         Walk(kCamp, "Target_Back", kCart),
         Step("7:ladder", "the ladder mended, up the hill", FirstLocationHillPath(), kHill),
         Step("45:coal", "the hill: the coal",
-             Join({Through(HillBonfirePath(true), "press z1_Target_take_piece_of_coal"),
+             JoinPaths({PathThrough(HillBonfirePath(true), "press z1_Target_take_piece_of_coal"),
                    {Wait(1500), Press(kClose), Wait(kBeat)}, LeaveBy("Target_Screen_20_p1", kRangeFinder)}),
              kRangeFinder),
         Step("46:range_finder", "the range-finder: the magnifying glass, the first eye",
-             Join({RangeFinderLensPath(), RangeFinderControlsPath(), RangeFinderWinPath()}), kHill),
+             JoinPaths({RangeFinderLensPath(), RangeFinderControlsPath(), RangeFinderWinPath()}), kHill),
     };
-}
-
-// The shards a player carries, shown in one slot (its widget names the count), carried to a
-// target as the player sees them.
-DriverStep ShardsTo(const std::string& target) {
-    return Call("carry the crystal shards to " + target, [target](GameDriver& game) {
-        const TInventory& inventory = game.App().mInventory;
-        std::string shard;
-        for (const TInventoryItem& item : inventory.Items())
-            if (item.inventoryWidgetName.rfind("inventrory_crystal_shard", 0) == 0 &&
-                inventory.DisplayIndexOf(item.inventoryWidgetName) >= 0)
-                shard = item.inventoryWidgetName;
-        ASSERT_FALSE(shard.empty()) << "no crystal shard carried";
-        game.PickUpItem(shard);
-        game.DropItemOn(target);
-    });
 }
 
 std::vector<DriverStep> VinesMoves(int level, size_t from, size_t to) {
@@ -265,7 +233,7 @@ std::vector<WholeGameStep> Leg2() {
     // The second eye carried once the first has settled in its socket.
     const char* const eye1 = "carry inventory_crystal_eye1 to z3_Target_use_crystal";
     const std::vector<DriverStep> ruinsSecond =
-        Join({{ruins.begin() + long(honeyAt) - 2, ruins.begin() + long(StepIndex(ruins, eye1)) + 1},
+        JoinPaths({{ruins.begin() + long(honeyAt) - 2, ruins.begin() + long(StepIndex(ruins, eye1)) + 1},
               {Wait(1500)},
               After(ruins, eye1)});
     return {
@@ -273,18 +241,18 @@ std::vector<WholeGameStep> Leg2() {
         Walk(kCart, "Target_Screen_02", kCamp),
         Walk(kCamp, "Target_Screen_07", kTent),
         Step("20:letter", "the tent: the note read with the glass",
-             Join({From(tent, "press Target_zoom_1"), LeaveBy("Target_Screen_08", kRiver)}), kRiver),
+             JoinPaths({PathFrom(tent, "press Target_zoom_1"), LeaveBy("Target_Screen_08", kRiver)}), kRiver),
         Step("23:rod_ring", "the river: the story, the rod; the sand sifted, the seal ring",
-             Join({Before(river, "press Target_zoom_1"),
+             JoinPaths({PathBefore(river, "press Target_zoom_1"),
                    {Press("Target_zoom_2"), Wait(1000), Carry("inventory_bucket_with_sand", "z2_sito"), Wait(2200),
                     Press("z2_seal_ring"), Wait(kFlight), Press("z2_bucket"), Wait(kFlight), Press(kClose),
                     Wait(1000)},
                    LeaveBy("Target_Screen_08_p1", kLock)}),
              kLock),
         Step("24:long_stick", "the gate lock: the long stick",
-             Join({{Press("long_stick"), Wait(kFlight)}, LeaveBy("Target_Back", kRiver)}), kRiver),
+             JoinPaths({{Press("long_stick"), Wait(kFlight)}, LeaveBy("Target_Back", kRiver)}), kRiver),
         Step("23:saber", "the river: the saber",
-             Join({{Press("Target_zoom_1"), Wait(1000), Carry("inventory_long_stick", "sand"), Wait(1000), Press("s1"),
+             JoinPaths({{Press("Target_zoom_1"), Wait(1000), Carry("inventory_long_stick", "sand"), Wait(1000), Press("s1"),
                     Wait(1000 + kFlight)},
                    LeaveBy("Target_Back", kTent)}),
              kTent),
@@ -294,7 +262,7 @@ std::vector<WholeGameStep> Leg2() {
         Walk(kCamp, "Target_Back", kCart),
         Walk(kCart, "Target_Screen_20", kHill),
         Step("45:tin_opener", "the hill: the tin-opener",
-             Join({HillTinOpenerPath(), LeaveBy("Target_Back", kCart)}), kCart),
+             JoinPaths({HillTinOpenerPath(), LeaveBy("Target_Back", kCart)}), kCart),
         Walk(kCart, "Target_Screen_02", kCamp),
         Walk(kCamp, "Target_Screen_07", kTent),
         Walk(kTent, "Target_Screen_07_h1", kTentSearch),
@@ -323,7 +291,7 @@ std::vector<WholeGameStep> Leg2() {
              kRingsLock),
         Step("19:rings", "the rings lock into the cave", RingsLockPath(), kMummyCave),
         Step("33:snowflake", "the flooded cave: the spring, the snowflake, the cross",
-             Before(MummyFloodedPath(), "press Target_Back"), kMummyCave),
+             PathBefore(MummyFloodedPath(), "press Target_Back"), kMummyCave),
     };
 }
 
@@ -342,11 +310,11 @@ std::vector<WholeGameStep> Leg3() {
         Walk(kTent, "Target_Screen_08", kRiver),
         Walk(kRiver, "Target_Screen_08_p1", kLock),
         Step("24:gate", "the gate lock: pried, the lockpick, three levels",
-             From(LockPath(), "carry inventory_tin-opener to Target_lock"), kBridge),
+             PathFrom(LockPath(), "carry inventory_tin-opener to Target_lock"), kBridge),
         Step("25:rope", "the bridge: the wedge, the board, the rope", BridgeFirstVisitPath(), kIsland),
         Walk(kIsland, "Target_Screen_10_h1", kChest),
         Step("28:search1", "the chest's first search: the hatchet", ChestSearch1Path(), kIsland),
-        Step("26:levee", "the island: the levee cut", Join({IslandLeveePath(), LeaveBy("Target_Back", kBridge)}),
+        Step("26:levee", "the island: the levee cut", JoinPaths({IslandLeveePath(), LeaveBy("Target_Back", kBridge)}),
              kBridge),
         Walk(kBridge, "Target_Back", kRiver),
         Walk(kRiver, "Target_Back", kTent),
@@ -357,13 +325,13 @@ std::vector<WholeGameStep> Leg3() {
         Walk(kMaze, "Target_Screen_06", kRuins),
         Walk(kRuins, "Target_Screen_13", kMummyCave),
         Step("33:rockfall", "the mummy cave: the rockfall, the archaeologist, the bunny",
-             Join({MummyRockfallPath(), MummyArchaeologistPath(), MummyBunnyPath(),
+             JoinPaths({MummyRockfallPath(), MummyArchaeologistPath(), MummyBunnyPath(),
                    LeaveBy("Target_Screen_14", kDynamiteCave)}),
              kDynamiteCave),
         Step("34:detonation", "the dynamite cave: the ghost, the web, the detonation, the pick", dynamite,
              kCrystalCave),
         Step("35:stalactite", "the crystal cave: the bait, the stalactite, the wrench, the offer",
-             Join({CrystalCavePath(), LeaveBy("Target_Back", kDynamiteCave)}), kDynamiteCave),
+             JoinPaths({CrystalCavePath(), LeaveBy("Target_Back", kDynamiteCave)}), kDynamiteCave),
         Walk(kDynamiteCave, "Target_Back", kMummyCave),
         Step("33:crack", "the mummy cave: the crack, the heavy stone", MummyCrackPath(), kDynamiteCave),
         Walk(kDynamiteCave, "Target_Screen_15", kCrystalCave),
@@ -377,11 +345,11 @@ std::vector<WholeGameStep> Leg3() {
              kClearing),
         Walk(kClearing, "Target_Screen_16_h1", kAltar),
         Step("38:search2", "the altar stone's second search: the fire bowl", AltarSearch2Path(), kClearing),
-        Step("37:webs", "the clearing: the webs burnt, on to the forest", Join({{Wait(1000)}, ClearingWebsPath()}),
+        Step("37:webs", "the clearing: the webs burnt, on to the forest", JoinPaths({{Wait(1000)}, ClearingWebsPath()}),
              kForest),
         Walk(kForest, "Target_Back", kForestEdge),
         Walk(kForestEdge, "Target_Back", kCamp),
-        Step("9:shard1", "the camp: the crane handle, the rope cut, the first shard", From(camp, "press Target_zoom_1"),
+        Step("9:shard1", "the camp: the crane handle, the rope cut, the first shard", PathFrom(camp, "press Target_zoom_1"),
              kCamp),
     };
 }
@@ -396,73 +364,73 @@ std::vector<WholeGameStep> Leg4() {
         Walk(kTent, "Target_Screen_08", kRiver),
         Walk(kRiver, "Target_Screen_09", kBridge),
         Step("25:glove", "the bridge: the hammer, the wedge, the wrench, the brush, the glove",
-             Join({BridgeLateChainPath(), LeaveBy("Target_Screen_10", kIsland)}), kIsland),
+             JoinPaths({BridgeLateChainPath(), LeaveBy("Target_Screen_10", kIsland)}), kIsland),
         Walk(kIsland, "Target_Screen_10_p1", kVines),
         Step("27:vines", "the vines untangled, the tree felled",
-             Join({{Carry("inventory_glove", "Target_use_glove")}, VinesMoves(1, 0, 99), VinesMoves(2, 0, level2),
+             JoinPaths({{Carry("inventory_glove", "Target_use_glove")}, VinesMoves(1, 0, 99), VinesMoves(2, 0, level2),
                    VinesMoves(3, 0, 99), {Wait(1500)}, VinesFellingPath()}),
              kIsland),
         Walk(kIsland, "Target_Screen_10_h1", kChest),
         Step("28:search2", "the chest's second search: the spade", ChestSearch2Path(), kIsland),
         Walk(kIsland, "Target_Screen_11", kRoad),
         Step("29:axle_yoke_hat", "the road: the axle, the yoke, the hat",
-             Join({{Press("Target_zoom_2"), Wait(1000), Press("z2_steel_axle"), Wait(kFlight),
+             JoinPaths({{Press("Target_zoom_2"), Wait(1000), Press("z2_steel_axle"), Wait(kFlight),
                     Press("z2_weighty_yoke"), Wait(kFlight), Press(kClose), Wait(1000), Press("Target_zoom_3"),
                     Wait(1000), Press("z3_hat"), Wait(1000), Press(kClose), Wait(1000)},
                    RoadToYardPath()}),
              kYard),
         Step("30:switch_clamp", "the yard: the story, the switch, the skeleton, the clamp",
-             Join({YardFirstVisitPath(), YardCabPath(), LeaveBy("Target_Screen_22", kHall)}), kHall),
+             JoinPaths({YardFirstVisitPath(), YardCabPath(), LeaveBy("Target_Screen_22", kHall)}), kHall),
         Step("48:lantern", "the hall: the basket, the shards, the cloth, the acid, the lantern",
-             Join({HallSkeletonPath(), HallDiaryPath(),
+             JoinPaths({HallSkeletonPath(), HallDiaryPath(),
                    {Press("Target_zoom_2"), Wait(1000), Press("z2_acid"), Wait(kFlight), Press(kClose), Wait(1000)},
                    HallLanternPath(), LeaveBy("Target_Screen_22_p1", kClock)}),
              kClock),
         Step("49:penknife", "the clock: the penknife",
-             Join({Through(clockLocker, "press penknife"), {Wait(kFlight)}, LeaveBy("Target_Back", kHall)}), kHall),
+             JoinPaths({PathThrough(clockLocker, "press penknife"), {Wait(kFlight)}, LeaveBy("Target_Back", kHall)}), kHall),
         Walk(kHall, "Target_Back", kYard),
         Step("30:to_road", "the yard to the road", YardToRoadPath(), kRoad),
         Step("29:clay_butterflies", "the road: the clay, the pumpkin, the butterflies",
-             Join({{Press("Target_zoom_2"), Wait(1000), Carry("inventory_bast-basket", "z2_Target_red_clay"),
+             JoinPaths({{Press("Target_zoom_2"), Wait(1000), Carry("inventory_bast-basket", "z2_Target_red_clay"),
                     Wait(2000), Press("z2_i_basket_with_clay"), Wait(kFlight), Press(kClose), Wait(1000)},
                    {Press("Target_zoom_3"), Wait(1000)},
                    // The lantern carried once the pumpkin's cut has played.
                    Between(RoadPumpkinPath(), "carry inventory_penknife to z3_Target_use_penknife_lantern",
                            "carry inventory_lantern2 to z3_Target_use_penknife_lantern"),
                    {Wait(1500)},
-                   From(RoadPumpkinPath(), "carry inventory_lantern2 to z3_Target_use_penknife_lantern"),
+                   PathFrom(RoadPumpkinPath(), "carry inventory_lantern2 to z3_Target_use_penknife_lantern"),
                    RoadToYardPath()}),
              kYard),
         Walk(kYard, "Target_Screen_22", kHall),
         Step("48:key", "the hall: the frog, the locker key",
-             Join({{Wait(1000), Press("Target_zoom_2"), Wait(1000)},
-                   From(HallFrogPath(), "carry inventory_butterflyes to z2_Target_use_butterflyes"),
+             JoinPaths({{Wait(1000), Press("Target_zoom_2"), Wait(1000)},
+                   PathFrom(HallFrogPath(), "carry inventory_butterflyes to z2_Target_use_butterflyes"),
                    LeaveBy("Target_Screen_22_p1", kClock)}),
              kClock),
         Step("49:saw", "the clock: the locker, the metal-working saw",
-             Join({From(Before(clockLocker, metalPieceBack), "carry inventory_locker_key to Target_use_locker_key"),
+             JoinPaths({PathFrom(PathBefore(clockLocker, metalPieceBack), "carry inventory_locker_key to Target_use_locker_key"),
                    LeaveBy("Target_Back", kHall)}),
              kHall),
         Walk(kHall, "Target_Back", kYard),
         Step("30:outhouse_pipe", "the yard: the outhouse, the pipe, the lever oiled",
-             Join({YardOuthousePath(), YardPipePath(), Before(yardFire, "carry inventory_coal to z3_Target_use_coal"),
+             JoinPaths({YardOuthousePath(), YardPipePath(), PathBefore(yardFire, "carry inventory_coal to z3_Target_use_coal"),
                    {Press(kClose), Wait(1000)}, YardToRoadPath()}),
              kRoad),
         Step("29:coal", "the road: the jack, the axle, the wheel, the trolley, the coal",
-             Join({RoadTrolleyPath(), RoadToYardPath()}), kYard),
+             JoinPaths({RoadTrolleyPath(), RoadToYardPath()}), kYard),
         Step("30:fire", "the yard: the coal, the fire, the yoke",
-             Join({{Press("Target_zoom_3"), Wait(1000)}, From(yardFire, "carry inventory_coal to z3_Target_use_coal"),
+             JoinPaths({{Press("Target_zoom_3"), Wait(1000)}, PathFrom(yardFire, "carry inventory_coal to z3_Target_use_coal"),
                    LeaveBy("Target_Screen_12_h1", kUnderTrain)}),
              kUnderTrain),
         Step("31:search1", "under the train, the first search", UnderTrainSearch1Path(), kYard),
         Walk(kYard, "Target_Screen_22", kHall),
         Walk(kHall, "Target_Screen_22_p1", kClock),
         Step("49:lever", "the clock: the metal piece back, six drops, the lever",
-             Join({From(clockLocker, metalPieceBack), ClockSolvePath()}), kHall),
+             JoinPaths({PathFrom(clockLocker, metalPieceBack), ClockSolvePath()}), kHall),
         Walk(kHall, "Target_Back", kYard),
         Step("30:to_controls", "the yard into the cab, on to the controls", YardToControlsPath(), kControls),
-        Step("32:lever", "the controls: the bars, the lever", Join({ControlBarsPath(), ControlLeverPath()}), kYard),
-        Step("30:departure", "the yard: the train moved", Join({{Wait(5000)}, LeaveBy("Target_Screen_12_h1", kUnderTrain)}),
+        Step("32:lever", "the controls: the bars, the lever", JoinPaths({ControlBarsPath(), ControlLeverPath()}), kYard),
+        Step("30:departure", "the yard: the train moved", JoinPaths({{Wait(5000)}, LeaveBy("Target_Screen_12_h1", kUnderTrain)}),
              kUnderTrain),
         Step("31:shard4", "under the train, the second search: the fourth shard", UnderTrainSearch2Path(), kYard),
     };
@@ -482,15 +450,15 @@ std::vector<WholeGameStep> Leg5() {
         Walk(kCamp, "Target_Back", kCart),
         Walk(kCart, "Target_Screen_20", kHill),
         Step("45:saw_fire_glass", "the hill: the saw, the bonfire, the molten glass",
-             Join({HillSawPath(), {Press("Target_zoom_1"), Wait(1500)},
-                   From(bonfire, "carry inventory_firewood to z1_Target_take_piece_of_coal"),
+             JoinPaths({HillSawPath(), {Press("Target_zoom_1"), Wait(1500)},
+                   PathFrom(bonfire, "carry inventory_firewood to z1_Target_take_piece_of_coal"),
                    LeaveBy("Target_Back", kCart)}),
              kCart),
         Walk(kCart, "Target_Screen_02", kCamp),
         Walk(kCamp, "Target_Screen_07", kTent),
         Walk(kTent, "Target_Screen_08", kRiver),
         Step("23:fake_crystal", "the river: the mould, the glass, the fake crystal",
-             {Press("Target_zoom_2"), Wait(1000), ShardsTo("z2_Target_use_molten_red_glass"), Wait(1000),
+             {Press("Target_zoom_2"), Wait(1000), CarryShardsTo("z2_Target_use_molten_red_glass"), Wait(1000),
               Carry("inventory_molten_red_glass", "z2_Target_use_molten_red_glass"), Wait(1000),
               // Emptied, the close-up closes by itself.
               Press("z2_fake_crystal"), Wait(1000 + kFlight), Press("Target_Back"),
@@ -499,29 +467,29 @@ std::vector<WholeGameStep> Leg5() {
         Walk(kTent, "Target_Back", kCamp),
         Walk(kCamp, "Target_Screen_03", kForestEdge),
         Walk(kForestEdge, "Target_Screen_04", kSwamp),
-        Step("12:planks2", "the swamp: the fallen tree sawn through", From(swamp, "carry inventory_saw to Target_use_saw"),
+        Step("12:planks2", "the swamp: the fallen tree sawn through", PathFrom(swamp, "carry inventory_saw to Target_use_saw"),
              kSwamp),
         Walk(kSwamp, "Target_Screen_04_p1", kPlankFord),
         Step("13:shard5", "the plank ford: the planks laid, the fifth shard", PlankFordPath(), kSwamp),
         Step("12:to_village", "the swamp on to the village", SwampToVillagePath(), kVillage),
         Step("40:door", "the village: the pliers, the boat hook, the horn, the dog, the old man's door",
-             Join({VillagePliersPath(), VillageBoatHookPath(), VillageWellPath(), VillageDogPath(),
+             JoinPaths({VillagePliersPath(), VillageBoatHookPath(), VillageWellPath(), VillageDogPath(),
                    VillageDoorPath("inventrory_fake_crystal")}),
              kHouse),
         Step("41:room", "the house: the story, the chair, the oven fork, the flower, the hatch",
-             Join({HouseFirstVisitPath(), HouseRoomPath(), LeaveBy("Target_Screen_18_h1", kAttic)}), kAttic),
+             JoinPaths({HouseFirstVisitPath(), HouseRoomPath(), LeaveBy("Target_Screen_18_h1", kAttic)}), kAttic),
         Step("43:search1", "the attic's first search: the red candle", AtticSearch1Path(), kHouse),
         Step("41:handle", "the house: the candle, the fire, the cupboard, the tea, the cellar handle",
-             Join({hatch, HouseFirePath(), HouseCupboardPath(), HouseTeaPath(), HouseHandlePath(),
+             JoinPaths({hatch, HouseFirePath(), HouseCupboardPath(), HouseTeaPath(), HouseHandlePath(),
                    LeaveBy("Target_Screen_18_h1", kAttic)}),
              kAttic),
         Step("43:search2", "the attic's second search: the cup of water", AtticSearch2Path(), kHouse),
         Step("41:to_cellar_door", "the old man asleep, the carpet away", HouseCellarDoorPath(), kCellarDoor),
         Step("42:door", "the cellar door: the handle, the board, the turn",
-             Join({CellarDoorHandlePath(), CellarDoorSolvePath(), CellarDoorOpenPath()}), kHouse),
+             JoinPaths({CellarDoorHandlePath(), CellarDoorSolvePath(), CellarDoorOpenPath()}), kHouse),
         Walk(kHouse, "Target_Screen_19", kCellar),
         Step("44:shard3", "the cellar: the lemon, the eyes, the monster asleep, the third shard",
-             Join({WithoutGrants(CellarItemsPath()), CellarEyesPath(), CellarShardPath()}), kHouse),
+             JoinPaths({WithoutGrants(CellarItemsPath()), CellarEyesPath(), CellarShardPath()}), kHouse),
         Walk(kHouse, "Target_Back", kVillage),
         Walk(kVillage, "Target_Back", kSwamp),
         Walk(kSwamp, "Target_Back", kForestEdge),
@@ -529,7 +497,7 @@ std::vector<WholeGameStep> Leg5() {
         Walk(kForest, "Target_Screen_16", kClearing),
         Walk(kClearing, "Target_Screen_16_p1", kRitual),
         Step("39:ritual", "the ritual: the crystals laid and exchanged",
-             Join({{Carry("inventrory_fake_crystal", "Target_use_crystals"), Wait(1000), ShardsTo("Target_use_crystals"),
+             JoinPaths({{Carry("inventrory_fake_crystal", "Target_use_crystals"), Wait(1000), CarryShardsTo("Target_use_crystals"),
                     Wait(1000)},
                    RitualExchangePath()}),
              kClearing),

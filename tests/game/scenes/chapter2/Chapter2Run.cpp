@@ -5,6 +5,7 @@
 #include "game/scenes/chapter2/Screen_10.h"
 #include "game/scenes/chapter2/Screen_14.h"
 #include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/ChapterRun.h"
 #include "tests/game/scenes/chapter2/Screen_08P1Paths.h"
 #include "tests/game/scenes/chapter2/Screen_08Paths.h"
 #include "tests/game/scenes/chapter2/Screen_09Paths.h"
@@ -44,27 +45,9 @@ const int64_t kBeat = 1000;
 // A taken item's flight into the inventory.
 const int64_t kFlight = 1500;
 
-std::vector<DriverStep> Join(std::initializer_list<std::vector<DriverStep>> parts) {
-    std::vector<DriverStep> path;
-    for (const std::vector<DriverStep>& part : parts)
-        path.insert(path.end(), part.begin(), part.end());
-    return path;
-}
-
-// The path from its first step so described on, or up to it.
-std::vector<DriverStep> From(const std::vector<DriverStep>& path, const std::string& described) {
-    return {path.begin() + long(StepIndex(path, described)), path.end()};
-}
-std::vector<DriverStep> Before(const std::vector<DriverStep>& path, const std::string& described) {
-    return {path.begin(), path.begin() + long(StepIndex(path, described))};
-}
-
 std::vector<DriverStep> LeaveBy(const char* target, int state) { return {Press(target), UntilState(state)}; }
 
-// The path up to and with its step so described; after it.
-std::vector<DriverStep> Through(const std::vector<DriverStep>& path, const std::string& described) {
-    return {path.begin(), path.begin() + long(StepIndex(path, described)) + 1};
-}
+// The path after its first step so described.
 std::vector<DriverStep> After(const std::vector<DriverStep>& path, const std::string& described) {
     return {path.begin() + long(StepIndex(path, described)) + 1, path.end()};
 }
@@ -109,21 +92,6 @@ std::vector<DriverStep> NewGameToTheTent() {
     };
 }
 
-// The shards a player carries, shown in one slot (its widget names the count), carried to a target.
-DriverStep ShardsTo(const std::string& target) {
-    return Call("carry the crystal shards to " + target, [target](GameDriver& game) {
-        const TInventory& inventory = game.App().mInventory;
-        std::string shard;
-        for (const TInventoryItem& item : inventory.Items())
-            if (item.inventoryWidgetName.rfind("inventrory_crystal_shard", 0) == 0 &&
-                inventory.DisplayIndexOf(item.inventoryWidgetName) >= 0)
-                shard = item.inventoryWidgetName;
-        ASSERT_FALSE(shard.empty()) << "no crystal shard carried";
-        game.PickUpItem(shard);
-        game.DropItemOn(target);
-    });
-}
-
 std::vector<DriverStep> VinesMoves(int level, size_t from, size_t to) {
     std::vector<DriverStep> path;
     const std::vector<VineMove>& moves = VinesSolvingMoves(level);
@@ -142,57 +110,57 @@ const std::vector<Chapter2Leg>& Legs() {
     const std::vector<DriverStep> clockLocker = ClockLockerPath();
     static const std::vector<Chapter2Leg> legs = {
         {"a new game, on to the tent", NewGameToTheTent(), kTent},
-        {"the tent to the river", Join({{Wait(kBeat + 600)}, LeaveBy("Target_Screen_08", kRiver)}), kRiver,
+        {"the tent to the river", JoinPaths({{Wait(kBeat + 600)}, LeaveBy("Target_Screen_08", kRiver)}), kRiver,
          P::kRiverEntered},
         {"the river: the story, the rod, the sieve",
-         Join({Before(river, "press Target_zoom_1"),
+         JoinPaths({PathBefore(river, "press Target_zoom_1"),
                {Press("Target_zoom_2"), Wait(kBeat), Carry("inventory_bucket_with_sand", "z2_sito"), Wait(2200),
                 Press("z2_seal_ring"), Wait(kFlight), Press("z2_bucket"), Wait(kFlight),
                 Press("global_zoom_frame_close_button"), Wait(kBeat)},
                LeaveBy("Target_Screen_08_p1", kLock)}),
          kLock},
-        {"the lock: the long stick", Join({{Press("long_stick"), Wait(kFlight)}, LeaveBy("Target_Back", kRiver)}),
+        {"the lock: the long stick", JoinPaths({{Press("long_stick"), Wait(kFlight)}, LeaveBy("Target_Back", kRiver)}),
          kRiver},
         {"the river: the saber",
          {Press("Target_zoom_1"), Wait(kBeat), Carry("inventory_long_stick", "sand"), Wait(kBeat), Press("s1"),
           Wait(kBeat + kFlight), Walk(kHill)},
          kHill},
-        {"the hill: the tin opener", Join({HillTinOpenerPath(), {Walk(kMummyCave)}}), kMummyCave},
+        {"the hill: the tin opener", JoinPaths({HillTinOpenerPath(), {Walk(kMummyCave)}}), kMummyCave},
         {"the flooded cave: the spring, the snowflake, the cross",
-         Join({Before(MummyFloodedPath(), "press Target_Back"), {Walk(kCelticCross)}}), kCelticCross},
-        {"the celtic cross: the lockpick", Join({CelticCrossPath(), {Walk(kTent)}}), kTent},
+         JoinPaths({PathBefore(MummyFloodedPath(), "press Target_Back"), {Walk(kCelticCross)}}), kCelticCross},
+        {"the celtic cross: the lockpick", JoinPaths({CelticCrossPath(), {Walk(kTent)}}), kTent},
         {"the tent to the river again", LeaveBy("Target_Screen_08", kRiver), kRiver},
         {"the river to the lock", LeaveBy("Target_Screen_08_p1", kLock), kLock},
         {"the lock: pried, the lockpick, three levels",
-         From(LockPath(), "carry inventory_tin-opener to Target_lock"), kBridge},
+         PathFrom(LockPath(), "carry inventory_tin-opener to Target_lock"), kBridge},
         {"the bridge: the wedge, the board, the rope", BridgeFirstVisitPath(), kIsland},
         {"the island to the chest", LeaveBy("Target_Screen_10_h1", kChest), kChest},
         {"the chest: the first search", ChestSearch1Path(), kIsland},
         // Left while the levee falls: the fall ends on the next return.
         {"the island: the levee",
-         Join({Before(IslandLeveePath(), "wait 2500 ms"), {Wait(300)}, LeaveBy("Target_Back", kBridge)}), kBridge,
+         JoinPaths({PathBefore(IslandLeveePath(), "wait 2500 ms"), {Wait(300)}, LeaveBy("Target_Back", kBridge)}), kBridge,
          P::kAfterLevee},
         {"the bridge back to the river", LeaveBy("Target_Back", kRiver), kRiver},
         {"the river, on to the mummy cave", {Walk(kMummyCave)}, kMummyCave},
         {"the mummy cave: the rockfall, the archaeologist, the bunny",
-         Join({MummyRockfallPath(), MummyArchaeologistPath(), MummyBunnyPath(),
+         JoinPaths({MummyRockfallPath(), MummyArchaeologistPath(), MummyBunnyPath(),
                LeaveBy("Target_Screen_14", kDynamiteCave)}),
          kDynamiteCave},
         // The game restarted while the web burns: the burning ends after the load.
-        {"the dynamite cave: the ghost, the web set alight", Through(dynamite, kWebAlight), kDynamiteCave},
+        {"the dynamite cave: the ghost, the web set alight", PathThrough(dynamite, kWebAlight), kDynamiteCave},
         // The game restarted while the box's close-up closes on the detonation, before the
         // blast: the load takes the blast as over.
         {"the dynamite cave: the web burnt, the wire, the detonation",
-         Join({{Wait(2 * kFlight),
+         JoinPaths({{Wait(2 * kFlight),
                 Expect("the web has burnt", [](GameApp& app) { return Dynamite(app).m_bZoomFirePlayed; })},
-               Through(After(dynamite, kWebAlight), kDetonation),
+               PathThrough(After(dynamite, kWebAlight), kDetonation),
                {Expect("the blast waits for the close-up to close",
                        [](GameApp& app) { return !Dynamite(app).m_bBadaboomAnimPlayed; })}}),
          kDynamiteCave, P::kNone,
          // The blast taken as over; the close-up, whose open state is not saved, closed.
          {{"Screen_14", "m_bBadaboomAnimPlayed", "1"}, {"z3_copper_wire", "bHidden", "1"}}},
         {"the dynamite cave: the blockage gone, the pick, the statuette",
-         Join({{Call("the blockage is gone",
+         JoinPaths({{Call("the blockage is gone",
                      [](GameDriver& game) {
                          EXPECT_TRUE(Dynamite(game.App()).m_bBadaboomAnimPlayed);
                          EXPECT_EQ(game.Property("14_peshchera2", "Image"), "");
@@ -203,7 +171,7 @@ const std::vector<Chapter2Leg>& Legs() {
                After(dynamite, kDetonation)}),
          kCrystalCave},
         {"the crystal cave: the bait, the stalactite, the wrench, the offer",
-         Join({CrystalCavePath(), LeaveBy("Target_Back", kDynamiteCave)}), kDynamiteCave},
+         JoinPaths({CrystalCavePath(), LeaveBy("Target_Back", kDynamiteCave)}), kDynamiteCave},
         {"the dynamite cave back to the mummy cave", LeaveBy("Target_Back", kMummyCave), kMummyCave},
         {"the mummy cave: the crack", MummyCrackPath(), kDynamiteCave},
         {"the dynamite cave to the crystal cave", LeaveBy("Target_Screen_15", kCrystalCave), kCrystalCave},
@@ -212,7 +180,7 @@ const std::vector<Chapter2Leg>& Legs() {
         {"the crystal cave to the clearing", LeaveBy("Target_Screen_16", kClearing), kClearing,
          P::kClearingReached},
         {"the clearing: the altar and the tree, the webs",
-         Join({LeaveBy("Target_Screen_16_h1", kAltar), AltarSearch1Path(), LeaveBy("Target_Screen_21", kTree),
+         JoinPaths({LeaveBy("Target_Screen_16_h1", kAltar), AltarSearch1Path(), LeaveBy("Target_Screen_21", kTree),
                TreePath(), LeaveBy("Target_Screen_16_h1", kAltar), AltarSearch2Path(), {Wait(kBeat)},
                ClearingWebsPath()}),
          kForest},
@@ -220,9 +188,9 @@ const std::vector<Chapter2Leg>& Legs() {
         {"the tent to the river a third time", LeaveBy("Target_Screen_08", kRiver), kRiver},
         {"the river to the bridge", LeaveBy("Target_Screen_09", kBridge), kBridge},
         {"the bridge: the hammer, the wedge, the wrench, the brush, the glove",
-         Join({BridgeLateChainPath(), LeaveBy("Target_Screen_10", kIsland)}), kIsland},
+         JoinPaths({BridgeLateChainPath(), LeaveBy("Target_Screen_10", kIsland)}), kIsland},
         {"the island, the levee fallen; to the vines",
-         Join({{Wait(2500), Expect("the levee has fallen",
+         JoinPaths({{Wait(2500), Expect("the levee has fallen",
                                    [](GameApp& app) {
                                        auto* island = dynamic_cast<TScreen_10*>(app.GetScene(kIsland));
                                        return island && island->m_bLeveeFallAnimPlayed;
@@ -230,83 +198,83 @@ const std::vector<Chapter2Leg>& Legs() {
                LeaveBy("Target_Screen_10_p1", kVines)}),
          kVines},
         {"the vines: level 1, half of level 2",
-         Join({{Carry("inventory_glove", "Target_use_glove")}, VinesMoves(1, 0, 99), VinesMoves(2, 0, level2 / 2),
+         JoinPaths({{Carry("inventory_glove", "Target_use_glove")}, VinesMoves(1, 0, 99), VinesMoves(2, 0, level2 / 2),
                LeaveBy("Target_Back", kIsland)}),
          kIsland},
         {"the island to the vines again", LeaveBy("Target_Screen_10_p1", kVines), kVines},
         {"the vines: level 2 resumed, level 3, the tree",
-         Join({VinesMoves(2, level2 / 2, 99), VinesMoves(3, 0, 99), {Wait(1500)}, VinesFellingPath()}), kIsland},
+         JoinPaths({VinesMoves(2, level2 / 2, 99), VinesMoves(3, 0, 99), {Wait(1500)}, VinesFellingPath()}), kIsland},
         {"the island to the chest again", LeaveBy("Target_Screen_10_h1", kChest), kChest},
         {"the chest: the second search", ChestSearch2Path(), kIsland},
         {"the island to the road", LeaveBy("Target_Screen_11", kRoad), kRoad},
         {"the road: the axle, the yoke, the hat",
-         Join({{Press("Target_zoom_2"), Wait(kBeat), Press("z2_steel_axle"), Wait(kFlight), Press("z2_weighty_yoke"),
+         JoinPaths({{Press("Target_zoom_2"), Wait(kBeat), Press("z2_steel_axle"), Wait(kFlight), Press("z2_weighty_yoke"),
                 Wait(kFlight), Press("global_zoom_frame_close_button"), Wait(kBeat), Press("Target_zoom_3"),
                 Wait(kBeat), Press("z3_hat"), Wait(kBeat), Press("global_zoom_frame_close_button"), Wait(kBeat)},
                RoadToYardPath()}),
          kYard},
         {"the yard: the story, the switch, the skeleton, the clamp",
-         Join({YardFirstVisitPath(), YardCabPath(), LeaveBy("Target_Screen_22", kHall)}), kHall},
+         JoinPaths({YardFirstVisitPath(), YardCabPath(), LeaveBy("Target_Screen_22", kHall)}), kHall},
         {"the hall: the basket, the shards, the cloth, the acid, the lantern; the clock: the penknife",
-         Join({HallSkeletonPath(), HallDiaryPath(),
+         JoinPaths({HallSkeletonPath(), HallDiaryPath(),
                {Press("Target_zoom_2"), Wait(kBeat), Press("z2_acid"), Wait(kFlight),
                 Press("global_zoom_frame_close_button"), Wait(kBeat)},
-               HallLanternPath(), LeaveBy("Target_Screen_22_p1", kClock), Through(clockLocker, "press penknife"),
+               HallLanternPath(), LeaveBy("Target_Screen_22_p1", kClock), PathThrough(clockLocker, "press penknife"),
                {Wait(kFlight)}, LeaveBy("Target_Back", kHall), LeaveBy("Target_Back", kYard)}),
          kYard},
         {"the yard to the road", YardToRoadPath(), kRoad},
         {"the road: the clay, the pumpkin, the butterflies",
-         Join({{Press("Target_zoom_2"), Wait(kBeat), Carry("inventory_bast-basket", "z2_Target_red_clay"),
+         JoinPaths({{Press("Target_zoom_2"), Wait(kBeat), Carry("inventory_bast-basket", "z2_Target_red_clay"),
                 Wait(2 * kBeat), Press("z2_i_basket_with_clay"), Wait(kFlight), Press("global_zoom_frame_close_button"),
                 Wait(kBeat)},
                {Press("Target_zoom_3"), Wait(kBeat)}, // the hat is off since the first visit
-               From(RoadPumpkinPath(), "carry inventory_penknife to z3_Target_use_penknife_lantern"),
+               PathFrom(RoadPumpkinPath(), "carry inventory_penknife to z3_Target_use_penknife_lantern"),
                RoadToYardPath()}),
          kYard},
         {"the yard to the hall", LeaveBy("Target_Screen_22", kHall), kHall},
         {"the hall: the frog, the key; the clock: the locker, the saw",
-         Join({{Wait(kBeat), Press("Target_zoom_2"), Wait(kBeat)}, // the acid is taken since the first visit
-               From(HallFrogPath(), "carry inventory_butterflyes to z2_Target_use_butterflyes"),
+         JoinPaths({{Wait(kBeat), Press("Target_zoom_2"), Wait(kBeat)}, // the acid is taken since the first visit
+               PathFrom(HallFrogPath(), "carry inventory_butterflyes to z2_Target_use_butterflyes"),
                LeaveBy("Target_Screen_22_p1", kClock),
-               From(Before(clockLocker, kMetalPieceBack), "carry inventory_locker_key to Target_use_locker_key"),
+               PathFrom(PathBefore(clockLocker, kMetalPieceBack), "carry inventory_locker_key to Target_use_locker_key"),
                LeaveBy("Target_Back", kHall), LeaveBy("Target_Back", kYard)}),
          kYard},
         {"the yard: the outhouse, the pipe, the lever oiled",
-         Join({YardOuthousePath(), YardPipePath(), Before(yardFire, "carry inventory_coal to z3_Target_use_coal"),
+         JoinPaths({YardOuthousePath(), YardPipePath(), PathBefore(yardFire, "carry inventory_coal to z3_Target_use_coal"),
                {Press("global_zoom_frame_close_button"), Wait(kBeat)}, YardToRoadPath()}),
          kRoad},
         {"the road: the jack, the axle, the wheel, the trolley, the coal",
-         Join({RoadTrolleyPath(), RoadToYardPath()}), kYard},
+         JoinPaths({RoadTrolleyPath(), RoadToYardPath()}), kYard},
         {"the yard: the coal, the fire, the yoke",
-         Join({{Press("Target_zoom_3"), Wait(kBeat)}, From(yardFire, "carry inventory_coal to z3_Target_use_coal"),
+         JoinPaths({{Press("Target_zoom_3"), Wait(kBeat)}, PathFrom(yardFire, "carry inventory_coal to z3_Target_use_coal"),
                LeaveBy("Target_Screen_12_h1", kUnderTrain)}),
          kUnderTrain},
         {"under the train: the first search", UnderTrainSearch1Path(), kYard},
         {"the yard: the clock, on to the controls",
-         Join({LeaveBy("Target_Screen_22", kHall), LeaveBy("Target_Screen_22_p1", kClock),
-               From(clockLocker, kMetalPieceBack), ClockSolvePath(), LeaveBy("Target_Back", kYard),
+         JoinPaths({LeaveBy("Target_Screen_22", kHall), LeaveBy("Target_Screen_22_p1", kClock),
+               PathFrom(clockLocker, kMetalPieceBack), ClockSolvePath(), LeaveBy("Target_Back", kYard),
                YardToControlsPath()}),
          kControls},
-        {"the controls: the bars, the lever", Join({ControlBarsPath(), ControlLeverPath()}), kYard},
-        {"the yard: the departure", Join({{Wait(5000)}, LeaveBy("Target_Screen_12_h1", kUnderTrain)}), kUnderTrain},
+        {"the controls: the bars, the lever", JoinPaths({ControlBarsPath(), ControlLeverPath()}), kYard},
+        {"the yard: the departure", JoinPaths({{Wait(5000)}, LeaveBy("Target_Screen_12_h1", kUnderTrain)}), kUnderTrain},
         {"under the train: the second search", UnderTrainSearch2Path(), kYard, P::kStationDone},
         {"the yard, on to the hill", {Walk(kHill)}, kHill},
         {"the hill: the saw, the bonfire, the molten glass",
-         Join({HillSawPath(), HillBonfirePath(true), {Walk(kTent)}}), kTent},
+         JoinPaths({HillSawPath(), HillBonfirePath(true), {Walk(kTent)}}), kTent},
         {"the tent to the river a last time", LeaveBy("Target_Screen_08", kRiver), kRiver},
         {"the river: the mould, the glass, the fake crystal",
-         {Press("Target_zoom_2"), Wait(kBeat), ShardsTo("z2_Target_use_molten_red_glass"), Wait(kBeat),
+         {Press("Target_zoom_2"), Wait(kBeat), CarryShardsTo("z2_Target_use_molten_red_glass"), Wait(kBeat),
           Carry("inventory_molten_red_glass", "z2_Target_use_molten_red_glass"), Wait(kBeat),
           Press("z2_fake_crystal"), Wait(kBeat + kFlight),
           Walk(kClearing)},
          kClearing},
         {"the ritual: the crystals laid and exchanged",
-         Join({// The shards of the first chapter and of the village, places this run does not play.
+         JoinPaths({// The shards of the first chapter and of the village, places this run does not play.
                {Grant("inventrory_crystal_shard_cnt1", "Crystal Shard"),
                 Grant("inventrory_crystal_shard_cnt3", "Crystal Shard"),
                 Grant("inventrory_crystal_shard_cnt5", "Crystal Shard")},
                LeaveBy("Target_Screen_16_p1", kRitual),
-               {Carry("inventrory_fake_crystal", "Target_use_crystals"), Wait(kBeat), ShardsTo("Target_use_crystals"),
+               {Carry("inventrory_fake_crystal", "Target_use_crystals"), Wait(kBeat), CarryShardsTo("Target_use_crystals"),
                 Wait(kBeat)},
                RitualExchangePath()}),
          kClearing, P::kBeforeEnding},
