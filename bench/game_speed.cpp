@@ -44,12 +44,14 @@ bool FadeInPlaying() {
 }
 
 // The second tester's game, as the chapter's run plays it.
+// The test programs' kept files are off: every visit reads and decodes as the program does.
 std::unique_ptr<GameDriver> ChapterGame() {
     auto profile = std::make_shared<GameProfile>();
     WriteTesterSetting(*profile, true, "Mara");
     GameDriver::Options options;
     options.player = "Mara";
     options.paintEveryFrame = true;
+    options.keepReadData = false;
     return std::make_unique<GameDriver>(profile, options);
 }
 

@@ -242,7 +242,7 @@ void GameDriver::Start(std::shared_ptr<GameProfile> profile, Options options) {
     });
 
     // The generated data stays as it is for the whole test program: scanned once.
-    Zestra::SetUnchangingDataFolder(VESPERIN_SAMPLE_DATA_DIR);
+    Zestra::SetUnchangingDataFolder(options.keepReadData ? VESPERIN_SAMPLE_DATA_DIR : "");
     if (options.dataFolder.empty())
         options.dataFolder = VESPERIN_SAMPLE_DATA_DIR;
     if (!options.programFiles.empty() || !options.missingFiles.empty())

@@ -66,6 +66,9 @@ public:
         // The loop's own frames painted with their pixels, as the program paints them (for
         // timing what the game does while a player looks), not only the ones a test asks for.
         bool paintEveryFrame = false;
+        // The sample data declared unchanging, so the test program reads, parses and
+        // decodes its files once; off to time what the program itself does on each visit.
+        bool keepReadData = true;
     };
 
     // A fresh profile unless one is given (a later run on the same player's files).

@@ -151,7 +151,8 @@ void RotatedSurface(RotForm form, uint8_t* bits, int pitch, const DoubleRect& ar
 
 // ---- nearest-pixel stretches on native (premultiplied, display-format) texels ----
 
-enum class NearForm { Normal, Tinted, Additive, AdditiveTinted };
+// Paired: Normal on 32-bit red-green-blue surfaces, red and blue blended in one product.
+enum class NearForm { Normal, Paired, Tinted, Additive, AdditiveTinted };
 
 struct NearParams {
     Layout l;
@@ -170,6 +171,12 @@ inline void ComposeNear(Px& px, uint32_t t, const NearParams& p) {
         for (int i = 0; i < 3; ++i)
             out += (((d & c[i].M) * (256 - A)) >> 8) & c[i].M;
         px = Px(out);
+    } else if constexpr (F == NearForm::Paired) {
+        const uint32_t A = t >> 24;
+        if (A == 0)
+            return;
+        const uint32_t k = 256 - A;
+        px = Px(t + ((((d & 0xFF00FFu) * k) >> 8) & 0xFF00FFu) + ((((d & 0xFF00u) * k) >> 8) & 0xFF00u));
     } else if constexpr (F == NearForm::Tinted) {
         const uint32_t a = (t >> 24) * p.ta / 255;
         if (a == 0)
@@ -229,6 +236,11 @@ void Nearest(NearForm form, uint8_t* bits, int pitch, const IntRect& c, const Do
     switch (form) {
     case NearForm::Normal:
         return NearestForm<Px, NearForm::Normal>(bits, pitch, c, f, native, indices, sourceWidth, mirrored, p);
+    case NearForm::Paired:
+        if constexpr (sizeof(Px) == 4)
+            return NearestForm<Px, NearForm::Paired>(bits, pitch, c, f, native, indices, sourceWidth, mirrored, p);
+        else
+            return NearestForm<Px, NearForm::Normal>(bits, pitch, c, f, native, indices, sourceWidth, mirrored, p);
     case NearForm::Tinted:
         return NearestForm<Px, NearForm::Tinted>(bits, pitch, c, f, native, indices, sourceWidth, mirrored, p);
     case NearForm::Additive:
@@ -344,8 +356,11 @@ bool DDImage::SurfaceStretchNearest(MemoryImage* src, const IntRect& target, con
         p.ta = uint32_t(color.a & 0xFF);
         for (int i = 0; i < 3; ++i)
             p.k[i] = Chan(color, i) * p.ta / 255;
-        const NearForm form = drawMode == DRAWMODE_NORMAL ? (white ? NearForm::Normal : NearForm::Tinted)
-                                                          : (white ? NearForm::Additive : NearForm::AdditiveTinted);
+        NearForm form = drawMode == DRAWMODE_NORMAL ? (white ? NearForm::Normal : NearForm::Tinted)
+                                                    : (white ? NearForm::Additive : NearForm::AdditiveTinted);
+        if (form == NearForm::Normal && l.bpp == 32 && l.ch[0].M == 0xFF0000 && l.ch[1].M == 0xFF00 &&
+            l.ch[2].M == 0xFF)
+            form = NearForm::Paired;
         const uint8_t* indices = src->IsPalettized() ? src->GetIndices() : nullptr;
         if (l.bpp == 16)
             Nearest<uint16_t>(form, lockBits, lockPitch, target, area, native, indices, src->GetWidth(), mirrored, p);
