@@ -16,6 +16,7 @@ DDImage::DDImage(DDInterface* owner) : MemoryImage(owner ? owner->app : nullptr)
 
 DDImage::~DDImage() {
     surface_.reset();
+    spareSurface_.reset();
     if (display)
         display->UnregisterImage(this);
 }
@@ -24,6 +25,7 @@ void DDImage::ForgetDisplay() {
     if (surface_ && !attached && !bits_ && !colorTable_)
         GetBits();
     surface_.reset();
+    spareSurface_.reset();
     lockCount_ = 0;
     display = nullptr;
 }
@@ -57,7 +59,8 @@ bool DDImage::CreateSurface() {
     desc.width = width;
     desc.height = height;
     platform::AutoLock hold(display->Lock());
-    if (display->MakeSurface(desc, surface_) < 0) {
+    surface_ = TakeSpareSurface(desc);
+    if (!surface_ && display->MakeSurface(desc, surface_) < 0) {
         surface_.reset();
         return false;
     }
@@ -113,6 +116,18 @@ bool DDImage::CreateSurface() {
     return true;
 }
 
+std::shared_ptr<platform::DisplaySurface> DDImage::TakeSpareSurface(const platform::SurfaceDesc& desc) {
+    std::shared_ptr<platform::DisplaySurface> spare = std::move(spareSurface_);
+    // Only for bits that cover it all, a surface nothing else refers to (no back buffer
+    // waiting to copy it), of the display's present format, and without a key the new
+    // pixels would not set again.
+    if (!spare || !bits_ || spare.use_count() != 1 || spare->LockCount() != 0 || spare->Width() != desc.width ||
+        spare->Height() != desc.height || spare->Caps() != desc.caps || !display->device ||
+        !(spare->Format() == display->device->Format()) || (spare->HasColorKey() && !HasTrans))
+        return nullptr;
+    return spare;
+}
+
 platform::DisplaySurface* DDImage::GetSurface() {
     if (!surface_)
         CreateSurface();
@@ -120,6 +135,7 @@ platform::DisplaySurface* DDImage::GetSurface() {
 }
 
 void DDImage::ReleaseSurface() {
+    spareSurface_.reset();
     if (!surface_)
         return;
     if (!colorTable_ && !bits_ && !texture)
@@ -231,6 +247,8 @@ void DDImage::MarkBitsChanged() {
         WriteBitsToSurface();
         return;
     }
+    if (surface_ && lockCount_ == 0)
+        spareSurface_ = std::move(surface_);
     surface_.reset();
     lockCount_ = 0;
 }

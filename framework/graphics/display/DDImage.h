@@ -136,7 +136,13 @@ private:
     void SurfaceDrawNative(Image* source, int x, int y, const IntRect& sourceRect, const Color& color, bool mirrored,
                            bool additive);
 
+    // A surface of the pixels' own size may be taken for them again: the one their
+    // previous bits had (a video's frames change every frame), or null.
+    std::shared_ptr<platform::DisplaySurface> TakeSpareSurface(const platform::SurfaceDesc& desc);
+
     std::shared_ptr<platform::DisplaySurface> surface_;
+    // Set aside when the bits change, refilled by the next CreateSurface.
+    std::shared_ptr<platform::DisplaySurface> spareSurface_;
     int lockCount_ = 0;
 };
 

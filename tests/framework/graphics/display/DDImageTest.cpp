@@ -143,3 +143,57 @@ TEST(SurfaceImage, ImagesOutliveTheirDisplayInMemory) {
 }
 
 } // namespace
+
+namespace {
+
+// The surface of a fresh image given the same pixels: value by value, and its key.
+void ExpectSurfaceAsFresh(Zestra::DDInterface& display, DDImage& played, const char* what) {
+    SCOPED_TRACE(what);
+    std::unique_ptr<DDImage> fresh(new DDImage(&display));
+    fresh->SetBits(played.GetBits(), played.width, played.height, true);
+    ASSERT_TRUE(fresh->CreateSurface());
+    ASSERT_TRUE(played.CreateSurface());
+    EXPECT_EQ(played.GetSurface()->HasColorKey(), fresh->GetSurface()->HasColorKey());
+    if (fresh->GetSurface()->HasColorKey()) {
+        EXPECT_EQ(played.GetSurface()->ColorKey(), fresh->GetSurface()->ColorKey());
+    }
+    for (int y = 0; y < played.height; ++y)
+        for (int x = 0; x < played.width; ++x)
+            ASSERT_EQ(SurfacePixel(played, x, y), SurfacePixel(*fresh, x, y)) << x << "," << y;
+}
+
+// A video's frames, each put into the same image and drawn: the surface of the last frame
+// is filled again when the next one has its size and needs no other key, and every frame
+// shows as a fresh image of its pixels would.
+TEST(SurfaceImage, VideoFramesReuseTheirSurfaceAndShowAsFreshImages) {
+    for (const PixelFormat& format : {PixelFormat::Rgb32(), PixelFormat::Rgb565()}) {
+        DisplayApp app(16, 16, format);
+        DDImage played(&app.Display());
+        std::vector<uint8_t> y(8 * 4), u(4 * 2), v(4 * 2);
+        platform::DisplaySurface* last = nullptr;
+        for (int frame = 0; frame < 4; ++frame) {
+            for (size_t i = 0; i < y.size(); ++i)
+                y[i] = uint8_t(i * 7 + frame * 40);
+            for (size_t i = 0; i < u.size(); ++i)
+                u[i] = uint8_t(100 + i * 9 - frame * 20), v[i] = uint8_t(60 + i * 13 + frame * 30);
+            played.SetBitsFromYUV420(8, 4, y.data(), 8, u.data(), 4, v.data(), 4);
+            ExpectSurfaceAsFresh(app.Display(), played, "a frame");
+            if (last) {
+                EXPECT_EQ(played.GetSurface(), last) << "frame " << frame;
+            }
+            last = played.GetSurface();
+        }
+        // A keyed picture between frames, then a frame without a key and one of another size.
+        std::vector<uint32_t> keyed(32, kRed);
+        keyed[5] = kClearBlack;
+        played.SetBits(keyed.data(), 8, 4, true);
+        ExpectSurfaceAsFresh(app.Display(), played, "a keyed picture");
+        played.SetBitsFromYUV420(8, 4, y.data(), 8, u.data(), 4, v.data(), 4);
+        ExpectSurfaceAsFresh(app.Display(), played, "a frame after the key");
+        played.SetBitsFromYUV420(4, 2, y.data(), 8, u.data(), 4, v.data(), 4);
+        ExpectSurfaceAsFresh(app.Display(), played, "a smaller frame");
+        EXPECT_EQ(played.GetSurface()->Width(), 4);
+    }
+}
+
+} // namespace
