@@ -59,7 +59,7 @@ struct ChromaRow {
     // Pixels 2 x pair and 2 x pair + 1 of a row, for every pair.
     void Convert(const uint8_t* ys, uint32_t* d) const {
         const int pairs = int(loss.size());
-        int pair = 0;
+        int pair = ConvertWide(ys, d);
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
         for (; pair + 8 <= pairs; pair += 8) {
@@ -88,7 +88,104 @@ struct ChromaRow {
             d[2 * pair + 1] = Pixel(pair, ys[2 * pair + 1]);
         }
     }
+
+    // The same steps sixteen pairs at a time where the processor has AVX2; returns the
+    // pairs done.
+    int ConvertWide(const uint8_t* ys, uint32_t* d) const;
+    // Set(pair, 0, cb, cr, 255) for the pairs of a row of chroma from the start, eight at a
+    // time where the processor has AVX2; returns the pairs done.
+    int SetOpaqueWide(const uint8_t* us, const uint8_t* vs);
 };
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Each 128-bit half does what Convert's SSE2 steps do for eight pairs: the first half the
+// first eight pairs, the second the next eight.
+// One channel's bytes of thirty-two pixels: each pair's offset added to both its lumas.
+__attribute__((target("avx2"))) inline __m256i ChannelBytes(__m256i yLow, __m256i yHigh, const int16_t* offsets) {
+    const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets));
+    return _mm256_packus_epi16(_mm256_add_epi16(yLow, _mm256_unpacklo_epi16(o, o)),
+                               _mm256_add_epi16(yHigh, _mm256_unpackhi_epi16(o, o)));
+}
+
+__attribute__((target("avx2"))) int ConvertGroups(const uint8_t* ys, uint32_t* d, int pairs, const int16_t* loss,
+                                                  const int16_t* red, const int16_t* green, const int16_t* blue,
+                                                  const uint8_t* alpha) {
+    const __m256i zero = _mm256_setzero_si256();
+    int pair = 0;
+    for (; pair + 16 <= pairs; pair += 16) {
+        const __m256i luma = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ys + 2 * pair));
+        const __m256i lossPairs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(loss + pair));
+        const __m256i yLow = _mm256_max_epi16(
+            _mm256_sub_epi16(_mm256_unpacklo_epi8(luma, zero), _mm256_unpacklo_epi16(lossPairs, lossPairs)), zero);
+        const __m256i yHigh = _mm256_max_epi16(
+            _mm256_sub_epi16(_mm256_unpackhi_epi8(luma, zero), _mm256_unpackhi_epi16(lossPairs, lossPairs)), zero);
+        const __m256i r = ChannelBytes(yLow, yHigh, red + pair), g = ChannelBytes(yLow, yHigh, green + pair),
+                      b = ChannelBytes(yLow, yHigh, blue + pair);
+        const __m256i a16 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + pair)));
+        const __m256i a = _mm256_or_si256(a16, _mm256_slli_epi16(a16, 8));
+        const __m256i bgLow = _mm256_unpacklo_epi8(b, g), bgHigh = _mm256_unpackhi_epi8(b, g);
+        const __m256i raLow = _mm256_unpacklo_epi8(r, a), raHigh = _mm256_unpackhi_epi8(r, a);
+        const __m256i p0 = _mm256_unpacklo_epi16(bgLow, raLow), p1 = _mm256_unpackhi_epi16(bgLow, raLow);
+        const __m256i p2 = _mm256_unpacklo_epi16(bgHigh, raHigh), p3 = _mm256_unpackhi_epi16(bgHigh, raHigh);
+        __m256i* out = reinterpret_cast<__m256i*>(d + 2 * pair);
+        _mm256_storeu_si256(out, _mm256_permute2x128_si256(p0, p1, 0x20));
+        _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(p2, p3, 0x20));
+        _mm256_storeu_si256(out + 2, _mm256_permute2x128_si256(p0, p1, 0x31));
+        _mm256_storeu_si256(out + 3, _mm256_permute2x128_si256(p2, p3, 0x31));
+    }
+    return pair;
+}
+
+// The lanes back in order after a pack within each 128-bit half.
+__attribute__((target("avx2"))) inline __m128i NarrowLanes(__m256i v) {
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packs_epi32(v, v), 0x08));
+}
+
+__attribute__((target("avx2"))) inline __m256i OffsetBound(__m256i v) {
+    return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_set1_epi32(-256)), _mm256_set1_epi32(256));
+}
+
+// Set's steps for opaque pairs without a luma loss, in 32-bit lanes.
+__attribute__((target("avx2"))) int OpaqueGroups(const uint8_t* us, const uint8_t* vs, int pairs, int16_t* loss,
+                                                 int16_t* red, int16_t* green, int16_t* blue, uint8_t* alpha) {
+    const __m256i k128 = _mm256_set1_epi32(128);
+    int pair = 0;
+    for (; pair + 8 <= pairs; pair += 8) {
+        const __m256i cb = _mm256_sub_epi32(
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(us + pair))), k128);
+        const __m256i cr = _mm256_sub_epi32(
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(vs + pair))), k128);
+        const __m256i r = _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(359), cr), 8);
+        const __m256i g = _mm256_srai_epi32(_mm256_sub_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(-88), cb),
+                                                             _mm256_mullo_epi32(_mm256_set1_epi32(183), cr)),
+                                            8);
+        const __m256i b = _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(453), cb), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(loss + pair), _mm_setzero_si128());
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(red + pair), NarrowLanes(OffsetBound(r)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(green + pair), NarrowLanes(OffsetBound(g)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(blue + pair), NarrowLanes(OffsetBound(b)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(alpha + pair), _mm_set1_epi8(char(0xFF)));
+    }
+    return pair;
+}
+
+int ChromaRow::SetOpaqueWide(const uint8_t* us, const uint8_t* vs) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (!avx2)
+        return 0;
+    return OpaqueGroups(us, vs, int(loss.size()), loss.data(), red.data(), green.data(), blue.data(), alpha.data());
+}
+
+int ChromaRow::ConvertWide(const uint8_t* ys, uint32_t* d) const {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (!avx2)
+        return 0;
+    return ConvertGroups(ys, d, int(loss.size()), loss.data(), red.data(), green.data(), blue.data(), alpha.data());
+}
+#else
+int ChromaRow::ConvertWide(const uint8_t*, uint32_t*) const { return 0; }
+int ChromaRow::SetOpaqueWide(const uint8_t*, const uint8_t*) { return 0; }
+#endif
 
 } // namespace
 
@@ -118,7 +215,7 @@ void MemoryImage::SetBitsFromYUV420(int w, int h, const uint8_t* yPlane, int yPi
         if (i % 2 == 0) {
             const uint8_t* us = uPlane + ptrdiff_t(i / 2) * uPitch;
             const uint8_t* vs = vPlane + ptrdiff_t(i / 2) * vPitch;
-            for (int pair = 0; pair < w / 2; ++pair)
+            for (int pair = chroma.SetOpaqueWide(us, vs); pair < w / 2; ++pair)
                 chroma.Set(pair, 0, us[pair] - 128, vs[pair] - 128, 255);
         }
         chroma.Convert(yPlane + ptrdiff_t(i) * yPitch, bits + size_t(i) * size_t(w));
@@ -179,15 +276,6 @@ struct KeyedChroma {
 };
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// The lanes back in order after a pack within each 128-bit half.
-__attribute__((target("avx2"))) inline __m128i NarrowLanes(__m256i v) {
-    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packs_epi32(v, v), 0x08));
-}
-
-__attribute__((target("avx2"))) inline __m256i OffsetBound(__m256i v) {
-    return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_set1_epi32(-256)), _mm256_set1_epi32(256));
-}
-
 __attribute__((target("avx2"))) int KeyGroups(const hxChromaKey& key, const uint8_t* us, const uint8_t* vs, int pairs,
                                               int16_t* loss, int16_t* red, int16_t* green, int16_t* blue,
                                               uint8_t* alpha) {
