@@ -145,16 +145,18 @@ __attribute__((target("avx2"))) inline __m256i OffsetBound(__m256i v) {
     return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_set1_epi32(-256)), _mm256_set1_epi32(256));
 }
 
+// Eight chroma samples less 128 in 32-bit lanes.
+__attribute__((target("avx2"))) inline __m256i ChromaLanes(const uint8_t* samples) {
+    return _mm256_sub_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples))),
+                            _mm256_set1_epi32(128));
+}
+
 // Set's steps for opaque pairs without a luma loss, in 32-bit lanes.
 __attribute__((target("avx2"))) int OpaqueGroups(const uint8_t* us, const uint8_t* vs, int pairs, int16_t* loss,
                                                  int16_t* red, int16_t* green, int16_t* blue, uint8_t* alpha) {
-    const __m256i k128 = _mm256_set1_epi32(128);
     int pair = 0;
     for (; pair + 8 <= pairs; pair += 8) {
-        const __m256i cb = _mm256_sub_epi32(
-            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(us + pair))), k128);
-        const __m256i cr = _mm256_sub_epi32(
-            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(vs + pair))), k128);
+        const __m256i cb = ChromaLanes(us + pair), cr = ChromaLanes(vs + pair);
         const __m256i r = _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(359), cr), 8);
         const __m256i g = _mm256_srai_epi32(_mm256_sub_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(-88), cb),
                                                              _mm256_mullo_epi32(_mm256_set1_epi32(183), cr)),
@@ -282,14 +284,11 @@ __attribute__((target("avx2"))) int KeyGroups(const hxChromaKey& key, const uint
     const __m256i kcb = _mm256_set1_epi32(key.keyCb), kcr = _mm256_set1_epi32(key.keyCr);
     const __m256i kY = _mm256_set1_epi32(key.keyLuma2), tan256 = _mm256_set1_epi32(key.tanAngle256);
     const __m256i inv256 = _mm256_set1_epi32(key.cotAngle256), f = _mm256_set1_epi32(key.alphaScale);
-    const __m256i zero = _mm256_setzero_si256(), k128 = _mm256_set1_epi32(128), k255 = _mm256_set1_epi32(255);
+    const __m256i zero = _mm256_setzero_si256(), k255 = _mm256_set1_epi32(255);
     const __m256i kMinus256 = _mm256_set1_epi32(-256);
     int pair = 0;
     for (; pair + 8 <= pairs; pair += 8) {
-        const __m256i cb = _mm256_sub_epi32(
-            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(us + pair))), k128);
-        const __m256i cr = _mm256_sub_epi32(
-            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(vs + pair))), k128);
+        const __m256i cb = ChromaLanes(us + pair), cr = ChromaLanes(vs + pair);
         const __m256i along =
             _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(kcb, cb), _mm256_mullo_epi32(kcr, cr)), 7);
         const __m256i across =
