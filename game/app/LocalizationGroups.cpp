@@ -132,7 +132,7 @@ void StartLocalization(hxLocalization& loc, bool editorMode) {
     RegisterLocalizationGroups(loc);
     // Without a workbook every text shows its original.
     LoadGameWorkbook(loc, Zestra::GetGroupBaseFolder() + "loc.xml");
-    if (editorMode)
-        loc.m_bShowOriginals = 1;
+    // The editor shows the originals; a game started after it shows the translations again.
+    loc.m_bShowOriginals = editorMode ? 1 : 0;
     loc.SetLanguage(0);
 }

@@ -18,8 +18,11 @@ TEST(LocalizationStart, GroupsInTheirOrderThenTheWorkbookOfTheDataFolder) {
         ASSERT_TRUE(translator.SaveWorkbook(dir.Path() + "loc.xml"));
     }
     Zestra::InitGroupFileSystem(dir.Path());
-    for (bool editor : {false, true}) {
-        hxLocalization loc;
+    // One table started as the game, the editor, then the game again (a test program
+    // starts many): the editor's originals do not outlast its start.
+    hxLocalization loc;
+    for (bool editor : {false, true, false}) {
+        SCOPED_TRACE(editor ? "editor" : "game");
         loc.SetLanguage(2);
         StartLocalization(loc, editor);
         EXPECT_EQ(loc.m_iWorkbookFormat, 2);
@@ -38,10 +41,10 @@ TEST(LocalizationStart, GroupsInTheirOrderThenTheWorkbookOfTheDataFolder) {
     // No workbook: an empty table, every text its own original.
     testing_support::TempDir empty;
     Zestra::InitGroupFileSystem(empty.Path());
-    hxLocalization loc;
-    StartLocalization(loc, false);
-    EXPECT_TRUE(loc.Rows().empty());
-    EXPECT_EQ(loc.Get("Play"), "Play");
+    hxLocalization bare;
+    StartLocalization(bare, false);
+    EXPECT_TRUE(bare.Rows().empty());
+    EXPECT_EQ(bare.Get("Play"), "Play");
     Zestra::ReleaseGroupFileSystem();
 }
 
