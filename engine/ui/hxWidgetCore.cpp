@@ -57,8 +57,10 @@ void hxWidgetCore::SetPropertyText(int index, const char* text, int setFlags) {
 int hxWidgetCore::FindPropertyIndex(const char* name) const {
     if (!name)
         return -1;
+    // Looked up by name on every get and set: the first letter rules out most entries
+    // without a call.
     for (int i = 0; i < propertyCount; ++i)
-        if (std::strcmp(propertyTable[i].name, name) == 0)
+        if (propertyTable[i].name[0] == name[0] && std::strcmp(propertyTable[i].name, name) == 0)
             return i;
     return -1;
 }
