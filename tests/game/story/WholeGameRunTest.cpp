@@ -165,12 +165,14 @@ private:
         game_->AdvanceMs(300);
     }
 
-    // The swamp's fallen tree, the tent's safe, the maze's map and the stone lock's empty
-    // slots are marked whatever the difficulty.
+    // The swamp's fallen tree, the tent's safe, the maze's map, the stone lock's empty
+    // slots and the cellar's sphere, eye and kerchief are marked whatever the difficulty.
     static bool ShownAtEveryLevel(int state, const std::string& particle) {
         return (state == 12 && particle == "Particle_use_saw") || (state == 20 && particle == "Particle_Screen_07_p1") ||
                (state == 16 && particle == "Particle_zoom_1") ||
-               (state == 36 && particle.rfind("Particle_weight", 0) == 0);
+               (state == 36 && particle.rfind("Particle_weight", 0) == 0) ||
+               (state == 44 && (particle == "Particle_click_sphere" || particle == "Particle_eye_4" ||
+                                particle == "Particle_use_kerchief"));
     }
 
     static int Failures() {
@@ -247,27 +249,23 @@ const std::vector<std::string> kInventoryAfterLeg = {
     "inventory_firebowl inventrory_crystal_shard_cnt1",
     "inventrory_crystal_shard_cnt2 inventory_wooden_planks_1 inventory_firebowl inventrory_crystal_shard_cnt1 "
     "inventory_glass_shards inventory_red_stuff inventory_hammer inventory_saw_handle inventrory_crystal_shard_cnt4",
+    // Found after the stove's close-up has closed for good, the cup is never poured.
+    "inventrory_cup_of_water",
 };
-
-// The legs the run plays. Leg 5 stops at the cellar door: after its moves the door is
-// still locked ("The door is locked. W should arrange puzzles to unlock it."), the board
-// not arranged; the rest of the leg follows it.
-const size_t kLegsPlayed = 4;
 
 // Every leg in turn on one player's files: the inventory pinned at each leg's end; once all
 // are played, every scene of the story entered, the demo's end never, back in the main menu.
 void PlayTheWholeGame(int difficulty) {
     WholeGameRunner runner(7);
     const std::vector<WholeGameLeg> legs = testing_support::WholeGameLegs(difficulty);
-    const size_t played = std::min(kLegsPlayed, legs.size());
-    for (size_t i = 0; i < played; ++i) {
+    ASSERT_EQ(legs.size(), kInventoryAfterLeg.size());
+    for (size_t i = 0; i < legs.size(); ++i) {
         runner.Play(legs[i]);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         EXPECT_EQ(runner.Inventory(), kInventoryAfterLeg[i]) << legs[i].what;
     }
-    if (played < legs.size())
-        return;
     EXPECT_EQ(runner.Game().State(), STATE_MAIN_MENU);
+    EXPECT_EQ(runner.Entered().count(STATE_GAMEEND), 1u) << "the game's end never shown";
     for (int state = STATE_SCREEN_01; state <= STATE_SCREEN_22P1; ++state)
         EXPECT_EQ(runner.Entered().count(state), 1u) << "state " << state << " never entered";
     EXPECT_EQ(runner.Entered().count(STATE_DEMOEND), 0u);
