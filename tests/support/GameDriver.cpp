@@ -299,7 +299,11 @@ void GameDriver::AdvanceMs(int64_t ms) {
 void GameDriver::JumpMs(int64_t ms) {
     if (ms > 10)
         parts_->clock.Advance(ms - 10);
-    if (Running() && !App().IsShuttingDown())
+    // The game's frame update follows the loop's fixed one, at times only in the loop's
+    // next step: the steps run until the scenes have seen the new time, so that what
+    // moved meanwhile stands where it is drawn before the next press is aimed.
+    const int frames = App().UpdateCounter();
+    for (int i = 0; i < 4 && Running() && !App().IsShuttingDown() && (i == 0 || App().UpdateCounter() == frames); ++i)
         Step();
 }
 

@@ -91,8 +91,9 @@ public:
     void RunFrames(int n);
     // Until the clock has moved ms milliseconds.
     void AdvanceMs(int64_t ms);
-    // The clock moves ms at once, then one update runs, as after the machine stalled: for
-    // waits of many seconds on timers that read the clock.
+    // The clock moves ms at once, then the loop steps until the game's frame update has
+    // run once at the new time, as after the machine stalled: for waits of many seconds on
+    // timers that read the clock.
     void JumpMs(int64_t ms);
     // Updates until the game clock (paused while the game is) is seconds past since; a
     // wait of more than a second jumps most of the way.

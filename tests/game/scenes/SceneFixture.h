@@ -31,12 +31,14 @@ struct ScenePlayer {
     // none named).
     bool testerKeys = false;
     std::string secondTester;
+    // In a window (the loop updating every step) or full screen (at the display's rate).
+    bool windowed = true;
 };
 
 class SceneFixture : public ::testing::Test {
 protected:
     explicit SceneFixture(const ScenePlayer& player)
-        : profile(MakeProfile(player)), game(profile, Options(player.name, player.seed)) {
+        : profile(MakeProfile(player)), game(profile, Options(player.name, player.seed, player.windowed)) {
         Zestra::ClearMissingData();
     }
     ~SceneFixture() override {
@@ -49,10 +51,12 @@ protected:
             WriteTesterSetting(*made, true, player.secondTester);
         return made;
     }
-    static testing_support::GameDriver::Options Options(const std::string& player, unsigned seed) {
+    static testing_support::GameDriver::Options Options(const std::string& player, unsigned seed,
+                                                        bool windowed = true) {
         testing_support::GameDriver::Options options;
         options.player = player;
         options.seed = seed;
+        options.windowed = windowed;
         return options;
     }
 

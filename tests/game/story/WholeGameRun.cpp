@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <map>
 
 namespace testing_support {
 
@@ -125,7 +126,7 @@ WholeGameStep Step(const std::string& id, const std::string& what, std::vector<D
     for (DriverStep& step : path)
         if (step.kind == DriverStep::Kind::kCarry)
             step = Carried(step);
-    return {id, what, std::move(path), to};
+    return {id, what, std::move(path), to, {}};
 }
 // A walk through a scene to the next one.
 WholeGameStep Walk(int from, const char* target, int to) {
@@ -164,7 +165,7 @@ std::vector<WholeGameStep> Leg1(int difficulty) {
     const std::vector<DriverStep> tent = TentPath();
     const TutorialAnswer tutorial = difficulty == 1 ? TutorialAnswer::kDecline : TutorialAnswer::kNotOffered;
     return {
-        {"4:new_player", "a new player: the name, Play, the difficulty, the intro", NewPlayer(difficulty), kCart},
+        {"4:new_player", "a new player: the name, Play, the difficulty, the intro", NewPlayer(difficulty), kCart, {}},
         Step("7:wheel", "the colonel, the tutorial's offer, the wheel",
              JoinPaths({WithoutEntry(FirstLocationOpeningPath(tutorial)), FirstLocationWheelPath()}), kCart),
         Walk(kCart, "Target_Screen_02", kCamp),
@@ -436,6 +437,100 @@ std::vector<WholeGameStep> Leg4() {
     };
 }
 
+// The story table's rows each step plays.
+const std::map<std::string, std::vector<std::string>>& RowsOfSteps() {
+    static const std::map<std::string, std::vector<std::string>> rows = {
+        // leg 1
+        {"7:wheel", {"7:colonel", "7:wheel", "7:cart"}},
+        {"9:story", {"9:story"}},
+        {"10:search1", {"10:search1"}},
+        {"7:teapot", {"7:teapot"}},
+        {"11:shovel", {"11:showel", "11:bread"}},
+        {"12:lighter_gas_cutter", {"12:bread", "12:teapot", "12:wire_cutter"}},
+        {"9:lantern_key_tent", {"9:digs", "9:lantern", "9:fastenings"}},
+        {"8:board", {"8:board", "8:chest"}},
+        {"11:lit", {"11:lantern_way"}},
+        {"14:bunny", {"14:bunny"}},
+        {"17:search1", {"17:search1"}},
+        {"20:bars", {"20:story", "20:wrench", "20:note", "20:bucket"}},
+        {"22:search1", {"22:search1"}},
+        {"7:ladder", {"7:ladder"}},
+        {"45:coal", {"45:coal"}},
+        {"46:range_finder", {"46:sign_and_ring", "46:controls", "46:win", "46:take"}},
+        // leg 2
+        {"20:letter", {"20:letter", "20:magnifier"}},
+        {"23:rod_ring", {"23:story", "23:rod", "23:sieve"}},
+        {"24:long_stick", {"24:stick"}},
+        {"23:saber", {"23:saber"}},
+        {"21:safe", {"21:safe"}},
+        {"45:tin_opener", {"45:tin_opener"}},
+        {"22:search2", {"22:search2"}},
+        {"10:search2", {"10:search2"}},
+        {"12:musket", {"12:musket"}},
+        {"16:maze", {"16:maze"}},
+        {"18:handle_slab", {"18:bowl_and_trowel", "18:scutch", "18:musket"}},
+        {"14:honey", {"14:honey"}},
+        {"17:search2", {"17:search2"}},
+        {"18:code", {"18:honey", "18:eyes_and_code"}},
+        {"19:rings", {"19:rings"}},
+        {"33:snowflake", {"33:spring", "33:snowflake", "33:cross"}},
+        // leg 3
+        {"15:lockpick", {"15:cross"}},
+        {"24:gate", {"24:pried", "24:lock"}},
+        {"25:rope", {"25:board", "25:moss", "25:rope"}},
+        {"28:search1", {"28:search1"}},
+        {"26:levee", {"26:levee"}},
+        {"33:rockfall", {"33:rockfall", "33:archaeologist", "33:bunny"}},
+        {"34:detonation", {"34:ghost", "34:web", "34:wire_and_knife", "34:pick", "34:statuette", "34:detonation"}},
+        {"35:stalactite", {"35:bait", "35:stalactite", "35:wrench"}},
+        {"33:crack", {"33:crack"}},
+        {"36:weights", {"36:weights"}},
+        {"38:search1", {"38:search1"}},
+        {"47:nail_drawer", {"47:mistletoe", "47:bird", "47:poison", "47:crystal", "47:planks"}},
+        {"38:search2", {"38:search2"}},
+        {"37:webs", {"37:webs"}},
+        {"9:shard1", {"9:crane", "9:knife"}},
+        // leg 4
+        {"25:glove", {"25:wedge", "25:crate", "25:bolt", "25:glove"}},
+        {"27:vines", {"27:vines", "27:tree"}},
+        {"28:search2", {"28:search2"}},
+        {"29:axle_yoke_hat", {"29:cart", "29:hat"}},
+        {"30:switch_clamp", {"30:story", "30:switch", "30:clamp"}},
+        {"48:lantern", {"48:basket", "48:shards", "48:cloth", "48:acid", "48:lantern"}},
+        {"49:penknife", {"49:penknife"}},
+        {"29:clay_butterflies", {"29:clay", "29:pumpkin", "29:butterflies"}},
+        {"48:key", {"48:frog"}},
+        {"49:saw", {"49:key_in", "49:key_turn", "49:door"}},
+        {"30:outhouse_pipe", {"30:outhouse", "30:pipe", "30:lever"}},
+        {"29:coal", {"29:trolley"}},
+        {"30:fire", {"30:fire", "30:yoke"}},
+        {"31:search1", {"31:search1"}},
+        {"49:lever", {"49:metal", "49:clock"}},
+        {"32:lever", {"32:bars", "32:lever"}},
+        {"30:departure", {"30:departure"}},
+        {"31:shard4", {"31:search2"}},
+        // leg 5
+        {"45:saw_fire_glass",
+         {"45:saw_handle", "45:strokes", "45:firewood", "45:saw", "45:bonfire", "45:glass_shards", "45:molten_glass"}},
+        {"23:fake_crystal", {"23:fake_crystal"}},
+        {"12:planks2", {"12:saw"}},
+        {"13:shard5", {"13:ford"}},
+        {"40:door", {"40:pliers", "40:boat_hook", "40:winch", "40:horn", "40:dog", "40:catch", "40:wire", "40:door"}},
+        {"41:room", {"41:visit", "41:room", "41:chair", "41:hatch"}},
+        {"43:search1", {"43:search1"}},
+        {"41:handle",
+         {"41:fan_and_kindling", "41:candle", "41:cupboard", "41:stove_fire", "41:tea", "41:cellar_handle"}},
+        {"43:search2", {"43:search2"}},
+        {"41:to_cellar_door", {"41:old_man"}},
+        {"42:door", {"42:handle", "42:board", "42:open"}},
+        {"44:shard3", {"44:lemon", "44:eyes", "44:sleep"}},
+        {"39:ritual", {"39:lay", "39:first_place", "39:exchanges"}},
+        {"37:ending", {"37:ending"}},
+    };
+    return rows;
+}
+
+
 std::vector<WholeGameStep> Leg5() {
     const std::vector<DriverStep> bonfire = HillBonfirePath(true);
     const std::vector<DriverStep> swamp = SwampPath();
@@ -511,13 +606,26 @@ std::vector<WholeGameStep> Leg5() {
 
 std::vector<WholeGameLeg> WholeGameLegs(int difficulty) {
     using namespace whole_game;
-    return {
+    std::vector<WholeGameLeg> legs = {
         {"leg 1: the first location, the camp, the swamp, the forest, the tent, the hill", Leg1(difficulty)},
         {"leg 2: the river, the safe, the searches, the maze, the ruins, the rings lock", Leg2()},
         {"leg 3: the gate, the island, the caves, the clearing, the camp's shard", Leg3()},
         {"leg 4: the vines, the road, the station", Leg4()},
         {"leg 5: the hill's glass, the village, the house, the cellar, the ritual, the end", Leg5()},
     };
+    for (WholeGameLeg& leg : legs)
+        for (WholeGameStep& step : leg.steps) {
+            const auto rows = RowsOfSteps().find(step.id);
+            if (rows != RowsOfSteps().end())
+                step.rows = rows->second;
+        }
+    return legs;
+}
+
+const std::vector<std::pair<std::string, std::string>>& WholeGameRowsNotPlayed() {
+    // The run plays every row.
+    static const std::vector<std::pair<std::string, std::string>> rows;
+    return rows;
 }
 
 bool IsPlayerInput(const DriverStep& step) {

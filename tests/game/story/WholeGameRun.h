@@ -6,6 +6,7 @@
 #include "tests/game/scenes/DriverSteps.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -15,6 +16,8 @@ struct WholeGameStep {
     std::string what; // for failure messages
     std::vector<DriverStep> steps;
     int to = 0; // the state the step ends in
+    // The story table's rows the step plays, by their ids, in the order played.
+    std::vector<std::string> rows;
 };
 
 struct WholeGameLeg {
@@ -28,6 +31,9 @@ extern const char* const kWholeGamePlayer;
 // The legs at difficulty 1 (the tutorial offered and declined, sparkles) or 3 (no
 // tutorial, every puzzle by its moves).
 std::vector<WholeGameLeg> WholeGameLegs(int difficulty);
+
+// Rows of the story table the run does not play, each with the reason.
+const std::vector<std::pair<std::string, std::string>>& WholeGameRowsNotPlayed();
 
 // A step a player could give: input, the clock, waits for a state; no state entered, no
 // item granted, no travel, no call that does more than press, drag or carry.

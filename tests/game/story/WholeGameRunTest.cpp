@@ -12,11 +12,15 @@
 #include "game/scenes/StoryScenes.h"
 #include "tests/game/scenes/Chapter1Run.h"
 #include "tests/game/scenes/HintButton.h"
+#include "tests/game/story/StoryTable.h"
 #include "tests/game/story/WholeGameRun.h"
 #include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <tinyxml.h>
 #include <memory>
 #include <set>
 #include <string>
@@ -62,6 +66,7 @@ public:
             for (const DriverStep& input : step.steps)
                 ASSERT_TRUE(testing_support::IsPlayerInput(input)) << input.Describe();
             StepRecord record{step.id, Inventory(), {}};
+            const std::multiset<std::string> expected = RowsBefore(step);
             const int failuresBefore = Failures();
             testing_support::RunSteps(*game_, step.steps);
             if (Failures() == failuresBefore && game_->State() != step.to)
@@ -71,6 +76,7 @@ public:
                 FAIL();
             }
             record.after = Inventory();
+            RowsAfter(step, expected);
             records_.push_back(record);
             entered_.insert(game_->State());
             if (step.id == "39:ritual")
@@ -88,10 +94,131 @@ public:
     }
 
     const std::vector<std::string>& Documents() const { return documents_; }
+    const std::set<std::string>& RowsPlayed() const { return rowsPlayed_; }
     const std::set<int>& Entered() const { return entered_; }
     const std::vector<StepRecord>& Records() const { return records_; }
 
 private:
+    std::multiset<std::string> Carried() {
+        std::multiset<std::string> items;
+        for (const TInventoryItem& item : game_->App().mInventory.Items())
+            items.insert(item.inventoryWidgetName);
+        return items;
+    }
+    static std::string Listed(const std::multiset<std::string>& items) {
+        std::string text;
+        for (const std::string& item : items)
+            text += (text.empty() ? "" : " ") + item;
+        return text;
+    }
+    static bool NotSaved(const std::string& member) {
+        // Kept by a save in another form (the range-finder's video target gone, the keyhole's
+        // pointer) and cleared by the scene once its puzzle has gone on: not read back.
+        if (member == "m_bAllCorrect" || member == "m_bKeyInLock")
+            return true;
+        for (const testing_support::StoryStep& row : testing_support::GameStory().steps)
+            for (const testing_support::StoryGate& gate : row.closes)
+                if (gate.kind == testing_support::StoryGateKind::kNotSaved && gate.place.name == member)
+                    return true;
+        return false;
+    }
+    // A scene's member as its saved element holds it (the scene's own or its base's).
+    int Member(int state, const std::string& name) {
+        std::string element;
+        for (const testing_support::Chapter1Scene& scene : testing_support::Chapter1Scenes())
+            if (scene.state == state)
+                element = scene.element;
+        if (state >= kFirstStoryState)
+            element = std::string("Screen_") + StoryScene(state).number + "_State";
+        std::vector<TiXmlElement*> open = {game_->App().FindSaveSection(element.c_str())};
+        while (!open.empty()) {
+            TiXmlElement* at = open.back();
+            open.pop_back();
+            if (!at)
+                continue;
+            if (const char* value = at->Attribute(name.c_str()))
+                return std::atoi(value);
+            std::vector<TiXmlElement*> children;
+            for (TiXmlElement* child = at->FirstChildElement(); child; child = child->NextSiblingElement())
+                children.push_back(child);
+            open.insert(open.end(), children.rbegin(), children.rend());
+        }
+        ADD_FAILURE() << "no member " << name << " in " << element;
+        return -1;
+    }
+
+    // The story table's rows of the step, played on the inventory before it: each finds
+    // what it needs carried and the members it needs set; what they use up leaves, what
+    // they give comes (an item of several uses leaves with its last). The inventory the
+    // step should leave.
+    std::multiset<std::string> RowsBefore(const WholeGameStep& step) {
+        std::multiset<std::string> carried = Carried();
+        if (step.rows.empty())
+            return carried;
+        SCOPED_TRACE("the story table's rows before " + step.id);
+        game_->Save();
+        std::set<std::string> setHere;
+        for (const std::string& id : step.rows) {
+            const testing_support::StoryStep* row = testing_support::GameStory().Find(id);
+            if (!row) {
+                ADD_FAILURE() << "no row " << id;
+                continue;
+            }
+            rowsPlayed_.insert(id);
+            for (const testing_support::StoryMember& member : row->needsMembers)
+                if (!NotSaved(member.name) && !setHere.count(std::to_string(member.state) + member.name)) {
+                    EXPECT_GE(Member(member.state, member.name), member.value) << id << " needs " << member.name;
+                }
+            for (const testing_support::StoryMember& member : row->sets)
+                setHere.insert(std::to_string(member.state) + member.name);
+            for (const std::string& item : row->needs)
+                EXPECT_TRUE(carried.count(item)) << id << " needs " << item << "; carried " << Listed(carried);
+            if (!row->needsOneOf.empty()) {
+                EXPECT_TRUE(std::any_of(row->needsOneOf.begin(), row->needsOneOf.end(),
+                                        [&](const std::string& item) { return carried.count(item) > 0; }))
+                    << id << " needs one of its items; carried " << Listed(carried);
+            }
+            for (const std::string& item : row->uses) {
+                const auto at = carried.find(item);
+                if (at == carried.end()) {
+                    ADD_FAILURE() << id << " uses " << item << ", not carried; carried " << Listed(carried);
+                    continue;
+                }
+                auto charges = charges_.find(item);
+                if (charges == charges_.end() || --charges->second == 0)
+                    carried.erase(at);
+            }
+            for (const std::string& item : row->gives) {
+                carried.insert(item);
+                for (const testing_support::StoryCharges& charges : testing_support::GameStory().charges)
+                    if (charges.item == item)
+                        charges_[item] = charges.uses;
+            }
+        }
+        return carried;
+    }
+
+    // After the step: the inventory the rows leave, and the members they set (the last
+    // value each) as the saved game holds them.
+    void RowsAfter(const WholeGameStep& step, const std::multiset<std::string>& expected) {
+        if (step.rows.empty())
+            return;
+        SCOPED_TRACE("the story table's rows after " + step.id);
+        EXPECT_EQ(Listed(Carried()), Listed(expected));
+        std::map<std::pair<int, std::string>, int> sets;
+        for (const std::string& id : step.rows)
+            if (const testing_support::StoryStep* row = testing_support::GameStory().Find(id))
+                for (const testing_support::StoryMember& member : row->sets)
+                    sets[{member.state, member.name}] = member.value;
+        if (game_->State() == STATE_MAIN_MENU || game_->State() == STATE_GAMEEND)
+            return; // the game is over: nothing more is saved
+        game_->Save();
+        for (const auto& [member, value] : sets)
+            if (!NotSaved(member.second)) {
+                EXPECT_EQ(Member(member.first, member.second), value) << member.second << " of state " << member.first;
+            }
+    }
+
     // Before the ritual is won some scene answers open work; afterwards none but the ritual
     // does, and the ritual does until the ending. No query asks a scene twice.
     void ExpectHintGraph() {
@@ -165,12 +292,14 @@ private:
         game_->AdvanceMs(300);
     }
 
-    // The swamp's fallen tree, the tent's safe, the maze's map and the stone lock's empty
-    // slots are marked whatever the difficulty.
+    // The swamp's fallen tree, the tent's safe, the maze's map, the stone lock's empty
+    // slots and the cellar's sphere, eye and kerchief are marked whatever the difficulty.
     static bool ShownAtEveryLevel(int state, const std::string& particle) {
         return (state == 12 && particle == "Particle_use_saw") || (state == 20 && particle == "Particle_Screen_07_p1") ||
                (state == 16 && particle == "Particle_zoom_1") ||
-               (state == 36 && particle.rfind("Particle_weight", 0) == 0);
+               (state == 36 && particle.rfind("Particle_weight", 0) == 0) ||
+               (state == 44 && (particle == "Particle_click_sphere" || particle == "Particle_eye_4" ||
+                                particle == "Particle_use_kerchief"));
     }
 
     static int Failures() {
@@ -224,6 +353,8 @@ private:
     std::vector<std::string> documents_;
     std::vector<StepRecord> records_;
     std::set<int> entered_;
+    std::set<std::string> rowsPlayed_;
+    std::map<std::string, int> charges_; // uses left of the items of several uses
     bool ritualWon_ = false;
 };
 
@@ -247,30 +378,33 @@ const std::vector<std::string> kInventoryAfterLeg = {
     "inventory_firebowl inventrory_crystal_shard_cnt1",
     "inventrory_crystal_shard_cnt2 inventory_wooden_planks_1 inventory_firebowl inventrory_crystal_shard_cnt1 "
     "inventory_glass_shards inventory_red_stuff inventory_hammer inventory_saw_handle inventrory_crystal_shard_cnt4",
+    // Found after the stove's close-up has closed for good, the cup is never poured.
+    "inventrory_cup_of_water",
 };
-
-// The legs the run plays. Leg 5 stops at the cellar door: after its moves the door is
-// still locked ("The door is locked. W should arrange puzzles to unlock it."), the board
-// not arranged; the rest of the leg follows it.
-const size_t kLegsPlayed = 4;
 
 // Every leg in turn on one player's files: the inventory pinned at each leg's end; once all
 // are played, every scene of the story entered, the demo's end never, back in the main menu.
 void PlayTheWholeGame(int difficulty) {
     WholeGameRunner runner(7);
     const std::vector<WholeGameLeg> legs = testing_support::WholeGameLegs(difficulty);
-    const size_t played = std::min(kLegsPlayed, legs.size());
-    for (size_t i = 0; i < played; ++i) {
+    ASSERT_EQ(legs.size(), kInventoryAfterLeg.size());
+    for (size_t i = 0; i < legs.size(); ++i) {
         runner.Play(legs[i]);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         EXPECT_EQ(runner.Inventory(), kInventoryAfterLeg[i]) << legs[i].what;
     }
-    if (played < legs.size())
-        return;
     EXPECT_EQ(runner.Game().State(), STATE_MAIN_MENU);
+    EXPECT_EQ(runner.Entered().count(STATE_GAMEEND), 1u) << "the game's end never shown";
     for (int state = STATE_SCREEN_01; state <= STATE_SCREEN_22P1; ++state)
         EXPECT_EQ(runner.Entered().count(state), 1u) << "state " << state << " never entered";
     EXPECT_EQ(runner.Entered().count(STATE_DEMOEND), 0u);
+    // Every row of the story table is played, or named with the reason the run does not.
+    for (const testing_support::StoryStep& row : testing_support::GameStory().steps) {
+        const auto& notPlayed = testing_support::WholeGameRowsNotPlayed();
+        const bool excused = std::any_of(notPlayed.begin(), notPlayed.end(),
+                                         [&](const std::pair<std::string, std::string>& r) { return r.first == row.id; });
+        EXPECT_TRUE(runner.RowsPlayed().count(row.id) || excused) << "the story table's row " << row.id << " never played";
+    }
 }
 
 // The first leg twice with one seed: the saved games agree byte for byte.

@@ -18,7 +18,9 @@ const char* const kWin = "screen\\Screen_18_p1\\win.xml";
 
 class CellarDoorTest : public SceneFixture {
 protected:
-    CellarDoorTest() : SceneFixture({"Player", 3, false, ""}) { SetDifficulty(1); }
+    explicit CellarDoorTest(const ScenePlayer& player = {"Player", 3, false, ""}) : SceneFixture(player) {
+        SetDifficulty(1);
+    }
     TScreen_18P1& Door() { return SceneOf<TScreen_18P1>(kCellarDoor); }
     // Entered carrying the handle, and the handle fitted.
     void EnterBoard() {
@@ -182,6 +184,34 @@ TEST_F(CellarDoorTest, ASavedBoardComesBackWithoutAnimationAndABadOneAtItsStart)
     EXPECT_EQ(Door().m_iTokenNodeTo, 0);
     EXPECT_FALSE(Door().m_Board.hasObj);
     EXPECT_EQ(Float("a2_1", "Left"), 221.0f);
+}
+
+// Full screen, where the loop runs at the display's rate and a step may hold two updates
+// or none of the scenes'.
+class CellarDoorFullScreenTest : public CellarDoorTest {
+protected:
+    CellarDoorFullScreenTest() : CellarDoorTest({"Player", 3, false, "", false}) {}
+};
+
+// A move's second jumped over in one go, wherever the loop's steps stand: the token has
+// arrived and is drawn at its node before the next press is aimed at it, and that press
+// takes the pieces.
+TEST_F(CellarDoorFullScreenTest, AJumpedOverMoveHasEndedBeforeTheNextPress) {
+    EnterBoard();
+    for (int frames = 0; frames < 12; ++frames) {
+        SCOPED_TRACE("after " + std::to_string(frames) + " frames");
+        game.RunFrames(frames);
+        for (const auto& [arrow, node] : {std::pair<const char*, int>{"r_d", 2}, {"r_d", 4}}) {
+            Run({Press(arrow), Jump(1100)});
+            EXPECT_FALSE(Door().IsTokenMoving());
+            EXPECT_EQ(Float("affector", "Left"), kDoorNodeAt[node].x - 82) << "at node " << node;
+        }
+        Run({Press("affector"), Wait(500)});
+        EXPECT_FALSE(Door().m_Board.arms[0].empty() && Door().m_Board.arms[1].empty()) << "nothing taken";
+        Run(CellarDoorPresses({"affector", "l_u", "l_u"}));
+        ASSERT_EQ(Pieces(), StartPieces());
+        ASSERT_EQ(Door().m_iTokenNode, 0);
+    }
 }
 
 TEST_F(CellarDoorTest, TheResetTheWayBackAndTheSkip) {
