@@ -104,6 +104,8 @@ public:
 
     // Whether the program folder is being watched for changes.
     bool Watching() const;
+    // Files changed on disk wait to be read again by the next look-ups.
+    bool ChangesPending() const { return changesPending_.load(); }
 
     // Video requests that did not reach their frame; callers that need the exact frame
     // repeat a request while this changes.

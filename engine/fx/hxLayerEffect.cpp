@@ -10,6 +10,11 @@ hxLayerEffect::hxLayerEffect(const hxPropertyDesc* table, const hxWidgetCreateIn
     SetBoundsXYWH(kFrameLeft, 0, kFrameWidth, kFrameHeight);
 }
 
+void hxLayerEffect::Paint(Zestra::Graphics& graphics) {
+    hxWidgetEx::Paint(graphics);
+    NotePictureChange();
+}
+
 void hxLayerEffect::GetScreenTransform(float& x, float& y, float& scale) const {
     x = this->x + offsetX;
     y = this->y + offsetY;

@@ -20,6 +20,9 @@ public:
     void GetScreenTransform(float* x, float* y, float* scale) override;
     void RunClickCallback(int, int, int, int) override {}
     void RunMouseUpCallback(int, int, int, int) override {}
+    // An effect steps (particles born and aged, the rope swinging) when it is painted, so
+    // while it shows, every update paints again.
+    void Paint(Zestra::Graphics& graphics) override;
 
     float PinnedTop() const { return 0.0f; }
     float PinnedLeft() const { return kFrameLeft; }

@@ -311,10 +311,14 @@ void hxBitmapWidget::PaintContent(Zestra::Graphics* graphics) {
     PaintClipped(graphics);
 
     std::shared_ptr<Zestra::MemoryImage> picture;
+    const int seeks = g_pHxResourceCache ? g_pHxResourceCache->shortSeekCount : 0;
     if (hovered && !hoverImage.empty())
         picture = FetchImage(true);
     else
         picture = FetchImage(false);
+    // A video short of its frame goes on seeking at the next paint.
+    if (g_pHxResourceCache && g_pHxResourceCache->shortSeekCount != seeks)
+        NotePictureChange();
     graphics->SetDrawMode(additive ? Zestra::DRAWMODE_ADDITIVE : Zestra::DRAWMODE_NORMAL);
     if (!picture || picture->width <= 0 || picture->height <= 0) {
         // Without a picture the widget is a coloured rectangle.

@@ -1,5 +1,6 @@
 #include "engine/ui/hxScreen.h"
 
+#include "engine/cache/hxResourceCache.h"
 #include "engine/ui/hxManager.h"
 #include "framework/app/EngineHost.h"
 #include "framework/graphics/Graphics.h"
@@ -45,8 +46,11 @@ void hxScreen::LayerWidthChanged() {
 
 void hxScreen::Tick() {
     hxWidgetEx::Tick();
-    // The whole screen is drawn anew on every update.
-    Invalidate();
+    // The screen is drawn anew when something on it changed (each change says so), so a
+    // still screen costs no drawing. The editor's marks and flashes go by the clock, and
+    // pictures changed on disk are read again only by the look-ups of a paint.
+    if (EditorActive() || (g_pHxResourceCache && g_pHxResourceCache->ChangesPending()))
+        NotePictureChange();
 }
 
 void hxScreen::PaintContent(Zestra::Graphics* graphics) {

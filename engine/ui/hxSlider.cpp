@@ -22,6 +22,9 @@ void hxSlider::PaintContent(Zestra::Graphics*) {
     // For the next drawing: the slider has already drawn this one.
     trackPicture = g_pHxResourceCache ? g_pHxResourceCache->GetImage(trackImageName, -1, nullptr) : nullptr;
     thumbPicture = g_pHxResourceCache ? g_pHxResourceCache->GetImage(thumbImageName, -1, nullptr) : nullptr;
+    // Pictures that came (or changed) show at the next drawing, which they ask for.
+    if (trackImage != trackPicture.get() || thumbImage != thumbPicture.get())
+        NotePictureChange();
     trackImage = trackPicture.get();
     thumbImage = thumbPicture.get();
 }

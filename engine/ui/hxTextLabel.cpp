@@ -105,9 +105,19 @@ void hxTextLabel::FitTextToBox() {
     fontScale = s;
 }
 
+void hxTextLabel::Tick() {
+    hxWidgetEx::Tick();
+    if (!(Current() == drawn_))
+        NotePictureChange();
+}
+
 void hxTextLabel::TickFraction(float fraction) {
     hxWidgetEx::TickFraction(fraction);
     hoverSpring.Update(fraction);
+    // The hover's growth shows frame by frame until the spring rests; its target is taken
+    // when the label is painted.
+    if (hoverSpring.position != hoverSpring.target || hoverSpring.velocity != 0)
+        NotePictureChange();
 }
 
 void hxTextLabel::RunClickCallback(int x, int y, int button, int) {
@@ -187,6 +197,7 @@ int hxTextLabel::LineLayout(Zestra::Graphics* graphics, Zestra::ImageFont* font,
 }
 
 void hxTextLabel::PaintContent(Zestra::Graphics* graphics) {
+    drawn_ = Current();
     Zestra::ImageFont* font = FontNamed(fontName);
     if (!graphics || !font || (color.a == 0 && mouseOverColor.a == 0))
         return;

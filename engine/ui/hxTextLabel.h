@@ -18,6 +18,7 @@ public:
 
     explicit hxTextLabel(const hxWidgetCreateInfo* info);
 
+    void Tick() override;
     void TickFraction(float fraction) override;
     void PaintContent(Zestra::Graphics* graphics) override;
     void RunClickCallback(int x, int y, int button, int clicks) override;
@@ -60,4 +61,14 @@ private:
                    int n);
 
     std::string locGroup;
+    // What the last paint drew with of the fields game code sets directly.
+    struct Drawn {
+        int strikeOutLength = 0, fitOffset = 0;
+        float fontScale = 1.0f;
+        bool operator==(const Drawn& o) const {
+            return strikeOutLength == o.strikeOutLength && fitOffset == o.fitOffset && fontScale == o.fontScale;
+        }
+    };
+    Drawn Current() const { return Drawn{StrikeOutLength, fitOffset, fontScale}; }
+    Drawn drawn_;
 };

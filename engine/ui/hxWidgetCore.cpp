@@ -18,6 +18,20 @@ namespace {
 constexpr int kControlKey = 0x11;
 constexpr uint32_t kFlashMs = 150;
 
+// The widget and every widget it lies in are visible, up to the manager.
+bool ShownOn(const Zestra::Widget* widget, const Zestra::WidgetManager* manager) {
+    for (;;) {
+        if (!widget->visible)
+            return false;
+        const Zestra::WidgetContainer* parent = widget->parent;
+        if (parent == manager)
+            return true;
+        if (!parent)
+            return false;
+        widget = static_cast<const Zestra::Widget*>(parent); // only the manager is no widget
+    }
+}
+
 } // namespace
 
 hxWidgetCore::hxWidgetCore(const hxPropertyDesc* table, const hxWidgetCreateInfo* info)
@@ -50,8 +64,31 @@ void hxWidgetCore::SetPropertyText(int index, const char* text, int setFlags) {
     if (index < 0 || index >= propertyCount)
         return;
     const hxPropertyDesc& property = propertyTable[index];
-    if (property.set)
-        property.set(*this, property, index, text ? text : "", setFlags);
+    if (!property.set)
+        return;
+    Zestra::Widget* frame = GetFrameworkWidget();
+    Zestra::WidgetManager* manager = frame->manager;
+    // Values written again unchanged (the cursor's place on every frame, an animation's
+    // held key) and changes of widgets that do not show (a hidden cursor's pulse) leave a
+    // still screen still; they are looked at only while that can matter.
+    const bool judge = manager && !manager->RepaintPending();
+    const bool shownBefore = judge && ShownOn(frame, manager);
+    std::string before;
+    if (judge && property.get)
+        property.get(*this, property, before);
+    property.set(*this, property, index, text ? text : "", setFlags);
+    if (!judge || manager->RepaintPending() || !(shownBefore || ShownOn(frame, manager)))
+        return;
+    std::string after;
+    if (property.get)
+        property.get(*this, property, after);
+    if (!property.get || after != before)
+        manager->RepaintAll();
+}
+
+void hxWidgetCore::NotePictureChange() {
+    if (Zestra::WidgetManager* manager = GetFrameworkWidget()->manager)
+        manager->RepaintAll();
 }
 
 int hxWidgetCore::FindPropertyIndex(const char* name) const {
@@ -339,11 +376,13 @@ void hxWidgetCore::PaintWidgetOverlay(Zestra::Graphics& graphics) {
 
 void hxWidgetCore::PointerEntered() {
     hovered = true;
+    NotePictureChange();
     RunMouseEnterCallback();
 }
 
 void hxWidgetCore::PointerLeft() {
     hovered = false;
+    NotePictureChange();
     RunMouseLeaveCallback();
 }
 

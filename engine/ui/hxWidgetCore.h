@@ -93,6 +93,11 @@ public:
     hxColor color;
     uint32_t selectionTime;
 
+    // What this widget shows changed other than through the framework's own setters: the
+    // whole screen is painted at the next pass (engine widgets are transparent, so the
+    // screen is painted as one picture).
+    void NotePictureChange();
+
 protected:
     // The framework-side work of hxWidgetEx's overrides.
     void PaintWidget(Zestra::Graphics& graphics);

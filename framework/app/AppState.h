@@ -74,6 +74,7 @@ struct AppLoop {
     int updatesSinceDraw = 0;
     bool updatedSinceDraw = false;
     bool lastStepDrewNothing = false;
+    bool paintedUnpresented = false; // painted while the next draw time had not come
     bool smoothSteppingDisabled = false;
     int fastSecondCount = 0;
     uint32_t lastCheckTime = 0;

@@ -349,16 +349,26 @@ bool ZestraAppBase::Draw() {
     }
     bool presented = false;
     if (!mLife.screenSaverIdle) {
+        // A frame nothing changed in is not presented again: the window keeps showing it.
+        // Only the developer overlays, drawn over the painted picture, are brought up to
+        // date once a second, over a picture painted afresh.
+        if (mTools.overlayOn && start - mLoop.lastDrawTime > 999)
+            mWidgetManager->InvalidateAll();
         mLoop.inDraw = true;
         bool painted = mWidgetManager->PaintDirtyWidgets();
         mLoop.inDraw = false;
         uint32_t now = platform::timeGetTime();
-        if ((painted || now - mLoop.lastDrawTime > 999) && int32_t(now - mLoop.nextDrawTime) >= 0) {
+        if (painted)
+            mLoop.paintedUnpresented = true;
+        if (mLoop.paintedUnpresented && int32_t(now - mLoop.nextDrawTime) >= 0) {
+            mLoop.paintedUnpresented = false;
             if (++mLoop.framesDrawn == 1)
                 DebugStartStep("first picture");
             mLoop.lastStepDrewNothing = false;
             mLoop.drawTimeTotal += now - start;
-            if (mScreen.actualWindowed && mConfig.waitForVSync && mScreen.refreshRate > 0) {
+            // Full screen too: a flip waits for the display's refresh, which the presenter
+            // does not, so frames never come faster than the display shows them.
+            if (mConfig.waitForVSync && mScreen.refreshRate > 0) {
                 uint32_t period = uint32_t(1000 / mScreen.refreshRate);
                 uint32_t since = platform::timeGetTime() - mLoop.lastDrawTime;
                 if (since < period)

@@ -25,6 +25,8 @@ DisplayRequest ZestraAppBase::GetDisplayRequest() const {
 
 void ZestraAppBase::HandOverScreenImage() {
     mWidgetManager->screenImage = mDisplay ? mDisplay->screenImage.get() : nullptr;
+    // A new screen image holds nothing yet.
+    mWidgetManager->InvalidateAll();
 }
 
 int ZestraAppBase::InitDisplay() {

@@ -232,6 +232,9 @@ bool ZestraAppBase::AnswerAtOnce(const WindowMessage& msg, LRESULT& answer) {
         return true;
     case WM_PAINT:
         if (mLife.initialized && !mLife.windowHidden) {
+            // The window shows the last frame again now; the next draw paints it afresh,
+            // since frames nothing changed in are not presented by the loop.
+            mWidgetManager->InvalidateAll();
             if (mLife.loopRunning)
                 Redraw(nullptr);
             answer = 0;

@@ -44,6 +44,12 @@ int PaintOrderWalk(const WidgetContainer* container, const Widget* a, const Widg
     return 0;
 }
 
+void ClearDirtyTree(WidgetContainer* widget) {
+    widget->dirty = false;
+    for (Widget* child : widget->children)
+        ClearDirtyTree(child);
+}
+
 } // namespace
 
 WidgetContainer::WidgetContainer() = default;
@@ -345,8 +351,12 @@ void WidgetContainer::PaintTree(TraversalFlags& rec, Graphics& graphics) {
     }
     for (size_t i = 0; i < children.size(); ++i) {
         Widget* child = children[i];
-        if (!child->visible)
+        if (!child->visible) {
+            // Hidden, it is painted as it stands when shown; a dirty flag kept meanwhile
+            // would stop its later changes from reaching the widgets it lies in.
+            ClearDirtyTree(child);
             continue;
+        }
         if (manager && child == manager->modal)
             rec.pastModal = true;
         float dx = 0, dy = 0, scale = 1.0f;

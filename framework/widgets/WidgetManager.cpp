@@ -381,6 +381,11 @@ void WidgetManager::PrepareGraphics(Graphics& graphics, bool use3D) const {
 
 bool WidgetManager::PaintDirtyWidgets() {
     TraversalFlags rec = StartFlags();
+    if (repaintAll_) {
+        repaintAll_ = false;
+        for (Widget* w : children)
+            w->dirty = true;
+    }
     bool anyDirty = false;
     for (Widget* w : children)
         anyDirty = anyDirty || w->dirty;

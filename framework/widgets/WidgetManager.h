@@ -43,6 +43,11 @@ public:
     bool TickWidgets();
     bool TickWidgetsFraction(float fraction);
     bool PaintDirtyWidgets();
+    // Something that shows only through the whole tree changed (an engine widget's value,
+    // its hover, a picture its paint steps on): the next pass paints every top-level
+    // widget. Asked during a pass, it holds for the next one.
+    void RepaintAll() { repaintAll_ = true; }
+    bool RepaintPending() const { return repaintAll_; }
     void PushModal(Widget* widget, FlagsChange belowModal);
     void PopModal(Widget* widget);
 
@@ -104,6 +109,7 @@ private:
     std::vector<ModalEntry> modalStack_;
     std::vector<Overlay> overlays_;
     int lowestOverlay_ = kNoOverlay;
+    bool repaintAll_ = false;
 };
 
 } // namespace Zestra

@@ -296,6 +296,16 @@ void GameDriver::AdvanceMs(int64_t ms) {
         Step();
 }
 
+void GameDriver::RunAsProgramMs(int64_t ms) {
+    const int64_t until = ElapsedMs() + ms;
+    while (Running() && !App().IsShuttingDown() && ElapsedMs() < until) {
+        parts_->app->LoopStep(nullptr);
+        parts_->app->ProcessDeferredDeletes();
+    }
+}
+
+int GameDriver::FramesPresented() const { return parts_->app ? parts_->app->Loop().framesDrawn.load() : 0; }
+
 void GameDriver::JumpMs(int64_t ms) {
     if (ms > 10)
         parts_->clock.Advance(ms - 10);
@@ -642,6 +652,11 @@ void GameDriver::Present() {
     game.seen = true;
     game.Draw();
     game.seen = false;
+}
+
+std::vector<uint32_t> GameDriver::ShownFrame() const {
+    const platform::HeadlessPresenter* presenter = parts_->real ? nullptr : parts_->window.GetPresenter(0);
+    return presenter ? presenter->frame : std::vector<uint32_t>();
 }
 
 bool GameDriver::SaveFrame(const std::string& file) {

@@ -102,6 +102,12 @@ public:
     bool RunUntilState(int state, int maxFrames = 3000);
     // Milliseconds on the game's clock since the driver started.
     int64_t ElapsedMs() const;
+    // The loop's own steps as the program runs them, until the clock has moved ms
+    // milliseconds: an update when one is due, a draw after it, and a sleep until the next
+    // one (moving the clock), so frames come at the program's pace.
+    void RunAsProgramMs(int64_t ms);
+    // Frames the loop has presented since the start (every present, the test's own too).
+    int FramesPresented() const;
 
     // ---- input through the window service's queue ----
     // At the centre of the widget (a failed test when it is missing or hidden); each
@@ -164,6 +170,9 @@ public:
     // One frame drawn and presented now, and the headless window's picture of it written
     // into a PNG file, for people to look at; false in a real window or when not written.
     bool SaveFrame(const std::string& file);
+    // The picture the headless window shows now (0xFFRRGGBB, row by row), as the loop or
+    // a test last presented it; empty in a real window or before a present.
+    std::vector<uint32_t> ShownFrame() const;
     // The device the game plays into: it mixes only when a test asks (Render).
     platform::HeadlessSoundDevice& SoundDevice() const;
     // The save document in memory, printed.

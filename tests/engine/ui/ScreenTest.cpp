@@ -144,10 +144,38 @@ TEST_F(ScreenPainting, FillsTheBackgroundAndLaysTheOverlayOverEverything) {
     EXPECT_EQ(ui.Pixel(500, 500), 0xff102030u);
 }
 
-TEST_F(ScreenPainting, EveryTickRedrawsTheWholeScreen) {
+TEST_F(ScreenPainting, OnlyAChangeThatShowsRedrawsTheWholeScreen) {
+    hxWidget* filler = g_pHxManager->FindWidgetIfAny("f");
+    ASSERT_NE(filler, nullptr);
+    Zestra::Widget* frame = filler->GetFrameworkWidget();
     ui.Paint();
-    EXPECT_FALSE(ui.Paint());
     ui.Tick();
-    EXPECT_TRUE(screen->dirty);
-    EXPECT_TRUE(ui.Paint());
+    EXPECT_FALSE(ui.Paint()); // nothing changed: nothing drawn
+    auto set = [](hxWidget* widget, const char* property, const char* value) {
+        return [=] { widget->SetPropertyByName(property, value, 0); };
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool redraws;
+    } cases[] = {
+        {"a new colour", set(screen, "Color", "0xff405060"), true},
+        {"the same colour again", set(screen, "Color", "0xff405060"), false},
+        {"a widget moved", set(filler, "Left", "20"), true},
+        {"to where it is", set(filler, "Left", "20"), false},
+        {"a new text", set(filler, "Text", "new"), true},
+        {"hidden", [frame] { frame->SetShown(false); }, true},
+        {"moved while hidden", set(filler, "Left", "40"), true}, // the framework's own move
+        {"recoloured while hidden", set(filler, "Color", "0xff00ff00"), false},
+        {"shown again", [frame] { frame->SetShown(true); }, true},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        ui.Tick();
+        EXPECT_EQ(ui.Paint(), c.redraws) << c.what;
+        ui.Tick();
+        EXPECT_FALSE(ui.Paint()) << c.what << ": and again without a change";
+    }
+    EXPECT_EQ(ui.Pixel(500, 500), 0xff405060u);
+    EXPECT_EQ(ui.Pixel(45, 5), 0xffffffffu); // the move made while hidden shows
 }

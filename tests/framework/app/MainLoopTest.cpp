@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -71,7 +73,7 @@ TEST_F(LoopFixture, OneSecondIdleRunsOneHundredUpdatesAndFrames) {
     EXPECT_EQ(app.frames, 100);
     for (float f : app.fractions)
         ASSERT_EQ(f, 1.0f);
-    EXPECT_EQ(app.redraws, 1); // nothing was painted: one present once a second had passed
+    EXPECT_EQ(app.redraws, 0); // nothing was painted: the window keeps its picture
 }
 
 TEST_F(LoopFixture, RefreshLockedStepsAt60Hz) {
@@ -102,14 +104,46 @@ TEST_F(LoopFixture, RefreshLockedStepsAt60Hz) {
     app.GetWidgetManager()->DetachChild(&widget);
 }
 
-TEST_F(LoopFixture, PresentsOnlyWhatWasPaintedOrOncePerSecond) {
+TEST_F(LoopFixture, PresentsOnlyWhatWasPainted) {
     ProbeWidget widget;
     app.GetWidgetManager()->AttachChild(&widget); // dirty once, when attached
     app.CompleteLoadingNow();
     RunFor(500);
     EXPECT_EQ(app.redraws, 1);
-    RunFor(1000);
-    EXPECT_EQ(app.redraws, 2); // more than 999 ms after the last present
+    RunFor(1500);
+    EXPECT_EQ(app.redraws, 1); // an unchanged frame is not presented again, however long
+    widget.Invalidate();
+    RunFor(20);
+    EXPECT_EQ(app.redraws, 2);
+    app.GetWidgetManager()->DetachChild(&widget);
+}
+
+TEST_F(LoopFixture, AFramePaintedBeforeItsTimeIsPresentedWhenItComes) {
+    // While the loading thread runs, presents are spaced out: a frame painted between
+    // them waits for its time, though nothing changes after it.
+    std::atomic<bool> loaded{false};
+    app.onLoad = [&loaded] {
+        while (!loaded)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    app.LaunchLoadingThread();
+    ProbeWidget widget;
+    widget.dirtyEveryTick = true;
+    app.GetWidgetManager()->AttachChild(&widget);
+    RunFor(200);
+    const int presented = app.redraws;
+    for (int guard = 0; app.redraws == presented && guard < 1000; ++guard)
+        app.LoopStep(nullptr);
+    ASSERT_EQ(app.redraws, presented + 1);
+    const size_t draws = app.drawsAt.size();
+    for (int guard = 0; app.drawsAt.size() == draws && guard < 1000; ++guard)
+        app.LoopStep(nullptr); // the next change is painted before its time
+    widget.dirtyEveryTick = false;
+    EXPECT_EQ(app.redraws, presented + 1);
+    RunFor(200);
+    EXPECT_EQ(app.redraws, presented + 2);
+    loaded = true;
+    app.JoinLoadingThread();
     app.GetWidgetManager()->DetachChild(&widget);
 }
 

@@ -1,0 +1,134 @@
+// The loop paints and presents a frame only when something on the screen changed, and
+// never faster than the display shows frames; what the player sees is the same as when
+// every update painted the whole screen.
+#include "game/app/GameApp.h"
+#include "platform/WindowService.h"
+#include "tests/game/TesterSetting.h"
+#include "tests/game/scenes/Chapter1Run.h"
+#include "tests/game/scenes/DriverSteps.h"
+#include "tests/support/GameDriver.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+using testing_support::Chapter1RunLegs;
+using testing_support::GameDriver;
+using testing_support::GameProfile;
+
+// The second tester's game, as the chapter's run plays it.
+std::unique_ptr<GameDriver> ChapterGame(GameDriver::Options options) {
+    auto profile = std::make_shared<GameProfile>();
+    WriteTesterSetting(*profile, true, "Mara");
+    options.player = "Mara";
+    return std::make_unique<GameDriver>(profile, options);
+}
+
+double CpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// Loop steps until a draw has followed the last update: the screen image holds what the
+// loop last painted of the state as it is now.
+void RunToADraw(GameDriver& game) {
+    game.App().LoopStep(nullptr);
+    for (int guard = 0; game.App().Loop().updatedSinceDraw && guard < 100; ++guard)
+        game.App().LoopStep(nullptr);
+}
+
+// The pixels of the picture the loop last presented that a full repaint of the screen
+// now paints differently.
+int DifferingPixels(GameDriver& game) {
+    RunToADraw(game);
+    const std::vector<uint32_t> shown = game.ShownFrame();
+    game.Present(); // everything painted afresh
+    const std::vector<uint32_t> whole = game.ShownFrame();
+    if (shown.size() != whole.size() || shown.empty())
+        return -1;
+    int differing = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        differing += shown[i] != whole[i];
+    return differing;
+}
+
+} // namespace
+
+TEST(StillScreens, WhatTheLoopShowsIsWhatAFullRepaintShows) {
+    GameDriver::Options options;
+    options.paintEveryFrame = true;
+    std::unique_ptr<GameDriver> game = ChapterGame(options);
+    const std::vector<testing_support::Chapter1Leg>& legs = Chapter1RunLegs();
+    struct Moment {
+        const char* what;
+        std::function<void(GameDriver&)> reach;
+    } moments[] = {
+        {"the main menu fading in", [](GameDriver& g) { g.SkipLogos(); }},
+        {"the main menu at rest", [](GameDriver& g) { g.OpenMainMenu(); g.RunAsProgramMs(1500); }},
+        {"a menu button under the pointer", [](GameDriver& g) { g.MoveTo("MAINMENU_play"); g.RunAsProgramMs(300); }},
+        {"the pointer gone again", [](GameDriver& g) { g.MoveToAt(5, 5); g.RunAsProgramMs(300); }},
+        {"the first location", [&legs](GameDriver& g) { testing_support::RunSteps(g, legs[0].steps); }},
+        {"the first location a while later", [](GameDriver& g) { g.RunAsProgramMs(1500); }},
+        {"the arrow board", [&legs](GameDriver& g) { testing_support::RunSteps(g, legs[1].steps); }},
+        {"the arrow board at rest", [](GameDriver& g) { g.RunAsProgramMs(1500); }},
+    };
+    for (const Moment& m : moments) {
+        m.reach(*game);
+        EXPECT_EQ(DifferingPixels(*game), 0) << m.what;
+    }
+}
+
+namespace {
+
+// Full screen, where nothing but the loop paces the presents: the display's refresh of
+// 60 Hz allows one frame every 16 ms (its period in whole milliseconds). Prints the
+// processor time the loop takes per second of the program's pace on each screen (the
+// goals hold for an optimised build).
+void ExpectFramesNoFasterThanTheDisplay(platform::WindowService* window) {
+    GameDriver::Options options;
+    options.windowed = false;
+    options.window = window;
+    std::unique_ptr<GameDriver> game = ChapterGame(options);
+    const std::vector<testing_support::Chapter1Leg>& legs = Chapter1RunLegs();
+    struct Screen {
+        const char* what;
+        std::function<void(GameDriver&)> reach;
+        double goalPercent;
+    } screens[] = {
+        {"the main menu", [](GameDriver& g) { g.OpenMainMenu(); }, 5},
+        {"the first location", [&legs](GameDriver& g) { testing_support::RunSteps(g, legs[0].steps); }, 5},
+        {"the arrow board", [&legs](GameDriver& g) { testing_support::RunSteps(g, legs[1].steps); }, 10},
+    };
+    for (const Screen& s : screens) {
+        s.reach(*game);
+        game->RunAsProgramMs(1000); // what was moving settles
+        const int before = game->FramesPresented();
+        const double cpu = CpuMs();
+        game->RunAsProgramMs(3000);
+        const int frames = game->FramesPresented() - before;
+        std::printf("%s%s: %.1f %% of a core, %.0f frames a second (goals: under %.0f %%, at most 60)\n",
+                    window ? "in an X window, " : "", s.what, (CpuMs() - cpu) / 3000 * 100, frames / 3.0,
+                    s.goalPercent);
+        EXPECT_LE(frames, 3000 / 16 + 1) << s.what;
+    }
+}
+
+} // namespace
+
+TEST(StillScreens, FramesComeNoFasterThanTheDisplayShowsThem) { ExpectFramesNoFasterThanTheDisplay(nullptr); }
+
+TEST(StillScreensOnScreen, FramesComeNoFasterThanTheDisplayShowsThem) {
+    if (!std::getenv("VESPERIN_X_CAPTURE"))
+        GTEST_SKIP() << "runs under xvfb-run (the game_idle_xvfb test)";
+    std::unique_ptr<platform::WindowService> sdl = platform::CreateSdlWindowService();
+    ASSERT_TRUE(sdl->Available());
+    ExpectFramesNoFasterThanTheDisplay(sdl.get());
+}
