@@ -418,14 +418,13 @@ void DDImage::SurfaceFillRectNormal(const IntRect& rect, const Color& color) {
         }
     } else if (l.bpp == 16) {
         FillArea<uint16_t>(lockBits, lockPitch, r, paint);
-    } else if (l.bpp == 32 && l.ch[0].M == 0xFF0000 && l.ch[1].M == 0xFF00 && l.ch[2].M == 0xFF) {
-        // Red and blue in one product: the same sums as the channel by channel blend, for
-        // the screen-wide translucent fills of fades.
+    } else if (IsRgb32(l)) {
+        // The screen-wide translucent fills of fades.
         const uint32_t v = paint.v, k = 256 - paint.a;
         for (int y = r.y; y < r.y + r.height; ++y) {
             uint32_t* d = RowOf<uint32_t>(lockBits, lockPitch, y) + r.x;
             for (int x = 0; x < r.width; ++x)
-                d[x] = v + ((((d[x] & 0xFF00FFu) * k) >> 8) & 0xFF00FFu) + ((((d[x] & 0xFF00u) * k) >> 8) & 0xFF00u);
+                d[x] = OverRgb32(v, d[x], k);
         }
     } else if (l.bpp == 32) {
         FillArea<uint32_t>(lockBits, lockPitch, r, paint);

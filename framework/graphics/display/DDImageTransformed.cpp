@@ -175,8 +175,7 @@ inline void ComposeNear(Px& px, uint32_t t, const NearParams& p) {
         const uint32_t A = t >> 24;
         if (A == 0)
             return;
-        const uint32_t k = 256 - A;
-        px = Px(t + ((((d & 0xFF00FFu) * k) >> 8) & 0xFF00FFu) + ((((d & 0xFF00u) * k) >> 8) & 0xFF00u));
+        px = Px(OverRgb32(t, d, 256 - A));
     } else if constexpr (F == NearForm::Tinted) {
         const uint32_t a = (t >> 24) * p.ta / 255;
         if (a == 0)
@@ -358,8 +357,7 @@ bool DDImage::SurfaceStretchNearest(MemoryImage* src, const IntRect& target, con
             p.k[i] = Chan(color, i) * p.ta / 255;
         NearForm form = drawMode == DRAWMODE_NORMAL ? (white ? NearForm::Normal : NearForm::Tinted)
                                                     : (white ? NearForm::Additive : NearForm::AdditiveTinted);
-        if (form == NearForm::Normal && l.bpp == 32 && l.ch[0].M == 0xFF0000 && l.ch[1].M == 0xFF00 &&
-            l.ch[2].M == 0xFF)
+        if (form == NearForm::Normal && IsRgb32(l))
             form = NearForm::Paired;
         const uint8_t* indices = src->IsPalettized() ? src->GetIndices() : nullptr;
         if (l.bpp == 16)

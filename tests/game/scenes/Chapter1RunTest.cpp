@@ -144,12 +144,7 @@ public:
     const std::vector<std::string>& Documents() const { return documents_; }
 
     // The inventory's items in order.
-    std::string Inventory() {
-        std::string names;
-        for (const TInventoryItem& item : game_->App().mInventory.Items())
-            names += (names.empty() ? "" : " ") + item.inventoryWidgetName;
-        return names;
-    }
+    std::string Inventory() { return testing_support::InventoryNames(game_->App()); }
 
     // Each scene's answers to each neighbour: "9:7=1,10=1,11=1,20=0" a scene, scenes in
     // state order split by spaces. Every query must end with each scene asked at most once

@@ -163,6 +163,13 @@ std::vector<DriverStep> PathThrough(const std::vector<DriverStep>& path, const s
     return {path.begin(), path.begin() + long(std::min(StepIndex(path, described) + 1, path.size()))};
 }
 
+std::string InventoryNames(GameApp& app) {
+    std::string names;
+    for (const TInventoryItem& item : app.mInventory.Items())
+        names += (names.empty() ? "" : " ") + item.inventoryWidgetName;
+    return names;
+}
+
 std::string AskHintGraph(GameApp& app, int current, const std::vector<GraphRow>& rows) {
     auto idOf = [&app](int state) {
         auto* scene = dynamic_cast<TScene*>(app.GetScene(state));

@@ -78,6 +78,9 @@ struct GraphRow {
 // and leave every widget and the hint manager as they were.
 std::string AskHintGraph(GameApp& app, int current, const std::vector<GraphRow>& rows);
 
+// The inventory's items in order, their widget names split by spaces.
+std::string InventoryNames(GameApp& app);
+
 // The crystal shards carried, shown in one slot (its widget names the count), carried to
 // the target.
 DriverStep CarryShardsTo(const std::string& target);

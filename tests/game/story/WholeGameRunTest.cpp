@@ -11,6 +11,7 @@
 #include "game/menu/Menu.h"
 #include "game/scenes/StoryScenes.h"
 #include "tests/game/scenes/Chapter1Run.h"
+#include "tests/game/scenes/ChapterRun.h"
 #include "tests/game/scenes/HintButton.h"
 #include "tests/game/story/StoryTable.h"
 #include "tests/game/story/WholeGameRun.h"
@@ -51,12 +52,7 @@ public:
 
     GameDriver& Game() { return *game_; }
 
-    std::string Inventory() {
-        std::string names;
-        for (const TInventoryItem& item : game_->App().mInventory.Items())
-            names += (names.empty() ? "" : " ") + item.inventoryWidgetName;
-        return names;
-    }
+    std::string Inventory() { return testing_support::InventoryNames(game_->App()); }
 
     // The leg's steps, then the save, the quit, the restart and the load.
     void Play(const WholeGameLeg& leg) {

@@ -249,12 +249,7 @@ public:
 
     const std::vector<std::string>& Documents() const { return documents_; }
 
-    std::string Inventory() {
-        std::string names;
-        for (const TInventoryItem& item : game_->App().mInventory.Items())
-            names += (names.empty() ? "" : " ") + item.inventoryWidgetName;
-        return names;
-    }
+    std::string Inventory() { return testing_support::InventoryNames(game_->App()); }
 
     // Each scene's answers from each place it is asked from: "26:25=0,27=1,28=1,29=0" a
     // scene, split by spaces. Every query must end with each scene asked at most once and

@@ -203,12 +203,7 @@ public:
         }
     }
 
-    std::string Inventory() {
-        std::string names;
-        for (const TInventoryItem& item : game_->App().mInventory.Items())
-            names += (names.empty() ? "" : " ") + item.inventoryWidgetName;
-        return names;
-    }
+    std::string Inventory() { return testing_support::InventoryNames(game_->App()); }
 
     // Each scene's answers from each place it is asked from: "41:40=0,42=1,43=0,44=0" a
     // scene, split by spaces. Every query ends with each scene asked at most once and
