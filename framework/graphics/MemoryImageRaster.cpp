@@ -12,8 +12,6 @@ void RasterizeTriangleStrip(const TexturedVertex* vertices, int count, const Zes
         texture->RecomputeAlphaFlags();
         described.hasAlpha = texture->HasAlpha;
         described.hasTrans = texture->HasTrans;
-        // Flags that were set by hand may say less than the pixels do.
-        described.opaqueTexels = !texture->forced && !texture->HasAlpha && !texture->HasTrans;
     }
     if (count < 3)
         return;

@@ -30,7 +30,6 @@ RasterTexture DescribeTexture(const RasterTexture& given) {
     texture.height = std::max(given.height, 0);
     texture.hasAlpha = given.hasAlpha;
     texture.hasTrans = given.hasTrans;
-    texture.opaqueTexels = given.opaqueTexels;
     int halvings = 0;
     for (int w = texture.width; w > 1; w >>= 1)
         ++halvings;
@@ -138,15 +137,22 @@ void RasterizeTriangleStripTexture(const TexturedVertex* vertices, int count, co
         }
     };
     if (MayCopyRows(vertices, count, member, usedTexture, pixels, pitch, destinationHeight)) {
-        RowCopyRecord record;
-        static_cast<RasterTexture&>(record) = described;
-        record.destination = pixels;
-        record.stride = size_t(uint32_t(pitch) / 4) * 4;
-        record.top = area.y;
-        record.runs = RowCopyScratch(area.height);
-        drawStrip(RecordRowCopies, &record, &record.failed);
-        if (ApplyRowCopies(record, area.height))
+        bool found = false;
+        RowCopyPlan& plan = FindRowCopyPlan(vertices, area, described, found);
+        if (!found) {
+            RowCopyRecord record;
+            static_cast<RasterTexture&>(record) = described;
+            record.destination = pixels;
+            record.stride = size_t(uint32_t(pitch) / 4) * 4;
+            record.top = area.y;
+            record.runs = plan.runs.data();
+            drawStrip(RecordRowCopies, &record, &record.failed);
+            plan.copies = !record.failed;
+        }
+        if (plan.copies) {
+            ApplyRowCopies(plan, described, pixels, pitch);
             return;
+        }
     }
     drawStrip(member, usedTexture, nullptr);
 }

@@ -4,9 +4,10 @@
 #include "framework/graphics/raster/TriangleRasterizers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
-#include <vector>
+#include <cstring>
 
 namespace {
 
@@ -42,7 +43,7 @@ struct RecordingShader : KeepVertices {
             return;
         }
         // The walk goes down the rows: a span is mostly on the row of the last one or the next.
-        const size_t offset = size_t(reinterpret_cast<uint8_t*>(pixel) - record.destination);
+        const size_t offset = size_t(reinterpret_cast<const uint8_t*>(pixel) - record.destination);
         if (offset - record.rowOffset >= record.stride) {
             if (offset - record.rowOffset - record.stride < record.stride)
                 ++record.row;
@@ -52,24 +53,27 @@ struct RecordingShader : KeepVertices {
         }
         RowCopy& run = record.runs[record.row - record.top];
         const int first = int((offset - record.rowOffset) / sizeof(Pixel)), stop = first + int(count);
-        const uint32_t* source = texels + (u >> 16);
-        if (run.source == nullptr) {
-            run = RowCopy{first, stop, source};
+        const uint32_t texel = uint32_t(texels + (u >> 16) - context.texture.texels);
+        if (run.end == 0) {
+            run = RowCopy{first, stop, texel};
             return;
         }
         // Another piece of the row: it must read the same texels for the same columns and
         // touch or overlap what the row has.
-        if (source - run.source != first - run.first || first > run.end || stop < run.first) {
+        if (int64_t(texel) - int64_t(run.texel) != first - run.first || first > run.end || stop < run.first) {
             record.failed = true;
             return;
         }
         if (first < run.first)
-            run.first = first, run.source = source;
+            run.first = first, run.texel = texel;
         run.end = std::max(run.end, stop);
     }
 };
 
 bool NearlyEqual(float a, float b) { return std::fabs(a - b) <= 0.25f; }
+
+// The places a thread draws again and again: a few backgrounds and panels.
+constexpr size_t kPlans = 8;
 
 } // namespace
 
@@ -91,26 +95,45 @@ bool MayCopyRows(const TexturedVertex* v, int count, TriangleRasterizer member, 
     return texelsEnd <= destination || destinationEnd <= texels;
 }
 
+RowCopyPlan& FindRowCopyPlan(const TexturedVertex* vertices, const Zestra::IntRect& area,
+                             const RasterTexture& texture, bool& found) {
+    thread_local std::array<RowCopyPlan, kPlans> plans;
+    thread_local uint64_t clock = 0;
+    RowCopyPlan* oldest = &plans[0];
+    for (RowCopyPlan& plan : plans) {
+        if (plan.used && plan.area == area && plan.textureWidth == texture.width &&
+            plan.textureHeight == texture.height && std::memcmp(plan.vertices, vertices, sizeof(plan.vertices)) == 0) {
+            plan.used = ++clock;
+            found = true;
+            return plan;
+        }
+        if (plan.used < oldest->used)
+            oldest = &plan;
+    }
+    RowCopyPlan& plan = *oldest;
+    std::memcpy(plan.vertices, vertices, sizeof(plan.vertices));
+    plan.area = area;
+    plan.textureWidth = texture.width;
+    plan.textureHeight = texture.height;
+    plan.copies = false;
+    plan.runs.assign(size_t(std::max(area.height, 0)), RowCopy{});
+    plan.used = ++clock;
+    found = false;
+    return plan;
+}
+
 void RecordRowCopies(const RasterVertex* vertices, uint8_t* destination, int pitch, const RasterTexture* texture,
                      const RasterColor* tint, const Zestra::IntRect& clip) {
     RasterizeTriangleWith<RecordingShader>(vertices, destination, pitch, texture, tint, clip);
 }
 
-bool ApplyRowCopies(const RowCopyRecord& record, int rows) {
-    if (record.failed)
-        return false;
-    for (int i = 0; i < rows; ++i) {
-        const RowCopy& run = record.runs[i];
-        if (run.source)
-            CopyOpaqueRow(reinterpret_cast<uint32_t*>(record.destination + size_t(record.top + i) * record.stride) +
+void ApplyRowCopies(const RowCopyPlan& plan, const RasterTexture& texture, uint8_t* destination, int pitch) {
+    const size_t stride = size_t(uint32_t(pitch) / 4) * 4;
+    for (size_t i = 0; i < plan.runs.size(); ++i) {
+        const RowCopy& run = plan.runs[i];
+        if (run.end > 0)
+            CopyOpaqueRow(reinterpret_cast<uint32_t*>(destination + size_t(plan.area.y) * stride + i * stride) +
                               run.first,
-                          run.source, size_t(run.end - run.first), record.opaqueTexels);
+                          texture.texels + run.texel, size_t(run.end - run.first));
     }
-    return true;
-}
-
-RowCopy* RowCopyScratch(int rows) {
-    thread_local std::vector<RowCopy> runs;
-    runs.assign(size_t(rows), RowCopy{});
-    return runs.data();
 }

@@ -26,8 +26,6 @@ struct Texture {
         described.texels = texels.data();
         described.width = w;
         described.height = h;
-        // Opaque flags over texels that are not: each texel gets its alpha set on the way.
-        described.opaqueTexels = alpha == 0xFF;
     }
 };
 
@@ -35,7 +33,8 @@ struct Texture {
 struct Destination {
     int width, height, pitch;
     std::vector<uint8_t> bytes;
-    Destination(int w, int h) : width(w), height(h), pitch(w * 4 + 8), bytes(size_t(pitch) * size_t(h)) {
+    Destination(int w, int h, int padding = 8)
+        : width(w), height(h), pitch(w * 4 + padding), bytes(size_t(pitch) * size_t(h)) {
         for (size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = uint8_t(i * 37 + 11);
     }
@@ -112,6 +111,24 @@ TEST(RowCopies, RandomPlacesSizesAndClipsDrawTheTrianglesPixels) {
                      range(0, whole.height + 5));
         DrawBoth(strip, t, clip, round % 3 ? kRasterFormatArgb8888 : kRasterFormatRgb888, whole, triangles);
         ASSERT_EQ(whole.bytes, triangles.bytes) << "round " << round;
+    }
+}
+
+TEST(RowCopies, APlaceDrawnAgainShowsTheTexelsAndDestinationOfTheDraw) {
+    // The same place every frame, as a background is drawn: a picture of the same size
+    // with other texels each time, into destinations that differ in their padding.
+    std::vector<Texture> pictures;
+    pictures.reserve(3);
+    for (int frame = 0; frame < 3; ++frame) {
+        Texture& t = pictures.emplace_back(5, 3, 0xFF);
+        for (uint32_t& texel : t.texels)
+            texel = 0xFF000000u | (texel * uint32_t(frame + 3) & 0xFFFFFF);
+        Destination whole(9, 7, 4 * frame), triangles(9, 7, 4 * frame);
+        DrawBoth(Upright(t, 1.5f, 0.5f, 0, 0, 5, 3), t, IntRect(0, 0, 9, 7), kRasterFormatArgb8888, whole,
+                 triangles);
+        ASSERT_EQ(whole.bytes, triangles.bytes) << "frame " << frame;
+        // Pixel 2, 1 shows texel 0, 0.
+        EXPECT_EQ(whole.bytes[size_t(whole.pitch) + 2 * 4], uint8_t(t.texels[0])) << "frame " << frame;
     }
 }
 
