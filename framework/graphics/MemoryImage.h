@@ -114,10 +114,6 @@ public:
     void DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color);
     void DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
     void DrawLineAntialiasedNormal(double x1, double y1, double x2, double y2, const Color& color);
-    // Softens keyed alpha edges along rows, then columns; rows marked in opaqueRows (a
-    // flag per pixel row) were all 255 before and hold their softened alphas already
-    // where their neighbours were all 255 too.
-    void SmoothKeyedAlpha(const std::vector<uint8_t>* opaqueRows = nullptr);
     // Whether a keyed frame of this size is softened: even sides of at least 4.
     bool SoftensKeyedAlpha() const;
 
