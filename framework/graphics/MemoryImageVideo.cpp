@@ -418,10 +418,13 @@ private:
         auto load = [&](int at) {
             return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + at)), zero);
         };
+        // A third of a sum below 766: (sum x 85) >> 8 in 16-bit lanes.
+        auto third = [&](__m128i sum) { return _mm_srli_epi16(_mm_mullo_epi16(sum, k85), 8); };
         for (; p + 9 <= pairs; p += 8) {
-            const __m128i before = load(p - 1), here = load(p), after = load(p + 1), twice = _mm_add_epi16(here, here);
-            const __m128i even = _mm_min_epi16(here, _mm_srli_epi16(_mm_mullo_epi16(_mm_add_epi16(before, twice), k85), 8));
-            const __m128i odd = _mm_min_epi16(here, _mm_srli_epi16(_mm_mullo_epi16(_mm_add_epi16(twice, after), k85), 8));
+            const __m128i before = load(p - 1), here = load(p), after = load(p + 1);
+            const __m128i twice = _mm_add_epi16(here, here);
+            const __m128i even = _mm_min_epi16(here, third(_mm_add_epi16(before, twice)));
+            const __m128i odd = _mm_min_epi16(here, third(_mm_add_epi16(twice, after)));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * p), _mm_unpacklo_epi16(even, odd));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * p + 8), _mm_unpackhi_epi16(even, odd));
         }
