@@ -48,6 +48,16 @@ void RunToADraw(GameDriver& game) {
         game.App().LoopStep(nullptr);
 }
 
+// The pixels that differ between two pictures of one size; -1 for none or two sizes.
+int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size() || a.empty())
+        return -1;
+    int differing = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        differing += a[i] != b[i];
+    return differing;
+}
+
 // The pixels of the picture the loop last presented that a full repaint of the screen
 // now paints differently.
 int DifferingPixels(GameDriver& game) {
@@ -55,13 +65,14 @@ int DifferingPixels(GameDriver& game) {
     const std::vector<uint32_t> shown = game.ShownFrame();
     game.Present(); // everything painted afresh
     const std::vector<uint32_t> whole = game.ShownFrame();
-    if (shown.size() != whole.size() || shown.empty())
-        return -1;
-    int differing = 0;
-    for (size_t i = 0; i < shown.size(); ++i)
-        differing += shown[i] != whole[i];
-    return differing;
+    return Differing(shown, whole);
 }
+
+// A moment of play, reached from the one before.
+struct Moment {
+    const char* what;
+    std::function<void(GameDriver&)> reach;
+};
 
 } // namespace
 
@@ -70,10 +81,7 @@ TEST(StillScreens, WhatTheLoopShowsIsWhatAFullRepaintShows) {
     options.paintEveryFrame = true;
     std::unique_ptr<GameDriver> game = ChapterGame(options);
     const std::vector<testing_support::Chapter1Leg>& legs = Chapter1RunLegs();
-    struct Moment {
-        const char* what;
-        std::function<void(GameDriver&)> reach;
-    } moments[] = {
+    const Moment moments[] = {
         {"the main menu fading in", [](GameDriver& g) { g.SkipLogos(); }},
         {"the main menu at rest", [](GameDriver& g) { g.OpenMainMenu(); g.RunAsProgramMs(1500); }},
         {"a menu button under the pointer", [](GameDriver& g) { g.MoveTo("MAINMENU_play"); g.RunAsProgramMs(300); }},
@@ -134,6 +142,20 @@ void ExpectFramesNoFasterThanTheDisplay(platform::WindowService* window) {
 
 TEST(StillScreens, FramesComeNoFasterThanTheDisplayShowsThem) { ExpectFramesNoFasterThanTheDisplay(nullptr); }
 
+namespace {
+
+// The game window's picture once the X server has taken the last frame.
+std::vector<uint32_t> WindowPicture() {
+    testing_support::Capture picture;
+    for (int attempt = 0; attempt < 20 && picture.pixels.empty(); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        testing_support::CaptureWindow("Vesperin 3", picture);
+    }
+    return picture.pixels;
+}
+
+} // namespace
+
 // A real window written only where frames changed shows what one shown the whole frame
 // shows: its surface keeps the rest. (Scaled parts: the presenter's own tests.)
 TEST(StillScreensOnScreen, TheWindowShowsWhatAWholePresentShows) {
@@ -145,10 +167,7 @@ TEST(StillScreensOnScreen, TheWindowShowsWhatAWholePresentShows) {
     options.window = sdl.get();
     std::unique_ptr<GameDriver> game = ChapterGame(options);
     const std::vector<testing_support::Chapter1Leg>& legs = Chapter1RunLegs();
-    struct Moment {
-        const char* what;
-        std::function<void(GameDriver&)> reach;
-    } moments[] = {
+    const Moment moments[] = {
         {"the main menu", [](GameDriver& g) { g.OpenMainMenu(); g.RunAsProgramMs(1500); }},
         {"a button under the pointer", [](GameDriver& g) { g.MoveTo("MAINMENU_play"); g.RunAsProgramMs(400); }},
         {"the first location", [&legs](GameDriver& g) { testing_support::RunSteps(g, legs[0].steps); g.RunAsProgramMs(700); }},
@@ -159,24 +178,11 @@ TEST(StillScreensOnScreen, TheWindowShowsWhatAWholePresentShows) {
         // What the window shows once the server has taken the last frame, sent where it
         // changed...
         game->App().Redraw(nullptr);
-        testing_support::Capture shown, whole;
-        for (int attempt = 0; attempt < 20 && shown.pixels.empty(); ++attempt) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            testing_support::CaptureWindow("Vesperin 3", shown);
-        }
+        const std::vector<uint32_t> shown = WindowPicture();
         // ...and once the same frame is sent to it whole.
         sdl->GetPresenter(game->App().MainWindow())->Invalidate();
         game->App().Redraw(nullptr);
-        for (int attempt = 0; attempt < 20 && whole.pixels.empty(); ++attempt) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            testing_support::CaptureWindow("Vesperin 3", whole);
-        }
-        ASSERT_FALSE(shown.pixels.empty()) << m.what;
-        ASSERT_EQ(shown.pixels.size(), whole.pixels.size()) << m.what;
-        int differing = 0;
-        for (size_t i = 0; i < shown.pixels.size(); ++i)
-            differing += shown.pixels[i] != whole.pixels[i];
-        EXPECT_EQ(differing, 0) << m.what;
+        EXPECT_EQ(Differing(shown, WindowPicture()), 0) << m.what;
     }
 }
 
