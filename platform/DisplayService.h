@@ -68,13 +68,38 @@ public:
     // cannot show it.
     virtual bool Present(const uint8_t* pixels, int pitch, int width, int height, const PixelFormat& format,
                          const ScreenRect& source, const ScreenRect& dest) = 0;
+    // The window lost what it showed (exposed, resized): the next present shows all of it.
+    virtual void Invalidate() {}
 };
 
 // Shows the source area of a picture (rows pitch bytes apart) scaled into dest by the
 // nearest pixel, in a 0xFFRRGGBB picture of width x height whose rows lie outPitch pixels
-// apart; the rest of it turns black (left alone when dest covers it all).
+// apart; the rest of it turns black (left alone when dest covers it all). With only, just
+// the pixels of that area of the output are written, each as the whole picture shows it.
 void ShowPicture(const uint8_t* pixels, int pitch, const PixelFormat& format, const ScreenRect& source,
-                 const ScreenRect& dest, uint32_t* out, int outPitch, int width, int height);
+                 const ScreenRect& dest, uint32_t* out, int outPitch, int width, int height,
+                 const ScreenRect* only = nullptr);
+
+// Remembers the picture a window was last shown, so that a present of a picture that
+// changed in a small part (a pointer, a glow) writes only that part to the window.
+class ShownPicture {
+public:
+    enum class Show { Nothing, Part, All };
+    // Compares the picture's source area with the one remembered and remembers the new one.
+    // All when nothing comparable is remembered (the first present, another size, format,
+    // areas or window size, or after Forget); Part with area set to the window area
+    // (inside dest and the window) whose pixels may differ, rounded outwards.
+    Show Compare(const uint8_t* pixels, int pitch, int width, int height, const PixelFormat& format,
+                 const ScreenRect& source, const ScreenRect& dest, int windowWidth, int windowHeight,
+                 ScreenRect& area);
+    void Forget() { kept_.clear(); }
+
+private:
+    std::vector<uint8_t> kept_; // the source area's rows, packed
+    int width_ = 0, height_ = 0, windowWidth_ = 0, windowHeight_ = 0;
+    PixelFormat format_;
+    ScreenRect source_, dest_;
+};
 
 // Keeps the last presented picture as the window would show it (nearest-pixel scaling).
 class HeadlessPresenter : public Presenter {
@@ -82,6 +107,7 @@ public:
     HeadlessPresenter(int clientWidth, int clientHeight) : width(clientWidth), height(clientHeight) {}
     bool Present(const uint8_t* pixels, int pitch, int w, int h, const PixelFormat& format, const ScreenRect& source,
                  const ScreenRect& dest) override;
+    void Invalidate() override { shown_.Forget(); }
 
     int width, height;
     bool fail = false; // tests: the next presents fail
@@ -90,6 +116,9 @@ public:
     bool keepPictures = true;
     int presents = 0;
     std::vector<uint32_t> frame; // width x height pixels 0xFFRRGGBB
+
+private:
+    ShownPicture shown_;
 };
 
 class DisplayDevice;
