@@ -58,6 +58,8 @@ bool DDImage::CreateSurface() {
     desc.caps = videoMemory ? platform::kSurfaceVideoMemory : platform::kSurfaceSystemMemory;
     desc.width = width;
     desc.height = height;
+    // The picture's bits cover the surface: it is filled below.
+    desc.filledByCaller = bits_ && PixelCount() > 0;
     platform::AutoLock hold(display->Lock());
     surface_ = TakeSpareSurface(desc);
     if (!surface_ && display->MakeSurface(desc, surface_) < 0) {
