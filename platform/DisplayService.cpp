@@ -420,7 +420,17 @@ int32_t DisplayDevice::CreateSurface(const SurfaceDesc& desc, std::shared_ptr<Di
     s->width_ = desc.width;
     s->height_ = desc.height;
     s->pitch_ = (desc.width * bytes + 3) & ~3;
-    s->pixels_.assign(size_t(s->pitch_) * size_t(desc.height), 0);
+    const size_t size = size_t(s->pitch_) * size_t(desc.height);
+    if (desc.filledByCaller) {
+        s->pixels_.resize(size);
+        // Only the rows' padding, which no pixel covers.
+        const size_t used = size_t(desc.width) * size_t(bytes);
+        if (used < size_t(s->pitch_))
+            for (int y = 0; y < desc.height; ++y)
+                std::memset(s->pixels_.data() + size_t(y) * size_t(s->pitch_) + used, 0, size_t(s->pitch_) - used);
+    } else {
+        s->pixels_.assign(size, 0);
+    }
     out = s;
     return DD_OK;
 }

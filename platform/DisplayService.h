@@ -11,11 +11,33 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 class WindowService;
+
+// Surface memory: a resize leaves new bytes as they come, for callers that write them all.
+template <class T>
+struct SurfaceAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = SurfaceAllocator<U>;
+    };
+    SurfaceAllocator() = default;
+    template <class U>
+    SurfaceAllocator(const SurfaceAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 // Result codes in DirectDraw's numbering, so that error texts name them.
 enum : int32_t {
@@ -169,7 +191,7 @@ private:
     int width_ = 0, height_ = 0, pitch_ = 0;
     uint32_t caps_ = 0;
     PixelFormat format_;
-    std::vector<uint8_t> pixels_;
+    std::vector<uint8_t, SurfaceAllocator<uint8_t>> pixels_;
     int lockCount_ = 0;
     bool lost_ = false;
     bool hasKey_ = false;
@@ -184,6 +206,9 @@ struct SurfaceDesc {
     uint32_t caps = 0;
     int width = 0, height = 0; // off-screen surfaces
     int backBuffers = 0;       // a primary flip chain
+    // The caller writes every pixel of an off-screen surface before anything reads it, so
+    // its pixels are not cleared first (new surfaces are otherwise all zero).
+    bool filledByCaller = false;
 };
 
 // The display object of one window.

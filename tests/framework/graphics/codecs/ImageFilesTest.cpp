@@ -81,14 +81,81 @@ TEST(ImageFiles, LoadImageByName) {
             WriteImage(dir, f.name, f.width, f.pixel);
         Zestra::InitGroupFileSystem(dir.Path());
         auto image = ImageLib::LoadImageByName(c.load, c.withAlpha);
+        // The size read from the headers is the loaded picture's.
+        int width = 0, height = 0;
+        EXPECT_EQ(ImageLib::ReadImageSizeByName(c.load, c.withAlpha, width, height), c.width != 0) << c.what;
         if (!c.width) {
             EXPECT_FALSE(image) << c.what;
             continue;
         }
         ASSERT_TRUE(image) << c.what;
+        EXPECT_EQ(width, image->width) << c.what;
+        EXPECT_EQ(height, image->height) << c.what;
+        ASSERT_TRUE(image) << c.what;
         EXPECT_EQ(image->width, c.width) << c.what;
         if (c.pixel) {
             EXPECT_EQ(image->pixels[0], c.pixel) << c.what;
+        }
+    }
+    Zestra::ReleaseGroupFileSystem();
+}
+
+// Damaged files: the size is read where the picture loads, and refused where it does not.
+TEST(ImageFiles, ASizeIsReadOnlyWhereThePictureLoads) {
+    testing_support::TempDir dir;
+    std::vector<uint32_t> pixels(size_t(40) * 30);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u);
+    ASSERT_TRUE(ImageLib::SavePngImage(dir.Path() + "sound.png", *MakePicture(40, 30, pixels)));
+    const std::string png = dir.Read("sound.png");
+    const std::string jpeg = EncodeJpeg(pixels, 40, 30, false, false);
+    const std::string progressive = EncodeJpeg(pixels, 40, 30, false, true);
+    const std::string tga = Tga(40, 30, 32, 0x28, 0, pixels);
+    std::string badChecksum = png;
+    badChecksum[badChecksum.size() - 20] ^= 0x40; // inside the last data chunk
+    std::string badAncillary = png;
+    const size_t ancillary = badAncillary.find("sBIT");
+    ASSERT_NE(ancillary, std::string::npos);
+    badAncillary[ancillary + 4] ^= 1; // its value: a warning, the chunk dropped
+    std::string huge = png;
+    huge[16] = 0x7F; // a width of about two thousand million
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* name;
+        bool loads;
+    } cases[] = {
+        {"png", png, "a.png", true},
+        {"png cut in its data", png.substr(0, png.size() / 2), "a.png", false},
+        {"png without its end chunk", png.substr(0, png.size() - 12), "a.png", false},
+        {"png with a wrong data checksum", badChecksum, "a.png", false},
+        {"png with a damaged ancillary chunk", badAncillary, "a.png", true},
+        {"png claiming a huge width", huge, "a.png", false},
+        {"png signature alone", png.substr(0, 8), "a.png", false},
+        {"garbage png", "not a picture at all", "a.png", false},
+        {"empty png", "", "a.png", false},
+        {"jpeg", jpeg, "a.jpg", true},
+        {"jpeg cut short: grey to its end", jpeg.substr(0, jpeg.size() / 2), "a.jpg", true},
+        {"progressive jpeg", progressive, "a.jpg", true},
+        {"progressive jpeg cut short", progressive.substr(0, progressive.size() / 2), "a.jpg", false},
+        {"jpeg header cut", jpeg.substr(0, 40), "a.jpg", false},
+        {"garbage jpeg", std::string(300, 'x'), "a.jpg", false},
+        {"tga", tga, "a.tga", true},
+        {"tga cut short", tga.substr(0, tga.size() - 4), "a.tga", false},
+        {"tga of another depth", Tga(40, 30, 24, 0x28, 0, pixels), "a.tga", false},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir files;
+        files.Write(c.name, c.bytes);
+        Zestra::InitGroupFileSystem(files.Path());
+        auto image = ImageLib::LoadImageByName("a", true);
+        int width = 0, height = 0;
+        const bool sized = ImageLib::ReadImageSizeByName("a", true, width, height);
+        EXPECT_EQ(bool(image), c.loads) << c.what;
+        EXPECT_EQ(sized, c.loads) << c.what;
+        if (image && sized) {
+            EXPECT_EQ(width, image->width) << c.what;
+            EXPECT_EQ(height, image->height) << c.what;
         }
     }
     Zestra::ReleaseGroupFileSystem();
