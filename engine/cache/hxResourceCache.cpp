@@ -67,7 +67,10 @@ hxResourceCache::hxResourceCache(hxResourceCacheOptions options)
         folder_ = platform::CurrentFolder();
     if (!watcher_)
         watcher_ = platform::CreateFolderWatcher();
-    watching_ = watcher_->Start(folder_, [this](const std::string& name) { OnFileChanged(name); });
+    // A folder declared unchanging (a test program's generated data) has nothing to watch.
+    const std::string unchanging = Zestra::UnchangingFolderInUse();
+    if (unchanging.empty() || platform::ToNativePath(unchanging) != folder_)
+        watching_ = watcher_->Start(folder_, [this](const std::string& name) { OnFileChanged(name); });
     videoOpener_ = [](const std::string& path) -> std::unique_ptr<hxVideoSource> { return OpenVideoClip(path); };
 }
 

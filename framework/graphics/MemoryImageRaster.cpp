@@ -16,7 +16,7 @@ void RasterizeTriangleStrip(const TexturedVertex* vertices, int count, const Zes
     if (count < 3)
         return;
     if (texture) {
-        described.texels = texture->GetBits();
+        described.texels = texture->ReadBits();
         described.width = texture->GetWidth();
         described.height = texture->GetHeight();
     }

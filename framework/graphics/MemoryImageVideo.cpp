@@ -206,14 +206,13 @@ bool MemoryImage::PrepareFrameBits(int w, int h) {
     FreePalette();
     if (w <= 0 || h <= 0 || size_t(w) * size_t(h) > kMaxPixels)
         return false;
-    if (w != width || h != height || !bits_) {
+    if (w != width || h != height || !bits_ || bits_.Shared()) {
         bits_.reset();
         width = w;
         height = h;
-        AllocateBits();
         // Pixels a frame does not convert (an odd last column, a keyed frame of odd
         // width) start transparent black rather than undefined.
-        std::memset(bits_.get(), 0, PixelCount() * 4);
+        std::memset(AllocateBits(), 0, PixelCount() * 4);
     }
     return true;
 }

@@ -169,7 +169,7 @@ namespace {
 
 // Pictures decoded from a data folder that does not change while the process runs (a test
 // program's generated data), kept by name up to a budget: every game a test program
-// starts decodes the same start pictures again. A load gets its own copy.
+// starts decodes the same start pictures again. Readers share them read-only.
 struct KeptPictures {
     static constexpr size_t kBudgetBytes = size_t(64) << 20;
     std::mutex lock;
@@ -194,23 +194,7 @@ std::string KeyOf(const std::string& name, bool withAlpha) {
     return Zestra::StringToUpper(name) + (withAlpha ? "|A" : "|") + std::to_string(AlphaImageColor);
 }
 
-} // namespace
-
-std::unique_ptr<Image> LoadImageByName(const std::string& name, bool withAlpha) {
-    const std::string folder = Zestra::UnchangingFolderInUse();
-    KeptPictures& kept = ThePictures();
-    const std::string key = folder.empty() ? std::string() : KeyOf(name, withAlpha);
-    if (!folder.empty()) {
-        std::lock_guard<std::mutex> guard(kept.lock);
-        if (kept.folder != folder) {
-            kept.folder = folder;
-            kept.pictures.clear();
-            kept.bytes = 0;
-        }
-        auto found = kept.pictures.find(key);
-        if (found != kept.pictures.end())
-            return CopyOf(*found->second);
-    }
+std::unique_ptr<Image> DecodeImageByName(const std::string& name, bool withAlpha) {
     std::unique_ptr<Image> found;
     {
         // The formats and the alpha image are tried in turn: only a name none of them
@@ -218,18 +202,55 @@ std::unique_ptr<Image> LoadImageByName(const std::string& name, bool withAlpha) 
         Zestra::QuietLookups quiet;
         found = FindImageByName(name, withAlpha);
     }
-    if (!found) {
+    if (!found)
         Zestra::ReportMissing(Zestra::MissingKind::kFile, name);
-        return found;
-    }
-    const size_t bytes = found->PixelCount() * sizeof(uint32_t);
-    if (!folder.empty()) {
-        std::lock_guard<std::mutex> guard(kept.lock);
-        if (kept.folder == folder && kept.bytes + bytes <= KeptPictures::kBudgetBytes &&
-            kept.pictures.emplace(key, CopyOf(*found)).second)
-            kept.bytes += bytes;
-    }
     return found;
+}
+
+} // namespace
+
+const Image* LoadedImage::get() const { return kept ? kept.get() : own.get(); }
+
+LoadedImage LoadImageForReading(const std::string& name, bool withAlpha) {
+    LoadedImage loaded;
+    const std::string folder = Zestra::UnchangingFolderInUse();
+    if (folder.empty()) {
+        loaded.own = DecodeImageByName(name, withAlpha);
+        return loaded;
+    }
+    KeptPictures& kept = ThePictures();
+    const std::string key = KeyOf(name, withAlpha);
+    {
+        std::lock_guard<std::mutex> guard(kept.lock);
+        if (kept.folder != folder) {
+            kept.folder = folder;
+            kept.pictures.clear();
+            kept.bytes = 0;
+        }
+        auto found = kept.pictures.find(key);
+        if (found != kept.pictures.end()) {
+            loaded.kept = found->second;
+            return loaded;
+        }
+    }
+    loaded.own = DecodeImageByName(name, withAlpha);
+    if (!loaded.own)
+        return loaded;
+    const size_t bytes = loaded.own->PixelCount() * sizeof(uint32_t);
+    std::lock_guard<std::mutex> guard(kept.lock);
+    if (kept.folder == folder && kept.bytes + bytes <= KeptPictures::kBudgetBytes) {
+        auto placed = kept.pictures.emplace(key, std::shared_ptr<const Image>(std::move(loaded.own)));
+        if (placed.second)
+            kept.bytes += bytes;
+        loaded.kept = placed.first->second;
+        loaded.own.reset();
+    }
+    return loaded;
+}
+
+std::unique_ptr<Image> LoadImageByName(const std::string& name, bool withAlpha) {
+    LoadedImage loaded = LoadImageForReading(name, withAlpha);
+    return loaded.kept ? CopyOf(*loaded.kept) : std::move(loaded.own);
 }
 
 bool ReadImageSizeByName(const std::string& name, bool withAlpha, int& width, int& height) {

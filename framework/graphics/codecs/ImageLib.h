@@ -42,6 +42,18 @@ std::unique_ptr<Image> LoadImageByName(const std::string& name, bool withAlpha);
 // are damaged gets its size here though it would not load.
 bool ReadImageSizeByName(const std::string& name, bool withAlpha, int& width, int& height);
 
+// A picture as LoadImageByName finds it, for a reader that leaves its pixels as they are:
+// while the data folder is declared unchanging, the picture kept for the whole process,
+// shared read-only with every other load of it (kept); otherwise one of the caller's own.
+struct LoadedImage {
+    std::shared_ptr<const Image> kept;
+    std::unique_ptr<Image> own;
+    // Null when the picture is missing.
+    const Image* get() const;
+    explicit operator bool() const { return get() != nullptr; }
+};
+LoadedImage LoadImageForReading(const std::string& name, bool withAlpha);
+
 std::unique_ptr<Image> LoadTgaImage(const std::string& fileName);
 std::unique_ptr<Image> LoadJpegImage(const std::string& fileName);
 std::unique_ptr<Image> LoadPngImage(const std::string& fileName);

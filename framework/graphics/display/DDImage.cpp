@@ -344,17 +344,17 @@ void DDImage::Create(int w, int h) {
 
 uint32_t* DDImage::GetBits() {
     if (bits_)
-        return bits_.get();
+        return OwnBits();
     if (!surface_ || noCpuAccess || !display || PixelCount() == 0)
         return MemoryImage::GetBits();
     if (!LockSurface())
         return MemoryImage::GetBits(); // the surface cannot be read: the memory forms serve
-    AllocateBits();
+    uint32_t* const bits = AllocateBits();
     const NativeDisplay& d = *display;
     const int rs = d.redShift, gs = d.greenShift, bs = d.blueShift;
     const int rb = (8 - d.redBits) & 31, gb = (8 - d.greenBits) & 31, bb = (8 - d.blueBits) & 31;
     for (int y = 0; y < height; ++y) {
-        uint32_t* out = bits_.get() + size_t(y) * size_t(width);
+        uint32_t* out = bits + size_t(y) * size_t(width);
         const uint8_t* row = lockBits + size_t(y) * size_t(lockPitch);
         for (int x = 0; x < width; ++x) {
             uint32_t v = lockFormat.bitsPerPixel == 16 ? reinterpret_cast<const uint16_t*>(row)[x]
@@ -364,7 +364,7 @@ uint32_t* DDImage::GetBits() {
         }
     }
     UnlockSurface();
-    return bits_.get();
+    return bits;
 }
 
 } // namespace Zestra

@@ -103,6 +103,32 @@ TEST(StillScreens, WhatTheLoopShowsIsWhatAFullRepaintShows) {
     }
 }
 
+// The data a test program keeps for all its games (pictures shared between them) shows
+// the same frames as data each game reads for itself, also to a game after one that
+// played on the same pictures.
+TEST(StillScreens, KeptDataShowsWhatDataReadAnewShows) {
+    const std::vector<testing_support::Chapter1Leg>& legs = Chapter1RunLegs();
+    auto framesOf = [&legs](bool keep) {
+        GameDriver::Options options;
+        options.keepReadData = keep;
+        std::unique_ptr<GameDriver> game = ChapterGame(options);
+        std::vector<std::vector<uint32_t>> frames;
+        game->OpenMainMenu();
+        game->Present();
+        frames.push_back(game->ShownFrame());
+        for (int leg = 0; leg < 2; ++leg) {
+            testing_support::RunSteps(*game, legs[size_t(leg)].steps);
+            game->Present();
+            frames.push_back(game->ShownFrame());
+        }
+        return frames;
+    };
+    const std::vector<std::vector<uint32_t>> own = framesOf(false);
+    ASSERT_FALSE(own.back().empty());
+    EXPECT_TRUE(framesOf(true) == own);
+    EXPECT_TRUE(framesOf(true) == own);
+}
+
 namespace {
 
 // Full screen, where nothing but the loop paces the presents: the display's refresh of

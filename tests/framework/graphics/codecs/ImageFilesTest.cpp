@@ -10,6 +10,7 @@
 #include "tests/framework/graphics/ImageFixtures.h"
 #include "tests/support/TestSupport.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace image_fixtures;
@@ -229,5 +230,58 @@ TEST(ImageFiles, PicturesOfAnUnchangingFolderAreDecodedOnce) {
         EXPECT_EQ(second->pixels[1], second->pixels[0]);
     }
     Zestra::SetUnchangingDataFolder(std::string());
+    Zestra::ReleaseGroupFileSystem();
+}
+
+// The images of every game in a process share the kept picture's pixels; an image that
+// changes its pixels in any way works on a copy of its own, and the other images and
+// every later load still show the picture as decoded. Without a folder declared
+// unchanging each image has pixels of its own.
+TEST(ImageFiles, KeptPicturesAreSharedUntilAnImageChangesThem) {
+    testing_support::TempDir dir;
+    const std::vector<uint32_t> picture = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0};
+    dir.Write("bg.png", "");
+    ASSERT_TRUE(ImageLib::SavePngImage(dir.Path() + "bg.png", *MakePicture(2, 2, picture)));
+    const std::vector<uint32_t> other = {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000};
+    const uint8_t luma[4] = {16, 16, 16, 16}, chroma[1] = {128};
+    Zestra::MemoryImage brush;
+    brush.SetBits(other.data(), 2, 2, true);
+    const struct {
+        const char* change;
+        std::function<void(Zestra::MemoryImage&)> make;
+    } changes[] = {
+        {"filled", [](Zestra::MemoryImage& m) { m.FillRect({0, 0, 1, 1}, Zestra::Color(1, 2, 3), 0); }},
+        {"drawn onto", [&](Zestra::MemoryImage& m) { m.DrawImage(&brush, 1, 1, {0, 0, 1, 1}, Zestra::Color(255, 255, 255), 0); }},
+        {"written", [](Zestra::MemoryImage& m) { m.GetBits()[3] = 0; }},
+        {"cleared", [](Zestra::MemoryImage& m) { m.Clear(); }},
+        {"given pixels of its size", [&](Zestra::MemoryImage& m) { m.SetBits(other.data(), 2, 2, true); }},
+        {"a video frame of its size", [&](Zestra::MemoryImage& m) { m.SetBitsFromYUV420(2, 2, luma, 2, chroma, 1, chroma, 1); }},
+    };
+    auto pixelsOf = [](const Zestra::MemoryImage& image) {
+        return std::vector<uint32_t>(image.PeekBits(), image.PeekBits() + 4);
+    };
+    Zestra::SetUnchangingDataFolder(dir.Path());
+    Zestra::InitGroupFileSystem(dir.Path());
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        Zestra::ImageRegistry oneGame, otherGame;
+        std::unique_ptr<Zestra::MemoryImage> changed(oneGame.LoadImageFile("bg", true));
+        std::unique_ptr<Zestra::MemoryImage> kept(otherGame.LoadImageFile("bg", true));
+        ASSERT_TRUE(changed && kept);
+        EXPECT_EQ(changed->PeekBits(), kept->PeekBits()); // one copy of the pixels
+        c.make(*changed);
+        ASSERT_NE(changed->PeekBits(), nullptr);
+        EXPECT_NE(pixelsOf(*changed), picture);
+        EXPECT_EQ(pixelsOf(*kept), picture);
+        std::unique_ptr<Zestra::MemoryImage> later(otherGame.LoadImageFile("bg", true));
+        EXPECT_EQ(pixelsOf(*later), picture);
+    }
+    Zestra::SetUnchangingDataFolder(std::string());
+    Zestra::InitGroupFileSystem(dir.Path());
+    Zestra::ImageRegistry registry;
+    std::unique_ptr<Zestra::MemoryImage> one(registry.LoadImageFile("bg", true)), two(registry.LoadImageFile("bg", true));
+    ASSERT_TRUE(one && two);
+    EXPECT_NE(one->PeekBits(), two->PeekBits());
+    EXPECT_EQ(pixelsOf(*two), picture);
     Zestra::ReleaseGroupFileSystem();
 }
