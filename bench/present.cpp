@@ -38,24 +38,32 @@ struct Window {
         device->CreateSurface({platform::kSurfacePrimary, 0, 0, 0}, primary);
         device->CreateSurface({platform::kSurfaceOffscreen | platform::kSurfaceSystemMemory, kWidth, kHeight, 0},
                               frame);
-        if (!frame)
+        device->CreateSurface({platform::kSurfaceOffscreen | platform::kSurfaceSystemMemory, kWidth, kHeight, 0},
+                              other);
+        if (!frame || !other)
             return;
         uint8_t* bits8;
-        frame->Lock(&bits8, &pitch);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < pitch; ++x)
-                bits8[size_t(y) * size_t(pitch) + size_t(x)] = uint8_t(x * 7 + y * 3);
-        pixels.assign(bits8, bits8 + size_t(pitch) * kHeight);
-        frame->Unlock();
+        for (int k = 0; k < 2; ++k) {
+            platform::DisplaySurface& surface = k == 0 ? *frame : *other;
+            surface.Lock(&bits8, &pitch);
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < pitch; ++x)
+                    bits8[size_t(y) * size_t(pitch) + size_t(x)] = uint8_t(x * 7 + y * 3 + k * 101);
+            if (k == 0)
+                pixels.assign(bits8, bits8 + size_t(pitch) * kHeight);
+            surface.Unlock();
+        }
     }
-    bool Present() {
+    // The presenter sends the window only what changed: alternating two frames that differ
+    // everywhere makes every timed present a whole one.
+    bool Present(bool second = false) {
         const platform::ScreenRect all{0, 0, kWidth, kHeight};
-        return primary->Blt(&all, frame.get(), &all, platform::kBltWait) == platform::DD_OK;
+        return primary->Blt(&all, second ? other.get() : frame.get(), &all, platform::kBltWait) == platform::DD_OK;
     }
     std::unique_ptr<platform::WindowService> service;
     platform::WindowHandle handle = 0;
     std::unique_ptr<platform::DisplayDevice> device;
-    std::shared_ptr<platform::DisplaySurface> primary, frame;
+    std::shared_ptr<platform::DisplaySurface> primary, frame, other;
     std::vector<uint8_t> pixels; // the frame's bytes
     int pitch = 0;
 };
@@ -71,8 +79,9 @@ void BM_Present(benchmark::State& state) {
         state.SkipWithError("no window");
         return;
     }
+    bool second = false;
     for (auto _ : state)
-        if (!w.Present()) {
+        if (!w.Present(second = !second)) {
             state.SkipWithError("present failed");
             return;
         }

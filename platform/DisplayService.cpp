@@ -229,9 +229,14 @@ ShownPicture::Show ShownPicture::Compare(const uint8_t* pixels, int pitch, int w
     }
     const size_t rowBytes = size_t(sw) * bytes;
     const uint8_t* first = pixels + size_t(source.top) * size_t(pitch) + size_t(source.left) * bytes;
-    const bool comparable = !kept_.empty() && width == width_ && height == height_ && format == format_ &&
-                            SameRect(source, source_) && SameRect(dest, dest_) && windowWidth == windowWidth_ &&
-                            windowHeight == windowHeight_;
+    bool comparable = !kept_.empty() && width == width_ && height == height_ && format == format_ &&
+                      SameRect(source, source_) && SameRect(dest, dest_) && windowWidth == windowWidth_ &&
+                      windowHeight == windowHeight_;
+    if (comparable && unexamined_ > 0) {
+        if (--unexamined_ > 0)
+            return Show::All;
+        comparable = false; // the run's last: remembered again below
+    }
     if (!comparable) {
         kept_.resize(rowBytes * size_t(sh));
         for (int y = 0; y < sh; ++y)
@@ -255,8 +260,14 @@ ShownPicture::Show ShownPicture::Compare(const uint8_t* pixels, int pitch, int w
         top = std::min(top, y);
         bottom = y + 1;
     }
-    if (top >= bottom)
+    if (top >= bottom) {
+        wholeChanges_ = 0;
         return Show::Nothing;
+    }
+    const bool most = size_t(bottom - top) * 4 >= size_t(sh) * 3 && (right - left) * 4 >= size_t(sw) * 3;
+    wholeChanges_ = most ? wholeChanges_ + 1 : 0;
+    if (wholeChanges_ >= 2)
+        unexamined_ = kWholeRun;
     ShownSpan(int(left), int(right), sw, dest.Width(), area.left, area.right);
     ShownSpan(top, bottom, sh, dest.Height(), area.top, area.bottom);
     area.left = std::max(area.left + dest.left, std::max(dest.left, 0));

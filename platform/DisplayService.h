@@ -110,14 +110,24 @@ public:
     // Compares the picture's source area with the one remembered and remembers the new one.
     // All when nothing comparable is remembered (the first present, another size, format,
     // areas or window size, or after Forget); Part with area set to the window area
-    // (inside dest and the window) whose pixels may differ, rounded outwards.
+    // (inside dest and the window) whose pixels may differ, rounded outwards. While whole
+    // pictures keep changing (a video, a fade, a scroll) comparing and remembering them
+    // costs more than it saves: after two such presents the next ones are All unexamined,
+    // and every kWholeRun-th is remembered again to see whether the changes have calmed.
     Show Compare(const uint8_t* pixels, int pitch, int width, int height, const PixelFormat& format,
                  const ScreenRect& source, const ScreenRect& dest, int windowWidth, int windowHeight,
                  ScreenRect& area);
-    void Forget() { kept_.clear(); }
+    void Forget() {
+        kept_.clear();
+        unexamined_ = 0;
+    }
+
+    static constexpr int kWholeRun = 32;
 
 private:
     std::vector<uint8_t> kept_; // the source area's rows, packed
+    int wholeChanges_ = 0;      // presents in a row that changed most of the picture
+    int unexamined_ = 0;        // presents still to show whole without comparing
     int width_ = 0, height_ = 0, windowWidth_ = 0, windowHeight_ = 0;
     PixelFormat format_;
     ScreenRect source_, dest_;

@@ -105,3 +105,28 @@ TEST(Presenting, AnUnchangedPictureLeavesTheWindowAloneUntilItLosesWhatItShowed)
     ASSERT_TRUE(Show(whole, picture, moved));
     EXPECT_EQ(Differing(window.frame, whole.frame), 0);
 }
+
+TEST(Presenting, APictureChangingWhollyIsShownWholeUntilItCalms) {
+    const Layout l{"scaled", PixelFormat::Rgb32(), 32, 24, {0, 0, 32, 24}, {0, 0, 40, 30}, 40, 30};
+    Picture a(l.format, l.width, l.height), b(l.format, l.width, l.height);
+    a.Fill(0, 0, 32, 24, 0x00102030);
+    b.Fill(0, 0, 32, 24, 0x00A0B0C0);
+    HeadlessPresenter window(l.windowWidth, l.windowHeight);
+    // A video's frames: every present shows its whole picture, compared or not.
+    for (int n = 0; n < 3 * ShownPicture::kWholeRun; ++n) {
+        Picture& p = n % 2 ? b : a;
+        if (n % 7 == 0)
+            p.Fill(n % 32, 0, 1, 24, uint32_t(n) * 0x010203u);
+        std::fill(window.frame.begin(), window.frame.end(), 0xFFFFFFFFu);
+        ASSERT_TRUE(Show(window, p, l));
+        HeadlessPresenter whole(l.windowWidth, l.windowHeight);
+        ASSERT_TRUE(Show(whole, p, l));
+        ASSERT_EQ(Differing(window.frame, whole.frame), 0) << "present " << n;
+    }
+    // Once it is still, presents go back to leaving the window alone.
+    for (int n = 0; n <= ShownPicture::kWholeRun; ++n)
+        ASSERT_TRUE(Show(window, b, l));
+    std::fill(window.frame.begin(), window.frame.end(), 0xFFFFFFFFu);
+    ASSERT_TRUE(Show(window, b, l));
+    EXPECT_EQ(Differing(window.frame, std::vector<uint32_t>(window.frame.size(), 0xFFFFFFFFu)), 0);
+}
