@@ -7,6 +7,12 @@
 //   exit to the next scene's fade-in over, the processor time of that stretch (the fades'
 //   own timed length costs only its updates), median and worst against the goal of 100 ms.
 // Times are the process's user + system time, which a busy machine does not inflate.
+//
+// With VESPERIN_FRAME_HASHES=file, every frame presented during the changes is hashed into
+// one line a change: runs of two builds that must show the same thing compare line by line.
+//
+// To profile the scene changes alone: perf record -D -1 --control=fifo:ctl,ack with
+// VESPERIN_PERF_CTL=ctl and VESPERIN_PERF_ACK=ack set; sampling runs only inside the changes.
 #include "engine/anim/AnimationContainer.h"
 #include "engine/anim/hxAnimationRegistry.h"
 #include "game/app/GameApp.h"
@@ -18,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 #include <vector>
 
@@ -34,6 +41,45 @@ double CpuMs() {
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// perf's control fifos, when the environment names them.
+class PerfControl {
+public:
+    PerfControl() {
+        const char* control = std::getenv("VESPERIN_PERF_CTL");
+        const char* ack = std::getenv("VESPERIN_PERF_ACK");
+        if (control && ack) {
+            control_ = std::fopen(control, "w");
+            ack_ = std::fopen(ack, "r");
+        }
+    }
+    ~PerfControl() {
+        if (control_)
+            std::fclose(control_);
+        if (ack_)
+            std::fclose(ack_);
+    }
+    void Send(const char* command) {
+        if (!control_ || !ack_)
+            return;
+        std::fprintf(control_, "%s\n", command);
+        std::fflush(control_);
+        char reply[16];
+        if (!std::fgets(reply, sizeof reply, ack_)) {
+            std::fclose(ack_);
+            ack_ = nullptr;
+        }
+    }
+
+private:
+    std::FILE* control_ = nullptr;
+    std::FILE* ack_ = nullptr;
+};
+
+PerfControl& Perf() {
+    static PerfControl perf;
+    return perf;
 }
 
 bool FadeInPlaying() {
@@ -96,17 +142,60 @@ struct Change {
     double setUp; // the longest update of it: the next scene made
 };
 
+// The frames shown during each change, hashed (FNV-1a), when the environment names a file.
+class FrameHashes {
+public:
+    FrameHashes() {
+        if (const char* path = std::getenv("VESPERIN_FRAME_HASHES"))
+            file_ = std::fopen(path, "w");
+    }
+    ~FrameHashes() {
+        if (file_)
+            std::fclose(file_);
+    }
+    bool On() const { return file_ != nullptr; }
+    void Add(const std::vector<uint32_t>& frame) {
+        for (uint32_t pixel : frame)
+            hash_ = (hash_ ^ pixel) * 0x100000001B3ull;
+        ++frames_;
+    }
+    void EndChange(int from, int to) {
+        if (file_)
+            std::fprintf(file_, "%d -> %d: %d frames, %016llx\n", from, to, frames_, (unsigned long long)hash_);
+        hash_ = 0xCBF29CE484222325ull;
+        frames_ = 0;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    uint64_t hash_ = 0xCBF29CE484222325ull;
+    int frames_ = 0;
+};
+
+FrameHashes& Hashes() {
+    static FrameHashes hashes;
+    return hashes;
+}
+
 // The press, then update by update to the next scene and through its fade-in.
 Change PlayExit(GameDriver& game, const DriverStep& press, int to) {
     Change change{game.State(), to, 0, 0};
+    Perf().Send("enable");
     const double start = CpuMs();
     testing_support::RunSteps(game, {press});
     for (int n = 0; n < 3000 && game.Running() && (game.State() != to || FadeInPlaying()); ++n) {
         const double before = CpuMs();
         game.RunFrames(1);
         change.setUp = std::max(change.setUp, CpuMs() - before);
+        if (Hashes().On()) {
+            const double hashing = CpuMs();
+            Hashes().Add(game.ShownFrame());
+            change.work -= CpuMs() - hashing; // not the game's work
+        }
     }
-    change.work = CpuMs() - start;
+    change.work += CpuMs() - start;
+    Perf().Send("disable");
+    Hashes().EndChange(change.from, change.to);
     return change;
 }
 

@@ -113,18 +113,23 @@ void ConvertRow(const uint8_t* row, const PixelFormat& f, uint32_t* out, int n) 
 } // namespace
 
 void ShowPicture(const uint8_t* pixels, int pitch, const PixelFormat& format, const ScreenRect& source,
-                 const ScreenRect& dest, uint32_t* out, int outPitch, int width, int height) {
+                 const ScreenRect& dest, uint32_t* out, int outPitch, int width, int height, const ScreenRect* only) {
     const int dw = dest.Width(), dh = dest.Height(), sw = source.Width(), sh = source.Height();
     // A picture covering the whole window overwrites every pixel: no clearing first.
-    if (dest.left > 0 || dest.top > 0 || dest.right < width || dest.bottom < height || dw <= 0 || dh <= 0 ||
-        sw <= 0 || sh <= 0)
+    if (!only && (dest.left > 0 || dest.top > 0 || dest.right < width || dest.bottom < height || dw <= 0 || dh <= 0 ||
+                  sw <= 0 || sh <= 0))
         for (int y = 0; y < height; ++y)
             std::fill(out + size_t(y) * size_t(outPitch), out + size_t(y) * size_t(outPitch) + size_t(width),
                       0xFF000000u);
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
         return;
     const int bytes = format.bitsPerPixel / 8;
-    const int x0 = std::max(dest.left, 0), x1 = std::min(dest.right, width);
+    int x0 = std::max(dest.left, 0), x1 = std::min(dest.right, width);
+    int y0 = std::max(dest.top, 0), y1 = std::min(dest.bottom, height);
+    if (only) {
+        x0 = std::max(x0, only->left), x1 = std::min(x1, only->right);
+        y0 = std::max(y0, only->top), y1 = std::min(y1, only->bottom);
+    }
     if (x1 <= x0)
         return;
     // Scaled: the source column of every shown column, and one converted source row.
@@ -137,7 +142,7 @@ void ShowPicture(const uint8_t* pixels, int pitch, const PixelFormat& format, co
         converted.resize(size_t(sw));
     }
     int convertedRow = -1;
-    for (int y = std::max(dest.top, 0); y < std::min(dest.bottom, height); ++y) {
+    for (int y = y0; y < y1; ++y) {
         const int sy = source.top + int(int64_t(y - dest.top) * sh / dh);
         const uint8_t* row = pixels + size_t(sy) * size_t(pitch) + size_t(source.left * bytes);
         uint32_t* o = out + size_t(y) * size_t(outPitch);
@@ -154,7 +159,7 @@ void ShowPicture(const uint8_t* pixels, int pitch, const PixelFormat& format, co
     }
 }
 
-bool HeadlessPresenter::Present(const uint8_t* pixels, int pitch, int, int, const PixelFormat& format,
+bool HeadlessPresenter::Present(const uint8_t* pixels, int pitch, int w, int h, const PixelFormat& format,
                                 const ScreenRect& source, const ScreenRect& dest) {
     if (fail)
         return false;
@@ -162,10 +167,103 @@ bool HeadlessPresenter::Present(const uint8_t* pixels, int pitch, int, int, cons
     if (!keepPictures)
         return true;
     const size_t size = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
-    if (frame.size() != size)
+    if (frame.size() != size) {
         frame.assign(size, 0xFF000000u);
-    ShowPicture(pixels, pitch, format, source, dest, frame.data(), width, width, height);
+        shown_.Forget();
+    }
+    ScreenRect area;
+    switch (shown_.Compare(pixels, pitch, w, h, format, source, dest, width, height, area)) {
+    case ShownPicture::Show::Nothing: break;
+    case ShownPicture::Show::Part: ShowPicture(pixels, pitch, format, source, dest, frame.data(), width, width, height, &area); break;
+    case ShownPicture::Show::All: ShowPicture(pixels, pitch, format, source, dest, frame.data(), width, width, height); break;
+    }
     return true;
+}
+
+namespace {
+
+bool SameRect(const ScreenRect& a, const ScreenRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The first and one past the last byte where two rows of n bytes differ, eight at a time.
+void DifferingSpan(const uint8_t* a, const uint8_t* b, size_t n, size_t& first, size_t& end) {
+    first = 0;
+    for (uint64_t u, v; first + 8 <= n; first += 8) {
+        std::memcpy(&u, a + first, 8);
+        std::memcpy(&v, b + first, 8);
+        if (u != v)
+            break;
+    }
+    while (first < n && a[first] == b[first])
+        ++first;
+    end = n;
+    for (uint64_t u, v; end >= first + 8; end -= 8) {
+        std::memcpy(&u, a + end - 8, 8);
+        std::memcpy(&v, b + end - 8, 8);
+        if (u != v)
+            break;
+    }
+    while (end > first && a[end - 1] == b[end - 1])
+        --end;
+}
+
+// The output span showing source span [from, to) of a size scaled onto length: every
+// output pixel whose nearest source pixel lies in it, and perhaps one more at each end.
+void ShownSpan(int from, int to, int size, int length, int& outFrom, int& outTo) {
+    outFrom = int(int64_t(from) * length / size);
+    outTo = int((int64_t(to) * length + size - 1) / size);
+}
+
+} // namespace
+
+ShownPicture::Show ShownPicture::Compare(const uint8_t* pixels, int pitch, int width, int height,
+                                         const PixelFormat& format, const ScreenRect& source,
+                                         const ScreenRect& dest, int windowWidth, int windowHeight,
+                                         ScreenRect& area) {
+    const int sw = source.Width(), sh = source.Height();
+    const size_t bytes = size_t(format.bitsPerPixel / 8);
+    if (sw <= 0 || sh <= 0 || bytes == 0 || !InsideSurface(source, width, height)) {
+        kept_.clear();
+        return Show::All;
+    }
+    const size_t rowBytes = size_t(sw) * bytes;
+    const uint8_t* first = pixels + size_t(source.top) * size_t(pitch) + size_t(source.left) * bytes;
+    const bool comparable = !kept_.empty() && width == width_ && height == height_ && format == format_ &&
+                            SameRect(source, source_) && SameRect(dest, dest_) && windowWidth == windowWidth_ &&
+                            windowHeight == windowHeight_;
+    if (!comparable) {
+        kept_.resize(rowBytes * size_t(sh));
+        for (int y = 0; y < sh; ++y)
+            std::memcpy(kept_.data() + size_t(y) * rowBytes, first + size_t(y) * size_t(pitch), rowBytes);
+        width_ = width, height_ = height, format_ = format, source_ = source, dest_ = dest;
+        windowWidth_ = windowWidth, windowHeight_ = windowHeight;
+        return Show::All;
+    }
+    size_t left = rowBytes, right = 0;
+    int top = sh, bottom = 0;
+    for (int y = 0; y < sh; ++y) {
+        const uint8_t* row = first + size_t(y) * size_t(pitch);
+        uint8_t* keptRow = kept_.data() + size_t(y) * rowBytes;
+        if (std::memcmp(row, keptRow, rowBytes) == 0)
+            continue;
+        size_t from = 0, to = 0;
+        DifferingSpan(row, keptRow, rowBytes, from, to);
+        std::memcpy(keptRow + from, row + from, to - from);
+        left = std::min(left, from / bytes);
+        right = std::max(right, (to + bytes - 1) / bytes);
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    if (top >= bottom)
+        return Show::Nothing;
+    ShownSpan(int(left), int(right), sw, dest.Width(), area.left, area.right);
+    ShownSpan(top, bottom, sh, dest.Height(), area.top, area.bottom);
+    area.left = std::max(area.left + dest.left, std::max(dest.left, 0));
+    area.right = std::min(area.right + dest.left, std::min(dest.right, windowWidth));
+    area.top = std::max(area.top + dest.top, std::max(dest.top, 0));
+    area.bottom = std::min(area.bottom + dest.top, std::min(dest.bottom, windowHeight));
+    return area.left < area.right && area.top < area.bottom ? Show::Part : Show::Nothing;
 }
 
 int32_t DisplaySurface::Lock(uint8_t** bits, int* pitch) {
@@ -322,7 +420,17 @@ int32_t DisplayDevice::CreateSurface(const SurfaceDesc& desc, std::shared_ptr<Di
     s->width_ = desc.width;
     s->height_ = desc.height;
     s->pitch_ = (desc.width * bytes + 3) & ~3;
-    s->pixels_.assign(size_t(s->pitch_) * size_t(desc.height), 0);
+    const size_t size = size_t(s->pitch_) * size_t(desc.height);
+    if (desc.filledByCaller) {
+        s->pixels_.resize(size);
+        // Only the rows' padding, which no pixel covers.
+        const size_t used = size_t(desc.width) * size_t(bytes);
+        if (used < size_t(s->pitch_))
+            for (int y = 0; y < desc.height; ++y)
+                std::memset(s->pixels_.data() + size_t(y) * size_t(s->pitch_) + used, 0, size_t(s->pitch_) - used);
+    } else {
+        s->pixels_.assign(size, 0);
+    }
     out = s;
     return DD_OK;
 }

@@ -11,11 +11,33 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 class WindowService;
+
+// Surface memory: a resize leaves new bytes as they come, for callers that write them all.
+template <class T>
+struct SurfaceAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = SurfaceAllocator<U>;
+    };
+    SurfaceAllocator() = default;
+    template <class U>
+    SurfaceAllocator(const SurfaceAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 // Result codes in DirectDraw's numbering, so that error texts name them.
 enum : int32_t {
@@ -68,13 +90,38 @@ public:
     // cannot show it.
     virtual bool Present(const uint8_t* pixels, int pitch, int width, int height, const PixelFormat& format,
                          const ScreenRect& source, const ScreenRect& dest) = 0;
+    // The window lost what it showed (exposed, resized): the next present shows all of it.
+    virtual void Invalidate() {}
 };
 
 // Shows the source area of a picture (rows pitch bytes apart) scaled into dest by the
 // nearest pixel, in a 0xFFRRGGBB picture of width x height whose rows lie outPitch pixels
-// apart; the rest of it turns black (left alone when dest covers it all).
+// apart; the rest of it turns black (left alone when dest covers it all). With only, just
+// the pixels of that area of the output are written, each as the whole picture shows it.
 void ShowPicture(const uint8_t* pixels, int pitch, const PixelFormat& format, const ScreenRect& source,
-                 const ScreenRect& dest, uint32_t* out, int outPitch, int width, int height);
+                 const ScreenRect& dest, uint32_t* out, int outPitch, int width, int height,
+                 const ScreenRect* only = nullptr);
+
+// Remembers the picture a window was last shown, so that a present of a picture that
+// changed in a small part (a pointer, a glow) writes only that part to the window.
+class ShownPicture {
+public:
+    enum class Show { Nothing, Part, All };
+    // Compares the picture's source area with the one remembered and remembers the new one.
+    // All when nothing comparable is remembered (the first present, another size, format,
+    // areas or window size, or after Forget); Part with area set to the window area
+    // (inside dest and the window) whose pixels may differ, rounded outwards.
+    Show Compare(const uint8_t* pixels, int pitch, int width, int height, const PixelFormat& format,
+                 const ScreenRect& source, const ScreenRect& dest, int windowWidth, int windowHeight,
+                 ScreenRect& area);
+    void Forget() { kept_.clear(); }
+
+private:
+    std::vector<uint8_t> kept_; // the source area's rows, packed
+    int width_ = 0, height_ = 0, windowWidth_ = 0, windowHeight_ = 0;
+    PixelFormat format_;
+    ScreenRect source_, dest_;
+};
 
 // Keeps the last presented picture as the window would show it (nearest-pixel scaling).
 class HeadlessPresenter : public Presenter {
@@ -82,6 +129,7 @@ public:
     HeadlessPresenter(int clientWidth, int clientHeight) : width(clientWidth), height(clientHeight) {}
     bool Present(const uint8_t* pixels, int pitch, int w, int h, const PixelFormat& format, const ScreenRect& source,
                  const ScreenRect& dest) override;
+    void Invalidate() override { shown_.Forget(); }
 
     int width, height;
     bool fail = false; // tests: the next presents fail
@@ -90,6 +138,9 @@ public:
     bool keepPictures = true;
     int presents = 0;
     std::vector<uint32_t> frame; // width x height pixels 0xFFRRGGBB
+
+private:
+    ShownPicture shown_;
 };
 
 class DisplayDevice;
@@ -140,7 +191,7 @@ private:
     int width_ = 0, height_ = 0, pitch_ = 0;
     uint32_t caps_ = 0;
     PixelFormat format_;
-    std::vector<uint8_t> pixels_;
+    std::vector<uint8_t, SurfaceAllocator<uint8_t>> pixels_;
     int lockCount_ = 0;
     bool lost_ = false;
     bool hasKey_ = false;
@@ -155,6 +206,9 @@ struct SurfaceDesc {
     uint32_t caps = 0;
     int width = 0, height = 0; // off-screen surfaces
     int backBuffers = 0;       // a primary flip chain
+    // The caller writes every pixel of an off-screen surface before anything reads it, so
+    // its pixels are not cleared first (new surfaces are otherwise all zero).
+    bool filledByCaller = false;
 };
 
 // The display object of one window.

@@ -39,9 +39,11 @@ public:
         if (!chosen_)
             Choose();
         if (!renderer_)
-            return PresentToSurface(pixels, pitch, format, source, dest);
+            return PresentToSurface(pixels, pitch, width, height, format, source, dest);
         return PresentWithRenderer(pixels, pitch, width, height, format, source, dest);
     }
+
+    void Invalidate() override { shown_.Forget(); }
 
 private:
     // A renderer only where it draws in hardware, or where SDL's setting names one other
@@ -88,16 +90,37 @@ private:
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
 
-    bool PresentToSurface(const uint8_t* pixels, int pitch, const PixelFormat& format, const ScreenRect& source,
-                          const ScreenRect& dest) {
+    // Only the part of the window where the picture changed is written and sent to the
+    // window system; the window's surface keeps the rest from the last present.
+    bool PresentToSurface(const uint8_t* pixels, int pitch, int width, int height, const PixelFormat& format,
+                          const ScreenRect& source, const ScreenRect& dest) {
         // Asked every time: a resized window gets a new surface.
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
-        if (!surface || !Writable(surface) || SDL_LockSurface(surface) != 0)
+        if (!surface || !Writable(surface))
             return false;
+        if (surface != surface_) {
+            surface_ = surface;
+            shown_.Forget();
+        }
+        ScreenRect area;
+        const ShownPicture::Show show =
+            shown_.Compare(pixels, pitch, width, height, format, source, dest, surface->w, surface->h, area);
+        if (show == ShownPicture::Show::Nothing)
+            return true;
+        if (SDL_LockSurface(surface) != 0) {
+            shown_.Forget();
+            return false;
+        }
+        const bool part = show == ShownPicture::Show::Part;
         ShowPicture(pixels, pitch, format, source, dest, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4,
-                    surface->w, surface->h);
+                    surface->w, surface->h, part ? &area : nullptr);
         SDL_UnlockSurface(surface);
-        return SDL_UpdateWindowSurface(window_) == 0;
+        const SDL_Rect changed{area.left, area.top, area.Width(), area.Height()};
+        const bool ok = part ? SDL_UpdateWindowSurfaceRects(window_, &changed, 1) == 0
+                             : SDL_UpdateWindowSurface(window_) == 0;
+        if (!ok)
+            shown_.Forget();
+        return ok;
     }
 
     bool PresentWithRenderer(const uint8_t* pixels, int pitch, int width, int height, const PixelFormat& format,
@@ -140,6 +163,8 @@ private:
     }
 
     SDL_Window* window_;
+    SDL_Surface* surface_ = nullptr; // the window surface the remembered picture is in
+    ShownPicture shown_;
     bool chosen_ = false;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

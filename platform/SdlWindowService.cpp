@@ -236,6 +236,13 @@ protected:
         std::vector<WindowMessage> messages;
         while (SDL_PollEvent(&e)) {
             messages.clear();
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+                // The window shows garbage or nothing until it is shown the whole picture.
+                auto presenter = presenters_.find(HandleOf(e));
+                if (presenter != presenters_.end() && presenter->second)
+                    presenter->second->Invalidate();
+            }
             translator_.Translate(e, HandleOf(e), messages);
             for (const WindowMessage& m : messages) {
                 if (m.message >= WM_MOUSEMOVE && m.message <= WM_MBUTTONDBLCLK)

@@ -6,6 +6,7 @@
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/HitMask.h"
 #include "framework/graphics/codecs/ImageDecodeLimits.h"
+#include "framework/graphics/codecs/ImageLib.h"
 #include "framework/graphics/ImageHost.h"
 #include "framework/graphics/ImageRegistry.h"
 #include "framework/graphics/MemoryImage.h"
@@ -14,6 +15,7 @@
 #include "platform/Folders.h"
 #include "platform/FolderWatcher.h"
 
+#include <strings.h>
 #include <vector>
 
 hxResourceCache* g_pHxResourceCache = nullptr;
@@ -30,10 +32,6 @@ std::string UpperName(std::string name) {
     for (char& c : name)
         c = c == '/' ? '\\' : UpperAscii(c);
     return name;
-}
-
-bool IsVideoName(const std::string& key) {
-    return key.size() > 4 && key.compare(key.size() - 4, 4, ".ogg") == 0;
 }
 
 Zestra::MemoryImage* LoadImageFile(Zestra::EngineHost* host, const std::string& name) {
@@ -69,7 +67,10 @@ hxResourceCache::hxResourceCache(hxResourceCacheOptions options)
         folder_ = platform::CurrentFolder();
     if (!watcher_)
         watcher_ = platform::CreateFolderWatcher();
-    watching_ = watcher_->Start(folder_, [this](const std::string& name) { OnFileChanged(name); });
+    // A folder declared unchanging (a test program's generated data) has nothing to watch.
+    const std::string unchanging = Zestra::UnchangingFolderInUse();
+    if (unchanging.empty() || platform::ToNativePath(unchanging) != folder_)
+        watching_ = watcher_->Start(folder_, [this](const std::string& name) { OnFileChanged(name); });
     videoOpener_ = [](const std::string& path) -> std::unique_ptr<hxVideoSource> { return OpenVideoClip(path); };
 }
 
@@ -114,6 +115,7 @@ void hxResourceCache::ReloadChanged() {
             Zestra::RegisterNewFile(name);
     }
     images_.ForEach([&](const std::string& key, hxCachedImage& entry) { ReloadEntry(key, entry, changed); });
+    sizes_ = NameTable<PictureSize>();
 }
 
 void hxResourceCache::ReloadEntry(const std::string& key, hxCachedImage& entry, const std::set<std::string>& changed) {
@@ -141,6 +143,10 @@ void hxResourceCache::ReloadEntry(const std::string& key, hxCachedImage& entry, 
     }
     if (Zestra::MemoryImage* image = LoadImageFile(host_, key))
         entry.image.reset(image);
+}
+
+bool hxResourceCache::IsVideoName(std::string_view name) {
+    return name.size() > 4 && strncasecmp(name.data() + name.size() - 4, ".ogg", 4) == 0;
 }
 
 void hxResourceCache::SetKey(std::string_view name) {
@@ -207,6 +213,43 @@ std::shared_ptr<Zestra::MemoryImage> hxResourceCache::GetImage(std::string_view 
     if (!stored)
         Zestra::ReportMissing(Zestra::MissingKind::kImage, std::string(name));
     return stored ? stored->image : nullptr;
+}
+
+bool hxResourceCache::GetImageSize(std::string_view name, int frame, int& width, int& height) {
+    if (name.empty())
+        return false;
+    const Zestra::MemoryImage* image = nullptr;
+    std::shared_ptr<Zestra::MemoryImage> video;
+    if (hxCachedImage* entry = Lookup(name)) {
+        if (entry->video && frame >= 0)
+            RefreshVideo(*entry, frame, nullptr);
+        image = entry->image.get();
+    } else if (IsVideoName(key_)) {
+        video = GetImage(name, frame, nullptr);
+        image = video.get();
+    } else if (const PictureSize* size = sizes_.Find(key_)) {
+        width = size->width;
+        height = size->height;
+        return true;
+    } else {
+        std::string cacheKey = key_;
+        bool found;
+        {
+            Zestra::QuietLookups quiet;
+            found = ImageLib::ReadImageSizeByName(std::string(name), true, width, height);
+        }
+        if (!found) {
+            Zestra::ReportMissing(Zestra::MissingKind::kImage, std::string(name));
+            return false;
+        }
+        sizes_.Insert(cacheKey, std::make_unique<PictureSize>(PictureSize{width, height}));
+        return true;
+    }
+    if (!image)
+        return false;
+    width = image->width;
+    height = image->height;
+    return true;
 }
 
 std::shared_ptr<Zestra::HitMask> hxResourceCache::GetHitMask(std::string_view name) {

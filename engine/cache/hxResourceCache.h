@@ -83,6 +83,12 @@ public:
     // matter for video textures (names ending in ".ogg"). A hit allocates nothing.
     std::shared_ptr<Zestra::MemoryImage> GetImage(std::string_view name, int frame = -1,
                                                   const hxChromaKey* key = nullptr);
+    // The size GetImage's picture has or would have, without decoding a still picture
+    // that is not loaded yet (its file's header is read); false where GetImage would give
+    // null. A video texture is loaded as GetImage loads it.
+    bool GetImageSize(std::string_view name, int frame, int& width, int& height);
+    // Whether the name is a video texture's (".ogg", any case).
+    static bool IsVideoName(std::string_view name);
     // The hit mask of the same entry, loading on a miss (no video textures).
     std::shared_ptr<Zestra::HitMask> GetHitMask(std::string_view name);
     // The font of a descriptor file, by the exact name; made once, never unloaded.
@@ -131,6 +137,11 @@ private:
     void SeekVideo(hxCachedImage& entry, int frame, const hxChromaKey* key);
 
     NameTable<hxCachedImage> images_;
+    struct PictureSize {
+        int width, height;
+    };
+    // Sizes of pictures asked for before they were loaded, by key; forgotten when files change.
+    NameTable<PictureSize> sizes_;
     std::map<std::string, std::shared_ptr<Zestra::ImageFont>, std::less<>> fonts_;
     std::string key_; // the look-up buffer: its capacity is kept, so a hit allocates nothing
 

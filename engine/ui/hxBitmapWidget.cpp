@@ -176,10 +176,10 @@ std::shared_ptr<Zestra::MemoryImage> hxBitmapWidget::FetchImage(bool hoverPictur
 void hxBitmapWidget::UpdateSizeFromImage(int setFlags) {
     if (!g_pHxResourceCache)
         return;
-    auto picture = g_pHxResourceCache->GetImage(ImageName(image), int(frameIndex), nullptr);
-    if (!picture || !(setFlags & hxSetDependents))
+    // Only the size is needed: the picture is decoded when it is first drawn.
+    int iw = 0, ih = 0;
+    if (!g_pHxResourceCache->GetImageSize(ImageName(image), int(frameIndex), iw, ih) || !(setFlags & hxSetDependents))
         return;
-    int iw = picture->width, ih = picture->height;
     int w, h;
     if (framesCount >= 1) {
         w = iw / framesCount;
@@ -201,7 +201,8 @@ void hxBitmapWidget::UpdateSizeFromImage(int setFlags) {
 }
 
 void hxBitmapWidget::Refresh() {
-    if (!g_pHxResourceCache)
+    // A still picture waits for its first paint to be decoded.
+    if (!g_pHxResourceCache || !hxResourceCache::IsVideoName(ImageName(image)))
         return;
     // A video image reaches the requested frame only after its seeks complete.
     for (int i = 0; i < 64; ++i) {

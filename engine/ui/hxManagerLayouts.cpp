@@ -29,12 +29,15 @@ const uint32_t kMaxLayoutBytes = 64u << 20;
 
 hxLayoutsClearedHook g_layoutsCleared = nullptr;
 
-bool ReadLayout(const std::string& file, TiXmlDocument& doc) {
-    std::string text;
+bool ReadLayoutText(const std::string& file, std::string& text) {
     if (!Zestra::ReadDataFile(file, text, kMaxLayoutBytes)) {
         Zestra::WarningPrintf("LoadLayout(%s): cannot read the file\n", file.c_str());
         return false;
     }
+    return true;
+}
+
+bool ParseLayoutText(const std::string& file, std::string text, TiXmlDocument& doc) {
     if (!Zestra::XmlNestingWithin(text, Zestra::kMaxXmlNesting)) {
         Zestra::WarningPrintf("LoadLayout(%s): elements nest deeper than %d\n", file.c_str(), Zestra::kMaxXmlNesting);
         return false;
@@ -46,35 +49,57 @@ bool ReadLayout(const std::string& file, TiXmlDocument& doc) {
     return true;
 }
 
-// Layouts parsed from a data folder that does not change while the process runs (a test
-// program's generated data), kept by name: panels load theirs at every scene entry.
+// Layouts parsed from the data folder, kept by name with their text: panels load theirs at
+// every scene entry. A file is read at every load and parsed again only when its text
+// differs from what was parsed (an editor's save, a change on disk). A folder declared
+// unchanging (a test program's generated data) is not even read again.
 struct KeptLayouts {
+    static constexpr size_t kBudgetBytes = size_t(16) << 20; // of layout text
+    struct Parsed {
+        std::string text;
+        std::shared_ptr<const TiXmlDocument> doc;
+    };
     std::mutex lock;
     std::string folder;
-    std::map<std::string, std::shared_ptr<const TiXmlDocument>> documents;
+    size_t bytes = 0;
+    std::map<std::string, Parsed> documents;
 };
 
 std::shared_ptr<const TiXmlDocument> ParseLayout(const std::string& file) {
     static KeptLayouts kept;
-    const std::string folder = Zestra::UnchangingFolderInUse();
+    const std::string unchanging = Zestra::UnchangingFolderInUse();
+    const std::string folder = unchanging.empty() ? Zestra::GetGroupBaseFolder() : unchanging;
     const std::string key = Zestra::StringToUpper(file);
-    if (!folder.empty()) {
+    std::string text;
+    if (unchanging.empty() && !ReadLayoutText(file, text))
+        return nullptr;
+    {
         std::lock_guard<std::mutex> guard(kept.lock);
         if (kept.folder != folder) {
             kept.folder = folder;
             kept.documents.clear();
+            kept.bytes = 0;
         }
         auto found = kept.documents.find(key);
-        if (found != kept.documents.end())
-            return found->second;
+        if (found != kept.documents.end() && (!unchanging.empty() || found->second.text == text))
+            return found->second.doc;
     }
-    auto doc = std::make_shared<TiXmlDocument>();
-    if (!ReadLayout(file, *doc))
+    if (!unchanging.empty() && !ReadLayoutText(file, text))
         return nullptr;
-    if (!folder.empty()) {
-        std::lock_guard<std::mutex> guard(kept.lock);
-        if (kept.folder == folder)
-            kept.documents.emplace(key, doc);
+    auto doc = std::make_shared<TiXmlDocument>();
+    if (!ParseLayoutText(file, text, *doc))
+        return nullptr;
+    std::lock_guard<std::mutex> guard(kept.lock);
+    if (kept.folder != folder)
+        return doc;
+    auto found = kept.documents.find(key);
+    if (found != kept.documents.end()) {
+        kept.bytes -= found->second.text.size();
+        kept.documents.erase(found);
+    }
+    if (kept.bytes + text.size() <= KeptLayouts::kBudgetBytes) {
+        kept.bytes += text.size();
+        kept.documents.emplace(key, KeptLayouts::Parsed{std::move(text), doc});
     }
     return doc;
 }

@@ -5,9 +5,10 @@
 #endif
 
 // Each kernel is built for the baseline processor, for AVX2 and for AVX-512, and the
-// loader picks one; the loops are simple enough for the compiler to vectorise.
+// loader picks one by the processor's features (a clone named by a processor model is
+// taken by that model alone); the loops are simple enough for the compiler to vectorise.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define BLIT_CLONES __attribute__((target_clones("arch=skylake-avx512", "avx2", "default")))
+#define BLIT_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define BLIT_CLONES
 #endif

@@ -97,7 +97,7 @@ void WithSource(MemoryImage* source, Draw draw) {
     if (source->IsPalettized())
         draw(PaletteSource{source->GetIndices(), source->GetColorTable(), source->GetWidth()});
     else
-        draw(BitsSource{source->GetBits(), source->GetWidth()});
+        draw(BitsSource{source->ReadBits(), source->GetWidth()});
 }
 
 } // namespace Compositing

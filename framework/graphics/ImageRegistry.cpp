@@ -157,26 +157,42 @@ void ImageRegistry::ReleaseShared(SharedImage* record) {
         needsPurge_ = true;
 }
 
+namespace {
+
+// The decoded pixels become the image's: taken over, or shared with the picture kept for
+// the process.
+void GivePixels(MemoryImage& image, ImageLib::LoadedImage& file, bool commit) {
+    if (file.kept) {
+        const ImageLib::Image& kept = *file.kept;
+        image.ShareBits(std::shared_ptr<const uint32_t>(file.kept, kept.pixels.get()), kept.width, kept.height,
+                        commit);
+    } else {
+        image.TakeBits(std::move(file.own->pixels), file.own->width, file.own->height, commit);
+    }
+}
+
+} // namespace
+
 MemoryImage* ImageRegistry::LoadImageFile(const std::string& path, bool commit) {
-    std::unique_ptr<ImageLib::Image> file = ImageLib::LoadImageByName(path, true);
+    ImageLib::LoadedImage file = ImageLib::LoadImageForReading(path, true);
     if (!file)
         return nullptr;
     MemoryImage* image = ImageHost::CreateSurfaceImage(app_);
     image->filePath = path;
-    image->TakeBits(std::move(file->pixels), file->width, file->height, commit);
+    GivePixels(*image, file, commit);
     return image;
 }
 
 void ImageRegistry::CreateImageWithMask(const std::string& path, MemoryImage*& image,
                                         std::unique_ptr<HitMask>& mask) {
     image = nullptr;
-    std::unique_ptr<ImageLib::Image> file = ImageLib::LoadImageByName(path, true);
+    ImageLib::LoadedImage file = ImageLib::LoadImageForReading(path, true);
     if (!file)
         return;
     image = ImageHost::CreateSurfaceImage(app_);
     image->filePath = path;
-    mask = HitMask::CreateFromImage(*file);
-    image->TakeBits(std::move(file->pixels), file->width, file->height, true);
+    mask = HitMask::CreateFromImage(*file.get());
+    GivePixels(*image, file, true);
 }
 
 MemoryImage* ImageRegistry::CopyImageRegion(const IntRect& rect, Image* image) {

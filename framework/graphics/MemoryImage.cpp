@@ -70,6 +70,25 @@ struct ChannelFormat {
 
 } // namespace
 
+PixelBuffer& PixelBuffer::operator=(std::unique_ptr<uint32_t[]> owned) {
+    shared_.reset();
+    owned_ = std::move(owned);
+    data_ = owned_.get();
+    return *this;
+}
+
+void PixelBuffer::Share(std::shared_ptr<const uint32_t> pixels) {
+    owned_.reset();
+    shared_ = std::move(pixels);
+    data_ = shared_.get();
+}
+
+uint32_t* PixelBuffer::Own(size_t count) {
+    if (shared_)
+        *this = CopyArray(shared_.get(), count);
+    return owned_.get();
+}
+
 bool BuildColorTable(const uint32_t* pixels, uint8_t* indices, int width, int height, uint32_t* table) {
     size_t n = width > 0 && height > 0 ? size_t(width) * size_t(height) : 0;
     if (n == 0)
@@ -163,12 +182,14 @@ size_t MemoryImage::PixelCount() const {
     return width > 0 && height > 0 ? size_t(width) * size_t(height) : 0;
 }
 
-void MemoryImage::AllocateBits() {
+uint32_t* MemoryImage::AllocateBits() {
     size_t n = PixelCount();
     if (n > kMaxPixels)
         throw std::bad_alloc();
-    bits_.reset(new uint32_t[n + 1]);
-    bits_[n] = kGuard;
+    std::unique_ptr<uint32_t[]> fresh(new uint32_t[n + 1]);
+    fresh[n] = kGuard;
+    bits_ = std::move(fresh);
+    return OwnBits();
 }
 
 void MemoryImage::FreePalette() {
@@ -178,10 +199,9 @@ void MemoryImage::FreePalette() {
 
 uint32_t* MemoryImage::GetBits() {
     if (bits_)
-        return bits_.get();
-    AllocateBits();
+        return OwnBits();
+    uint32_t* out = AllocateBits();
     size_t n = PixelCount();
-    uint32_t* out = bits_.get();
     if (colorTable_) {
         const uint32_t* table = colorTable_.get();
         const uint8_t* idx = indices_.get();
@@ -209,7 +229,7 @@ uint32_t* MemoryImage::GetBits() {
     } else if (!(texture && ImageHost::ReadTextureBits(app, this))) {
         std::memset(out, 0, n * sizeof(uint32_t));
     }
-    return bits_.get();
+    return out;
 }
 
 const uint32_t* MemoryImage::GetNativeAlphaData(NativeDisplay* display) {
@@ -224,7 +244,7 @@ const uint32_t* MemoryImage::GetNativeAlphaData(NativeDisplay* display) {
         source = colorTable_.get();
         n = 256;
     } else {
-        source = GetBits();
+        source = ReadBits();
         n = PixelCount();
     }
     std::unique_ptr<uint32_t[]> out(new uint32_t[n ? n : 1]);
@@ -272,7 +292,7 @@ const uint8_t* MemoryImage::GetRLAlphaData() {
             RunLengthRow(out.get() + size_t(y) * size_t(w), w, [&](int x) { return AlphaClass(table[row[x]]); });
         }
     } else {
-        const uint32_t* source = nativeAlpha_ ? nativeAlpha_.get() : GetBits();
+        const uint32_t* source = nativeAlpha_ ? nativeAlpha_.get() : ReadBits();
         for (int y = 0; y < h; ++y) {
             const uint32_t* row = source + size_t(y) * size_t(w);
             RunLengthRow(out.get() + size_t(y) * size_t(w), w, [&](int x) { return AlphaClass(row[x]); });
@@ -285,7 +305,7 @@ const uint8_t* MemoryImage::GetRLAlphaData() {
 const uint32_t* MemoryImage::AdditiveTerms() {
     if (additiveTerms_)
         return additiveTerms_.get();
-    const uint32_t* bits = GetBits();
+    const uint32_t* bits = ReadBits();
     const size_t n = PixelCount();
     additiveTerms_.reset(new uint32_t[n ? n : 1]);
     uint32_t* out = additiveTerms_.get();
@@ -401,16 +421,17 @@ void MemoryImage::SetBits(const uint32_t* argb, int w, int h, bool commit) {
     if (argb == bits_.get())
         return;
     FreePalette();
-    if (w != width || h != height || !bits_) {
+    if (w != width || h != height || !bits_ || bits_.Shared()) {
         bits_.reset();
         width = w;
         height = h;
         AllocateBits();
     }
     size_t n = PixelCount();
+    uint32_t* bits = OwnBits();
     if (n)
-        std::memcpy(bits_.get(), argb, n * sizeof(uint32_t));
-    bits_[n] = kGuard;
+        std::memcpy(bits, argb, n * sizeof(uint32_t));
+    bits[n] = kGuard;
     MarkBitsChanged();
     if (commit)
         RecomputeAlphaFlags();
@@ -423,8 +444,20 @@ void MemoryImage::TakeBits(std::unique_ptr<uint32_t[]> argb, int w, int h, bool 
     const size_t n = PixelCount();
     if (n > kMaxPixels)
         throw std::bad_alloc();
+    argb[n] = kGuard;
     bits_ = std::move(argb);
-    bits_[n] = kGuard;
+    MarkBitsChanged();
+    if (commit)
+        RecomputeAlphaFlags();
+}
+
+void MemoryImage::ShareBits(std::shared_ptr<const uint32_t> argb, int w, int h, bool commit) {
+    FreePalette();
+    width = w;
+    height = h;
+    if (PixelCount() > kMaxPixels)
+        throw std::bad_alloc();
+    bits_.Share(std::move(argb));
     MarkBitsChanged();
     if (commit)
         RecomputeAlphaFlags();
@@ -458,7 +491,7 @@ bool MemoryImage::Palettize() {
     RecomputeAlphaFlags();
     if (colorTable_)
         return true;
-    const uint32_t* pixels = GetBits();
+    const uint32_t* pixels = ReadBits();
     if (PixelCount() == 0)
         return false;
     indices_.reset(new uint8_t[PixelCount()]);

@@ -28,6 +28,30 @@ bool BuildColorTable(const uint32_t* pixels, uint8_t* indices, int width, int he
 
 struct StretchCache;
 
+// An image's pixel buffer: its own, or read-only pixels it shares with other images (a
+// decoded picture kept for the whole process). Writing goes through Own, which gives a
+// shared buffer up for a copy of its own first.
+class PixelBuffer {
+public:
+    const uint32_t* get() const { return data_; }
+    explicit operator bool() const { return data_ != nullptr; }
+    bool Shared() const { return shared_ != nullptr; }
+    void reset() {
+        owned_.reset();
+        shared_.reset();
+        data_ = nullptr;
+    }
+    PixelBuffer& operator=(std::unique_ptr<uint32_t[]> owned);
+    void Share(std::shared_ptr<const uint32_t> pixels);
+    // The writable buffer of count words (copied out of a shared one).
+    uint32_t* Own(size_t count);
+
+private:
+    std::unique_ptr<uint32_t[]> owned_;
+    std::shared_ptr<const uint32_t> shared_;
+    const uint32_t* data_ = nullptr;
+};
+
 class MemoryImage : public Image {
 public:
     // Bound to the global application, or to the given one, and registered with it.
@@ -84,6 +108,9 @@ public:
     // The same with the buffer itself, which must hold width x height + 1 words (a decoded
     // picture's: ImageLib::Image::Allocate leaves the spare word).
     void TakeBits(std::unique_ptr<uint32_t[]> argb, int width, int height, bool commit);
+    // The same with read-only pixels shared with whoever else holds them (width x height
+    // + 1 words): the image copies them before it changes them.
+    void ShareBits(std::shared_ptr<const uint32_t> argb, int width, int height, bool commit);
     // Opaque pixels from a 4:2:0 video frame (one U and one V sample per 2 x 2 pixels).
     virtual void SetBitsFromYUV420(int width, int height, const uint8_t* yPlane, int yPitch, const uint8_t* uPlane,
                                    int uPitch, const uint8_t* vPlane, int vPitch);
@@ -92,8 +119,11 @@ public:
                                         const uint8_t* uPlane, int uPitch, const uint8_t* vPlane, int vPitch,
                                         const hxChromaKey* key);
     virtual void Create(int width, int height);
-    // The pixels, width x height words followed by a guard word; rebuilt when absent.
+    // The pixels, width x height words followed by a guard word, to write into; rebuilt
+    // when absent, copied first when shared.
     virtual uint32_t* GetBits();
+    // The pixels to read: shared ones stay shared.
+    const uint32_t* ReadBits() { return bits_ ? bits_.get() : GetBits(); }
     virtual void SetForcedMode(bool hasTrans, bool hasAlpha);
     virtual void SetVolatile(bool isVolatile);
     virtual bool Palettize();
@@ -114,10 +144,6 @@ public:
     void DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color);
     void DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
     void DrawLineAntialiasedNormal(double x1, double y1, double x2, double y2, const Color& color);
-    // Softens keyed alpha edges along rows, then columns; rows marked in opaqueRows (a
-    // flag per pixel row) were all 255 before and hold their softened alphas already
-    // where their neighbours were all 255 too.
-    void SmoothKeyedAlpha(const std::vector<uint8_t>* opaqueRows = nullptr);
     // Whether a keyed frame of this size is softened: even sides of at least 4.
     bool SoftensKeyedAlpha() const;
 
@@ -158,14 +184,16 @@ protected:
     // other line.
     bool AxisLineAsFill(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
     // A bits buffer of width x height + 1 words with its guard word written.
-    void AllocateBits();
+    uint32_t* AllocateBits();
+    // The bits to write into, which exist: copied first when shared.
+    uint32_t* OwnBits() { return bits_.Own(PixelCount() + 1); }
     void FreePalette();
     // Bits of the frame's size for a video frame; false for a size that cannot be held.
     bool PrepareFrameBits(int width, int height);
     // Larger pictures are refused as allocation failures rather than attempted.
     static constexpr size_t kMaxPixels = size_t(1) << 28;
 
-    std::unique_ptr<uint32_t[]> bits_;
+    PixelBuffer bits_;
     std::unique_ptr<uint32_t[]> colorTable_;
     std::unique_ptr<uint8_t[]> indices_;
     std::unique_ptr<uint32_t[]> nativeAlpha_;

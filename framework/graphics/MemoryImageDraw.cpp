@@ -210,7 +210,7 @@ void BlitNormalRows(uint32_t* bits, int width, int x, int y, const IntRect& s, c
 // The source's bits; an image drawn onto itself reads from a copy, so that no pixel is
 // read after it was written.
 BitsSource PlainSource(MemoryImage* source, const uint32_t* destinationBits, std::vector<uint32_t>& copy) {
-    const uint32_t* bits = source->GetBits();
+    const uint32_t* bits = source->ReadBits();
     if (bits == destinationBits) {
         copy.assign(bits, bits + source->PixelCount());
         bits = copy.data();

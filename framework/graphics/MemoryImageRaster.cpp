@@ -12,13 +12,11 @@ void RasterizeTriangleStrip(const TexturedVertex* vertices, int count, const Zes
         texture->RecomputeAlphaFlags();
         described.hasAlpha = texture->HasAlpha;
         described.hasTrans = texture->HasTrans;
-        // Flags that were set by hand may say less than the pixels do.
-        described.opaqueTexels = !texture->forced && !texture->HasAlpha && !texture->HasTrans;
     }
     if (count < 3)
         return;
     if (texture) {
-        described.texels = texture->GetBits();
+        described.texels = texture->ReadBits();
         described.width = texture->GetWidth();
         described.height = texture->GetHeight();
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -49,17 +50,18 @@ struct ChromaRow {
     // A pair that the key removes: transparent black.
     void SetClear(int pair) { Set(pair, 255, 0, 0, 0), red[size_t(pair)] = green[size_t(pair)] = blue[size_t(pair)] = -256; }
 
-    uint32_t Pixel(int pair, int luma) const {
+    uint32_t Pixel(int pair, int luma, uint32_t a) const {
         const size_t i = size_t(pair);
         const int y = std::max(luma - loss[i], 0);
         auto channel = [y](int offset) { return uint32_t(std::clamp(y + offset, 0, 255)); };
-        return uint32_t(alpha[i]) << 24 | channel(red[i]) << 16 | channel(green[i]) << 8 | channel(blue[i]);
+        return a << 24 | channel(red[i]) << 16 | channel(green[i]) << 8 | channel(blue[i]);
     }
 
-    // Pixels 2 x pair and 2 x pair + 1 of a row, for every pair.
-    void Convert(const uint8_t* ys, uint32_t* d) const {
+    // Pixels 2 x pair and 2 x pair + 1 of a row, for every pair; their alphas are the
+    // pair's, or pixelAlphas[x] for pixel x when given.
+    void Convert(const uint8_t* ys, uint32_t* d, const uint8_t* pixelAlphas = nullptr) const {
         const int pairs = int(loss.size());
-        int pair = ConvertWide(ys, d);
+        int pair = ConvertWide(ys, d, pixelAlphas);
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
         for (; pair + 8 <= pairs; pair += 8) {
@@ -73,7 +75,8 @@ struct ChromaRow {
             };
             const __m128i r = channel(red), g = channel(green), b = channel(blue);
             const __m128i a8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&alpha[size_t(pair)]));
-            const __m128i a = _mm_unpacklo_epi8(a8, a8);
+            const __m128i a = pixelAlphas ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixelAlphas + 2 * pair))
+                                          : _mm_unpacklo_epi8(a8, a8);
             const __m128i bgLow = _mm_unpacklo_epi8(b, g), bgHigh = _mm_unpackhi_epi8(b, g);
             const __m128i raLow = _mm_unpacklo_epi8(r, a), raHigh = _mm_unpackhi_epi8(r, a);
             __m128i* out = reinterpret_cast<__m128i*>(d + 2 * pair);
@@ -84,14 +87,15 @@ struct ChromaRow {
         }
 #endif
         for (; pair < pairs; ++pair) {
-            d[2 * pair] = Pixel(pair, ys[2 * pair]);
-            d[2 * pair + 1] = Pixel(pair, ys[2 * pair + 1]);
+            const uint32_t a = alpha[size_t(pair)];
+            d[2 * pair] = Pixel(pair, ys[2 * pair], pixelAlphas ? pixelAlphas[2 * pair] : a);
+            d[2 * pair + 1] = Pixel(pair, ys[2 * pair + 1], pixelAlphas ? pixelAlphas[2 * pair + 1] : a);
         }
     }
 
     // The same steps sixteen pairs at a time where the processor has AVX2; returns the
     // pairs done.
-    int ConvertWide(const uint8_t* ys, uint32_t* d) const;
+    int ConvertWide(const uint8_t* ys, uint32_t* d, const uint8_t* pixelAlphas) const;
     // Set(pair, 0, cb, cr, 255) for the pairs of a row of chroma from the start, eight at a
     // time where the processor has AVX2; returns the pairs done.
     int SetOpaqueWide(const uint8_t* us, const uint8_t* vs);
@@ -109,7 +113,7 @@ __attribute__((target("avx2"))) inline __m256i ChannelBytes(__m256i yLow, __m256
 
 __attribute__((target("avx2"))) int ConvertGroups(const uint8_t* ys, uint32_t* d, int pairs, const int16_t* loss,
                                                   const int16_t* red, const int16_t* green, const int16_t* blue,
-                                                  const uint8_t* alpha) {
+                                                  const uint8_t* alpha, const uint8_t* pixelAlphas) {
     const __m256i zero = _mm256_setzero_si256();
     int pair = 0;
     for (; pair + 16 <= pairs; pair += 16) {
@@ -121,8 +125,14 @@ __attribute__((target("avx2"))) int ConvertGroups(const uint8_t* ys, uint32_t* d
             _mm256_sub_epi16(_mm256_unpackhi_epi8(luma, zero), _mm256_unpackhi_epi16(lossPairs, lossPairs)), zero);
         const __m256i r = ChannelBytes(yLow, yHigh, red + pair), g = ChannelBytes(yLow, yHigh, green + pair),
                       b = ChannelBytes(yLow, yHigh, blue + pair);
-        const __m256i a16 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + pair)));
-        const __m256i a = _mm256_or_si256(a16, _mm256_slli_epi16(a16, 8));
+        // Thirty-two alphas in pixel order, as the channels' bytes lie.
+        __m256i a;
+        if (pixelAlphas) {
+            a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixelAlphas + 2 * pair));
+        } else {
+            const __m256i a16 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + pair)));
+            a = _mm256_or_si256(a16, _mm256_slli_epi16(a16, 8));
+        }
         const __m256i bgLow = _mm256_unpacklo_epi8(b, g), bgHigh = _mm256_unpackhi_epi8(b, g);
         const __m256i raLow = _mm256_unpacklo_epi8(r, a), raHigh = _mm256_unpackhi_epi8(r, a);
         const __m256i p0 = _mm256_unpacklo_epi16(bgLow, raLow), p1 = _mm256_unpackhi_epi16(bgLow, raLow);
@@ -178,14 +188,15 @@ int ChromaRow::SetOpaqueWide(const uint8_t* us, const uint8_t* vs) {
     return OpaqueGroups(us, vs, int(loss.size()), loss.data(), red.data(), green.data(), blue.data(), alpha.data());
 }
 
-int ChromaRow::ConvertWide(const uint8_t* ys, uint32_t* d) const {
+int ChromaRow::ConvertWide(const uint8_t* ys, uint32_t* d, const uint8_t* pixelAlphas) const {
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (!avx2)
         return 0;
-    return ConvertGroups(ys, d, int(loss.size()), loss.data(), red.data(), green.data(), blue.data(), alpha.data());
+    return ConvertGroups(ys, d, int(loss.size()), loss.data(), red.data(), green.data(), blue.data(), alpha.data(),
+                         pixelAlphas);
 }
 #else
-int ChromaRow::ConvertWide(const uint8_t*, uint32_t*) const { return 0; }
+int ChromaRow::ConvertWide(const uint8_t*, uint32_t*, const uint8_t*) const { return 0; }
 int ChromaRow::SetOpaqueWide(const uint8_t*, const uint8_t*) { return 0; }
 #endif
 
@@ -195,14 +206,13 @@ bool MemoryImage::PrepareFrameBits(int w, int h) {
     FreePalette();
     if (w <= 0 || h <= 0 || size_t(w) * size_t(h) > kMaxPixels)
         return false;
-    if (w != width || h != height || !bits_) {
+    if (w != width || h != height || !bits_ || bits_.Shared()) {
         bits_.reset();
         width = w;
         height = h;
-        AllocateBits();
         // Pixels a frame does not convert (an odd last column, a keyed frame of odd
         // width) start transparent black rather than undefined.
-        std::memset(bits_.get(), 0, PixelCount() * 4);
+        std::memset(AllocateBits(), 0, PixelCount() * 4);
     }
     return true;
 }
@@ -347,21 +357,118 @@ int KeyedChroma::SetWide(const hxChromaKey& key, const uint8_t* us, const uint8_
 int KeyedChroma::SetWide(const hxChromaKey&, const uint8_t*, const uint8_t*, int) { return 0; }
 #endif
 
-// The alphas the softening gives a row of 255s, as the row pass leaves them (ends kept:
-// 255, 254, ..., 254, 255) and then the column pass between rows of 255s too
-// ((3 x 255 x 85) >> 8 = 254 at the ends, (3 x 254 x 85) >> 8 = 253 between).
-void OpaqueRowAlphas(int w, std::vector<uint32_t>& rows, std::vector<uint32_t>& columns) {
-    rows.assign(size_t(w), 254);
-    rows.front() = rows.back() = 255;
-    columns.assign(size_t(w), 253);
-    columns.front() = columns.back() = 254;
-}
+// A keyed frame's edges are softened: each alpha drops to a third of the sum of itself and
+// its two neighbours where that is lower, first along the rows, then along the columns,
+// each pass reading the alphas as they were before it; the ends of a row keep theirs in
+// the row pass, the first and last rows theirs in the column pass. Before, a pixel's alpha
+// is its pair's, the same in both rows of a chroma row: the row pass is made once per
+// chroma row from its pairs, and a pixel row's softened alphas from the row passes of its
+// chroma row and the ones above and below, before the row is converted. The frame is
+// written once.
+class KeyedSoftening {
+public:
+    explicit KeyedSoftening(int w)
+        : w_(w), opaqueRowPass_(size_t(w), 254), opaqueSoftened_(size_t(w), 253), softened_(size_t(w)) {
+        // A row of 255s: (3 x 255 x 85) >> 8 = 254 in the row pass, between three such rows
+        // (3 x 254 x 85) >> 8 = 253 in the column pass, 254 at the ends.
+        opaqueRowPass_.front() = opaqueRowPass_.back() = 255;
+        opaqueSoftened_.front() = opaqueSoftened_.back() = 254;
+        for (std::vector<uint16_t>& rows : rowPasses_)
+            rows.resize(size_t(w));
+    }
 
-// Sets the alphas of a row.
-void WriteAlphas(uint32_t* row, const uint32_t* alphas, int w) {
-    for (int x = 0; x < w; ++x)
-        row[x] = (row[x] & 0x00FFFFFFu) | alphas[x] << 24;
-}
+    // The row pass of chroma row k, kept while the pixel rows of k + 1 are converted.
+    void AddChromaRow(int k, const KeyedChroma& chroma) {
+        Slot& slot = slots_[k % 3];
+        slot.opaque = chroma.opaque;
+        if (chroma.opaque) {
+            slot.alphas = opaqueRowPass_.data();
+        } else {
+            RowPass(chroma.row.alpha.data(), w_ / 2, rowPasses_[k % 3].data());
+            slot.alphas = rowPasses_[k % 3].data();
+        }
+    }
+
+    // The softened alphas of pixel row i of h: its chroma row and the neighbouring pixel
+    // rows' chroma rows added.
+    const uint8_t* Row(int i, int h) {
+        const Slot& here = slots_[(i / 2) % 3];
+        if (i == 0 || i == h - 1) {
+            ColumnPass(here.alphas, here.alphas, here.alphas, softened_.data(), w_, false);
+            return softened_.data();
+        }
+        const Slot& above = slots_[((i - 1) / 2) % 3];
+        const Slot& below = slots_[((i + 1) / 2) % 3];
+        if (above.opaque && here.opaque && below.opaque)
+            return opaqueSoftened_.data();
+        ColumnPass(above.alphas, here.alphas, below.alphas, softened_.data(), w_, true);
+        return softened_.data();
+    }
+
+private:
+    static uint32_t Third(uint32_t sum) { return (sum * 85) >> 8; }
+
+    // out[2p] and out[2p + 1] for pair alphas a: the row pass of a row whose pixel x has
+    // alpha a[x / 2].
+    static void RowPass(const uint8_t* a, int pairs, uint16_t* out) {
+        int p = 1;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128(), k85 = _mm_set1_epi16(85);
+        auto load = [&](int at) {
+            return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + at)), zero);
+        };
+        // A third of a sum below 766: (sum x 85) >> 8 in 16-bit lanes.
+        auto third = [&](__m128i sum) { return _mm_srli_epi16(_mm_mullo_epi16(sum, k85), 8); };
+        for (; p + 9 <= pairs; p += 8) {
+            const __m128i before = load(p - 1), here = load(p), after = load(p + 1);
+            const __m128i twice = _mm_add_epi16(here, here);
+            const __m128i even = _mm_min_epi16(here, third(_mm_add_epi16(before, twice)));
+            const __m128i odd = _mm_min_epi16(here, third(_mm_add_epi16(twice, after)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * p), _mm_unpacklo_epi16(even, odd));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * p + 8), _mm_unpackhi_epi16(even, odd));
+        }
+#endif
+        for (; p < pairs - 1; ++p) {
+            out[2 * p] = uint16_t(std::min<uint32_t>(a[p], Third(a[p - 1] + 2u * a[p])));
+            out[2 * p + 1] = uint16_t(std::min<uint32_t>(a[p], Third(2u * a[p] + a[p + 1])));
+        }
+        const int last = pairs - 1;
+        out[0] = a[0];
+        out[1] = uint16_t(std::min<uint32_t>(a[0], Third(2u * a[0] + a[1])));
+        out[2 * last] = uint16_t(std::min<uint32_t>(a[last], Third(a[last - 1] + 2u * a[last])));
+        out[2 * last + 1] = a[last];
+    }
+
+    // out[x] = here[x], lowered to a third of above[x] + here[x] + below[x] when lower.
+    static void ColumnPass(const uint16_t* above, const uint16_t* here, const uint16_t* below, uint8_t* out, int w,
+                           bool lower) {
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i k85 = _mm_set1_epi16(85);
+        auto pass = [&](int at) {
+            auto load = [at](const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)); };
+            const __m128i h = load(here);
+            if (!lower)
+                return h;
+            const __m128i sum = _mm_add_epi16(_mm_add_epi16(load(above), h), load(below));
+            return _mm_min_epi16(h, _mm_srli_epi16(_mm_mullo_epi16(sum, k85), 8));
+        };
+        for (; x + 16 <= w; x += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(pass(x), pass(x + 8)));
+#endif
+        for (; x < w; ++x)
+            out[x] = uint8_t(lower ? std::min<uint32_t>(here[x], Third(above[x] + here[x] + below[x])) : here[x]);
+    }
+
+    struct Slot {
+        const uint16_t* alphas = nullptr;
+        bool opaque = false;
+    };
+    int w_;
+    std::vector<uint16_t> rowPasses_[3], opaqueRowPass_;
+    std::vector<uint8_t> opaqueSoftened_, softened_;
+    Slot slots_[3];
+};
 
 } // namespace
 
@@ -375,133 +482,32 @@ void MemoryImage::SetBitsFromYUV420Keyed(int w, int h, const uint8_t* yPlane, in
         return;
     uint32_t* bits = GetBits();
     HasTrans = true;
-    const bool soften = SoftensKeyedAlpha();
-    std::vector<uint8_t> opaqueRows; // per pixel row: its alphas stayed 255
     if (w % 2 == 0) {
-        // A row's softened alphas depend on the rows above and below it: where the key took
-        // nothing from all three, they are known and written at once, so the softening
-        // passes only go where the key took something. The chroma of the next row pair is
-        // made one row early for that.
+        // The chroma of the next row pair is made one row early: the softened alphas of a
+        // row depend on the row below.
         const int pairs = w / 2, chromaRows = (h + 1) / 2;
         KeyedChroma chroma[2] = {KeyedChroma(pairs), KeyedChroma(pairs)};
+        std::optional<KeyedSoftening> softening;
+        if (SoftensKeyedAlpha())
+            softening.emplace(w);
         auto make = [&](int k) {
             chroma[k & 1].Set(key, uPlane + ptrdiff_t(k) * uPitch, vPlane + ptrdiff_t(k) * vPitch, pairs);
+            if (softening)
+                softening->AddChromaRow(k, chroma[k & 1]);
         };
-        std::vector<uint32_t> rowAlphas, columnAlphas;
-        if (soften) {
-            OpaqueRowAlphas(w, rowAlphas, columnAlphas);
-            opaqueRows.resize(size_t(h));
-        }
         make(0);
         for (int i = 0; i < h; ++i) {
             const int k = i / 2;
             if (i % 2 == 1 && k + 1 < chromaRows)
                 make(k + 1);
-            uint32_t* row = bits + size_t(i) * size_t(w);
-            chroma[k & 1].row.Convert(yPlane + ptrdiff_t(i) * yPitch, row);
-            if (!soften)
-                continue;
-            auto opaque = [&](int r) { return chroma[(r / 2) & 1].opaque; };
-            opaqueRows[size_t(i)] = opaque(i);
-            if (i == 0 || i == h - 1) {
-                if (opaque(i))
-                    WriteAlphas(row, rowAlphas.data(), w);
-            } else if (opaque(i - 1) && opaque(i) && opaque(i + 1)) {
-                WriteAlphas(row, columnAlphas.data(), w);
-            }
+            chroma[k & 1].row.Convert(yPlane + ptrdiff_t(i) * yPitch, bits + size_t(i) * size_t(w),
+                                      softening ? softening->Row(i, h) : nullptr);
         }
     }
-    if (soften)
-        SmoothKeyedAlpha(w % 2 == 0 ? &opaqueRows : nullptr);
     bits[PixelCount()] = kGuard;
     MarkBitsChanged();
 }
 
-namespace {
-
-// Lowers the alpha of pixels from..to - 1 of a row to (a + b + c) x 85 >> 8 at the same x
-// wherever that is lower.
-void LowerAlphas(uint32_t* row, const uint32_t* a, const uint32_t* b, const uint32_t* c, int from, int to) {
-    int x = from;
-#if defined(__SSE2__)
-    const __m128i colour = _mm_set1_epi32(0xFFFFFF);
-    auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    for (; x + 4 <= to; x += 4) {
-        const __m128i sum = _mm_add_epi32(_mm_add_epi32(load(a + x), load(b + x)), load(c + x));
-        const __m128i times85 = _mm_add_epi32(_mm_add_epi32(sum, _mm_slli_epi32(sum, 2)),
-                                              _mm_add_epi32(_mm_slli_epi32(sum, 4), _mm_slli_epi32(sum, 6)));
-        const __m128i n = _mm_srli_epi32(times85, 8);
-        const __m128i p = load(row + x);
-        const __m128i lower = _mm_cmpgt_epi32(_mm_srli_epi32(p, 24), n);
-        const __m128i lowered = _mm_or_si128(_mm_and_si128(p, colour), _mm_slli_epi32(n, 24));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
-                         _mm_or_si128(_mm_and_si128(lower, lowered), _mm_andnot_si128(lower, p)));
-    }
-#endif
-    for (; x < to; ++x) {
-        const uint32_t n = ((a[x] + b[x] + c[x]) * 85) >> 8;
-        if (n < (row[x] >> 24))
-            row[x] = (row[x] & 0x00FFFFFFu) | n << 24;
-    }
-}
-
-} // namespace
-
 bool MemoryImage::SoftensKeyedAlpha() const { return width % 2 == 0 && height % 2 == 0 && width >= 4 && height >= 4; }
-
-// Each alpha drops to a third of the sum of itself and its two neighbours where that is
-// lower: first along the rows, then along the columns, each pass reading the alphas as
-// they were before it. Rows marked opaque (all 255 before softening) already hold their
-// softened alphas where their neighbours are opaque too; they take part only as
-// neighbours, with the row pass's alphas of a row of 255s.
-void MemoryImage::SmoothKeyedAlpha(const std::vector<uint8_t>* opaqueRows) {
-    const int w = width, h = height;
-    if (!SoftensKeyedAlpha())
-        return;
-    auto opaque = [&](int i) { return opaqueRows && (*opaqueRows)[size_t(i)]; };
-    bool anyOther = false;
-    for (int i = 0; i < h && !anyOther; ++i)
-        anyOther = !opaque(i);
-    if (!anyOther)
-        return;
-    uint32_t* bits = GetBits();
-    std::vector<uint32_t> alphas(size_t(w) * 3), opaqueRowPass, opaqueBoth;
-    OpaqueRowAlphas(w, opaqueRowPass, opaqueBoth);
-    uint32_t* above = alphas.data();
-    uint32_t* here = above + w;
-    uint32_t* below = here + w;
-    auto take = [w](const uint32_t* row, uint32_t* out) {
-        for (int x = 0; x < w; ++x)
-            out[x] = row[x] >> 24;
-    };
-    for (int i = 0; i < h; ++i) {
-        if (opaque(i))
-            continue;
-        uint32_t* row = bits + size_t(i) * size_t(w);
-        take(row, here);
-        LowerAlphas(row, here - 1, here, here + 1, 1, w - 1);
-    }
-    // The row pass's alphas of row i.
-    auto rowPass = [&](int i, uint32_t* out) {
-        if (opaque(i))
-            std::copy(opaqueRowPass.begin(), opaqueRowPass.end(), out);
-        else
-            take(bits + size_t(i) * size_t(w), out);
-    };
-    rowPass(0, above);
-    rowPass(1, here);
-    for (int i = 1; i < h - 1; ++i) {
-        uint32_t* row = bits + size_t(i) * size_t(w);
-        rowPass(i + 1, below);
-        // An opaque row between opaque rows has its alphas already.
-        if (!(opaque(i - 1) && opaque(i) && opaque(i + 1)))
-            LowerAlphas(row, above, here, below, 0, w);
-        uint32_t* free = above;
-        above = here;
-        here = below;
-        below = free;
-    }
-    bits[PixelCount()] = kGuard;
-}
 
 } // namespace Zestra

@@ -331,7 +331,8 @@ bool ResourceManager::LoadImageEntry(ImageRes* record) {
 }
 
 bool ResourceManager::ApplyAlphaImage(ImageRes* record, MemoryImage* image) {
-    std::unique_ptr<ImageLib::Image> alpha = ImageLib::LoadImageByName(record->alphaImagePath, false);
+    ImageLib::LoadedImage loaded = ImageLib::LoadImageForReading(record->alphaImagePath, false);
+    const ImageLib::Image* alpha = loaded.get();
     if (!alpha)
         return RecordError(StrFormat("Failed to load image: %s", record->alphaImagePath.c_str()));
     if (alpha->width != image->width || alpha->height != image->height)
@@ -346,7 +347,8 @@ bool ResourceManager::ApplyAlphaImage(ImageRes* record, MemoryImage* image) {
 }
 
 bool ResourceManager::ApplyAlphaGrid(ImageRes* record, MemoryImage* image) {
-    std::unique_ptr<ImageLib::Image> grid = ImageLib::LoadImageByName(record->alphaGridPath, false);
+    ImageLib::LoadedImage loaded = ImageLib::LoadImageForReading(record->alphaGridPath, false);
+    const ImageLib::Image* grid = loaded.get();
     if (!grid)
         return RecordError(StrFormat("Failed to load image: %s", record->alphaGridPath.c_str()));
     int celWidth = image->width / record->cols, celHeight = image->height / record->rows;

@@ -44,7 +44,7 @@ public:
         widget.GetPropertyTextByName("Image", name);
         if (g_pHxResourceCache && !name.empty())
             image_ = g_pHxResourceCache->GetImage(name);
-        bits_ = image_ ? image_->GetBits() : nullptr;
+        bits_ = image_ ? image_->ReadBits() : nullptr;
     }
     explicit operator bool() const { return bits_ != nullptr; }
     bool Inside(int x, int y) const {

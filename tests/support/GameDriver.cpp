@@ -649,6 +649,9 @@ platform::HeadlessSoundDevice& GameDriver::SoundDevice() const {
 void GameDriver::Present() {
     auto& game = static_cast<DrivenGame&>(App());
     game.GetWidgetManager()->InvalidateAll();
+    // Presented whole, not only where it differs from what the window shows.
+    if (platform::HeadlessPresenter* presenter = parts_->real ? nullptr : parts_->window.GetPresenter(0))
+        presenter->Invalidate();
     game.seen = true;
     game.Draw();
     game.seen = false;

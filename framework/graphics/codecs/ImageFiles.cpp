@@ -16,18 +16,6 @@ namespace ImageLib {
 
 namespace {
 
-using Loader = std::unique_ptr<Image> (*)(const std::string&);
-
-struct Format {
-    const char* extension;
-    Loader load;
-};
-
-const Format kFormats[] = {
-    {".tga", LoadTgaImage}, {".jpg", LoadJpegImage}, {".png", LoadPngImage},
-    {".gif", LoadGifImage}, {".j2k", LoadJ2kImage},  {".jp2", LoadJ2kImage},
-};
-
 using Decoder = std::unique_ptr<Image> (*)(const uint8_t*, size_t);
 
 // TGA, PNG and GIF are read whole before decoding.
@@ -39,6 +27,24 @@ std::unique_ptr<Image> LoadWhole(const std::string& fileName, Decoder decode) {
             return nullptr;
     }
     return decode(data.data(), data.size());
+}
+
+bool SizeOfWhole(const std::string& fileName, bool (*read)(const uint8_t*, size_t, int&, int&), int& width,
+                 int& height) {
+    std::vector<uint8_t> data;
+    GroupFileSource file;
+    return file.Open(fileName) && file.ReadAll(data) && read(data.data(), data.size(), width, height);
+}
+
+bool SizeOfTga(const std::string& fileName, int& width, int& height) {
+    return SizeOfWhole(fileName, ReadTgaSize, width, height);
+}
+bool SizeOfPng(const std::string& fileName, int& width, int& height) {
+    return SizeOfWhole(fileName, ReadPngSize, width, height);
+}
+bool SizeOfJpeg(const std::string& fileName, int& width, int& height) {
+    GroupFileSource file;
+    return file.Open(fileName) && ReadJpegSize(file, width, height);
 }
 
 } // namespace
@@ -65,15 +71,65 @@ std::unique_ptr<Image> LoadJ2kImage(const std::string& fileName) {
 
 namespace {
 
-std::unique_ptr<Image> FindImageByName(const std::string& name, bool withAlpha) {
+using Loader = std::unique_ptr<Image> (*)(const std::string&);
+// Null: the size is the decoded picture's.
+using SizeReader = bool (*)(const std::string&, int&, int&);
+
+struct Format {
+    const char* extension;
+    Loader load;
+    SizeReader size;
+};
+
+const Format kFormats[] = {
+    {".tga", LoadTgaImage, SizeOfTga}, {".jpg", LoadJpegImage, SizeOfJpeg}, {".png", LoadPngImage, SizeOfPng},
+    {".gif", LoadGifImage, nullptr},   {".j2k", LoadJ2kImage, nullptr},     {".jp2", LoadJ2kImage, nullptr},
+};
+
+// Splits name at its extension, if any.
+void SplitExtension(const std::string& name, std::string& base, std::string& extension) {
     size_t dot = name.rfind('.');
     size_t separator = name.find_last_of("\\/");
-    std::string extension, base = name;
+    base = name;
+    extension.clear();
     if (dot != std::string::npos && (separator == std::string::npos || dot > separator)) {
         extension = name.substr(dot);
         base = name.substr(0, dot);
     }
+}
 
+// The two names a picture's alpha image may have: "_name", then "name_".
+std::string AlphaName(const std::string& name, bool first) {
+    if (!first)
+        return name + "_";
+    size_t separator = name.find_last_of("\\/");
+    std::string folder = separator == std::string::npos ? std::string() : name.substr(0, separator + 1);
+    std::string file = separator == std::string::npos ? name : name.substr(separator + 1);
+    return folder + "_" + file;
+}
+
+// The first format that reads: its size, the picture's.
+bool FindImageSize(const std::string& name, int& width, int& height) {
+    std::string base, extension;
+    SplitExtension(name, base, extension);
+    for (const Format& format : kFormats) {
+        if (!extension.empty() && strcasecmp(extension.c_str(), format.extension) != 0)
+            continue;
+        if (format.size) {
+            if (format.size(base + format.extension, width, height))
+                return true;
+        } else if (std::unique_ptr<Image> image = format.load(base + format.extension)) {
+            width = image->width;
+            height = image->height;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<Image> FindImageByName(const std::string& name, bool withAlpha) {
+    std::string base, extension;
+    SplitExtension(name, base, extension);
     std::unique_ptr<Image> color;
     for (const Format& format : kFormats) {
         if (!extension.empty() && strcasecmp(extension.c_str(), format.extension) != 0)
@@ -85,11 +141,9 @@ std::unique_ptr<Image> FindImageByName(const std::string& name, bool withAlpha) 
     if (!withAlpha)
         return color;
 
-    std::string folder = separator == std::string::npos ? std::string() : name.substr(0, separator + 1);
-    std::string file = separator == std::string::npos ? name : name.substr(separator + 1);
-    std::unique_ptr<Image> alpha = FindImageByName(folder + "_" + file, false);
+    std::unique_ptr<Image> alpha = FindImageByName(AlphaName(name, true), false);
     if (!alpha)
-        alpha = FindImageByName(name + "_", false);
+        alpha = FindImageByName(AlphaName(name, false), false);
     if (!alpha)
         return color;
 
@@ -115,7 +169,7 @@ namespace {
 
 // Pictures decoded from a data folder that does not change while the process runs (a test
 // program's generated data), kept by name up to a budget: every game a test program
-// starts decodes the same start pictures again. A load gets its own copy.
+// starts decodes the same start pictures again. Readers share them read-only.
 struct KeptPictures {
     static constexpr size_t kBudgetBytes = size_t(64) << 20;
     std::mutex lock;
@@ -140,23 +194,7 @@ std::string KeyOf(const std::string& name, bool withAlpha) {
     return Zestra::StringToUpper(name) + (withAlpha ? "|A" : "|") + std::to_string(AlphaImageColor);
 }
 
-} // namespace
-
-std::unique_ptr<Image> LoadImageByName(const std::string& name, bool withAlpha) {
-    const std::string folder = Zestra::UnchangingFolderInUse();
-    KeptPictures& kept = ThePictures();
-    const std::string key = folder.empty() ? std::string() : KeyOf(name, withAlpha);
-    if (!folder.empty()) {
-        std::lock_guard<std::mutex> guard(kept.lock);
-        if (kept.folder != folder) {
-            kept.folder = folder;
-            kept.pictures.clear();
-            kept.bytes = 0;
-        }
-        auto found = kept.pictures.find(key);
-        if (found != kept.pictures.end())
-            return CopyOf(*found->second);
-    }
+std::unique_ptr<Image> DecodeImageByName(const std::string& name, bool withAlpha) {
     std::unique_ptr<Image> found;
     {
         // The formats and the alpha image are tried in turn: only a name none of them
@@ -164,17 +202,68 @@ std::unique_ptr<Image> LoadImageByName(const std::string& name, bool withAlpha) 
         Zestra::QuietLookups quiet;
         found = FindImageByName(name, withAlpha);
     }
-    if (!found) {
+    if (!found)
         Zestra::ReportMissing(Zestra::MissingKind::kFile, name);
-        return found;
+    return found;
+}
+
+} // namespace
+
+const Image* LoadedImage::get() const { return kept ? kept.get() : own.get(); }
+
+LoadedImage LoadImageForReading(const std::string& name, bool withAlpha) {
+    LoadedImage loaded;
+    const std::string folder = Zestra::UnchangingFolderInUse();
+    if (folder.empty()) {
+        loaded.own = DecodeImageByName(name, withAlpha);
+        return loaded;
     }
-    const size_t bytes = found->PixelCount() * sizeof(uint32_t);
-    if (!folder.empty()) {
+    KeptPictures& kept = ThePictures();
+    const std::string key = KeyOf(name, withAlpha);
+    {
         std::lock_guard<std::mutex> guard(kept.lock);
-        if (kept.folder == folder && kept.bytes + bytes <= KeptPictures::kBudgetBytes &&
-            kept.pictures.emplace(key, CopyOf(*found)).second)
-            kept.bytes += bytes;
+        if (kept.folder != folder) {
+            kept.folder = folder;
+            kept.pictures.clear();
+            kept.bytes = 0;
+        }
+        auto found = kept.pictures.find(key);
+        if (found != kept.pictures.end()) {
+            loaded.kept = found->second;
+            return loaded;
+        }
     }
+    loaded.own = DecodeImageByName(name, withAlpha);
+    if (!loaded.own)
+        return loaded;
+    const size_t bytes = loaded.own->PixelCount() * sizeof(uint32_t);
+    std::lock_guard<std::mutex> guard(kept.lock);
+    if (kept.folder == folder && kept.bytes + bytes <= KeptPictures::kBudgetBytes) {
+        auto placed = kept.pictures.emplace(key, std::shared_ptr<const Image>(std::move(loaded.own)));
+        if (placed.second)
+            kept.bytes += bytes;
+        loaded.kept = placed.first->second;
+        loaded.own.reset();
+    }
+    return loaded;
+}
+
+std::unique_ptr<Image> LoadImageByName(const std::string& name, bool withAlpha) {
+    LoadedImage loaded = LoadImageForReading(name, withAlpha);
+    return loaded.kept ? CopyOf(*loaded.kept) : std::move(loaded.own);
+}
+
+bool ReadImageSizeByName(const std::string& name, bool withAlpha, int& width, int& height) {
+    bool found;
+    {
+        Zestra::QuietLookups quiet;
+        // A picture missing its colour file is its alpha image alone.
+        found = FindImageSize(name, width, height) ||
+                (withAlpha && (FindImageSize(AlphaName(name, true), width, height) ||
+                               FindImageSize(AlphaName(name, false), width, height)));
+    }
+    if (!found)
+        Zestra::ReportMissing(Zestra::MissingKind::kFile, name);
     return found;
 }
 

@@ -36,6 +36,24 @@ extern uint32_t AlphaImageColor;
 // withAlpha, "_name" or else "name_" is looked for and its blue channel becomes the alpha.
 std::unique_ptr<Image> LoadImageByName(const std::string& name, bool withAlpha);
 
+// The size LoadImageByName's picture would have, from the files' headers where the
+// format allows (the pixels are not decoded); false, reported missing, where it would
+// load nothing. A file whose header and structure are sound but whose compressed pixels
+// are damaged gets its size here though it would not load.
+bool ReadImageSizeByName(const std::string& name, bool withAlpha, int& width, int& height);
+
+// A picture as LoadImageByName finds it, for a reader that leaves its pixels as they are:
+// while the data folder is declared unchanging, the picture kept for the whole process,
+// shared read-only with every other load of it (kept); otherwise one of the caller's own.
+struct LoadedImage {
+    std::shared_ptr<const Image> kept;
+    std::unique_ptr<Image> own;
+    // Null when the picture is missing.
+    const Image* get() const;
+    explicit operator bool() const { return get() != nullptr; }
+};
+LoadedImage LoadImageForReading(const std::string& name, bool withAlpha);
+
 std::unique_ptr<Image> LoadTgaImage(const std::string& fileName);
 std::unique_ptr<Image> LoadJpegImage(const std::string& fileName);
 std::unique_ptr<Image> LoadPngImage(const std::string& fileName);
@@ -83,5 +101,9 @@ std::unique_ptr<Image> DecodePng(const uint8_t* data, size_t size);
 std::unique_ptr<Image> DecodeGif(const uint8_t* data, size_t size);
 std::unique_ptr<Image> DecodeJpeg(ByteSource& source);
 std::unique_ptr<Image> DecodeJ2k(ByteSource& source);
+// The size the decoder would give, from the header (and for PNG the chunks' structure).
+bool ReadTgaSize(const uint8_t* data, size_t size, int& width, int& height);
+bool ReadPngSize(const uint8_t* data, size_t size, int& width, int& height);
+bool ReadJpegSize(ByteSource& source, int& width, int& height);
 
 } // namespace ImageLib

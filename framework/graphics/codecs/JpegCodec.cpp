@@ -142,7 +142,58 @@ bool WriteJpeg(FILE* file, const Image& image, int quality) {
     return true;
 }
 
+// Whether the picture's words come straight from libjpeg: grey, YCbCr and RGB files.
+bool DecodesDirect(const jpeg_decompress_struct& cinfo) {
+#if defined(JCS_ALPHA_EXTENSIONS) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    return cinfo.jpeg_color_space == JCS_GRAYSCALE || cinfo.jpeg_color_space == JCS_YCbCr ||
+           cinfo.jpeg_color_space == JCS_RGB;
+#else
+    (void)cinfo;
+    return false;
+#endif
+}
+
+bool DecodedSize(ByteSource& source, int& width, int& height) {
+    std::unique_ptr<Image> image = DecodeJpeg(source);
+    if (!image)
+        return false;
+    width = image->width;
+    height = image->height;
+    return true;
+}
+
 } // namespace
+
+bool ReadJpegSize(ByteSource& source, int& width, int& height) {
+    jpeg_decompress_struct cinfo;
+    JpegErrorManager errors;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    SetUpErrors(errors);
+    cinfo.err = &errors.pub;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    SetSource(&cinfo, source);
+    jpeg_read_header(&cinfo, TRUE);
+    bool fits = PictureFitsData(cinfo.image_width, cinfo.image_height, uint64_t(source.Size()), kJpegPixelsPerByte);
+    if (fits && cinfo.progressive_mode) {
+        // Whether a progressive file decodes shows only in its scans.
+        jpeg_destroy_decompress(&cinfo);
+        source.Seek(0);
+        return DecodedSize(source, width, height);
+    }
+    if (fits && !DecodesDirect(cinfo)) {
+        // The decoder converts grey and RGB output only.
+        jpeg_calc_output_dimensions(&cinfo);
+        fits = cinfo.output_components == 1 || cinfo.output_components == 3;
+    }
+    width = int(cinfo.image_width);
+    height = int(cinfo.image_height);
+    jpeg_destroy_decompress(&cinfo);
+    return fits;
+}
 
 std::unique_ptr<Image> DecodeJpeg(ByteSource& source) {
     jpeg_decompress_struct cinfo;
@@ -164,15 +215,12 @@ std::unique_ptr<Image> DecodeJpeg(ByteSource& source) {
         jpeg_destroy_decompress(&cinfo);
         return nullptr;
     }
-#if defined(JCS_ALPHA_EXTENSIONS) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     // Grey and RGB pictures decode straight into the picture's words: blue, green, red
     // and an alpha of 0xFF in memory, the same pixels the conversion below makes.
-    const bool direct = cinfo.jpeg_color_space == JCS_GRAYSCALE || cinfo.jpeg_color_space == JCS_YCbCr ||
-                        cinfo.jpeg_color_space == JCS_RGB;
+    const bool direct = DecodesDirect(cinfo);
+#if defined(JCS_ALPHA_EXTENSIONS) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     if (direct)
         cinfo.out_color_space = JCS_EXT_BGRA;
-#else
-    const bool direct = false;
 #endif
     jpeg_start_decompress(&cinfo);
     const int components = cinfo.output_components;

@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <png.h>
+#include <zlib.h>
 
 namespace ImageLib {
 
@@ -76,28 +77,10 @@ bool WritePng(FILE* file, const Image& image) {
     return true;
 }
 
-} // namespace
-
-std::unique_ptr<Image> DecodePng(const uint8_t* data, size_t size) {
-    PngMemoryInput input{data, size, 0};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
-    if (!png)
-        return nullptr;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return nullptr;
-    }
-    // Owned by hand: libpng leaves by longjmp, which must not skip a destructor.
-    Image* volatile result = nullptr;
-    if (setjmp(png_jmpbuf(png))) {
-        delete result;
-        png_destroy_read_struct(&png, &info, nullptr);
-        return nullptr;
-    }
-    png_set_read_fn(png, &input, ReadFromMemory);
+// The header and the transformations to 32-bit words; a file refused leaves by png_error.
+// Returns the number of passes.
+int StartRead(png_structp png, png_infop info, size_t size, png_uint_32& width, png_uint_32& height) {
     png_read_info(png, info);
-    png_uint_32 width = 0, height = 0;
     int depth = 0, colorType = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
     uint64_t rowBytes = 1 + (uint64_t(width) * uint64_t(Channels(colorType)) * uint64_t(depth) + 7) / 8;
@@ -117,7 +100,77 @@ std::unique_ptr<Image> DecodePng(const uint8_t* data, size_t size) {
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(width) * 4)
         png_error(png, "unexpected row size");
+    return passes;
+}
 
+uint32_t BigEndian(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// Whether the chunks run whole up to the end chunk, each critical one with its checksum
+// right: the faults the decoder meets outside the compressed stream itself.
+bool ChunksComplete(const uint8_t* data, size_t size) {
+    size_t pos = 8;
+    while (size - pos >= 12) {
+        const uint32_t length = BigEndian(data + pos);
+        if (length > 0x7FFFFFFFu || length > size - pos - 12)
+            return false;
+        const uint8_t* type = data + pos + 4;
+        const bool critical = (type[0] & 0x20) == 0;
+        if (critical && crc32(crc32(0, nullptr, 0), type, 4 + length) != BigEndian(type + 4 + length))
+            return false;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            return true;
+        pos += 12 + size_t(length);
+    }
+    return false;
+}
+
+} // namespace
+
+bool ReadPngSize(const uint8_t* data, size_t size, int& width, int& height) {
+    PngMemoryInput input{data, size, 0};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &input, ReadFromMemory);
+    png_uint_32 w = 0, h = 0;
+    StartRead(png, info, size, w, h);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!ChunksComplete(data, size))
+        return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+std::unique_ptr<Image> DecodePng(const uint8_t* data, size_t size) {
+    PngMemoryInput input{data, size, 0};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    if (!png)
+        return nullptr;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return nullptr;
+    }
+    // Owned by hand: libpng leaves by longjmp, which must not skip a destructor.
+    Image* volatile result = nullptr;
+    if (setjmp(png_jmpbuf(png))) {
+        delete result;
+        png_destroy_read_struct(&png, &info, nullptr);
+        return nullptr;
+    }
+    png_set_read_fn(png, &input, ReadFromMemory);
+    png_uint_32 width = 0, height = 0;
+    const int passes = StartRead(png, info, size, width, height);
     result = new Image;
     result->Allocate(int(width), int(height));
     uint32_t* pixels = result->pixels.get();

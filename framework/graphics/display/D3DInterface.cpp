@@ -270,7 +270,7 @@ void D3DInterface::UploadTexturePiece(platform::Texture3D* surface, MemoryImage*
         const uint32_t* table = image->GetColorTable();
         const uint8_t* indices = image->GetIndices();
         if (!argb && !(table && indices))
-            argb = image->GetBits();
+            argb = image->ReadBits();
         std::vector<uint32_t> row(size_t(cw) + 1);
         const int bpt = BytesPerTexel(format);
         const size_t stride = size_t(image->GetWidth());

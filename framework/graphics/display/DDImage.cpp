@@ -58,6 +58,8 @@ bool DDImage::CreateSurface() {
     desc.caps = videoMemory ? platform::kSurfaceVideoMemory : platform::kSurfaceSystemMemory;
     desc.width = width;
     desc.height = height;
+    // The picture's bits cover the surface: it is filled below.
+    desc.filledByCaller = bits_ && PixelCount() > 0;
     platform::AutoLock hold(display->Lock());
     surface_ = TakeSpareSurface(desc);
     if (!surface_ && display->MakeSurface(desc, surface_) < 0) {
@@ -74,7 +76,16 @@ bool DDImage::CreateSurface() {
     if (pixels && n) {
         const bool sixteen = lockFormat.bitsPerPixel == 16;
         const uint32_t valueMask = sixteen ? 0xFFFFu : 0xFFFFFFu;
-        auto valueOf = [&](uint32_t p) { return sixteen ? SurfaceValue(p) : (p & 0xFFFFFFu); };
+        // SurfaceValue with the formats' fields held in locals, which the stores into the
+        // rows below cannot alias: the loops run without reloading them.
+        const NativeDisplay& d = *display;
+        const int rb = (24 - d.redBits) & 31, gb = (16 - d.greenBits) & 31, bb = (8 - d.blueBits) & 31;
+        const int rs = d.redShift, gs = d.greenShift, bs = d.blueShift;
+        const uint32_t rm = lockFormat.redMask, gm = lockFormat.greenMask, bm = lockFormat.blueMask;
+        auto surfaceValue = [=](uint32_t p) {
+            return (((p >> rb) << rs) & rm) | (((p >> gb) << gs) & gm) | (((p >> bb) << bs) & bm);
+        };
+        auto valueOf = [&](uint32_t p) { return sixteen ? surfaceValue(p) : (p & 0xFFFFFFu); };
         if (HasTrans) {
             size_t first = 0;
             while (first < n && (pixels[first] >> 24) == 255)
@@ -96,17 +107,18 @@ bool DDImage::CreateSurface() {
                 }
             }
         }
+        const bool keyed = HasTrans;
         for (int y = 0; y < height; ++y) {
             const uint32_t* s = pixels + size_t(y) * size_t(width);
             uint8_t* row = lockBits + size_t(y) * size_t(lockPitch);
             if (sixteen) {
-                uint16_t* d = reinterpret_cast<uint16_t*>(row);
+                uint16_t* out = reinterpret_cast<uint16_t*>(row);
                 for (int x = 0; x < width; ++x)
-                    d[x] = uint16_t(HasTrans && (s[x] >> 24) < 255 ? key : SurfaceValue(s[x]));
+                    out[x] = uint16_t(keyed && (s[x] >> 24) < 255 ? key : surfaceValue(s[x]));
             } else {
-                uint32_t* d = reinterpret_cast<uint32_t*>(row);
+                uint32_t* out = reinterpret_cast<uint32_t*>(row);
                 for (int x = 0; x < width; ++x)
-                    d[x] = HasTrans && (s[x] >> 24) < 255 ? key : SurfaceValue(s[x]);
+                    out[x] = keyed && (s[x] >> 24) < 255 ? key : surfaceValue(s[x]);
             }
         }
     }
@@ -332,17 +344,17 @@ void DDImage::Create(int w, int h) {
 
 uint32_t* DDImage::GetBits() {
     if (bits_)
-        return bits_.get();
+        return OwnBits();
     if (!surface_ || noCpuAccess || !display || PixelCount() == 0)
         return MemoryImage::GetBits();
     if (!LockSurface())
         return MemoryImage::GetBits(); // the surface cannot be read: the memory forms serve
-    AllocateBits();
+    uint32_t* const bits = AllocateBits();
     const NativeDisplay& d = *display;
     const int rs = d.redShift, gs = d.greenShift, bs = d.blueShift;
     const int rb = (8 - d.redBits) & 31, gb = (8 - d.greenBits) & 31, bb = (8 - d.blueBits) & 31;
     for (int y = 0; y < height; ++y) {
-        uint32_t* out = bits_.get() + size_t(y) * size_t(width);
+        uint32_t* out = bits + size_t(y) * size_t(width);
         const uint8_t* row = lockBits + size_t(y) * size_t(lockPitch);
         for (int x = 0; x < width; ++x) {
             uint32_t v = lockFormat.bitsPerPixel == 16 ? reinterpret_cast<const uint16_t*>(row)[x]
@@ -352,7 +364,7 @@ uint32_t* DDImage::GetBits() {
         }
     }
     UnlockSurface();
-    return bits_.get();
+    return bits;
 }
 
 } // namespace Zestra

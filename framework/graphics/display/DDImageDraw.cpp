@@ -614,7 +614,7 @@ void DDImage::SurfaceDrawImageNormal(Image* image, int x, int y, const IntRect& 
     if (direct) {
         const uint32_t* table = source->IsPalettized() ? source->GetColorTable() : nullptr;
         const uint8_t* indices = table ? source->GetIndices() : nullptr;
-        const uint32_t* bits = table ? nullptr : source->GetBits();
+        const uint32_t* bits = table ? nullptr : source->ReadBits();
         const int sw = source->GetWidth();
         for (int j = 0; j < s.height; ++j) {
             const size_t rowStart = size_t(s.y + j) * size_t(sw) + size_t(s.x);

@@ -4,5 +4,5 @@
 #include <cstddef>
 #include <cstdint>
 
-// d[i] = s[i] with alpha 255, i below n; opaqueTexels: every s[i] has alpha 255 already.
-void CopyOpaqueRow(uint32_t* d, const uint32_t* s, size_t n, bool opaqueTexels);
+// d[i] = s[i] with alpha 255, i below n.
+void CopyOpaqueRow(uint32_t* d, const uint32_t* s, size_t n);

@@ -47,7 +47,6 @@ struct RasterTexture {
     int height = 0;
     bool hasAlpha = false;
     bool hasTrans = false;
-    bool opaqueTexels = false; // every texel's alpha is 255, as a look at them found
 };
 
 // Tint of a draw, each channel 0..255.

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Color.h"
 #include "framework/graphics/raster/PolygonClipper.h"
+#include "framework/graphics/raster/RowCopies.h"
 #include "framework/graphics/raster/TriangleRasterizers.h"
 
 #include <algorithm>
@@ -29,7 +30,6 @@ RasterTexture DescribeTexture(const RasterTexture& given) {
     texture.height = std::max(given.height, 0);
     texture.hasAlpha = given.hasAlpha;
     texture.hasTrans = given.hasTrans;
-    texture.opaqueTexels = given.opaqueTexels;
     int halvings = 0;
     for (int w = texture.width; w > 1; w >>= 1)
         ++halvings;
@@ -114,23 +114,45 @@ void RasterizeTriangleStripTexture(const TexturedVertex* vertices, int count, co
     ClipVertexPool pool;
     const TexturedVertex* polygon[kClipListSize];
     RasterVertex converted[kClipListSize];
-    for (int t = 0; t + 2 < count; ++t) {
-        // Every other strip triangle swaps its last two vertices to keep the winding.
-        const TexturedVertex* triangle[3] = {&vertices[t], &vertices[t + 1], &vertices[t + 2]};
-        if (t & 1)
-            std::swap(triangle[1], triangle[2]);
-        if (!IsPlaceable(*triangle[0]) || !IsPlaceable(*triangle[1]) || !IsPlaceable(*triangle[2]))
-            continue;
-        int n = ClipTriangleToRect(triangle, polygon, leftBound, rightBound, topBound, bottomBound, pool);
-        if (n < 3 || !ConvertPolygon(polygon, n, usedTexture, vertexColors, converted))
-            continue;
-        // The polygon as a fan about its first vertex.
-        RasterVertex fan[3] = {converted[0], converted[1], converted[2]};
-        member(fan, pixels, pitch, usedTexture, &rasterTint, area);
-        for (int k = 3; k < n; ++k) {
-            fan[1] = converted[k - 1];
-            fan[2] = converted[k];
-            member(fan, pixels, pitch, usedTexture, &rasterTint, area);
+    // Draws each strip triangle with draw, until stop (when given) turns true.
+    auto drawStrip = [&](TriangleRasterizer draw, const RasterTexture* drawTexture, const bool* stop) {
+        for (int t = 0; t + 2 < count && !(stop && *stop); ++t) {
+            // Every other strip triangle swaps its last two vertices to keep the winding.
+            const TexturedVertex* triangle[3] = {&vertices[t], &vertices[t + 1], &vertices[t + 2]};
+            if (t & 1)
+                std::swap(triangle[1], triangle[2]);
+            if (!IsPlaceable(*triangle[0]) || !IsPlaceable(*triangle[1]) || !IsPlaceable(*triangle[2]))
+                continue;
+            int n = ClipTriangleToRect(triangle, polygon, leftBound, rightBound, topBound, bottomBound, pool);
+            if (n < 3 || !ConvertPolygon(polygon, n, usedTexture, vertexColors, converted))
+                continue;
+            // The polygon as a fan about its first vertex.
+            RasterVertex fan[3] = {converted[0], converted[1], converted[2]};
+            draw(fan, pixels, pitch, drawTexture, &rasterTint, area);
+            for (int k = 3; k < n; ++k) {
+                fan[1] = converted[k - 1];
+                fan[2] = converted[k];
+                draw(fan, pixels, pitch, drawTexture, &rasterTint, area);
+            }
+        }
+    };
+    if (MayCopyRows(vertices, count, member, usedTexture, pixels, pitch, destinationHeight)) {
+        bool found = false;
+        RowCopyPlan& plan = FindRowCopyPlan(vertices, area, described, found);
+        if (!found) {
+            RowCopyRecord record;
+            static_cast<RasterTexture&>(record) = described;
+            record.destination = pixels;
+            record.stride = size_t(uint32_t(pitch) / 4) * 4;
+            record.top = area.y;
+            record.runs = plan.runs.data();
+            drawStrip(RecordRowCopies, &record, &record.failed);
+            plan.copies = !record.failed;
+        }
+        if (plan.copies) {
+            ApplyRowCopies(plan, described, pixels, pitch);
+            return;
         }
     }
+    drawStrip(member, usedTexture, nullptr);
 }

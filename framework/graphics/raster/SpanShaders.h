@@ -30,13 +30,11 @@ struct TextureView {
     uint32_t count = 0;
     // Below this first index all four bilinear texels lie inside the array.
     uint32_t innerLimit = 0;
-    bool opaque = false; // every texel's alpha is 255
 
     explicit TextureView(const RasterTexture* texture) {
         if (!texture || !texture->texels)
             return;
         texels = texture->texels;
-        opaque = texture->opaqueTexels;
         width = uint32_t(texture->width);
         count = texture->texelCount;
         uint64_t reach = uint64_t(width) + 1;
@@ -385,7 +383,7 @@ struct TexturedShader : KeepVertices {
             const int64_t drift = (int64_t(du) - 0x10000) * int64_t(last - pixel - 1), fraction = u & 0xFFFF;
             if (last - pixel >= 4 && fraction + drift >= 0 && fraction + drift < 0x10000 &&
                 int64_t(du) - 0x10000 < 0x10000 && int64_t(du) - 0x10000 > -0x10000) {
-                CopyOpaqueRow(pixel, texels + (u >> 16), size_t(last - pixel), context.texture.opaque);
+                CopyOpaqueRow(pixel, texels + (u >> 16), size_t(last - pixel));
                 return;
             }
             for (; last - pixel >= 4; pixel += 4) {

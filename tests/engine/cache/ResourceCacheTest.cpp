@@ -326,6 +326,21 @@ TEST(ResourceCache, WithoutAWatchableFolderThereIsNoReload) {
     Zestra::ReleaseGroupFileSystem();
 }
 
+// A folder declared unchanging is not watched; any other is.
+TEST(ResourceCache, AnUnchangingFolderIsNotWatched) {
+    testing_support::TempDir kept, plain;
+    Zestra::SetUnchangingDataFolder(kept.Path());
+    for (const testing_support::TempDir* dir : {&kept, &plain}) {
+        Zestra::InitGroupFileSystem(dir->Path());
+        hxResourceCacheOptions options;
+        options.watcher = std::make_unique<platform::HeadlessFolderWatcher>();
+        hxResourceCache cache(std::move(options));
+        EXPECT_EQ(cache.Watching(), dir == &plain);
+    }
+    Zestra::SetUnchangingDataFolder(std::string());
+    Zestra::ReleaseGroupFileSystem();
+}
+
 namespace {
 
 // Frames are numbered pixels: frame n fills the target with 0xFF000000 + n + 1.

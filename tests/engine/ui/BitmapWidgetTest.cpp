@@ -2,6 +2,7 @@
 #include "engine/ui/hxAnimationLink.h"
 #include "engine/ui/hxBitmapWidget.h"
 #include "engine/ui/hxRegisterCallback.h"
+#include "framework/MissingData.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/Transform2D.h"
 #include "tests/engine/cache/CacheFixtures.h"
@@ -389,6 +390,40 @@ TEST_F(BitmapPainting, ABentPictureStaysInsideTheWidget) {
     EXPECT_EQ(ui.Pixel(15, 70), 0xff808080u); // left of the pulled-in edge
     EXPECT_GT(ui.Pixel(90, 70) >> 8 & 0xff, 240u);
     EXPECT_EQ(ui.Pixel(115, 70), 0xff808080u);
+}
+
+// Setting the picture sizes the widget from the file; its pixels are decoded only when it
+// is drawn. A missing or damaged file leaves the size and is reported as a load reports it.
+TEST_F(BitmapPainting, APictureIsSizedFromItsFileAndDecodedWhenFirstDrawn) {
+    cache_fixtures::WritePng(dir, "big.png", 512, 256, 0xFFFFFFFF);
+    dir.Write("broken.png", cache_fixtures::PngBytes(64, 32, 0xFF000000, true).substr(0, 60));
+    Zestra::InitGroupFileSystem(dir.Path());
+    bitmap->SetPropertyByName("Visible", "0", 0);
+    bitmap->SetPropertyByName("Image", "big", hxSetDependents);
+    EXPECT_EQ(bitmap->width, 512);
+    EXPECT_EQ(bitmap->height, 256);
+    g_pHxManager->RefreshAllWidgets(); // as after a change of state
+    Repaint();
+    EXPECT_EQ(g_pHxResourceCache->EstimateMegabytes(), 0);
+    bitmap->SetPropertyByName("Visible", "1", 0);
+    Repaint();
+    EXPECT_EQ(g_pHxResourceCache->EstimateMegabytes(), 1); // 512 x 256 pixels at 8 bytes
+    // White over the grey screen, from corner to corner.
+    EXPECT_EQ(ui.Pixel(15, 25) & 0xF0F0F0u, 0xF0F0F0u);
+    EXPECT_EQ(ui.Pixel(521, 275) & 0xF0F0F0u, 0xF0F0F0u);
+
+    Zestra::ClearMissingData();
+    for (const char* name : {"none", "broken"})
+        EXPECT_EQ(g_pHxResourceCache->GetImage(name), nullptr);
+    const std::vector<std::string> loadReport = Zestra::MissingDataList();
+    ASSERT_EQ(loadReport.size(), 2u);
+    Zestra::ClearMissingData();
+    for (const char* name : {"none", "broken"}) {
+        bitmap->SetPropertyByName("Image", name, hxSetDependents);
+        EXPECT_EQ(bitmap->width, 512) << name;
+        EXPECT_EQ(bitmap->height, 256) << name;
+    }
+    EXPECT_EQ(Zestra::MissingDataList(), loadReport);
 }
 
 TEST_F(BitmapPainting, LanguageDependentNamesCarryTheLanguage) {

@@ -446,3 +446,42 @@ TEST_F(Layouts, LayoutsOfAnUnchangingFolderAreParsedOnce) {
     Zestra::SetUnchangingDataFolder(std::string());
     Zestra::ReleaseGroupFileSystem();
 }
+
+// The program keeps what it parsed while a layout's text stays the same: the editor's save
+// and a file changed on disk (entered anew, as the image cache does on the watcher's word)
+// are read anew, a failed parse is never kept.
+TEST_F(Layouts, AKeptLayoutIsParsedAgainWhenItsTextChanges) {
+    auto layout = [&](const std::string& text) {
+        return "<?xml ?><WidgetLayout version=\"1\">" + Widget("Probe", "knob", nullptr, Prop("Text", text)) +
+               "</WidgetLayout>";
+    };
+    dir.Write("panel.xml", layout("first"));
+    Zestra::InitGroupFileSystem(dir.Path());
+    auto loadsText = [&](const std::string& expected) {
+        bool loaded = g_pHxManager->LoadLayout("panel.xml", false);
+        std::string text = loaded ? Find("knob")->text : std::string("(not loaded)");
+        if (loaded)
+            g_pHxManager->UnloadLayout("panel.xml");
+        EndUpdate();
+        return text == expected ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << text;
+    };
+    EXPECT_TRUE(loadsText("first"));
+    EXPECT_TRUE(loadsText("first"));
+
+    ASSERT_TRUE(g_pHxManager->LoadLayout("panel.xml", false));
+    Find("knob")->SetPropertyByName("Text", "saved by the editor", 0);
+    ASSERT_TRUE(g_pHxManager->SaveLayout(dir.Path() + "panel.xml"));
+    g_pHxManager->UnloadLayout("panel.xml");
+    EndUpdate();
+    EXPECT_TRUE(loadsText("saved by the editor"));
+
+    dir.Write("panel.xml", layout("changed on disk, and longer"));
+    Zestra::RegisterNewFile("panel.xml");
+    EXPECT_TRUE(loadsText("changed on disk, and longer"));
+
+    dir.Write("panel.xml", "<?xml ?><WidgetLayout version=\"1\"><Widget");
+    Zestra::RegisterNewFile("panel.xml");
+    EXPECT_TRUE(loadsText("(not loaded)"));
+    EXPECT_TRUE(loadsText("(not loaded)"));
+    Zestra::ReleaseGroupFileSystem();
+}

@@ -10,6 +10,7 @@
 #include "tests/framework/graphics/ImageFixtures.h"
 #include "tests/support/TestSupport.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace image_fixtures;
@@ -81,14 +82,81 @@ TEST(ImageFiles, LoadImageByName) {
             WriteImage(dir, f.name, f.width, f.pixel);
         Zestra::InitGroupFileSystem(dir.Path());
         auto image = ImageLib::LoadImageByName(c.load, c.withAlpha);
+        // The size read from the headers is the loaded picture's.
+        int width = 0, height = 0;
+        EXPECT_EQ(ImageLib::ReadImageSizeByName(c.load, c.withAlpha, width, height), c.width != 0) << c.what;
         if (!c.width) {
             EXPECT_FALSE(image) << c.what;
             continue;
         }
         ASSERT_TRUE(image) << c.what;
+        EXPECT_EQ(width, image->width) << c.what;
+        EXPECT_EQ(height, image->height) << c.what;
+        ASSERT_TRUE(image) << c.what;
         EXPECT_EQ(image->width, c.width) << c.what;
         if (c.pixel) {
             EXPECT_EQ(image->pixels[0], c.pixel) << c.what;
+        }
+    }
+    Zestra::ReleaseGroupFileSystem();
+}
+
+// Damaged files: the size is read where the picture loads, and refused where it does not.
+TEST(ImageFiles, ASizeIsReadOnlyWhereThePictureLoads) {
+    testing_support::TempDir dir;
+    std::vector<uint32_t> pixels(size_t(40) * 30);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u);
+    ASSERT_TRUE(ImageLib::SavePngImage(dir.Path() + "sound.png", *MakePicture(40, 30, pixels)));
+    const std::string png = dir.Read("sound.png");
+    const std::string jpeg = EncodeJpeg(pixels, 40, 30, false, false);
+    const std::string progressive = EncodeJpeg(pixels, 40, 30, false, true);
+    const std::string tga = Tga(40, 30, 32, 0x28, 0, pixels);
+    std::string badChecksum = png;
+    badChecksum[badChecksum.size() - 20] ^= 0x40; // inside the last data chunk
+    std::string badAncillary = png;
+    const size_t ancillary = badAncillary.find("sBIT");
+    ASSERT_NE(ancillary, std::string::npos);
+    badAncillary[ancillary + 4] ^= 1; // its value: a warning, the chunk dropped
+    std::string huge = png;
+    huge[16] = 0x7F; // a width of about two thousand million
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* name;
+        bool loads;
+    } cases[] = {
+        {"png", png, "a.png", true},
+        {"png cut in its data", png.substr(0, png.size() / 2), "a.png", false},
+        {"png without its end chunk", png.substr(0, png.size() - 12), "a.png", false},
+        {"png with a wrong data checksum", badChecksum, "a.png", false},
+        {"png with a damaged ancillary chunk", badAncillary, "a.png", true},
+        {"png claiming a huge width", huge, "a.png", false},
+        {"png signature alone", png.substr(0, 8), "a.png", false},
+        {"garbage png", "not a picture at all", "a.png", false},
+        {"empty png", "", "a.png", false},
+        {"jpeg", jpeg, "a.jpg", true},
+        {"jpeg cut short: grey to its end", jpeg.substr(0, jpeg.size() / 2), "a.jpg", true},
+        {"progressive jpeg", progressive, "a.jpg", true},
+        {"progressive jpeg cut short", progressive.substr(0, progressive.size() / 2), "a.jpg", false},
+        {"jpeg header cut", jpeg.substr(0, 40), "a.jpg", false},
+        {"garbage jpeg", std::string(300, 'x'), "a.jpg", false},
+        {"tga", tga, "a.tga", true},
+        {"tga cut short", tga.substr(0, tga.size() - 4), "a.tga", false},
+        {"tga of another depth", Tga(40, 30, 24, 0x28, 0, pixels), "a.tga", false},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir files;
+        files.Write(c.name, c.bytes);
+        Zestra::InitGroupFileSystem(files.Path());
+        auto image = ImageLib::LoadImageByName("a", true);
+        int width = 0, height = 0;
+        const bool sized = ImageLib::ReadImageSizeByName("a", true, width, height);
+        EXPECT_EQ(bool(image), c.loads) << c.what;
+        EXPECT_EQ(sized, c.loads) << c.what;
+        if (image && sized) {
+            EXPECT_EQ(width, image->width) << c.what;
+            EXPECT_EQ(height, image->height) << c.what;
         }
     }
     Zestra::ReleaseGroupFileSystem();
@@ -162,5 +230,58 @@ TEST(ImageFiles, PicturesOfAnUnchangingFolderAreDecodedOnce) {
         EXPECT_EQ(second->pixels[1], second->pixels[0]);
     }
     Zestra::SetUnchangingDataFolder(std::string());
+    Zestra::ReleaseGroupFileSystem();
+}
+
+// The images of every game in a process share the kept picture's pixels; an image that
+// changes its pixels in any way works on a copy of its own, and the other images and
+// every later load still show the picture as decoded. Without a folder declared
+// unchanging each image has pixels of its own.
+TEST(ImageFiles, KeptPicturesAreSharedUntilAnImageChangesThem) {
+    testing_support::TempDir dir;
+    const std::vector<uint32_t> picture = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0};
+    dir.Write("bg.png", "");
+    ASSERT_TRUE(ImageLib::SavePngImage(dir.Path() + "bg.png", *MakePicture(2, 2, picture)));
+    const std::vector<uint32_t> other = {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000};
+    const uint8_t luma[4] = {16, 16, 16, 16}, chroma[1] = {128};
+    Zestra::MemoryImage brush;
+    brush.SetBits(other.data(), 2, 2, true);
+    const struct {
+        const char* change;
+        std::function<void(Zestra::MemoryImage&)> make;
+    } changes[] = {
+        {"filled", [](Zestra::MemoryImage& m) { m.FillRect({0, 0, 1, 1}, Zestra::Color(1, 2, 3), 0); }},
+        {"drawn onto", [&](Zestra::MemoryImage& m) { m.DrawImage(&brush, 1, 1, {0, 0, 1, 1}, Zestra::Color(255, 255, 255), 0); }},
+        {"written", [](Zestra::MemoryImage& m) { m.GetBits()[3] = 0; }},
+        {"cleared", [](Zestra::MemoryImage& m) { m.Clear(); }},
+        {"given pixels of its size", [&](Zestra::MemoryImage& m) { m.SetBits(other.data(), 2, 2, true); }},
+        {"a video frame of its size", [&](Zestra::MemoryImage& m) { m.SetBitsFromYUV420(2, 2, luma, 2, chroma, 1, chroma, 1); }},
+    };
+    auto pixelsOf = [](const Zestra::MemoryImage& image) {
+        return std::vector<uint32_t>(image.PeekBits(), image.PeekBits() + 4);
+    };
+    Zestra::SetUnchangingDataFolder(dir.Path());
+    Zestra::InitGroupFileSystem(dir.Path());
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        Zestra::ImageRegistry oneGame, otherGame;
+        std::unique_ptr<Zestra::MemoryImage> changed(oneGame.LoadImageFile("bg", true));
+        std::unique_ptr<Zestra::MemoryImage> kept(otherGame.LoadImageFile("bg", true));
+        ASSERT_TRUE(changed && kept);
+        EXPECT_EQ(changed->PeekBits(), kept->PeekBits()); // one copy of the pixels
+        c.make(*changed);
+        ASSERT_NE(changed->PeekBits(), nullptr);
+        EXPECT_NE(pixelsOf(*changed), picture);
+        EXPECT_EQ(pixelsOf(*kept), picture);
+        std::unique_ptr<Zestra::MemoryImage> later(otherGame.LoadImageFile("bg", true));
+        EXPECT_EQ(pixelsOf(*later), picture);
+    }
+    Zestra::SetUnchangingDataFolder(std::string());
+    Zestra::InitGroupFileSystem(dir.Path());
+    Zestra::ImageRegistry registry;
+    std::unique_ptr<Zestra::MemoryImage> one(registry.LoadImageFile("bg", true)), two(registry.LoadImageFile("bg", true));
+    ASSERT_TRUE(one && two);
+    EXPECT_NE(one->PeekBits(), two->PeekBits());
+    EXPECT_EQ(pixelsOf(*two), picture);
     Zestra::ReleaseGroupFileSystem();
 }

@@ -1,0 +1,107 @@
+// A window shown a picture that changed in a few places is written only there, and ends
+// up showing exactly what a window shown the whole picture shows.
+#include "platform/DisplayService.h"
+#include "platform/Random.h"
+
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+struct Layout {
+    const char* what;
+    PixelFormat format;
+    int width, height;        // the picture
+    ScreenRect source, dest;  // as presented
+    int windowWidth, windowHeight;
+};
+
+// A picture of w x h pixels of the format, its rows padded as surfaces pad them.
+struct Picture {
+    Picture(const PixelFormat& f, int w, int h) : format(f), width(w), height(h) {
+        bytes = f.bitsPerPixel / 8;
+        pitch = (w * bytes + 7) & ~3;
+        pixels.assign(size_t(pitch) * size_t(h), 0);
+    }
+    void Fill(int x, int y, int w, int h, uint32_t value) {
+        for (int row = y; row < y + h; ++row)
+            for (int col = x; col < x + w; ++col)
+                std::memcpy(&pixels[size_t(row) * size_t(pitch) + size_t(col * bytes)], &value, size_t(bytes));
+    }
+    PixelFormat format;
+    int width, height, bytes, pitch;
+    std::vector<uint8_t> pixels;
+};
+
+bool Show(HeadlessPresenter& window, const Picture& p, const Layout& l) {
+    return window.Present(p.pixels.data(), p.pitch, p.width, p.height, p.format, l.source, l.dest);
+}
+
+int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size())
+        return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        n += a[i] != b[i];
+    return n;
+}
+
+} // namespace
+
+TEST(Presenting, AChangedPartShowsAsTheWholePictureWouldShowIt) {
+    const Layout layouts[] = {
+        {"unscaled", PixelFormat::Rgb32(), 64, 48, {0, 0, 64, 48}, {0, 0, 64, 48}, 64, 48},
+        {"scaled up, uneven", PixelFormat::Rgb32(), 64, 48, {0, 0, 64, 48}, {0, 0, 80, 64}, 80, 64},
+        {"scaled down into bars", PixelFormat::Rgb32(), 64, 48, {0, 0, 64, 48}, {5, 3, 52, 43}, 60, 46},
+        {"565, part of the picture", PixelFormat::Rgb565(), 64, 48, {4, 2, 60, 44}, {0, 0, 71, 53}, 71, 53},
+        {"555, beyond the window", PixelFormat::Rgb555(), 64, 48, {0, 0, 64, 48}, {-7, -5, 90, 70}, 75, 55},
+    };
+    Srand(7);
+    for (const Layout& l : layouts) {
+        Picture picture(l.format, l.width, l.height);
+        picture.Fill(0, 0, l.width, l.height, 0x1234);
+        HeadlessPresenter partial(l.windowWidth, l.windowHeight);
+        ASSERT_TRUE(Show(partial, picture, l)) << l.what;
+        for (int round = 0; round < 40; ++round) {
+            // One to three small changes anywhere, an edge pixel or a whole row among them.
+            for (int n = 1 + Rand() % 3; n > 0; --n) {
+                const int w = 1 + Rand() % 9, h = round == 5 ? 1 : 1 + Rand() % 7;
+                const int x = round == 3 ? l.width - w : Rand() % (l.width - w + 1);
+                const int y = round == 4 ? 0 : Rand() % (l.height - h + 1);
+                picture.Fill(x, y, round == 5 ? l.width - x : w, h, uint32_t(Rand()) * 2654435761u);
+            }
+            ASSERT_TRUE(Show(partial, picture, l));
+            HeadlessPresenter whole(l.windowWidth, l.windowHeight);
+            ASSERT_TRUE(Show(whole, picture, l));
+            ASSERT_EQ(Differing(partial.frame, whole.frame), 0) << l.what << ", round " << round;
+        }
+    }
+}
+
+TEST(Presenting, AnUnchangedPictureLeavesTheWindowAloneUntilItLosesWhatItShowed) {
+    const Layout l{"scaled", PixelFormat::Rgb32(), 32, 24, {0, 0, 32, 24}, {4, 0, 44, 30}, 48, 30};
+    Picture picture(l.format, l.width, l.height);
+    picture.Fill(0, 0, 32, 24, 0x00406080);
+    HeadlessPresenter window(l.windowWidth, l.windowHeight);
+    ASSERT_TRUE(Show(window, picture, l));
+    const std::vector<uint32_t> first = window.frame;
+    // Whatever the window shows now stays until the picture changes where it lands...
+    std::fill(window.frame.begin(), window.frame.end(), 0xFFFFFFFFu);
+    ASSERT_TRUE(Show(window, picture, l));
+    EXPECT_EQ(Differing(window.frame, std::vector<uint32_t>(first.size(), 0xFFFFFFFFu)), 0);
+    EXPECT_EQ(window.presents, 2);
+    // ...or the window says it lost it: then all of it is shown again, bars included.
+    window.Invalidate();
+    ASSERT_TRUE(Show(window, picture, l));
+    EXPECT_EQ(Differing(window.frame, first), 0);
+    // Another destination is another picture of the window.
+    const Layout moved{"moved", l.format, 32, 24, {0, 0, 32, 24}, {0, 0, 48, 30}, 48, 30};
+    ASSERT_TRUE(Show(window, picture, moved));
+    HeadlessPresenter whole(l.windowWidth, l.windowHeight);
+    ASSERT_TRUE(Show(whole, picture, moved));
+    EXPECT_EQ(Differing(window.frame, whole.frame), 0);
+}
