@@ -162,6 +162,17 @@ enum class Renderer3D { Software, OpenGL, Preferred };
 // process (it costs a hidden window and a GL context).
 bool HardwareRasteriser3D();
 
+// What a preferred device would tell of the card (Identity, DriverFile, VideoMemory),
+// asked without making one: OpenGL's names come from a bare context, which costs less
+// than a renderer and its target. False when not even the software renderer answers.
+struct Renderer3DIdentity {
+    std::string identity;
+    std::string driverFile;
+    uint64_t videoMemory = 0;
+    bool videoMemoryKnown = false;
+};
+bool IdentifyPreferredRenderer3D(Renderer3DIdentity& out);
+
 // Draws with an SDL renderer into a target texture of the given size.
 std::unique_ptr<Device3D> CreateSdlDevice3D(int width, int height, std::string* error,
                                             Renderer3D renderer = Renderer3D::Software);

@@ -16,14 +16,15 @@ public:
 
     bool Identify(CardIdentity& out) override {
         if (!identified_) {
-            // The renderer names itself only once it runs: a device of one pixel asks.
-            std::unique_ptr<Device3D> device = CreateSdlDevice3D(1, 1, nullptr, Renderer3D::Preferred);
-            if (!device)
+            // Asked without a device: a start whose verdict is cached makes none.
+            Renderer3DIdentity renderer;
+            if (!IdentifyPreferredRenderer3D(renderer))
                 return false;
-            identity_.description = device->Identity();
+            identity_.description = renderer.identity;
             identity_.guid = HashIdentifier(identity_.description);
-            identity_.driver = device->DriverFile();
-            videoMemoryKnown_ = device->VideoMemory(videoMemory_);
+            identity_.driver = renderer.driverFile;
+            videoMemoryKnown_ = renderer.videoMemoryKnown;
+            videoMemory_ = renderer.videoMemory;
             identified_ = true;
         }
         out = identity_;

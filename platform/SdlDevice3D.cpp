@@ -111,10 +111,6 @@ std::string LoadedGlDriver() {
     return found.dri.empty() ? found.vendor : found.dri;
 }
 
-// Whether SDL's OpenGL renderer draws in hardware here: -1 until asked. The answer holds
-// for the process: asking costs a window and a GL context.
-int gHardwareGl = -1;
-
 class SdlDevice3D : public Device3D {
 public:
     SdlDevice3D(int w, int h) : width_(w), height_(h) {}
@@ -132,13 +128,13 @@ public:
             // The card draws where it can; a GL driver that rasterises in software is
             // slower than SDL's own software renderer, which needs no window either.
             kind = Renderer3D::Software;
-            if (HintAllowsOpenGl() && gHardwareGl != 0) {
+            if (HintAllowsOpenGl() && KnownHardwareGl() != 0) {
                 OpenGl();
                 if (renderer_ && CurrentGlInHardware()) {
                     kind = Renderer3D::OpenGL;
-                    gHardwareGl = 1;
+                    NoteHardwareGl(true);
                 } else {
-                    gHardwareGl = 0;
+                    NoteHardwareGl(false);
                     CloseRenderer();
                 }
             }
@@ -192,8 +188,6 @@ public:
         }
         return target_ != nullptr;
     }
-
-    bool HasRenderer() const { return renderer_ != nullptr; }
 
     // SDL's render-driver setting, when given, names the renderer to use.
     static bool HintAllowsOpenGl() {
@@ -524,15 +518,60 @@ private:
 
 } // namespace
 
+namespace {
+
+// OpenGL's names on a hidden window with a bare context; the answer is noted for the
+// process. False where SDL has no OpenGL renderer or no context can be made.
+bool AskOpenGl(Renderer3DIdentity& out) {
+    bool hardware = false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        bool renderer = false;
+        for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n && !renderer; ++i) {
+            SDL_RendererInfo info;
+            renderer = SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, "opengl") == 0;
+        }
+        SDL_Window* window = renderer ? SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)
+                                      : nullptr;
+        if (SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr) {
+            hardware = CurrentGlInHardware();
+            if (hardware) {
+                // As the OpenGL device names itself.
+                out.identity = "opengl: " + GlString(0x1F00) + ", " + GlString(0x1F01);
+                out.driverFile = LoadedGlDriver();
+                out.videoMemoryKnown = SdlDevice3D::QueryGlVideoMemory(out.videoMemory);
+            }
+            SDL_GL_DeleteContext(context);
+        }
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    NoteHardwareGl(hardware);
+    return hardware;
+}
+
+} // namespace
+
 bool HardwareRasteriser3D() {
     if (!SdlDevice3D::HintAllowsOpenGl())
         return false;
-    if (gHardwareGl < 0) {
-        SdlDevice3D probe(16, 16);
-        probe.OpenGl();
-        gHardwareGl = probe.HasRenderer() && CurrentGlInHardware() ? 1 : 0;
-    }
-    return gHardwareGl == 1;
+    Renderer3DIdentity unused;
+    if (KnownHardwareGl() < 0)
+        AskOpenGl(unused);
+    return KnownHardwareGl() == 1;
+}
+
+bool IdentifyPreferredRenderer3D(Renderer3DIdentity& out) {
+    out = Renderer3DIdentity();
+    if (SdlDevice3D::HintAllowsOpenGl() && KnownHardwareGl() != 0 && AskOpenGl(out))
+        return true;
+    // SDL's software renderer needs no window: a device of one pixel names it.
+    std::unique_ptr<Device3D> software = CreateSdlDevice3D(1, 1, nullptr, Renderer3D::Software);
+    if (!software)
+        return false;
+    out.identity = software->Identity();
+    return true;
 }
 
 std::unique_ptr<Device3D> CreateSdlDevice3D(int width, int height, std::string* error, Renderer3D renderer) {

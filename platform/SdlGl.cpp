@@ -2,7 +2,17 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 namespace platform {
+
+namespace {
+std::atomic<int> gHardwareGl{-1};
+} // namespace
+
+int KnownHardwareGl() { return gHardwareGl.load(); }
+
+void NoteHardwareGl(bool inHardware) { gHardwareGl.store(inHardware ? 1 : 0); }
 
 std::string GlString(unsigned name) {
     using GetString = const unsigned char* (*)(unsigned);

@@ -14,6 +14,12 @@ std::string GlString(unsigned name);
 // swrast), which draw on the processor more slowly than SDL's own software renderer.
 bool IsSoftwareRasteriser(const std::string& glRenderer);
 
+// What the process has found out about OpenGL drawing in hardware: -1 not yet, 0 in
+// software or not at all, 1 in hardware. Finding out costs a window and a GL context,
+// so the first answer holds for the process and every renderer's choice takes it.
+int KnownHardwareGl();
+void NoteHardwareGl(bool inHardware);
+
 // Whether the GL context current now draws in hardware.
 inline bool CurrentGlInHardware() {
     const std::string name = GlString(0x1F01);

@@ -54,15 +54,24 @@ private:
         const bool named = hint && *hint;
         if (named && SDL_strcasecmp(hint, "software") == 0)
             return UseSurfaceOr();
+        // SDL's accelerated renderers here all draw through OpenGL: where the process has
+        // found it drawing in software (the 3D test asks first), one made only to be
+        // thrown away would cost a GL context and the window's re-creation.
+        if (!named && KnownHardwareGl() == 0)
+            return UseSurfaceOr();
         renderer_ = SDL_CreateRenderer(window_, -1, named ? 0 : SDL_RENDERER_ACCELERATED);
         if (!renderer_ || named)
             return UseSurfaceOr();
         SDL_RendererInfo info;
         const bool gl = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
                         SDL_strncasecmp(info.name, "opengl", 6) == 0;
-        if (gl && !CurrentGlInHardware()) {
-            SDL_DestroyRenderer(renderer_);
-            renderer_ = nullptr;
+        if (gl) {
+            const bool hardware = CurrentGlInHardware();
+            NoteHardwareGl(hardware);
+            if (!hardware) {
+                SDL_DestroyRenderer(renderer_);
+                renderer_ = nullptr;
+            }
         }
         UseSurfaceOr();
     }

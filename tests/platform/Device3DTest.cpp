@@ -2,9 +2,11 @@
 #include "platform/DebugOutput.h"
 #include "platform/Device3D.h"
 #include "platform/GraphicsCard.h"
+#include "platform/SdlPresenter.h"
 #include "platform/WindowService.h"
 #include "tests/support/TestSupport.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -160,6 +162,43 @@ TEST(SdlDevice3DOpenGL, NamesTheCardAndDrawsLikeTheSoftwareRenderer) {
     auto wide = CreateSdlDevice3D(1024, 4, &error, Renderer3D::OpenGL);
     ASSERT_TRUE(wide) << error;
     ExpectClippedWideImageShowsEveryTexel(*wide);
+}
+
+// The card is named without a device (a start whose verdict is cached makes none) the
+// way its preferred device names it, so the cached verdict stays the card's. First in
+// its group: under xvfb nothing has asked OpenGL yet.
+TEST(SdlDevice3DOpenGL, TheCardIsNamedWithoutADeviceAsItsDeviceNamesIt) {
+    Renderer3DIdentity asked;
+    ASSERT_TRUE(IdentifyPreferredRenderer3D(asked));
+    std::string error;
+    auto device = CreateSdlDevice3D(1, 1, &error, Renderer3D::Preferred);
+    ASSERT_TRUE(device) << error;
+    EXPECT_EQ(asked.identity, device->Identity());
+    EXPECT_EQ(asked.driverFile, device->DriverFile());
+    uint64_t memory = 0;
+    EXPECT_EQ(asked.videoMemoryKnown, device->VideoMemory(memory));
+    EXPECT_EQ(asked.videoMemory, memory);
+}
+
+// Once the process knows OpenGL draws in software, a window's presenter writes into the
+// window's surface without first making a GL renderer (and re-making the window for it)
+// only to throw it away; with OpenGL in hardware it keeps its renderer.
+TEST(SdlDevice3DOpenGL, APresenterMakesNoRendererToThrowAway) {
+    const bool hardware = HardwareRasteriser3D();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 48, 0);
+    ASSERT_TRUE(window) << SDL_GetError();
+    {
+        std::unique_ptr<Presenter> presenter = CreateSdlPresenter(window);
+        std::vector<uint32_t> picture(64 * 48, 0xFF336699u);
+        const ScreenRect all{0, 0, 64, 48};
+        EXPECT_TRUE(presenter->Present(reinterpret_cast<const uint8_t*>(picture.data()), 64 * 4, 64, 48,
+                                       PixelFormat::Rgb32(), all, all));
+        EXPECT_EQ(SDL_GetRenderer(window) != nullptr, hardware);
+        EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) != 0, hardware);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // The card draws where it rasterises in hardware; a software GL (Mesa's llvmpipe under

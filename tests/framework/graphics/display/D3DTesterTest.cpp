@@ -391,4 +391,24 @@ TEST(D3DTester, SdlSoftwareRendererPassesEveryBlendTest) {
     EXPECT_EQ(tester.testImage.CountStripeErrors(), 0);
 }
 
+// The real card again with the verdict of an earlier start: it holds, and no test device
+// is made for it (the test picture stays empty).
+TEST(D3DTester, TheRealCardsCachedVerdictHoldsWithoutATestDevice) {
+    TestApp app;
+    std::unique_ptr<GraphicsCard> first = CreateSystemGraphicsCard(app.Headless());
+    D3DTester tested(*first, &app);
+    tested.Evaluate();
+    EXPECT_TRUE(tested.newVerdict);
+    EXPECT_EQ(tested.testImage.width, 100);
+    // A new start asks a new card.
+    std::unique_ptr<GraphicsCard> second = CreateSystemGraphicsCard(app.Headless());
+    D3DTester cached(*second, &app);
+    cached.Evaluate();
+    EXPECT_FALSE(cached.newVerdict);
+    EXPECT_EQ(cached.testImage.width, 0);
+    EXPECT_EQ(cached.failureReason, tested.failureReason);
+    EXPECT_EQ(cached.warning, tested.warning);
+    EXPECT_EQ(cached.description, tested.description);
+}
+
 } // namespace d3d_tester_test
