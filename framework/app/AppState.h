@@ -82,6 +82,7 @@ struct AppLoop {
     int paused = 0;
     SingleStepMode singleStep = kSingleStepOff;
     uint32_t lastDrawTime = 0;
+    int refreshRemainder = 0; // of the refresh period's whole milliseconds, in 1/refreshRate ms
     std::atomic<uint32_t> nextDrawTime{0}; // main thread only
     std::atomic<int> framesDrawn{0};        // main thread only
     int sleepCount = 0;

@@ -229,7 +229,9 @@ bool ZestraAppBase::DrawOrSleep(const StepPace& pace, bool maySleep, int& slept)
         Draw();
         return true;
     }
-    int sleep = int(pace.stepMs - mLoop.timeAccumulator);
+    const double due = pace.stepMs - mLoop.timeAccumulator;
+    // Less than a millisecond off, a sleep of none would spin until it passes.
+    int sleep = due > 0 && due < 1 ? 1 : int(due);
     if (sleep > 0) {
         if (!maySleep)
             return false;
@@ -369,7 +371,14 @@ bool ZestraAppBase::Draw() {
             // Full screen too: a flip waits for the display's refresh, which the presenter
             // does not, so frames never come faster than the display shows them.
             if (mConfig.waitForVSync && mScreen.refreshRate > 0) {
+                // Whole milliseconds, one more where the remainders add up (16, 17, 17 at
+                // 60 Hz), so that frames average the refresh rate itself.
                 uint32_t period = uint32_t(1000 / mScreen.refreshRate);
+                mLoop.refreshRemainder += 1000 % mScreen.refreshRate;
+                if (mLoop.refreshRemainder >= mScreen.refreshRate) {
+                    mLoop.refreshRemainder -= mScreen.refreshRate;
+                    ++period;
+                }
                 uint32_t since = platform::timeGetTime() - mLoop.lastDrawTime;
                 if (since < period)
                     platform::Sleep(period - since);

@@ -139,8 +139,7 @@ ImageFont::ImageFont(DisplayInfo* app, const std::string& descriptorPath) {
         path = "fonts\\LANG" + std::to_string(int(GetTextLanguage())) + "\\" + path.substr(6);
     description->LoadDescription(app, path);
     pointSize = description->defaultPointSize;
-    GenerateActiveLayers();
-    activeLayersValid = true;
+    Prepare();
 }
 
 ImageFont::ImageFont(Image* glyphStrip, const std::string& widthsPath) {
@@ -148,8 +147,7 @@ ImageFont::ImageFont(Image* glyphStrip, const std::string& widthsPath) {
     description->refCount = 1;
     description->LoadFromGlyphStrip(glyphStrip, widthsPath);
     pointSize = description->defaultPointSize;
-    GenerateActiveLayers();
-    activeLayersValid = true;
+    Prepare();
 }
 
 ImageFont::ImageFont(const ImageFont& other)
@@ -299,11 +297,68 @@ void ImageFont::GenerateActiveLayers() {
     }
 }
 
+std::vector<std::pair<const Image*, int>>
+ImageFont::SourcesOf(const std::vector<std::unique_ptr<ActiveFontLayer>>& layers) {
+    std::vector<std::pair<const Image*, int>> sources;
+    for (const auto& a : layers) {
+        const Image* image = a->layer->GetImage();
+        const auto* memory = dynamic_cast<const MemoryImage*>(image);
+        sources.emplace_back(image, memory ? memory->changeCounter : 0);
+    }
+    return sources;
+}
+
 void ImageFont::Prepare() {
     if (activeLayersValid)
         return;
-    GenerateActiveLayers();
     activeLayersValid = true;
+    if (!description->loaded)
+        return;
+    if (currentKeyed_) {
+        LayerSet set;
+        set.pointSize = current_.pointSize;
+        set.scale = current_.scale;
+        set.tags = std::move(current_.tags);
+        set.sources = std::move(current_.sources);
+        set.layers = std::move(activeLayers);
+        activeLayers.clear();
+        set.ascent = ascent, set.ascentPadding = ascentPadding, set.height = height;
+        set.lineSpacingOffset = lineSpacingOffset;
+        for (const auto& a : set.layers)
+            if (a->ownsImage && a->image)
+                set.ownedPixels += int64_t(a->image->GetWidth()) * a->image->GetHeight();
+        set.used = ++keptClock_;
+        keptSets_.push_back(std::move(set));
+        for (;;) {
+            int64_t pixels = 0;
+            for (const LayerSet& k : keptSets_)
+                pixels += k.ownedPixels;
+            if (keptSets_.size() <= kKeptLayerSets && pixels <= kKeptLayerPixels)
+                break;
+            keptSets_.erase(std::min_element(keptSets_.begin(), keptSets_.end(),
+                                             [](const LayerSet& a, const LayerSet& b) { return a.used < b.used; }));
+        }
+    }
+    currentKeyed_ = true;
+    current_.pointSize = pointSize;
+    current_.scale = scale;
+    current_.tags = tags;
+    for (auto it = keptSets_.begin(); it != keptSets_.end(); ++it) {
+        if (it->pointSize != pointSize || it->scale != scale || it->tags != tags)
+            continue;
+        if (it->sources != SourcesOf(it->layers)) { // a picture changed under them
+            keptSets_.erase(it);
+            break;
+        }
+        activeLayers = std::move(it->layers);
+        current_.sources = std::move(it->sources);
+        ascent = it->ascent, ascentPadding = it->ascentPadding, height = it->height;
+        lineSpacingOffset = it->lineSpacingOffset;
+        keptSets_.erase(it);
+        return;
+    }
+    GenerateActiveLayers();
+    current_.sources = SourcesOf(activeLayers);
 }
 
 int ImageFont::CharWidthKern(char c, char previous) const {

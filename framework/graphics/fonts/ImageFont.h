@@ -5,6 +5,8 @@
 #include "framework/graphics/fonts/Font.h"
 
 #include <array>
+#include <cstdint>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,12 +93,33 @@ private:
     // The layer's scale factor for measuring and drawing.
     double LayerFactor(const ActiveFontLayer& active) const;
 
+    // Active layers made for another size, scale or tags, with the metrics they gave.
+    struct LayerSet {
+        int pointSize = 0;
+        double scale = 1.0;
+        std::vector<std::string> tags;
+        std::vector<std::pair<const Image*, int>> sources; // each layer's image and its change count
+        std::vector<std::unique_ptr<ActiveFontLayer>> layers;
+        int ascent = 0, ascentPadding = 0, height = 0, lineSpacingOffset = 0;
+        uint64_t used = 0;
+        int64_t ownedPixels = 0;
+    };
+    static constexpr size_t kKeptLayerSets = 8;
+    static constexpr int64_t kKeptLayerPixels = int64_t(1) << 22;
+    static std::vector<std::pair<const Image*, int>> SourcesOf(const std::vector<std::unique_ptr<ActiveFontLayer>>& layers);
+
     FontData* description = nullptr;
     int pointSize = 0;
     std::vector<std::string> tags; // upper-cased
     bool activeLayersValid = false;
     std::vector<std::unique_ptr<ActiveFontLayer>> activeLayers;
     double scale = 1.0;
+    // Labels sharing a font at different scales switch it back and forth at every paint:
+    // the layers of the last few keys are kept instead of being scaled again.
+    bool currentKeyed_ = false; // current_ holds the key the active layers were made for
+    LayerSet current_;
+    std::vector<LayerSet> keptSets_;
+    uint64_t keptClock_ = 0;
 };
 
 } // namespace Zestra

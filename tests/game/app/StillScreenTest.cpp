@@ -132,7 +132,7 @@ TEST(StillScreens, KeptDataShowsWhatDataReadAnewShows) {
 namespace {
 
 // Full screen, where nothing but the loop paces the presents: the display's refresh of
-// 60 Hz allows one frame every 16 ms (its period in whole milliseconds). Prints the
+// 60 Hz allows 60 frames a second. Prints the
 // processor time the loop takes per second of the program's pace on each screen (the
 // goals hold for an optimised build).
 void ExpectFramesNoFasterThanTheDisplay(platform::WindowService* window) {
@@ -160,7 +160,7 @@ void ExpectFramesNoFasterThanTheDisplay(platform::WindowService* window) {
         std::printf("%s%s: %.1f %% of a core, %.0f frames a second (goals: under %.0f %%, at most 60)\n",
                     window ? "in an X window, " : "", s.what, (CpuMs() - cpu) / 3000 * 100, frames / 3.0,
                     s.goalPercent);
-        EXPECT_LE(frames, 3000 / 16 + 1) << s.what;
+        EXPECT_LE(frames, 3000 * 60 / 1000 + 1) << s.what;
     }
 }
 

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -175,6 +177,58 @@ TEST_F(ImageFontTest, ScalingToThePointSize) {
     EXPECT_EQ(font->GetScale(), 1.0);
     font->SetScale(2.0);
     EXPECT_EQ(font->CharWidth('A'), 10);
+}
+
+// Labels sharing a font at different scales switch it back and forth at every paint: each
+// switch draws and measures as a font made for that scale, size and tags, also after the
+// glyph picture changed under layers made before.
+TEST_F(ImageFontTest, SwitchingScalesSizesAndTagsDrawsAsAFreshFont) {
+    const std::string descriptor = std::string(kBoxes) + "SetDefaultPointSize 12;\nLayerSetPointSize Main 12;\n"
+                                   "CreateLayerFrom Bold Main;\nLayerRequireTags Bold ('BOLD');\n"
+                                   "LayerSetAscent Bold 11;\nLayerSetHeight Bold 14;\n";
+    auto font = Font(descriptor);
+    struct Key {
+        double scale;
+        int size;
+        bool bold;
+    };
+    const Key keys[] = {{1.0, 12, false}, {2.0, 12, false}, {1.5, 12, false}, {2.0, 12, false},
+                        {1.0, 12, false}, {1.5, 24, false}, {1.5, 24, true},  {2.0, 12, false},
+                        {1.5, 24, true},  {1.5, 24, false}, {0.5, 12, true},  {1.0, 12, false}};
+    auto pixels = [](MemoryImage& image) {
+        return std::vector<uint32_t>(image.GetBits(), image.GetBits() + image.width * image.height);
+    };
+    auto playKeys = [&](const char* when) {
+        for (const Key& k : keys) {
+            font->SetScale(k.scale);
+            font->SetPointSize(k.size);
+            k.bold ? font->AddTag("bold") : font->RemoveTag("bold");
+            auto fresh = Font(descriptor, "fresh");
+            fresh->SetScale(k.scale);
+            fresh->SetPointSize(k.size);
+            if (k.bold)
+                fresh->AddTag("bold");
+            const std::string what = std::string(when) + ", scale " + std::to_string(k.scale) + ", size " +
+                                     std::to_string(k.size) + (k.bold ? ", bold" : "");
+            EXPECT_EQ(font->StringWidth("AVXA"), fresh->StringWidth("AVXA")) << what;
+            EXPECT_EQ(font->GetAscent(), fresh->GetAscent()) << what;
+            EXPECT_EQ(font->GetHeight(), fresh->GetHeight()) << what;
+            EXPECT_EQ(font->GetActiveLayers().size(), fresh->GetActiveLayers().size()) << what;
+            auto drawn = Draw(*font, "AVXA", 1, 30, Color(255, 255, 255), 96, 48);
+            auto expected = Draw(*fresh, "AVXA", 1, 30, Color(255, 255, 255), 96, 48);
+            EXPECT_TRUE(pixels(*drawn) == pixels(*expected)) << what;
+        }
+    };
+    playKeys("first");
+    // The glyph picture changes (as a reloaded file would): 'A' turns red at its top.
+    auto* glyphs = dynamic_cast<MemoryImage*>(font->GetActiveLayers()[0]->layer->GetImage());
+    ASSERT_NE(glyphs, nullptr);
+    {
+        Zestra::Graphics g(glyphs);
+        g.SetColor(Color(255, 0, 0));
+        g.FillRect(0, 0, 4, 3);
+    }
+    playKeys("after the picture changed");
 }
 
 TEST_F(ImageFontTest, ScalingIsBoundedInFactorAndPixels) {
