@@ -280,108 +280,144 @@ BLIT_CLONES void TintRectPlain(uint32_t* d, size_t dStride, const uint32_t* s, s
 //   red in grey:               (((s k >> 8) a) + q) >> 8
 //   blue in grey:              (((s k >> 8) a) >> 8) + (q >> 8)
 // which are the per-pixel forms above, bit for bit; (x a) >> 8 is the high half of x
-// times a << 8. Eight pixels at a time (AVX2) or sixteen (AVX-512).
-template <bool grey>
+// times a << 8. White (a fade) needs no multiply for s k >> 8: it is s - 1, or 0 for 0.
+// Eight pixels at a time (AVX2) or sixteen (AVX-512).
+enum TintKind { kColour, kGrey, kWhite };
+
+template <TintKind kind>
 __attribute__((target("avx2"))) inline __m256i TintOpaqueAvx2(__m256i sv, __m256i dv, __m256i kRb, __m256i kGa) {
     const __m256i low = _mm256_set1_epi32(0x00FF00FF), one = _mm256_set1_epi16(1), full = _mm256_set1_epi16(256);
-    const __m256i alphaWords = _mm256_setr_epi8(2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15, 2, 3, 2, 3,
-                                                6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15);
+    // The alpha word's low byte into the low (a) or high (a << 8) byte of both words.
+    const __m256i alphaWords = _mm256_setr_epi32(int(0xFF02FF02u), int(0xFF06FF06u), int(0xFF0AFF0Au), int(0xFF0EFF0Eu),
+                                                 int(0xFF02FF02u), int(0xFF06FF06u), int(0xFF0AFF0Au), int(0xFF0EFF0Eu));
+    const __m256i alphaHigh = _mm256_setr_epi32(0x02FF02FF, 0x06FF06FF, 0x0AFF0AFF, 0x0EFF0EFF, 0x02FF02FF, 0x06FF06FF,
+                                                0x0AFF0AFF, 0x0EFF0EFF);
+    // The low bytes of the blue words stay out of their sums, which then come out apart.
+    const __m256i sums = _mm256_set1_epi32(int(0xFFFFFF00u));
     const __m256i sRb = _mm256_and_si256(sv, low), sGa = _mm256_srli_epi16(sv, 8);
     const __m256i dRb = _mm256_and_si256(dv, low), dGa = _mm256_srli_epi16(dv, 8);
-    const __m256i tGa = _mm256_mullo_epi16(sGa, kGa), tRb = _mm256_mullo_epi16(sRb, kRb);
-    const __m256i x = _mm256_add_epi16(_mm256_add_epi16(tGa, one), _mm256_srli_epi16(tGa, 8));
-    const __m256i a = _mm256_shuffle_epi8(_mm256_srli_epi16(x, 8), alphaWords);
-    const __m256i rest = _mm256_sub_epi16(full, a), a8 = _mm256_slli_epi16(a, 8);
-    const __m256i pRb = grey ? _mm256_mullo_epi16(_mm256_srli_epi16(tRb, 8), a) : _mm256_mulhi_epu16(tRb, a8);
+    const __m256i tGa = _mm256_mullo_epi16(sGa, kGa);
+    // x / 255 for x up to 255 x 255 is (x + 1) 257 >> 16.
+    const __m256i quotient = _mm256_mulhi_epu16(_mm256_add_epi16(tGa, one), _mm256_set1_epi16(257));
+    const __m256i a = _mm256_shuffle_epi8(quotient, alphaWords), a8 = _mm256_shuffle_epi8(quotient, alphaHigh);
+    const __m256i rest = _mm256_sub_epi16(full, a);
+    __m256i pRb;
+    if constexpr (kind == kWhite)
+        pRb = _mm256_mullo_epi16(_mm256_subs_epu16(sRb, one), a);
+    else if constexpr (kind == kGrey)
+        pRb = _mm256_mullo_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sRb, kRb), 8), a);
+    else
+        pRb = _mm256_mulhi_epu16(_mm256_mullo_epi16(sRb, kRb), a8);
     const __m256i qRb = _mm256_mullo_epi16(dRb, rest);
-    const __m256i joint = _mm256_srli_epi16(_mm256_add_epi16(pRb, qRb), 8);
-    const __m256i apart = _mm256_add_epi16(_mm256_srli_epi16(pRb, 8), _mm256_srli_epi16(qRb, 8));
-    const __m256i rb = _mm256_blend_epi16(joint, apart, 0x55);
+    const __m256i rb =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_and_si256(pRb, sums), _mm256_and_si256(qRb, sums)), 8);
     const __m256i g = _mm256_add_epi16(_mm256_mulhi_epu16(tGa, a8), _mm256_mullo_epi16(dGa, rest));
     // Green is the high byte of its word, already in place; the alpha word gives way to opaque.
     return _mm256_or_si256(_mm256_or_si256(rb, _mm256_and_si256(g, _mm256_set1_epi32(0x0000FF00))),
                            _mm256_set1_epi32(int(0xFF000000u)));
 }
 
-template <bool grey>
-__attribute__((target("avx2"))) void TintRowAvx2(uint32_t* __restrict d, const uint32_t* __restrict s, int n,
-                                                 uint32_t rt, uint32_t gt, uint32_t bt, uint32_t at) {
+// The constants of a draw, made once so that they stay in registers.
+struct TintConstants512 {
+    __m512i kRb, kGa, low, one, full, m257, alphaWords, alphaHigh, sums, ones, greenAndAlpha;
+};
+
+template <TintKind kind>
+__attribute__((target("avx512f,avx512bw"))) inline __m512i TintOpaque512(__m512i sv, __m512i dv,
+                                                                        const TintConstants512& c, __mmask32 lowWords) {
+    const __m512i sRb = _mm512_and_si512(sv, c.low), sGa = _mm512_srli_epi16(sv, 8);
+    const __m512i dRb = _mm512_and_si512(dv, c.low), dGa = _mm512_srli_epi16(dv, 8);
+    const __m512i tGa = _mm512_mullo_epi16(sGa, c.kGa);
+    // x / 255 for x up to 255 x 255 is (x + 1) 257 >> 16.
+    const __m512i quotient = _mm512_mulhi_epu16(_mm512_add_epi16(tGa, c.one), c.m257);
+    const __m512i a = _mm512_shuffle_epi8(quotient, c.alphaWords), a8 = _mm512_shuffle_epi8(quotient, c.alphaHigh);
+    const __m512i rest = _mm512_sub_epi16(c.full, a);
+    __m512i pRb;
+    if constexpr (kind == kWhite)
+        pRb = _mm512_mullo_epi16(_mm512_subs_epu16(sRb, c.one), a);
+    else if constexpr (kind == kGrey)
+        pRb = _mm512_mullo_epi16(_mm512_srli_epi16(_mm512_mullo_epi16(sRb, c.kRb), 8), a);
+    else
+        pRb = _mm512_mulhi_epu16(_mm512_mullo_epi16(sRb, c.kRb), a8);
+    const __m512i qRb = _mm512_mullo_epi16(dRb, rest);
+    const __m512i rb =
+        _mm512_srli_epi16(_mm512_add_epi16(_mm512_and_si512(pRb, c.sums), _mm512_and_si512(qRb, c.sums)), 8);
+    // The alpha words all ones, so that one step makes rb | green | 0xFF000000.
+    const __m512i g =
+        _mm512_mask_add_epi16(c.ones, lowWords, _mm512_mulhi_epu16(tGa, a8), _mm512_mullo_epi16(dGa, rest));
+    return _mm512_ternarylogic_epi32(rb, g, c.greenAndAlpha, 0xF8);
+}
+
+// The blend of one pixel over any destination.
+template <TintKind kind>
+inline uint32_t TintPixel(uint32_t sv, uint32_t dv, uint32_t rt, uint32_t gt, uint32_t bt, uint32_t at) {
+    return kind == kColour ? ColorTintPixel<false>(sv, dv, rt, gt, bt, at) : GreyTintPixel<false>(sv, dv, rt, at);
+}
+
+template <TintKind kind>
+__attribute__((target("avx2"))) void TintRectAvx2(uint32_t* d, size_t dStride, const uint32_t* s, size_t sStride,
+                                                  int n, int rows, uint32_t rt, uint32_t gt, uint32_t bt, uint32_t at) {
     const __m256i kRb = _mm256_set1_epi32(int(rt << 16 | bt)), kGa = _mm256_set1_epi32(int(at << 16 | gt));
     const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
-    int j = 0;
-    for (; j + 8 <= n; j += 8) {
-        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + j));
-        if (_mm256_testz_si256(sv, alphaBits))
-            continue; // all transparent: the destination stays
-        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + j));
-        if (!_mm256_testc_si256(dv, alphaBits)) {
-            for (int k = j; k < j + 8; ++k)
-                d[k] = grey ? GreyTintPixel<false>(s[k], d[k], rt, at) : ColorTintPixel<false>(s[k], d[k], rt, gt, bt, at);
-            continue;
+    for (int r = 0; r < rows; ++r, d += dStride, s += sStride) {
+        int j = 0;
+        for (; j + 8 <= n; j += 8) {
+            const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + j));
+            if (_mm256_testz_si256(sv, alphaBits))
+                continue; // all transparent: the destination stays
+            const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + j));
+            if (!_mm256_testc_si256(dv, alphaBits)) {
+                for (int k = j; k < j + 8; ++k)
+                    d[k] = TintPixel<kind>(s[k], d[k], rt, gt, bt, at);
+                continue;
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + j), TintOpaqueAvx2<kind>(sv, dv, kRb, kGa));
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + j), TintOpaqueAvx2<grey>(sv, dv, kRb, kGa));
+        for (; j < n; ++j)
+            d[j] = TintPixel<kind>(s[j], d[j], rt, gt, bt, at);
     }
-    for (; j < n; ++j)
-        d[j] = grey ? GreyTintPixel<false>(s[j], d[j], rt, at) : ColorTintPixel<false>(s[j], d[j], rt, gt, bt, at);
 }
 
-template <bool grey>
-__attribute__((target("avx512f,avx512bw"))) inline __m512i TintOpaque512(__m512i sv, __m512i dv, __m512i kRb,
-                                                                        __m512i kGa) {
-    const __m512i low = _mm512_set1_epi32(0x00FF00FF), one = _mm512_set1_epi16(1), full = _mm512_set1_epi16(256);
-    const __m512i alphaWords = _mm512_set4_epi32(0x0F0E0F0E, 0x0B0A0B0A, 0x07060706, 0x03020302);
-    const __m512i sRb = _mm512_and_si512(sv, low), sGa = _mm512_srli_epi16(sv, 8);
-    const __m512i dRb = _mm512_and_si512(dv, low), dGa = _mm512_srli_epi16(dv, 8);
-    const __m512i tGa = _mm512_mullo_epi16(sGa, kGa), tRb = _mm512_mullo_epi16(sRb, kRb);
-    const __m512i x = _mm512_add_epi16(_mm512_add_epi16(tGa, one), _mm512_srli_epi16(tGa, 8));
-    const __m512i a = _mm512_shuffle_epi8(_mm512_srli_epi16(x, 8), alphaWords);
-    const __m512i rest = _mm512_sub_epi16(full, a), a8 = _mm512_slli_epi16(a, 8);
-    const __m512i pRb = grey ? _mm512_mullo_epi16(_mm512_srli_epi16(tRb, 8), a) : _mm512_mulhi_epu16(tRb, a8);
-    const __m512i qRb = _mm512_mullo_epi16(dRb, rest);
-    const __m512i joint = _mm512_srli_epi16(_mm512_add_epi16(pRb, qRb), 8);
-    const __m512i apart = _mm512_add_epi16(_mm512_srli_epi16(pRb, 8), _mm512_srli_epi16(qRb, 8));
-    const __m512i rb = _mm512_mask_blend_epi16(0x55555555u, joint, apart);
-    const __m512i g = _mm512_add_epi16(_mm512_mulhi_epu16(tGa, a8), _mm512_mullo_epi16(dGa, rest));
-    // rb | (g & 0x0000FF00) | 0xFF000000, as in TintOpaqueAvx2.
-    return _mm512_or_si512(_mm512_ternarylogic_epi32(rb, g, _mm512_set1_epi32(0x0000FF00), 0xF8),
-                           _mm512_set1_epi32(int(0xFF000000u)));
-}
-
-template <bool grey>
-__attribute__((target("avx512f,avx512bw"))) void TintRow512(uint32_t* __restrict d, const uint32_t* __restrict s,
-                                                            int n, uint32_t rt, uint32_t gt, uint32_t bt, uint32_t at) {
-    const __m512i kRb = _mm512_set1_epi32(int(rt << 16 | bt)), kGa = _mm512_set1_epi32(int(at << 16 | gt));
-    const __m512i alphaBits = _mm512_set1_epi32(int(0xFF000000u));
-    int j = 0;
-    for (; j + 16 <= n; j += 16) {
-        const __m512i sv = _mm512_loadu_si512(s + j);
-        if (!_mm512_test_epi32_mask(sv, alphaBits))
-            continue; // all transparent: the destination stays
-        const __m512i dv = _mm512_loadu_si512(d + j);
-        if (_mm512_cmpneq_epi32_mask(_mm512_and_si512(dv, alphaBits), alphaBits)) {
-            for (int k = j; k < j + 16; ++k)
-                d[k] = grey ? GreyTintPixel<false>(s[k], d[k], rt, at) : ColorTintPixel<false>(s[k], d[k], rt, gt, bt, at);
-            continue;
-        }
-        _mm512_storeu_si512(d + j, TintOpaque512<grey>(sv, dv, kRb, kGa));
-    }
-    for (; j < n; ++j)
-        d[j] = grey ? GreyTintPixel<false>(s[j], d[j], rt, at) : ColorTintPixel<false>(s[j], d[j], rt, gt, bt, at);
-}
-
-template <bool grey>
+template <TintKind kind>
 __attribute__((target("avx512f,avx512bw"))) void TintRect512(uint32_t* d, size_t dStride, const uint32_t* s,
                                                              size_t sStride, int n, int rows, uint32_t rt, uint32_t gt,
                                                              uint32_t bt, uint32_t at) {
-    for (int r = 0; r < rows; ++r, d += dStride, s += sStride)
-        TintRow512<grey>(d, s, n, rt, gt, bt, at);
-}
-
-template <bool grey>
-__attribute__((target("avx2"))) void TintRectAvx2(uint32_t* d, size_t dStride, const uint32_t* s, size_t sStride,
-                                                  int n, int rows, uint32_t rt, uint32_t gt, uint32_t bt, uint32_t at) {
-    for (int r = 0; r < rows; ++r, d += dStride, s += sStride)
-        TintRowAvx2<grey>(d, s, n, rt, gt, bt, at);
+    TintConstants512 c;
+    c.kRb = _mm512_set1_epi32(int(rt << 16 | bt));
+    c.kGa = _mm512_set1_epi32(int(at << 16 | gt));
+    c.low = _mm512_set1_epi32(0x00FF00FF);
+    c.one = _mm512_set1_epi16(1);
+    c.full = _mm512_set1_epi16(256);
+    c.m257 = _mm512_set1_epi16(257);
+    // The alpha word's low byte into the low (a) or high (a << 8) byte of both words.
+    c.alphaWords = _mm512_set4_epi32(int(0xFF0EFF0Eu), int(0xFF0AFF0Au), int(0xFF06FF06u), int(0xFF02FF02u));
+    c.alphaHigh = _mm512_set4_epi32(0x0EFF0EFF, 0x0AFF0AFF, 0x06FF06FF, 0x02FF02FF);
+    // The low bytes of the blue words stay out of their sums, which then come out apart.
+    c.sums = _mm512_set1_epi32(int(0xFFFFFF00u));
+    c.ones = _mm512_set1_epi32(-1);
+    c.greenAndAlpha = _mm512_set1_epi32(int(0xFF00FF00u));
+    __m512i alphaBits = _mm512_set1_epi32(int(0xFF000000u));
+    __mmask32 lowWords = 0x55555555u; // the green words
+    // Opaque to the compiler, which would otherwise make them again in the loop.
+    asm("" : "+v"(c.low), "+v"(c.sums), "+v"(c.ones), "+v"(c.greenAndAlpha), "+v"(alphaBits), "+v"(c.m257),
+        "+v"(c.one), "+v"(c.full), "+Yk"(lowWords));
+    for (int r = 0; r < rows; ++r, d += dStride, s += sStride) {
+        int j = 0;
+        for (; j + 16 <= n; j += 16) {
+            const __m512i sv = _mm512_loadu_si512(s + j);
+            if (!_mm512_test_epi32_mask(sv, alphaBits))
+                continue; // all transparent: the destination stays
+            const __m512i dv = _mm512_loadu_si512(d + j);
+            if (_mm512_cmplt_epu32_mask(dv, alphaBits)) {
+                for (int k = j; k < j + 16; ++k)
+                    d[k] = TintPixel<kind>(s[k], d[k], rt, gt, bt, at);
+                continue;
+            }
+            _mm512_storeu_si512(d + j, TintOpaque512<kind>(sv, dv, c, lowWords));
+        }
+        for (; j < n; ++j)
+            d[j] = TintPixel<kind>(s[j], d[j], rt, gt, bt, at);
+    }
 }
 
 #endif
@@ -398,19 +434,12 @@ void TintRect(uint32_t* d, size_t dStride, const uint32_t* s, size_t sStride, in
               uint32_t gt, uint32_t bt, uint32_t at) {
 #if defined(__x86_64__) && defined(__GNUC__)
     static const bool avx512 = __builtin_cpu_supports("avx512bw"), avx2 = __builtin_cpu_supports("avx2");
-    const bool grey = rt == gt && gt == bt;
-    if (avx512) {
-        if (grey)
-            TintRect512<true>(d, dStride, s, sStride, n, rows, rt, rt, rt, at);
-        else
-            TintRect512<false>(d, dStride, s, sStride, n, rows, rt, gt, bt, at);
-        return;
-    }
-    if (avx2) {
-        if (grey)
-            TintRectAvx2<true>(d, dStride, s, sStride, n, rows, rt, rt, rt, at);
-        else
-            TintRectAvx2<false>(d, dStride, s, sStride, n, rows, rt, gt, bt, at);
+    const TintKind kind = rt != gt || gt != bt ? kColour : rt == 255 ? kWhite : kGrey;
+    if (avx512 || avx2) {
+        auto rect = kind == kWhite  ? (avx512 ? TintRect512<kWhite> : TintRectAvx2<kWhite>)
+                    : kind == kGrey ? (avx512 ? TintRect512<kGrey> : TintRectAvx2<kGrey>)
+                                    : (avx512 ? TintRect512<kColour> : TintRectAvx2<kColour>);
+        rect(d, dStride, s, sStride, n, rows, rt, gt, bt, at);
         return;
     }
 #endif

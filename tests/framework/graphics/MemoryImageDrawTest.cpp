@@ -503,9 +503,10 @@ TEST(MemoryImageDraw, PalettizedAndPlainSourcesBlendAlike) {
 
 TEST(MemoryImageDraw, TintedRowsOfAnyWidthAndPlaceFollowThePerPixelArithmetic) {
     // Rows are drawn many pixels at a time with a per-pixel remainder: widths around the
-    // block sizes, shifted in both images, give every split. The middle row's source
-    // starts with a fully transparent stretch and its destination has see-through pixels.
-    constexpr int kW = 90, kRows = 3;
+    // block sizes, shifted in both images, give every split. The second row's source
+    // starts with a fully transparent stretch and its destination has see-through pixels;
+    // the last row's source takes every alpha in turn.
+    constexpr int kW = 260, kRows = 4;
     uint32_t seed = 777;
     auto next = [&] {
         seed = seed * 1103515245u + 12345u;
@@ -515,7 +516,8 @@ TEST(MemoryImageDraw, TintedRowsOfAnyWidthAndPlaceFollowThePerPixelArithmetic) {
     std::vector<uint32_t> sprite(kW * kRows), destination(kW * kRows);
     for (int i = 0; i < kW * kRows; ++i) {
         const bool clear = i / kW == 1 && i % kW < 40;
-        sprite[size_t(i)] = (clear ? 0u : alphas[next() % 7]) << 24 | (next() & 0xFFFFFF);
+        const uint32_t alpha = i / kW == 3 ? uint32_t(i % kW) & 0xFF : clear ? 0u : alphas[next() % 7];
+        sprite[size_t(i)] = alpha << 24 | (next() & 0xFFFFFF);
         const bool seeThrough = i / kW == 1 && (i % kW == 21 || i % kW == 50);
         destination[size_t(i)] = (seeThrough ? 0x60000000u : 0xFF000000u) | (next() & 0xFFFFFF);
     }
@@ -524,7 +526,7 @@ TEST(MemoryImageDraw, TintedRowsOfAnyWidthAndPlaceFollowThePerPixelArithmetic) {
     MemoryImage source;
     Fill(source, sprite, kW, kRows);
     for (const Color& tint : tints)
-        for (int width : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 85})
+        for (int width : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 85, 256})
             for (int shift : {0, 1, 3}) {
                 const int sx = shift % 2, dx = shift;
                 MemoryImage d;
