@@ -84,7 +84,12 @@ uint32_t PixelToRgb(uint32_t pixel, const PixelFormat& f) {
 namespace {
 
 // A row of n pixels of a format into 0xFFRRGGBB, unscaled. The common formats as plain
-// loops the compiler widens; the channels of the 16-bit ones repeat their top bits.
+// loops the compiler widens; the channels of the 16-bit ones repeat their top bits. Built
+// for the baseline processor, AVX2 and AVX-512, the loader picking one: a whole present
+// is mostly this pass, and the wider registers bring it near a memcpy's speed.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
 void ConvertRow(const uint8_t* row, const PixelFormat& f, uint32_t* out, int n) {
     if (f == PixelFormat::Rgb32()) {
         const uint32_t* in = reinterpret_cast<const uint32_t*>(row);

@@ -258,19 +258,8 @@ __attribute__((always_inline)) inline void TintRow(uint32_t* __restrict d, const
     }
 }
 
-} // namespace
-
-BLIT_CLONES void GreyTint(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t t, uint32_t at) {
-    TintRow<true>(d, s, n, t, t, t, at);
-}
-
-BLIT_CLONES void ColorTint(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t rt, uint32_t gt,
-                           uint32_t bt, uint32_t at) {
-    TintRow<false>(d, s, n, rt, gt, bt, at);
-}
-
-BLIT_CLONES void TintRect(uint32_t* d, size_t dStride, const uint32_t* s, size_t sStride, int n, int rows,
-                          uint32_t rt, uint32_t gt, uint32_t bt, uint32_t at) {
+BLIT_CLONES void TintRectPlain(uint32_t* d, size_t dStride, const uint32_t* s, size_t sStride, int n, int rows,
+                               uint32_t rt, uint32_t gt, uint32_t bt, uint32_t at) {
     const bool grey = rt == gt && gt == bt;
     for (int r = 0; r < rows; ++r, d += dStride, s += sStride) {
         if (grey)
@@ -278,6 +267,183 @@ BLIT_CLONES void TintRect(uint32_t* d, size_t dStride, const uint32_t* s, size_t
         else
             TintRow<false>(d, s, n, rt, gt, bt, at);
     }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+// The opaque tinted blend with two channels to a 32-bit word: blue and red in its low and
+// high 16 bits, and green and alpha in another, so that each 16-bit multiply serves two
+// channels and no unpacking is needed. Per channel, with s k the tinted source (k the
+// tint; at for the alpha word), a = (sa at) / 255 and q = d (256 - a), all within 16 bits:
+//   green, and red in colour:  ((s k a >> 8) + q) >> 8
+//   blue in colour:            (s k a >> 16) + (q >> 8)
+//   red in grey:               (((s k >> 8) a) + q) >> 8
+//   blue in grey:              (((s k >> 8) a) >> 8) + (q >> 8)
+// which are the per-pixel forms above, bit for bit; (x a) >> 8 is the high half of x
+// times a << 8. White (a fade) needs no multiply for s k >> 8: it is s - 1, or 0 for 0.
+// Eight pixels at a time (AVX2) or sixteen (AVX-512).
+enum TintKind { kColour, kGrey, kWhite };
+
+template <TintKind kind>
+__attribute__((target("avx2"))) inline __m256i TintOpaqueAvx2(__m256i sv, __m256i dv, __m256i kRb, __m256i kGa) {
+    const __m256i low = _mm256_set1_epi32(0x00FF00FF), one = _mm256_set1_epi16(1), full = _mm256_set1_epi16(256);
+    // The alpha word's low byte into the low (a) or high (a << 8) byte of both words.
+    const __m256i alphaWords = _mm256_setr_epi32(int(0xFF02FF02u), int(0xFF06FF06u), int(0xFF0AFF0Au), int(0xFF0EFF0Eu),
+                                                 int(0xFF02FF02u), int(0xFF06FF06u), int(0xFF0AFF0Au), int(0xFF0EFF0Eu));
+    const __m256i alphaHigh = _mm256_setr_epi32(0x02FF02FF, 0x06FF06FF, 0x0AFF0AFF, 0x0EFF0EFF, 0x02FF02FF, 0x06FF06FF,
+                                                0x0AFF0AFF, 0x0EFF0EFF);
+    // The low bytes of the blue words stay out of their sums, which then come out apart.
+    const __m256i sums = _mm256_set1_epi32(int(0xFFFFFF00u));
+    const __m256i sRb = _mm256_and_si256(sv, low), sGa = _mm256_srli_epi16(sv, 8);
+    const __m256i dRb = _mm256_and_si256(dv, low), dGa = _mm256_srli_epi16(dv, 8);
+    const __m256i tGa = _mm256_mullo_epi16(sGa, kGa);
+    // x / 255 for x up to 255 x 255 is (x + 1) 257 >> 16.
+    const __m256i quotient = _mm256_mulhi_epu16(_mm256_add_epi16(tGa, one), _mm256_set1_epi16(257));
+    const __m256i a = _mm256_shuffle_epi8(quotient, alphaWords), a8 = _mm256_shuffle_epi8(quotient, alphaHigh);
+    const __m256i rest = _mm256_sub_epi16(full, a);
+    __m256i pRb;
+    if constexpr (kind == kWhite)
+        pRb = _mm256_mullo_epi16(_mm256_subs_epu16(sRb, one), a);
+    else if constexpr (kind == kGrey)
+        pRb = _mm256_mullo_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sRb, kRb), 8), a);
+    else
+        pRb = _mm256_mulhi_epu16(_mm256_mullo_epi16(sRb, kRb), a8);
+    const __m256i qRb = _mm256_mullo_epi16(dRb, rest);
+    const __m256i rb =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_and_si256(pRb, sums), _mm256_and_si256(qRb, sums)), 8);
+    const __m256i g = _mm256_add_epi16(_mm256_mulhi_epu16(tGa, a8), _mm256_mullo_epi16(dGa, rest));
+    // Green is the high byte of its word, already in place; the alpha word gives way to opaque.
+    return _mm256_or_si256(_mm256_or_si256(rb, _mm256_and_si256(g, _mm256_set1_epi32(0x0000FF00))),
+                           _mm256_set1_epi32(int(0xFF000000u)));
+}
+
+// The constants of a draw, made once so that they stay in registers.
+struct TintConstants512 {
+    __m512i kRb, kGa, low, one, full, m257, alphaWords, alphaHigh, sums, ones, greenAndAlpha;
+};
+
+template <TintKind kind>
+__attribute__((target("avx512f,avx512bw"))) inline __m512i TintOpaque512(__m512i sv, __m512i dv,
+                                                                        const TintConstants512& c, __mmask32 lowWords) {
+    const __m512i sRb = _mm512_and_si512(sv, c.low), sGa = _mm512_srli_epi16(sv, 8);
+    const __m512i dRb = _mm512_and_si512(dv, c.low), dGa = _mm512_srli_epi16(dv, 8);
+    const __m512i tGa = _mm512_mullo_epi16(sGa, c.kGa);
+    // x / 255 for x up to 255 x 255 is (x + 1) 257 >> 16.
+    const __m512i quotient = _mm512_mulhi_epu16(_mm512_add_epi16(tGa, c.one), c.m257);
+    const __m512i a = _mm512_shuffle_epi8(quotient, c.alphaWords), a8 = _mm512_shuffle_epi8(quotient, c.alphaHigh);
+    const __m512i rest = _mm512_sub_epi16(c.full, a);
+    __m512i pRb;
+    if constexpr (kind == kWhite)
+        pRb = _mm512_mullo_epi16(_mm512_subs_epu16(sRb, c.one), a);
+    else if constexpr (kind == kGrey)
+        pRb = _mm512_mullo_epi16(_mm512_srli_epi16(_mm512_mullo_epi16(sRb, c.kRb), 8), a);
+    else
+        pRb = _mm512_mulhi_epu16(_mm512_mullo_epi16(sRb, c.kRb), a8);
+    const __m512i qRb = _mm512_mullo_epi16(dRb, rest);
+    const __m512i rb =
+        _mm512_srli_epi16(_mm512_add_epi16(_mm512_and_si512(pRb, c.sums), _mm512_and_si512(qRb, c.sums)), 8);
+    // The alpha words all ones, so that one step makes rb | green | 0xFF000000.
+    const __m512i g =
+        _mm512_mask_add_epi16(c.ones, lowWords, _mm512_mulhi_epu16(tGa, a8), _mm512_mullo_epi16(dGa, rest));
+    return _mm512_ternarylogic_epi32(rb, g, c.greenAndAlpha, 0xF8);
+}
+
+// The blend of one pixel over any destination.
+template <TintKind kind>
+inline uint32_t TintPixel(uint32_t sv, uint32_t dv, uint32_t rt, uint32_t gt, uint32_t bt, uint32_t at) {
+    return kind == kColour ? ColorTintPixel<false>(sv, dv, rt, gt, bt, at) : GreyTintPixel<false>(sv, dv, rt, at);
+}
+
+template <TintKind kind>
+__attribute__((target("avx2"))) void TintRectAvx2(uint32_t* d, size_t dStride, const uint32_t* s, size_t sStride,
+                                                  int n, int rows, uint32_t rt, uint32_t gt, uint32_t bt, uint32_t at) {
+    const __m256i kRb = _mm256_set1_epi32(int(rt << 16 | bt)), kGa = _mm256_set1_epi32(int(at << 16 | gt));
+    const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
+    for (int r = 0; r < rows; ++r, d += dStride, s += sStride) {
+        int j = 0;
+        for (; j + 8 <= n; j += 8) {
+            const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + j));
+            if (_mm256_testz_si256(sv, alphaBits))
+                continue; // all transparent: the destination stays
+            const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + j));
+            if (!_mm256_testc_si256(dv, alphaBits)) {
+                for (int k = j; k < j + 8; ++k)
+                    d[k] = TintPixel<kind>(s[k], d[k], rt, gt, bt, at);
+                continue;
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + j), TintOpaqueAvx2<kind>(sv, dv, kRb, kGa));
+        }
+        for (; j < n; ++j)
+            d[j] = TintPixel<kind>(s[j], d[j], rt, gt, bt, at);
+    }
+}
+
+template <TintKind kind>
+__attribute__((target("avx512f,avx512bw"))) void TintRect512(uint32_t* d, size_t dStride, const uint32_t* s,
+                                                             size_t sStride, int n, int rows, uint32_t rt, uint32_t gt,
+                                                             uint32_t bt, uint32_t at) {
+    TintConstants512 c;
+    c.kRb = _mm512_set1_epi32(int(rt << 16 | bt));
+    c.kGa = _mm512_set1_epi32(int(at << 16 | gt));
+    c.low = _mm512_set1_epi32(0x00FF00FF);
+    c.one = _mm512_set1_epi16(1);
+    c.full = _mm512_set1_epi16(256);
+    c.m257 = _mm512_set1_epi16(257);
+    // The alpha word's low byte into the low (a) or high (a << 8) byte of both words.
+    c.alphaWords = _mm512_set4_epi32(int(0xFF0EFF0Eu), int(0xFF0AFF0Au), int(0xFF06FF06u), int(0xFF02FF02u));
+    c.alphaHigh = _mm512_set4_epi32(0x0EFF0EFF, 0x0AFF0AFF, 0x06FF06FF, 0x02FF02FF);
+    // The low bytes of the blue words stay out of their sums, which then come out apart.
+    c.sums = _mm512_set1_epi32(int(0xFFFFFF00u));
+    c.ones = _mm512_set1_epi32(-1);
+    c.greenAndAlpha = _mm512_set1_epi32(int(0xFF00FF00u));
+    __m512i alphaBits = _mm512_set1_epi32(int(0xFF000000u));
+    __mmask32 lowWords = 0x55555555u; // the green words
+    // Opaque to the compiler, which would otherwise make them again in the loop.
+    asm("" : "+v"(c.low), "+v"(c.sums), "+v"(c.ones), "+v"(c.greenAndAlpha), "+v"(alphaBits), "+v"(c.m257),
+        "+v"(c.one), "+v"(c.full), "+Yk"(lowWords));
+    for (int r = 0; r < rows; ++r, d += dStride, s += sStride) {
+        int j = 0;
+        for (; j + 16 <= n; j += 16) {
+            const __m512i sv = _mm512_loadu_si512(s + j);
+            if (!_mm512_test_epi32_mask(sv, alphaBits))
+                continue; // all transparent: the destination stays
+            const __m512i dv = _mm512_loadu_si512(d + j);
+            if (_mm512_cmplt_epu32_mask(dv, alphaBits)) {
+                for (int k = j; k < j + 16; ++k)
+                    d[k] = TintPixel<kind>(s[k], d[k], rt, gt, bt, at);
+                continue;
+            }
+            _mm512_storeu_si512(d + j, TintOpaque512<kind>(sv, dv, c, lowWords));
+        }
+        for (; j < n; ++j)
+            d[j] = TintPixel<kind>(s[j], d[j], rt, gt, bt, at);
+    }
+}
+
+#endif
+
+} // namespace
+
+void GreyTint(uint32_t* d, const uint32_t* s, int n, uint32_t t, uint32_t at) { TintRect(d, 0, s, 0, n, 1, t, t, t, at); }
+
+void ColorTint(uint32_t* d, const uint32_t* s, int n, uint32_t rt, uint32_t gt, uint32_t bt, uint32_t at) {
+    TintRect(d, 0, s, 0, n, 1, rt, gt, bt, at);
+}
+
+void TintRect(uint32_t* d, size_t dStride, const uint32_t* s, size_t sStride, int n, int rows, uint32_t rt,
+              uint32_t gt, uint32_t bt, uint32_t at) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx512 = __builtin_cpu_supports("avx512bw"), avx2 = __builtin_cpu_supports("avx2");
+    const TintKind kind = rt != gt || gt != bt ? kColour : rt == 255 ? kWhite : kGrey;
+    if (avx512 || avx2) {
+        auto rect = kind == kWhite  ? (avx512 ? TintRect512<kWhite> : TintRectAvx2<kWhite>)
+                    : kind == kGrey ? (avx512 ? TintRect512<kGrey> : TintRectAvx2<kGrey>)
+                                    : (avx512 ? TintRect512<kColour> : TintRectAvx2<kColour>);
+        rect(d, dStride, s, sStride, n, rows, rt, gt, bt, at);
+        return;
+    }
+#endif
+    TintRectPlain(d, dStride, s, sStride, n, rows, rt, gt, bt, at);
 }
 
 namespace {

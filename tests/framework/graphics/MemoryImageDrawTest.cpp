@@ -1,4 +1,5 @@
 #include "framework/graphics/ChromaKey.h"
+#include "framework/graphics/Compositing.h"
 #include "framework/graphics/MemoryImage.h"
 
 #include <gtest/gtest.h>
@@ -498,6 +499,56 @@ TEST(MemoryImageDraw, PalettizedAndPlainSourcesBlendAlike) {
                     }
                     EXPECT_EQ(results[0], results[1]) << tint.r << " " << tint.a << " mode " << mode;
                 }
+}
+
+TEST(MemoryImageDraw, TintedRowsOfAnyWidthAndPlaceFollowThePerPixelArithmetic) {
+    // Rows are drawn many pixels at a time with a per-pixel remainder: widths around the
+    // block sizes, shifted in both images, give every split. The second row's source
+    // starts with a fully transparent stretch and its destination has see-through pixels;
+    // the last row's source takes every alpha in turn.
+    constexpr int kW = 260, kRows = 4;
+    uint32_t seed = 777;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    const uint32_t alphas[] = {0, 255, 1, 128, 254, 77, 200};
+    std::vector<uint32_t> sprite(kW * kRows), destination(kW * kRows);
+    for (int i = 0; i < kW * kRows; ++i) {
+        const bool clear = i / kW == 1 && i % kW < 40;
+        const uint32_t alpha = i / kW == 3 ? uint32_t(i % kW) & 0xFF : clear ? 0u : alphas[next() % 7];
+        sprite[size_t(i)] = alpha << 24 | (next() & 0xFFFFFF);
+        const bool seeThrough = i / kW == 1 && (i % kW == 21 || i % kW == 50);
+        destination[size_t(i)] = (seeThrough ? 0x60000000u : 0xFF000000u) | (next() & 0xFFFFFF);
+    }
+    const Color tints[] = {Color(255, 255, 255, 160), Color(128, 128, 128, 255), Color(7, 7, 7, 1),
+                           Color(255, 200, 150, 200), Color(40, 200, 90, 120), Color(0, 255, 1, 255)};
+    MemoryImage source;
+    Fill(source, sprite, kW, kRows);
+    for (const Color& tint : tints)
+        for (int width : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 85, 256})
+            for (int shift : {0, 1, 3}) {
+                const int sx = shift % 2, dx = shift;
+                MemoryImage d;
+                Fill(d, destination, kW, kRows);
+                d.DrawImage(&source, dx, 0, IntRect(sx, 0, width, kRows), tint, DRAWMODE_NORMAL);
+                const std::vector<uint32_t> out = Bits(d);
+                for (int y = 0; y < kRows; ++y)
+                    for (int x = 0; x < kW; ++x) {
+                        const uint32_t was = destination[size_t(y * kW + x)];
+                        uint32_t expected = was;
+                        if (x >= dx && x < dx + width) {
+                            const uint32_t s = sprite[size_t(y * kW + x - dx + sx)];
+                            expected = tint.r == tint.g && tint.g == tint.b
+                                           ? Zestra::Compositing::BlendGreyTint(s, was, uint32_t(tint.r), uint32_t(tint.a))
+                                           : Zestra::Compositing::BlendColorTint(s, was, uint32_t(tint.r), uint32_t(tint.g),
+                                                                                 uint32_t(tint.b), uint32_t(tint.a));
+                        }
+                        ASSERT_EQ(out[size_t(y * kW + x)], expected)
+                            << "tint " << tint.r << "," << tint.g << "," << tint.b << "," << tint.a << " width " << width
+                            << " shift " << shift << " at " << x << "," << y;
+                    }
+            }
 }
 
 } // namespace memory_image_draw_test
