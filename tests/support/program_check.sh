@@ -5,6 +5,7 @@
 #     | hangup | term-at-start | bad-settings | special-files | settings-limit | many-values
 #     | makegroup-interrupt | makegroup-names | packscr-clash | changedir-missing | no-display | missing-data | message-box
 #     | tools-data-folder | quit-at-message-box | unfinished-writes | sample-data-start | speed <data folder>
+#     | speed-xvfb <data folder>
 # Exits 77 (skipped) when Xvfb is missing for the xvfb check.
 set -u
 set -m # background jobs keep SIGINT, as in a terminal
@@ -425,6 +426,36 @@ case $mode in
     rc=$?
     [ $rc = 0 ] || fail "exit code $rc after SIGTERM"
     grep -Eq 'Avg FPS' "$scratch/log" && grep -E 'Update Count|Draw Count|Avg FPS' "$scratch/log"
+    ;;
+  speed-xvfb)
+    exec "$(dirname "$0")/xvfb.sh" "$0" "$prog" speed-xvfb-inner "${3:?the data folder}"
+    ;;
+  speed-xvfb-inner)
+    # The first picture under an X server (Mesa's OpenGL, no window manager) on the sample
+    # data, without a stored 3D verdict and with the one the first start stored; both
+    # starts take the same display road.
+    data=$3
+    unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
+    for verdict in "no stored 3D verdict" "the stored 3D verdict"; do
+      VESPERIN3_VERBOSE=1 "$prog" -changedir="$data" >"$scratch/log" 2>&1 &
+      pid=$!
+      for _ in $(seq 1 1200); do
+        grep -q 'Start: main menu taking input' "$scratch/log" && break
+        kill -0 "$pid" 2>/dev/null || fail "the program ended before its main menu"
+        sleep 0.05
+      done
+      grep -q 'Start: main menu taking input' "$scratch/log" || { kill -s KILL "$pid"; fail "no main menu"; }
+      kill -s TERM "$pid"
+      wait "$pid"
+      rc=$?
+      [ $rc = 0 ] || fail "exit code $rc after SIGTERM"
+      grep '^Start: ' "$scratch/log" | grep -v 'main menu'
+      first=$(sed -n 's/^Start: first picture after \([0-9]*\) ms$/\1/p' "$scratch/log")
+      echo "first picture with $verdict: ${first} ms after the start (goal: within 500 ms)"
+      road=$(grep -c '^D3D draw surface' "$scratch/log")
+      [ -z "${firstRoad:-}" ] && firstRoad=$road
+      [ "$road" = "$firstRoad" ] || fail "the stored verdict changed the display road"
+    done
     ;;
   missing-data)
     # On an empty data folder the texts' workbook is missing, and the report says so at the end.
