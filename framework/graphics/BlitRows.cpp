@@ -56,6 +56,13 @@ BLIT_CLONES void SurfaceTint(uint32_t* __restrict d, const uint32_t* __restrict 
     }
 }
 
+BLIT_CLONES void FillOverRgb32(uint32_t* d, int n, uint32_t v, uint32_t keep) {
+    for (int j = 0; j < n; ++j) {
+        const uint32_t dv = d[j];
+        d[j] = v + ((((dv & 0xFF00FFu) * keep) >> 8) & 0xFF00FFu) + ((((dv & 0xFF00u) * keep) >> 8) & 0xFF00u);
+    }
+}
+
 BLIT_CLONES void FilteredOver(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
     for (int j = 0; j < n; ++j) {
         const uint32_t p = s[j], dv = d[j], a = p >> 24, ad = dv >> 24;
