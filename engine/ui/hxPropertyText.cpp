@@ -5,11 +5,10 @@
 #include "engine/ui/hxWidget.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale>
-#include <sstream>
 
 namespace {
 
@@ -48,26 +47,29 @@ std::string FormatColorProperty(const hxColor& color) {
 }
 
 std::string FormatFloatProperty(float value, bool fiveDecimals) {
-    // "%f" of a large float is long: measure first.
+    // Written on every paint and write of a float: one pass for the usual short text,
+    // the exact length measured only for a large float's long "%f".
     const char* format = fiveDecimals ? "%1.5f" : "%f";
-    int length = std::snprintf(nullptr, 0, format, double(value));
+    char shortText[48];
+    int length = std::snprintf(shortText, sizeof shortText, format, double(value));
+    if (length >= 0 && length < int(sizeof shortText))
+        return std::string(shortText, size_t(length));
     std::string text(size_t(length > 0 ? length : 0), '\0');
     std::snprintf(text.data(), text.size() + 1, format, double(value));
     return text;
 }
 
+// A default text stream's forms, without making a stream: "%d", and "%.6g" of the float.
 std::string IntToString(int value) {
-    std::ostringstream stream;
-    stream.imbue(std::locale::classic());
-    stream << value;
-    return stream.str();
+    char text[16];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end.ptr);
 }
 
 std::string FloatToString(float value) {
-    std::ostringstream stream;
-    stream.imbue(std::locale::classic());
-    stream << value;
-    return stream.str();
+    char text[48];
+    const int length = std::snprintf(text, sizeof text, "%.6g", double(value));
+    return std::string(text, size_t(std::clamp(length, 0, int(sizeof text) - 1)));
 }
 
 const char* PostStringPropertyChange(const char* newText, hxWidget& widget, int index, const std::string& oldText,

@@ -29,6 +29,13 @@ void FilteredOver(uint32_t* d, const uint32_t* s, int n);
 void Add(uint32_t* d, const uint32_t* s, int n, bool weighted);
 // Plain additive rows, as OverOpaqueRect lays them out.
 void AddRect(uint32_t* d, size_t dStride, const uint32_t* s, size_t sStride, int n, int rows);
+// A tinted draw of premultiplied texels onto a 32-bit red-green-blue surface row: with
+// a = source alpha x at / 255, each channel (d (256 - a) + s k) >> 8, kept to 8 bits, the
+// top byte cleared; a = 0 keeps the pixel.
+void SurfaceTint(uint32_t* d, const uint32_t* s, int n, uint32_t at, uint32_t kr, uint32_t kg, uint32_t kb);
+// A translucent fill of a 32-bit red-green-blue surface row: v, the premultiplied
+// colour, plus each pixel's red and blue, and green, times keep / 256 (keep = 256 - alpha).
+void FillOverRgb32(uint32_t* d, int n, uint32_t v, uint32_t keep);
 // Additive with tint multipliers k (0..255) per channel.
 void AddTinted(uint32_t* d, const uint32_t* s, int n, bool weighted, uint32_t kr, uint32_t kg, uint32_t kb);
 

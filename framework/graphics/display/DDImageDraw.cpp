@@ -1,6 +1,7 @@
 // Drawing into a surface image: the road choice of each draw, and the processor's
 // drawing straight into the locked surface in the display's 16- or 32-bit format, in
 // exact integer arithmetic.
+#include "framework/graphics/BlitRows.h"
 #include "framework/graphics/display/DDImage.h"
 #include "framework/graphics/display/D3DInterface.h"
 
@@ -420,12 +421,8 @@ void DDImage::SurfaceFillRectNormal(const IntRect& rect, const Color& color) {
         FillArea<uint16_t>(lockBits, lockPitch, r, paint);
     } else if (IsRgb32(l)) {
         // The screen-wide translucent fills of fades.
-        const uint32_t v = paint.v, k = 256 - paint.a;
-        for (int y = r.y; y < r.y + r.height; ++y) {
-            uint32_t* d = RowOf<uint32_t>(lockBits, lockPitch, y) + r.x;
-            for (int x = 0; x < r.width; ++x)
-                d[x] = OverRgb32(v, d[x], k);
-        }
+        for (int y = r.y; y < r.y + r.height; ++y)
+            BlitRows::FillOverRgb32(RowOf<uint32_t>(lockBits, lockPitch, y) + r.x, r.width, paint.v, 256 - paint.a);
     } else if (l.bpp == 32) {
         FillArea<uint32_t>(lockBits, lockPitch, r, paint);
     }

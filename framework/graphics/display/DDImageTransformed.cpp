@@ -2,6 +2,7 @@
 // mirrored (nearest pixel on native data, or smooth through a temporary), through a
 // matrix or as triangles (the rasteriser writing the locked surface), and coverage spans.
 // Whatever cannot be drawn on a surface goes through the memory image's bits.
+#include "framework/graphics/BlitRows.h"
 #include "framework/graphics/Compositing.h"
 #include "framework/graphics/display/DDImage.h"
 #include "framework/graphics/display/D3DInterface.h"
@@ -152,7 +153,8 @@ void RotatedSurface(RotForm form, uint8_t* bits, int pitch, const DoubleRect& ar
 // ---- nearest-pixel stretches on native (premultiplied, display-format) texels ----
 
 // Paired: Normal on 32-bit red-green-blue surfaces, red and blue blended in one product.
-enum class NearForm { Normal, Paired, Tinted, Additive, AdditiveTinted };
+// TintedRgb32: Tinted on those surfaces, the channels at fixed places (the same sums).
+enum class NearForm { Normal, Paired, Tinted, TintedRgb32, Additive, AdditiveTinted };
 
 struct NearParams {
     Layout l;
@@ -184,6 +186,14 @@ inline void ComposeNear(Px& px, uint32_t t, const NearParams& p) {
         for (int i = 0; i < 3; ++i)
             out += uint32_t(((uint64_t(d & c[i].M) * (256 - a) + uint64_t(t & c[i].M) * p.k[i]) >> 8) & c[i].M);
         px = Px(out);
+    } else if constexpr (F == NearForm::TintedRgb32) {
+        // Each channel's sum stays below 2^17, so 32 bits hold it; a pixel the texel
+        // leaves alone keeps its top byte, as above. No branch, so the rows vectorise.
+        const uint32_t a = (t >> 24) * p.ta / 255, keep = 256 - a;
+        const uint32_t r = ((((d >> 16) & 0xFF) * keep + ((t >> 16) & 0xFF) * p.k[0]) >> 8) & 0xFF;
+        const uint32_t g = ((((d >> 8) & 0xFF) * keep + ((t >> 8) & 0xFF) * p.k[1]) >> 8) & 0xFF;
+        const uint32_t b = (((d & 0xFF) * keep + (t & 0xFF) * p.k[2]) >> 8) & 0xFF;
+        px = Px(a == 0 ? d : (r << 16 | g << 8 | b));
     } else if constexpr (F == NearForm::Additive) {
         if (t == 0)
             return;
@@ -208,9 +218,27 @@ void NearestRows(uint8_t* bits, int pitch, const IntRect& c, const DoubleRect& f
     int32_t sy = int32_t(f.y * 65536);
     const int32_t xstep = int32_t(f.width * 65536 / c.width), ystep = int32_t(f.height * 65536 / c.height);
     const int32_t sx0 = int32_t(f.x * 65536);
+    // Unstretched across: the row's texels lie side by side.
+    const bool straight = xstep == 65536 && !mirrored;
     for (int j = 0; j < c.height; ++j, sy += ystep) {
         Px* d = RowOf<Px>(bits, pitch, c.y + j) + c.x;
         const size_t row = size_t(sy >> 16) * size_t(sourceWidth);
+        if (straight) {
+            const size_t first = row + size_t(sx0 >> 16);
+            if constexpr (Palettized) {
+                const uint8_t* s = indices + first;
+                for (int i = 0; i < c.width; ++i)
+                    ComposeNear<Px, F>(d[i], native[s[i]], p);
+            } else if constexpr (F == NearForm::TintedRgb32) {
+                BlitRows::SurfaceTint(reinterpret_cast<uint32_t*>(d), native + first, c.width, p.ta, p.k[0], p.k[1],
+                                      p.k[2]);
+            } else {
+                const uint32_t* s = native + first;
+                for (int i = 0; i < c.width; ++i)
+                    ComposeNear<Px, F>(d[i], s[i], p);
+            }
+            continue;
+        }
         int32_t sx = sx0;
         for (int i = 0; i < c.width; ++i, sx += xstep) {
             const size_t at = row + size_t(sx >> 16);
@@ -242,6 +270,12 @@ void Nearest(NearForm form, uint8_t* bits, int pitch, const IntRect& c, const Do
             return NearestForm<Px, NearForm::Normal>(bits, pitch, c, f, native, indices, sourceWidth, mirrored, p);
     case NearForm::Tinted:
         return NearestForm<Px, NearForm::Tinted>(bits, pitch, c, f, native, indices, sourceWidth, mirrored, p);
+    case NearForm::TintedRgb32:
+        if constexpr (sizeof(Px) == 4)
+            return NearestForm<Px, NearForm::TintedRgb32>(bits, pitch, c, f, native, indices, sourceWidth, mirrored,
+                                                          p);
+        else
+            return NearestForm<Px, NearForm::Tinted>(bits, pitch, c, f, native, indices, sourceWidth, mirrored, p);
     case NearForm::Additive:
         return NearestForm<Px, NearForm::Additive>(bits, pitch, c, f, native, indices, sourceWidth, mirrored, p);
     case NearForm::AdditiveTinted:
@@ -359,6 +393,8 @@ bool DDImage::SurfaceStretchNearest(MemoryImage* src, const IntRect& target, con
                                                     : (white ? NearForm::Additive : NearForm::AdditiveTinted);
         if (form == NearForm::Normal && IsRgb32(l))
             form = NearForm::Paired;
+        else if (form == NearForm::Tinted && IsRgb32(l))
+            form = NearForm::TintedRgb32;
         const uint8_t* indices = src->IsPalettized() ? src->GetIndices() : nullptr;
         if (l.bpp == 16)
             Nearest<uint16_t>(form, lockBits, lockPitch, target, area, native, indices, src->GetWidth(), mirrored, p);

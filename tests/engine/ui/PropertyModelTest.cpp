@@ -3,6 +3,9 @@
 #include "framework/graphics/Graphics.h"
 
 #include <clocale>
+#include <limits>
+#include <locale>
+#include <sstream>
 
 namespace {
 
@@ -84,6 +87,25 @@ TEST_F(PropertyText, NumbersStayInTheCLocale) {
     w->SetPropertyByName("Left", "2.75", 0);
     EXPECT_FLOAT_EQ(w->GetLeft(), 2.75f);
     EXPECT_EQ(FloatToString(0.5f), "0.5");
+}
+
+TEST(PropertyNumberText, NumbersReadAsADefaultStreamWritesThem) {
+    auto streamed = [](auto value) {
+        std::ostringstream stream;
+        stream.imbue(std::locale::classic());
+        stream << value;
+        return stream.str();
+    };
+    for (int value : {0, 7, -1, 135, 2147483647, -2147483647 - 1})
+        EXPECT_EQ(IntToString(value), streamed(value));
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    for (float value : {0.0f, -0.0f, 0.5f, 0.85f, 0.1f, 1e-5f, 123456.5f, 1234567.0f, -3.4e38f, 1.17549e-38f, inf,
+                        -inf, nan})
+        EXPECT_EQ(FloatToString(value), streamed(value)) << streamed(value);
+    // "%f" of a large float runs past any short buffer.
+    EXPECT_EQ(FormatFloatProperty(3.0e38f, false).size(), 46u);
+    EXPECT_EQ(FormatFloatProperty(3.0e38f, false).substr(0, 4), "3000");
+    EXPECT_EQ(FormatFloatProperty(-1.25f, true), "-1.25000");
 }
 
 struct NotifyCase {

@@ -87,6 +87,35 @@ TEST_P(SurfaceDraw, Fills) {
     EXPECT_EQ(Px(3, 0), d);
 }
 
+TEST_P(SurfaceDraw, ATranslucentFillBlendsEveryPixelOfAWideRow) {
+    // 37 columns of different pixels: whole vectors and a tail.
+    std::vector<uint32_t> under(37 * 2);
+    for (size_t i = 0; i < under.size(); ++i)
+        under[i] = 0xFF000000u | uint32_t(i * 97 % 256) << 16 | uint32_t(i * 29 % 256) << 8 | uint32_t(i * 71 % 256);
+    dest.reset(MakeSurfaceImage(D(), 37, 2, under));
+    ASSERT_TRUE(dest->CreateSurface());
+    std::vector<uint32_t> before;
+    for (int x = 0; x < 37; ++x)
+        before.push_back(Px(x, 1));
+    const Color c(30, 60, 90, 77);
+    const uint32_t a = 77, argb = c.ToARGB();
+    dest->FillRect(IntRect(0, 1, 37, 1), c, 0);
+    for (int x = 0; x < 37; ++x) {
+        uint32_t expected = 0;
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t m = M(k), below = before[size_t(x)];
+            if (Sixteen())
+                expected += (((m * (((a * C(argb, k) + 128) >> 8) + 1)) >> 8) & m) +
+                            (((m + (below & m) * (256 - a)) >> 8) & m);
+            else
+                expected += (((m * (((a * C(argb, k) + 127) >> 8) + 1)) >> 8) & m) +
+                            ((((below & m) * (256 - a)) >> 8) & m);
+        }
+        EXPECT_EQ(Px(x, 1), expected) << x;
+        EXPECT_EQ(Px(x, 0), Value(under[size_t(x)])) << x; // the row above untouched
+    }
+}
+
 TEST_P(SurfaceDraw, Lines) {
     // A horizontal line is a fill of its truncated end points.
     dest->DrawLine(10.7, 5, 3.2, 5, Color::White, 0); // the fill {3, 5, 8, 1}

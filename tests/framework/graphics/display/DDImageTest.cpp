@@ -44,6 +44,25 @@ TEST(SurfaceImage, ColourKeyOnA32BitDisplay) {
     EXPECT_EQ(SurfacePixel(*b, 2, 0), 0xFF0000u);
 }
 
+TEST(SurfaceImage, A32BitSurfaceHoldsEachPixelsColourOrTheKey) {
+    DisplayApp app(16, 16, PixelFormat::Rgb32());
+    // 37 wide: whole vectors and a tail; every seventh pixel transparent in the keyed one.
+    std::vector<uint32_t> opaque(37 * 2), keyed(37 * 2);
+    for (size_t i = 0; i < opaque.size(); ++i) {
+        opaque[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+        keyed[i] = i % 7 == 3 ? 0u : opaque[i];
+    }
+    std::unique_ptr<DDImage> plain(MakeSurfaceImage(app.Display(), 37, 2, opaque)),
+        holes(MakeSurfaceImage(app.Display(), 37, 2, keyed));
+    ASSERT_TRUE(plain->CreateSurface());
+    ASSERT_TRUE(holes->CreateSurface());
+    const uint32_t key = holes->GetSurface()->ColorKey();
+    for (int i = 0; i < 74; ++i) {
+        EXPECT_EQ(SurfacePixel(*plain, i % 37, i / 37), opaque[size_t(i)] & 0xFFFFFFu) << i;
+        EXPECT_EQ(SurfacePixel(*holes, i % 37, i / 37), i % 7 == 3 ? key : opaque[size_t(i)] & 0xFFFFFFu) << i;
+    }
+}
+
 TEST(SurfaceImage, PartlyTransparentPicturesGetNoSurface) {
     DisplayApp app(16, 16, PixelFormat::Rgb565());
     std::unique_ptr<DDImage> a(MakeSurfaceImage(app.Display(), 2, 1, {kRed, kHalf}));

@@ -175,6 +175,49 @@ TEST_P(SurfaceTransform, ClippedMirroredStretchLosesTheSourcesRightColumns) {
         EXPECT_EQ(Px(x, 0) & colour, SurfacePixel(*source, 7 - x, 0) & colour) << x; // source 0 at the right end
 }
 
+TEST_P(SurfaceTransform, UnstretchedDrawsMatchTheTexelByTexelLoop) {
+    // 37 columns: whole vectors and a tail. Alphas from 0 to 255 over a varied picture.
+    const int w = 37, h = 3;
+    std::vector<uint32_t> pic(size_t(w * h)), mirrored(pic.size()), under(size_t((w + 3) * h));
+    for (int i = 0; i < w * h; ++i)
+        pic[size_t(i)] = uint32_t(i * 53 % 256) << 24 | uint32_t(i * 37 % 256) << 16 | uint32_t(i * 11 % 256) << 8 |
+                         uint32_t(i * 5 % 256);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            mirrored[size_t(y * w + x)] = pic[size_t(y * w + w - 1 - x)];
+    for (size_t i = 0; i < under.size(); ++i)
+        under[i] = 0xFF000000u | uint32_t(i * 97 % 256) << 16 | uint32_t(i * 29 % 256) << 8 | uint32_t(i * 71 % 256);
+    std::unique_ptr<DDImage> source(MakeSurfaceImage(D(), w, h, pic)), flipped(MakeSurfaceImage(D(), w, h, mirrored));
+    for (const Color& tint : {Color(200, 100, 50, 180), Color(240, 240, 240, 255), Color::White}) {
+        std::unique_ptr<DDImage> straight(MakeSurfaceImage(D(), w + 3, h, under)),
+            looped(MakeSurfaceImage(D(), w + 3, h, under)), base(MakeSurfaceImage(D(), w + 3, h, under));
+        for (DDImage* image : {straight.get(), looped.get(), base.get()})
+            ASSERT_TRUE(image->CreateSurface());
+        straight->DrawImageStretched(source.get(), IntRect(2, 0, w, h), IntRect(0, 0, w, h), IntRect(0, 0, w + 3, h),
+                                     tint, 0, true);
+        looped->DrawImageStretchedMirrored(flipped.get(), IntRect(2, 0, w, h), IntRect(0, 0, w, h),
+                                           IntRect(0, 0, w + 3, h), tint, 0, true);
+        EXPECT_EQ(All(*straight), All(*looped));
+        if (Sixteen() || tint == Color::White)
+            continue;
+        // The 32-bit sums: premultiplied texel t, a = alpha(t) x tint alpha / 255.
+        for (int x = 0; x < w; ++x) {
+            const uint32_t t = pic[size_t(x)], A = t >> 24, a = A * uint32_t(tint.a) / 255;
+            const uint32_t d = SurfacePixel(*base, x + 2, 0);
+            uint32_t expected = d;
+            if (a != 0) {
+                expected = 0;
+                for (int k = 0; k < 3; ++k) {
+                    const uint32_t shift = 16 - 8 * k, tc = (((t >> shift) & 0xFF) * (A + 1)) >> 8;
+                    const uint32_t kk = uint32_t(k == 0 ? tint.r : k == 1 ? tint.g : tint.b) * uint32_t(tint.a) / 255;
+                    expected |= ((((d >> shift) & 0xFF) * (256 - a) + tc * kk) >> 8 & 0xFF) << shift;
+                }
+            }
+            EXPECT_EQ(SurfacePixel(*straight, x + 2, 0), expected) << x;
+        }
+    }
+}
+
 TEST_P(SurfaceTransform, FullCoverageGives253AndSpansStayPut) {
     const Zestra::Span spans[] = {{2, 1, 4}, {3, 2, 2}}; // y, x, width
     std::vector<uint8_t> coverage(12 * 8, 255);
