@@ -39,6 +39,17 @@ wait_started() {
 }
 
 # Runs the program, lets its loop run, sends the signal, checks the end.
+# Until the program started as $1 says in "$scratch/log" that its main menu takes input.
+wait_for_main_menu() {
+  for _ in $(seq 1 1200); do
+    grep -q 'Start: main menu taking input' "$scratch/log" && return 0
+    kill -0 "$1" 2>/dev/null || fail "the program ended before its main menu"
+    sleep 0.05
+  done
+  kill -s KILL "$1"
+  fail "no main menu"
+}
+
 run_and_stop() {
   local signal=$1
   # An empty data folder unless one is given: the build folder beside the program holds
@@ -404,12 +415,7 @@ case $mode in
     data=${3:?the data folder}
     SDL_VIDEODRIVER=dummy VESPERIN3_VERBOSE=1 "$prog" -changedir="$data" >"$scratch/log" 2>&1 &
     pid=$!
-    for _ in $(seq 1 1200); do
-      grep -q 'Start: main menu taking input' "$scratch/log" && break
-      kill -0 "$pid" 2>/dev/null || fail "the program ended before its main menu"
-      sleep 0.05
-    done
-    grep -q 'Start: main menu taking input' "$scratch/log" || fail "no main menu"
+    wait_for_main_menu "$pid"
     grep '^Start: ' "$scratch/log"
     first=$(sed -n 's/^Start: first picture after \([0-9]*\) ms$/\1/p' "$scratch/log")
     ready=$(sed -n 's/^Start: main menu taking input (\([0-9]*\) ms .*) after \([0-9]*\) ms$/\2 \1/p' "$scratch/log")
@@ -439,12 +445,7 @@ case $mode in
     for verdict in "no stored 3D verdict" "the stored 3D verdict"; do
       VESPERIN3_VERBOSE=1 "$prog" -changedir="$data" >"$scratch/log" 2>&1 &
       pid=$!
-      for _ in $(seq 1 1200); do
-        grep -q 'Start: main menu taking input' "$scratch/log" && break
-        kill -0 "$pid" 2>/dev/null || fail "the program ended before its main menu"
-        sleep 0.05
-      done
-      grep -q 'Start: main menu taking input' "$scratch/log" || { kill -s KILL "$pid"; fail "no main menu"; }
+      wait_for_main_menu "$pid"
       kill -s TERM "$pid"
       wait "$pid"
       rc=$?
