@@ -127,6 +127,9 @@ void hxWidgetCore::SetPropertyByName(const char* name, const char* text, int set
 }
 
 int hxWidgetCore::GetInt(int index) {
+    // The text of an int is "%d" of it, which atoi reads back as it was.
+    if (index >= 0 && index < propertyCount && propertyTable[index].number && propertyTable[index].form == hxTextInt)
+        return int(propertyTable[index].number(*this, propertyTable[index]));
     std::string text;
     GetPropertyText(index, text);
     return std::atoi(text.c_str());

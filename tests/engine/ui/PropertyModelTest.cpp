@@ -133,6 +133,28 @@ TEST_F(PropertyText, FloatTextIsPrintfsToTheLastDigit) {
         EXPECT_EQ(FormatIntProperty(value), std::to_string(value));
 }
 
+// A number read back is the number of the property's text, whatever its type.
+TEST_F(PropertyText, NumbersReadBackAsTheirTextReads) {
+    TestWidget* w = Make("w");
+    ASSERT_TRUE(w);
+    const struct {
+        const char* property;
+        const char* written;
+        int asInt;
+        float asFloat;
+    } cases[] = {
+        {"Count", "0x10", 16, 16.0f},      {"Count", "-7", -7, -7.0f},
+        {"Count", "2147483647", 2147483647, 16777216.0f}, // floats cut at 2^24
+        {"Left", "2.9999999", 3, 3.0f},    // "3.000000"
+        {"Left", "-1.75", -1, -1.75f},     {"Alpha", "0.123456", 0, 0.12346f},
+    };
+    for (const auto& c : cases) {
+        w->SetPropertyByName(c.property, c.written, 0);
+        EXPECT_EQ(w->GetIntByName(c.property), c.asInt) << c.property << " " << c.written;
+        EXPECT_EQ(w->GetFloatByName(c.property), c.asFloat) << c.property << " " << c.written;
+    }
+}
+
 // A write to a shown widget repaints exactly when the property's text changes.
 TEST_F(PropertyText, OnlyAWriteThatChangesTheTextRepaints) {
     TestWidget* w = Make("w");
