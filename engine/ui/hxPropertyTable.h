@@ -32,9 +32,13 @@ struct hxPropertyDesc {
     using Setter = void (*)(hxWidgetCore& widget, const hxPropertyDesc& property, int index, const char* text,
                             int setFlags);
 
+    // The value of a number property, exactly; its text is WriteText of it.
+    using Number = double (*)(hxWidgetCore& widget, const hxPropertyDesc& property);
+
     const char* name = nullptr;
     int type = 0; // hxPropertyType
     Getter get = nullptr;
+    Number number = nullptr; // null: a string or a colour
     Setter set = nullptr; // null: writes are ignored
     uint8_t form = hxTextInt;
     bool quiet = false; // read with atof/atoi and no change notice
@@ -167,6 +171,11 @@ void GetText(hxWidgetCore& widget, const hxPropertyDesc& property, std::string& 
     ToText(property, Read<Get>(widget, property.element), out);
 }
 
+template <auto Get>
+double GetNumber(hxWidgetCore& widget, const hxPropertyDesc& property) {
+    return double(Read<Get>(widget, property.element));
+}
+
 // Runs the hook of a field: a member function taking nothing or the write's flags.
 template <auto Hook>
 void RunHook(hxWidgetCore& widget, int setFlags) {
@@ -230,6 +239,8 @@ constexpr hxPropertyDesc ReadOnly(const char* name) {
     property.form = FormOfGetter<Get>();
     property.type = TypeOf(property.form);
     property.get = &GetText<Get>;
+    if constexpr (FormOfGetter<Get>() != hxTextString && FormOfGetter<Get>() != hxTextColor)
+        property.number = &GetNumber<Get>;
     return property;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,8 +37,8 @@ uint32_t Pack(const hxColor& c) {
 
 std::string FormatIntProperty(int value) {
     char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return text;
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end.ptr);
 }
 
 std::string FormatColorProperty(const hxColor& color) {
@@ -47,8 +48,16 @@ std::string FormatColorProperty(const hxColor& color) {
 }
 
 std::string FormatFloatProperty(float value, bool fiveDecimals) {
-    // Written on every paint and write of a float: one pass for the usual short text,
-    // the exact length measured only for a large float's long "%f".
+    // Written on every paint and write of a float. Fixed notation with a precision rounds
+    // exactly as printf does, without its format parsing; what it cannot write (not a
+    // number, no room) goes to printf.
+    if (std::isfinite(value)) {
+        char fixed[64];
+        const std::to_chars_result end =
+            std::to_chars(fixed, fixed + sizeof fixed, double(value), std::chars_format::fixed, fiveDecimals ? 5 : 6);
+        if (end.ec == std::errc())
+            return std::string(fixed, end.ptr);
+    }
     const char* format = fiveDecimals ? "%1.5f" : "%f";
     char shortText[48];
     int length = std::snprintf(shortText, sizeof shortText, format, double(value));

@@ -73,6 +73,22 @@ void hxWidgetCore::SetPropertyText(int index, const char* text, int setFlags) {
     // still screen still; they are looked at only while that can matter.
     const bool judge = manager && !manager->RepaintPending();
     const bool shownBefore = judge && ShownOn(frame, manager);
+    if (judge && property.number) {
+        // A number's text follows from its value: only a changed value is written out.
+        const double before = property.number(*this, property);
+        property.set(*this, property, index, text ? text : "", setFlags);
+        if (manager->RepaintPending() || !(shownBefore || ShownOn(frame, manager)))
+            return;
+        const double after = property.number(*this, property);
+        if (std::memcmp(&before, &after, sizeof before) == 0)
+            return;
+        std::string beforeText, afterText;
+        hxProp::WriteText(property, before, beforeText);
+        hxProp::WriteText(property, after, afterText);
+        if (afterText != beforeText)
+            manager->RepaintAll();
+        return;
+    }
     std::string before;
     if (judge && property.get)
         property.get(*this, property, before);
@@ -111,6 +127,9 @@ void hxWidgetCore::SetPropertyByName(const char* name, const char* text, int set
 }
 
 int hxWidgetCore::GetInt(int index) {
+    // The text of an int is "%d" of it, which atoi reads back as it was.
+    if (index >= 0 && index < propertyCount && propertyTable[index].number && propertyTable[index].form == hxTextInt)
+        return int(propertyTable[index].number(*this, propertyTable[index]));
     std::string text;
     GetPropertyText(index, text);
     return std::atoi(text.c_str());

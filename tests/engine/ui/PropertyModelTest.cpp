@@ -1,11 +1,15 @@
 #include "tests/engine/ui/EngineUiFixture.h"
 
 #include "framework/graphics/Graphics.h"
+#include "framework/widgets/WidgetManager.h"
 
 #include <clocale>
+#include <cstdio>
 #include <limits>
 #include <locale>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -106,6 +110,76 @@ TEST(PropertyNumberText, NumbersReadAsADefaultStreamWritesThem) {
     EXPECT_EQ(FormatFloatProperty(3.0e38f, false).size(), 46u);
     EXPECT_EQ(FormatFloatProperty(3.0e38f, false).substr(0, 4), "3000");
     EXPECT_EQ(FormatFloatProperty(-1.25f, true), "-1.25000");
+}
+
+TEST_F(PropertyText, FloatTextIsPrintfsToTheLastDigit) {
+    const auto printed = [](float value, const char* format) {
+        char text[64];
+        std::snprintf(text, sizeof text, format, double(value));
+        return std::string(text);
+    };
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> values = {0.0f, -0.0f, -1e-9f, 0.85f, 1.0f / 3, 2.0f / 3, -1234.5678f, 8388607.5f,
+                                 3.4e38f, -3.4e38f, 1.17549e-38f, inf, -inf, nan, -nan};
+    // Halves of the last printed digit exactly (round to even) and just beside them.
+    for (int i = -300; i <= 300; ++i)
+        for (float step : {1.0f / 128, 1.0f / 1024, 1.0f / 4096, 1e-7f, 0.1f})
+            values.push_back(float(i) * step);
+    for (float value : values) {
+        EXPECT_EQ(FormatFloatProperty(value, false), printed(value, "%f")) << printed(value, "%a");
+        EXPECT_EQ(FormatFloatProperty(value, true), printed(value, "%1.5f")) << printed(value, "%a");
+    }
+    for (int value : {0, 7, -1, 135, 2147483647, -2147483647 - 1})
+        EXPECT_EQ(FormatIntProperty(value), std::to_string(value));
+}
+
+// A number read back is the number of the property's text, whatever its type.
+TEST_F(PropertyText, NumbersReadBackAsTheirTextReads) {
+    TestWidget* w = Make("w");
+    ASSERT_TRUE(w);
+    const struct {
+        const char* property;
+        const char* written;
+        int asInt;
+        float asFloat;
+    } cases[] = {
+        {"Count", "0x10", 16, 16.0f},      {"Count", "-7", -7, -7.0f},
+        {"Count", "2147483647", 2147483647, 16777216.0f}, // floats cut at 2^24
+        {"Left", "2.9999999", 3, 3.0f},    // "3.000000"
+        {"Left", "-1.75", -1, -1.75f},     {"Alpha", "0.123456", 0, 0.12346f},
+    };
+    for (const auto& c : cases) {
+        w->SetPropertyByName(c.property, c.written, 0);
+        EXPECT_EQ(w->GetIntByName(c.property), c.asInt) << c.property << " " << c.written;
+        EXPECT_EQ(w->GetFloatByName(c.property), c.asFloat) << c.property << " " << c.written;
+    }
+}
+
+// A write to a shown widget repaints exactly when the property's text changes.
+TEST_F(PropertyText, OnlyAWriteThatChangesTheTextRepaints) {
+    TestWidget* w = Make("w");
+    ASSERT_TRUE(w);
+    Zestra::WidgetManager* manager = app->GetWidgetManager();
+    const struct {
+        const char* property;
+        const char* first;
+        const char* second;
+        bool repaints;
+    } cases[] = {
+        {"Left", "10", "10.0000001", false}, // the same "%f" text
+        {"Left", "10", "10.5", true},         {"Left", "0", "-0", true}, // "-0.000000"
+        {"Alpha", "0.5", "0.500001", false}, // Fixed5: "0.50000" both
+        {"Alpha", "0.5", "0.50001", true},    {"Count", "3", "0x3", false},
+        {"Count", "3", "4", true},            {"Text", "a", "a", false},
+        {"Text", "a", "b", true},
+    };
+    for (const auto& c : cases) {
+        w->SetPropertyByName(c.property, c.first, 0);
+        manager->PaintDirtyWidgets();
+        ASSERT_FALSE(manager->RepaintPending());
+        w->SetPropertyByName(c.property, c.second, 0);
+        EXPECT_EQ(manager->RepaintPending(), c.repaints) << c.property << " " << c.first << " -> " << c.second;
+    }
 }
 
 struct NotifyCase {
