@@ -77,6 +77,14 @@ std::string IntToString(int value) {
 
 std::string FloatToString(float value) {
     char text[48];
+    // Written on every float write by name (animated widgets, each update): to_chars with
+    // a precision is printf's "%.6g" without its format parsing.
+    if (std::isfinite(value)) {
+        const std::to_chars_result end =
+            std::to_chars(text, text + sizeof text, double(value), std::chars_format::general, 6);
+        if (end.ec == std::errc())
+            return std::string(text, end.ptr);
+    }
     const int length = std::snprintf(text, sizeof text, "%.6g", double(value));
     return std::string(text, size_t(std::clamp(length, 0, int(sizeof text) - 1)));
 }

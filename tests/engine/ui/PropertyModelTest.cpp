@@ -128,6 +128,7 @@ TEST_F(PropertyText, FloatTextIsPrintfsToTheLastDigit) {
     for (float value : values) {
         EXPECT_EQ(FormatFloatProperty(value, false), printed(value, "%f")) << printed(value, "%a");
         EXPECT_EQ(FormatFloatProperty(value, true), printed(value, "%1.5f")) << printed(value, "%a");
+        EXPECT_EQ(FloatToString(value), printed(value, "%.6g")) << printed(value, "%a");
     }
     for (int value : {0, 7, -1, 135, 2147483647, -2147483647 - 1})
         EXPECT_EQ(FormatIntProperty(value), std::to_string(value));
