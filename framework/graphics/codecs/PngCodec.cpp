@@ -169,6 +169,11 @@ std::unique_ptr<Image> DecodePng(const uint8_t* data, size_t size) {
         return nullptr;
     }
     png_set_read_fn(png, &input, ReadFromMemory);
+#ifdef PNG_IGNORE_ADLER32
+    // The compressed bytes are checked by their chunks' CRCs, and the same bytes always
+    // inflate to the same pixels: the stream's Adler-32 of those pixels only costs time.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_uint_32 width = 0, height = 0;
     const int passes = StartRead(png, info, size, width, height);
     result = new Image;

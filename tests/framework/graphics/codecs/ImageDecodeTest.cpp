@@ -192,6 +192,12 @@ TEST(PngCodec, RefusesBrokenFiles) {
     std::string file = dir.Read("a.png");
     EXPECT_FALSE(Decode(ImageLib::DecodePng, file.substr(0, file.size() - 20)));
     EXPECT_FALSE(Decode(ImageLib::DecodePng, ""));
+    // A compressed byte changed on the way is caught by its chunk's CRC.
+    std::string flipped = file;
+    const size_t idat = flipped.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    flipped[idat + 6] = char(flipped[idat + 6] ^ 0x10);
+    EXPECT_FALSE(Decode(ImageLib::DecodePng, flipped));
     std::string wide = EncodePng(1, 1, PNG_COLOR_TYPE_GRAY, 8, false, {0});
     // Claim 60000 x 60000 in the header (and fix its CRC): refused before allocating.
     wide[16] = wide[20] = 0, wide[17] = wide[21] = 0, wide[18] = wide[22] = char(0xEA), wide[19] = wide[23] = 0x60;
