@@ -6,6 +6,7 @@
 // presenter, which scales it into the destination rectangle. Mode setting changes
 // nothing on the desktop (full screen is the desktop's full screen); it only chooses the
 // depth that the display emulates.
+#include "platform/LargePages.h"
 #include "platform/ScreenRect.h"
 #include "platform/WindowMessages.h"
 
@@ -29,6 +30,11 @@ struct SurfaceAllocator : std::allocator<T> {
     SurfaceAllocator() = default;
     template <class U>
     SurfaceAllocator(const SurfaceAllocator<U>&) noexcept {}
+    T* allocate(size_t count) {
+        T* memory = std::allocator<T>::allocate(count);
+        AdviseLargePages(memory, count * sizeof(T));
+        return memory;
+    }
     template <class U>
     void construct(U* p) noexcept {
         ::new (static_cast<void*>(p)) U;

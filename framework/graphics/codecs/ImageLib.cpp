@@ -1,5 +1,7 @@
 #include "framework/graphics/codecs/ImageLib.h"
 
+#include "platform/LargePages.h"
+
 #include <cstring>
 
 namespace ImageLib {
@@ -9,7 +11,7 @@ uint32_t AlphaImageColor = 0xFFFFFF;
 void Image::Allocate(int w, int h) {
     width = w > 0 ? w : 0;
     height = h > 0 ? h : 0;
-    pixels.reset(new uint32_t[PixelCount() + 1]);
+    pixels = platform::NewLargeArray<uint32_t>(PixelCount() + 1);
 }
 
 int MemorySource::Read(void* buffer, int count) {
