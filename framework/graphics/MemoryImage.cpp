@@ -5,6 +5,7 @@
 #include "framework/graphics/StretchCache.h"
 #include "framework/graphics/display/NativeDisplay.h"
 #include "framework/Utilities.h"
+#include "platform/LargePages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -186,7 +187,7 @@ uint32_t* MemoryImage::AllocateBits() {
     size_t n = PixelCount();
     if (n > kMaxPixels)
         throw std::bad_alloc();
-    std::unique_ptr<uint32_t[]> fresh(new uint32_t[n + 1]);
+    std::unique_ptr<uint32_t[]> fresh = platform::NewLargeArray<uint32_t>(n + 1);
     fresh[n] = kGuard;
     bits_ = std::move(fresh);
     return OwnBits();
@@ -238,6 +239,13 @@ const uint32_t* MemoryImage::GetNativeAlphaData(NativeDisplay* display) {
         return nativeAlpha_.get();
     if (!display)
         display = ImageHost::GetDisplay(app);
+    const bool rgb32 = display->redMask == 0xFF0000 && display->greenMask == 0xFF00 && display->blueMask == 0xFF &&
+                       display->redBits == 8 && display->greenBits == 8 && display->blueBits == 8 &&
+                       display->redShift == 16 && display->greenShift == 8 && display->blueShift == 0;
+    // Opaque pixels premultiply to themselves in the 32-bit layout: no copy of a
+    // background's megabytes. Forced flags may not describe the pixels, so not then.
+    if (rgb32 && bits_ && !colorTable_ && !forced && !HasAlpha && !HasTrans)
+        return bits_.get();
     const uint32_t* source;
     size_t n;
     if (colorTable_) {
@@ -247,11 +255,9 @@ const uint32_t* MemoryImage::GetNativeAlphaData(NativeDisplay* display) {
         source = ReadBits();
         n = PixelCount();
     }
-    std::unique_ptr<uint32_t[]> out(new uint32_t[n ? n : 1]);
+    std::unique_ptr<uint32_t[]> out = platform::NewLargeArray<uint32_t>(n ? n : 1);
     uint32_t* o = out.get();
-    if (display->redMask == 0xFF0000 && display->greenMask == 0xFF00 && display->blueMask == 0xFF &&
-        display->redBits == 8 && display->greenBits == 8 && display->blueBits == 8 && display->redShift == 16 &&
-        display->greenShift == 8 && display->blueShift == 0) {
+    if (rgb32) {
         // The 32-bit layout: red and blue scale in one product without touching each other.
         for (size_t i = 0; i < n; ++i) {
             uint32_t v = source[i];
@@ -307,7 +313,7 @@ const uint32_t* MemoryImage::AdditiveTerms() {
         return additiveTerms_.get();
     const uint32_t* bits = ReadBits();
     const size_t n = PixelCount();
-    additiveTerms_.reset(new uint32_t[n ? n : 1]);
+    additiveTerms_ = platform::NewLargeArray<uint32_t>(n ? n : 1);
     uint32_t* out = additiveTerms_.get();
     for (size_t i = 0; i < n; ++i) {
         const uint32_t v = bits[i], a = v >> 24;
@@ -348,7 +354,9 @@ void MemoryImage::DiscardBits() {
     }
     if (!bits_ && !indices_)
         return;
-    GetNativeAlphaData(ImageHost::GetDisplay(ImageHost::GetApp()));
+    // An opaque picture's bits are its native form: there is nothing to give up.
+    if (GetNativeAlphaData(ImageHost::GetDisplay(ImageHost::GetApp())) == bits_.get())
+        return;
     bits_.reset();
     if (texture)
         FreePalette();

@@ -200,6 +200,38 @@ TEST(MemoryImage, NativeDataIsPremultipliedInTheDisplayLayout) {
     EXPECT_EQ(native[3], 0xFF123456u);
 }
 
+// Opaque pixels premultiply to themselves on a 32-bit display: drawing reads the
+// picture's own pixels, and giving up the bits for the native form loses nothing.
+TEST(MemoryImage, AnOpaquePictureIsItsOwnNativeForm) {
+    const std::vector<uint32_t> opaque = {0xFF102030, 0xFFFFFFFF, 0xFF000000, 0xFF123456};
+    NativeDisplay d32;
+    d32.SetFormat32();
+    MemoryImage image = MakeImage(opaque, 2, 2);
+    const uint32_t* native = image.GetNativeAlphaData(&d32);
+    EXPECT_EQ(std::vector<uint32_t>(native, native + 4), opaque);
+
+    image.DiscardBits();
+    ASSERT_NE(image.PeekBits(), nullptr);
+    EXPECT_EQ(Bits(image), opaque);
+    native = image.GetNativeAlphaData(&d32);
+    EXPECT_EQ(std::vector<uint32_t>(native, native + 4), opaque);
+
+    // Once a pixel is translucent, the native form is premultiplied again.
+    image.GetBits()[0] = 0x80FF4020;
+    image.MarkBitsChanged();
+    native = image.GetNativeAlphaData(&d32);
+    EXPECT_EQ(native[0], 0x80802010u);
+    EXPECT_EQ(native[3], 0xFF123456u);
+    EXPECT_EQ(image.PeekBits()[0], 0x80FF4020u);
+
+    // Other layouts convert opaque pixels as before.
+    MemoryImage onSixteen = MakeImage(opaque, 2, 2);
+    NativeDisplay d565 = Display565();
+    native = onSixteen.GetNativeAlphaData(&d565);
+    EXPECT_EQ(native[1], 0xFF00FFFFu);
+    EXPECT_EQ(native[3], 0xFF0011AAu);
+}
+
 TEST(MemoryImage, GetBitsRebuildsFromTheBestFormLeft) {
     const std::vector<uint32_t> pixels = {0x80FF4020, 0xFFFFFFFF, 0x00FFFFFF, 0xFF123456};
 
