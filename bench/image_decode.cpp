@@ -4,6 +4,7 @@
 // ours / direct of the medians for each format.
 #include "framework/graphics/codecs/ImageLib.h"
 #include "bench/RatioReporter.h"
+#include "platform/LargePages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,9 +63,9 @@ struct PngInput {
     size_t pos;
 };
 
-// Like a loader, each decode makes a new picture.
+// Like a loader, each decode makes a new picture (as the loaders make it).
 void DirectPng(std::unique_ptr<uint32_t[]>& out) {
-    out.reset(new uint32_t[size_t(kWidth) * kHeight]);
+    out = platform::NewLargeArray<uint32_t>(size_t(kWidth) * kHeight);
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     PngInput input{&pngBytes, 0};
@@ -77,6 +78,8 @@ void DirectPng(std::unique_ptr<uint32_t[]>& out) {
         std::memcpy(dst, in->data->data() + in->pos, n);
         in->pos += n;
     });
+    // The chunks' CRCs check the compressed bytes, as in the loader.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
     // The transforms that take any PNG to these words, as a loader must.
     png_set_expand(png);
@@ -102,7 +105,7 @@ void DirectJpeg(std::unique_ptr<uint32_t[]>& out) {
     jpeg_read_header(&cinfo, TRUE);
     cinfo.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&cinfo);
-    out.reset(new uint32_t[size_t(cinfo.output_width) * cinfo.output_height]);
+    out = platform::NewLargeArray<uint32_t>(size_t(cinfo.output_width) * cinfo.output_height);
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = reinterpret_cast<JSAMPROW>(out.get() + size_t(cinfo.output_scanline) * cinfo.output_width);
         jpeg_read_scanlines(&cinfo, &row, 1);
