@@ -32,7 +32,7 @@ struct SurfaceAllocator : std::allocator<T> {
     SurfaceAllocator(const SurfaceAllocator<U>&) noexcept {}
     T* allocate(size_t count) {
         T* memory = std::allocator<T>::allocate(count);
-        AdviseLargePages(memory, count * sizeof(T));
+        PrepareFreshBuffer(memory, count * sizeof(T));
         return memory;
     }
     template <class U>
