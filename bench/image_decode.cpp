@@ -4,7 +4,7 @@
 // ours / direct of the medians for each format.
 #include "framework/graphics/codecs/ImageLib.h"
 #include "bench/RatioReporter.h"
-#include "platform/LargePages.h"
+#include "platform/FreshBuffers.h"
 
 #include <benchmark/benchmark.h>
 

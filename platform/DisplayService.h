@@ -6,7 +6,7 @@
 // presenter, which scales it into the destination rectangle. Mode setting changes
 // nothing on the desktop (full screen is the desktop's full screen); it only chooses the
 // depth that the display emulates.
-#include "platform/LargePages.h"
+#include "platform/FreshBuffers.h"
 #include "platform/ScreenRect.h"
 #include "platform/WindowMessages.h"
 

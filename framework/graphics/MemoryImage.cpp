@@ -5,7 +5,7 @@
 #include "framework/graphics/StretchCache.h"
 #include "framework/graphics/display/NativeDisplay.h"
 #include "framework/Utilities.h"
-#include "platform/LargePages.h"
+#include "platform/FreshBuffers.h"
 
 #include <algorithm>
 #include <cstring>

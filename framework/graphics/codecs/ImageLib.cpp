@@ -1,6 +1,6 @@
 #include "framework/graphics/codecs/ImageLib.h"
 
-#include "platform/LargePages.h"
+#include "platform/FreshBuffers.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "platform/LargePages.h"
+#include "platform/FreshBuffers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 
 // Preparing a buffer only changes how its pages are backed: what it already holds stays,
 // whatever its size and alignment.
-TEST(LargePages, PreparedBuffersKeepWhatTheyHold) {
+TEST(FreshBuffers, PreparedBuffersKeepWhatTheyHold) {
     for (size_t words : {size_t(100), size_t(64) << 10, size_t(700) << 10, (size_t(3) << 20) + 17}) {
         std::vector<uint32_t> buffer(words + 1);
         for (size_t i = 0; i < buffer.size(); ++i)
@@ -23,7 +23,7 @@ TEST(LargePages, PreparedBuffersKeepWhatTheyHold) {
     platform::PrepareFreshBuffer(nullptr, size_t(8) << 20); // nothing to prepare
 }
 
-TEST(LargePages, NewLargeArraysHoldWhatIsWritten) {
+TEST(FreshBuffers, NewLargeArraysHoldWhatIsWritten) {
     const size_t words = (size_t(5) << 20) / sizeof(uint32_t) + 3;
     std::unique_ptr<uint32_t[]> array = platform::NewLargeArray<uint32_t>(words);
     for (size_t i = 0; i < words; ++i)

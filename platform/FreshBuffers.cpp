@@ -1,4 +1,4 @@
-#include "platform/LargePages.h"
+#include "platform/FreshBuffers.h"
 
 #include <cstdint>
 #include <sys/mman.h>
