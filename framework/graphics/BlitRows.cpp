@@ -46,21 +46,13 @@ BLIT_CLONES void Over(uint32_t* d, const uint32_t* s, int n) {
 
 BLIT_CLONES void SurfaceTint(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t at, uint32_t kr,
                              uint32_t kg, uint32_t kb) {
-    for (int j = 0; j < n; ++j) {
-        const uint32_t t = s[j], dv = d[j];
-        const uint32_t a = Div255((t >> 24) * at), keep = 256 - a;
-        const uint32_t r = ((((dv >> 16) & 0xFF) * keep + ((t >> 16) & 0xFF) * kr) >> 8) & 0xFF;
-        const uint32_t g = ((((dv >> 8) & 0xFF) * keep + ((t >> 8) & 0xFF) * kg) >> 8) & 0xFF;
-        const uint32_t b = (((dv & 0xFF) * keep + (t & 0xFF) * kb) >> 8) & 0xFF;
-        d[j] = Pick(a, r << 16 | g << 8 | b, dv);
-    }
+    for (int j = 0; j < n; ++j)
+        d[j] = SurfaceTintPixel(s[j], d[j], at, kr, kg, kb);
 }
 
 BLIT_CLONES void FillOverRgb32(uint32_t* d, int n, uint32_t v, uint32_t keep) {
-    for (int j = 0; j < n; ++j) {
-        const uint32_t dv = d[j];
-        d[j] = v + ((((dv & 0xFF00FFu) * keep) >> 8) & 0xFF00FFu) + ((((dv & 0xFF00u) * keep) >> 8) & 0xFF00u);
-    }
+    for (int j = 0; j < n; ++j)
+        d[j] = OverRgb32(v, d[j], keep);
 }
 
 BLIT_CLONES void FilteredOver(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {

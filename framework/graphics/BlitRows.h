@@ -31,10 +31,23 @@ void Add(uint32_t* d, const uint32_t* s, int n, bool weighted);
 void AddRect(uint32_t* d, size_t dStride, const uint32_t* s, size_t sStride, int n, int rows);
 // A tinted draw of premultiplied texels onto a 32-bit red-green-blue surface row: with
 // a = source alpha x at / 255, each channel (d (256 - a) + s k) >> 8, kept to 8 bits, the
-// top byte cleared; a = 0 keeps the pixel.
+// top byte cleared; a = 0 keeps the pixel. Each channel's sum stays below 2^17.
+inline uint32_t SurfaceTintPixel(uint32_t t, uint32_t d, uint32_t at, uint32_t kr, uint32_t kg, uint32_t kb) {
+    const uint32_t x = (t >> 24) * at, a = (x + 1 + (x >> 8)) >> 8, keep = 256 - a; // x / 255
+    const uint32_t r = ((((d >> 16) & 0xFF) * keep + ((t >> 16) & 0xFF) * kr) >> 8) & 0xFF;
+    const uint32_t g = ((((d >> 8) & 0xFF) * keep + ((t >> 8) & 0xFF) * kg) >> 8) & 0xFF;
+    const uint32_t b = (((d & 0xFF) * keep + (t & 0xFF) * kb) >> 8) & 0xFF;
+    const uint32_t used = uint32_t(a == 0) - 1u; // a mask, not a branch: rows vectorise
+    return ((r << 16 | g << 8 | b) & used) | (d & ~used);
+}
 void SurfaceTint(uint32_t* d, const uint32_t* s, int n, uint32_t at, uint32_t kr, uint32_t kg, uint32_t kb);
-// A translucent fill of a 32-bit red-green-blue surface row: v, the premultiplied
-// colour, plus each pixel's red and blue, and green, times keep / 256 (keep = 256 - alpha).
+// Premultiplied `over` onto a 32-bit red-green-blue pixel: the same sums as channel by
+// channel, with red and blue in one product. `keep` is 256 less the source's alpha.
+inline uint32_t OverRgb32(uint32_t source, uint32_t d, uint32_t keep) {
+    return source + ((((d & 0xFF00FFu) * keep) >> 8) & 0xFF00FFu) + ((((d & 0xFF00u) * keep) >> 8) & 0xFF00u);
+}
+// A translucent fill of a 32-bit red-green-blue surface row: OverRgb32 of v, the
+// premultiplied colour, onto each pixel.
 void FillOverRgb32(uint32_t* d, int n, uint32_t v, uint32_t keep);
 // Additive with tint multipliers k (0..255) per channel.
 void AddTinted(uint32_t* d, const uint32_t* s, int n, bool weighted, uint32_t kr, uint32_t kg, uint32_t kb);

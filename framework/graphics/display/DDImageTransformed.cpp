@@ -177,7 +177,7 @@ inline void ComposeNear(Px& px, uint32_t t, const NearParams& p) {
         const uint32_t A = t >> 24;
         if (A == 0)
             return;
-        px = Px(OverRgb32(t, d, 256 - A));
+        px = Px(BlitRows::OverRgb32(t, d, 256 - A));
     } else if constexpr (F == NearForm::Tinted) {
         const uint32_t a = (t >> 24) * p.ta / 255;
         if (a == 0)
@@ -187,13 +187,8 @@ inline void ComposeNear(Px& px, uint32_t t, const NearParams& p) {
             out += uint32_t(((uint64_t(d & c[i].M) * (256 - a) + uint64_t(t & c[i].M) * p.k[i]) >> 8) & c[i].M);
         px = Px(out);
     } else if constexpr (F == NearForm::TintedRgb32) {
-        // Each channel's sum stays below 2^17, so 32 bits hold it; a pixel the texel
-        // leaves alone keeps its top byte, as above. No branch, so the rows vectorise.
-        const uint32_t a = (t >> 24) * p.ta / 255, keep = 256 - a;
-        const uint32_t r = ((((d >> 16) & 0xFF) * keep + ((t >> 16) & 0xFF) * p.k[0]) >> 8) & 0xFF;
-        const uint32_t g = ((((d >> 8) & 0xFF) * keep + ((t >> 8) & 0xFF) * p.k[1]) >> 8) & 0xFF;
-        const uint32_t b = (((d & 0xFF) * keep + (t & 0xFF) * p.k[2]) >> 8) & 0xFF;
-        px = Px(a == 0 ? d : (r << 16 | g << 8 | b));
+        // A pixel the texel leaves alone keeps its top byte, as above.
+        px = Px(BlitRows::SurfaceTintPixel(t, d, p.ta, p.k[0], p.k[1], p.k[2]));
     } else if constexpr (F == NearForm::Additive) {
         if (t == 0)
             return;

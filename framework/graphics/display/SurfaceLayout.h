@@ -40,12 +40,6 @@ inline bool IsRgb32(const Layout& l) {
     return l.bpp == 32 && l.ch[0].M == 0xFF0000 && l.ch[1].M == 0xFF00 && l.ch[2].M == 0xFF;
 }
 
-// Premultiplied `over` onto a 32-bit red-green-blue pixel: the same sums as channel by
-// channel, with red and blue in one product. `keep` is 256 less the source's alpha.
-inline uint32_t OverRgb32(uint32_t source, uint32_t d, uint32_t keep) {
-    return source + ((((d & 0xFF00FFu) * keep) >> 8) & 0xFF00FFu) + ((((d & 0xFF00u) * keep) >> 8) & 0xFF00u);
-}
-
 inline uint32_t Chan(const Color& c, int k) { return uint32_t((k == 0 ? c.r : k == 1 ? c.g : c.b) & 0xFF); }
 
 template <typename P>
