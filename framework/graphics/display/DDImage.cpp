@@ -111,24 +111,27 @@ bool DDImage::CreateSurface() {
         // The 32-bit red-green-blue layout takes each pixel's colour bits as they are.
         const bool plain = !sixteen && rb == 16 && gb == 8 && bb == 0 && rs == 16 && gs == 8 && bs == 0 &&
                            rm == 0xFF0000u && gm == 0xFF00u && bm == 0xFFu;
+        // The width in a local and the rows marked unaliased: the loops vectorise instead of
+        // reloading the member after every store.
+        const int w = width;
         for (int y = 0; y < height; ++y) {
-            const uint32_t* s = pixels + size_t(y) * size_t(width);
+            const uint32_t* __restrict s = pixels + size_t(y) * size_t(w);
             uint8_t* row = lockBits + size_t(y) * size_t(lockPitch);
             if (plain) {
-                uint32_t* out = reinterpret_cast<uint32_t*>(row);
+                uint32_t* __restrict out = reinterpret_cast<uint32_t*>(row);
                 if (keyed)
-                    for (int x = 0; x < width; ++x)
+                    for (int x = 0; x < w; ++x)
                         out[x] = (s[x] >> 24) < 255 ? key : s[x] & 0xFFFFFFu;
                 else
-                    for (int x = 0; x < width; ++x)
+                    for (int x = 0; x < w; ++x)
                         out[x] = s[x] & 0xFFFFFFu;
             } else if (sixteen) {
-                uint16_t* out = reinterpret_cast<uint16_t*>(row);
-                for (int x = 0; x < width; ++x)
+                uint16_t* __restrict out = reinterpret_cast<uint16_t*>(row);
+                for (int x = 0; x < w; ++x)
                     out[x] = uint16_t(keyed && (s[x] >> 24) < 255 ? key : surfaceValue(s[x]));
             } else {
-                uint32_t* out = reinterpret_cast<uint32_t*>(row);
-                for (int x = 0; x < width; ++x)
+                uint32_t* __restrict out = reinterpret_cast<uint32_t*>(row);
+                for (int x = 0; x < w; ++x)
                     out[x] = keyed && (s[x] >> 24) < 255 ? key : surfaceValue(s[x]);
             }
         }

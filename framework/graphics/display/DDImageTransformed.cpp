@@ -462,6 +462,16 @@ void DDImage::DrawImageStretched(Image* source, const IntRect& destRect, const I
     DDImage* surfaceSource = dynamic_cast<DDImage*>(src);
     if (surfaceSource && color == Color::White && drawMode == DRAWMODE_NORMAL) {
         surfaceSource->RecomputeAlphaFlags();
+        const IntRect part(int(area.x), int(area.y), int(area.x + area.width) - int(area.x),
+                           int(area.y + area.height) - int(area.y));
+        // A picture without a surface yet, drawn at its own size, is copied from its pixels
+        // as an unstretched draw copies it: the same bytes as a blit from its surface, without
+        // a second copy of the whole picture made first.
+        if (!surfaceSource->HasAlpha && !surfaceSource->HasSurface() && !surfaceSource->isVolatile && !noCpuAccess &&
+            part.width == target.width && part.height == target.height) {
+            SurfaceDrawImageNormal(src, target.x, target.y, part, color);
+            return;
+        }
         platform::DisplaySurface* from = surfaceSource->HasAlpha ? nullptr : surfaceSource->GetSurface();
         platform::DisplaySurface* to = from ? GetSurface() : nullptr;
         if (from && to) {

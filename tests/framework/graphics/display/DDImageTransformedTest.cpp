@@ -139,6 +139,29 @@ TEST_P(SurfaceTransform, KeyedFastStretchBlitsWhiteAndLoopsTinted) {
     EXPECT_EQ(Px(0, 2), 0u);
 }
 
+TEST_P(SurfaceTransform, APictureWithoutASurfaceDrawnAtItsSizeGivesTheBlitsPixels) {
+    // A varied opaque picture and a keyed one, part of each drawn clipped at the right.
+    const int w = 9, h = 3;
+    std::vector<uint32_t> opaque(size_t(w * h)), keyed(size_t(w * h));
+    for (int i = 0; i < w * h; ++i) {
+        opaque[size_t(i)] = 0xFF000000u | uint32_t(i * 37 % 256) << 16 | uint32_t(i * 11 % 256) << 8 | uint32_t(i * 5);
+        keyed[size_t(i)] = i % 4 == 1 ? 0u : opaque[size_t(i)];
+    }
+    for (const std::vector<uint32_t>* pixels : {&opaque, &keyed}) {
+        std::unique_ptr<DDImage> copied(MakeSurfaceImage(D(), w, h, *pixels)), blitted(MakeSurfaceImage(D(), w, h, *pixels));
+        ASSERT_TRUE(blitted->CreateSurface());
+        std::unique_ptr<DDImage> a(Blank(0xFF203040)), b(Blank(0xFF203040));
+        a->DrawImageStretched(copied.get(), IntRect(5, 2, 8, 3), IntRect(1, 0, 8, 3), IntRect(0, 0, 12, 8),
+                              Color::White, 0, true);
+        b->DrawImageStretched(blitted.get(), IntRect(5, 2, 8, 3), IntRect(1, 0, 8, 3), IntRect(0, 0, 12, 8),
+                              Color::White, 0, true);
+        EXPECT_EQ(All(*a), All(*b));
+        EXPECT_NE(All(*a), All(*Blank(0xFF203040)));
+        // No second copy of the picture was made for the draw.
+        EXPECT_FALSE(copied->HasSurface());
+    }
+}
+
 TEST_P(SurfaceTransform, ARefusedBlitIsDrawnByTheProcessor) {
     std::unique_ptr<DDImage> red(Blank(0xFFFF0000, 2, 2));
     red->GetSurface()->SetLost(true);
