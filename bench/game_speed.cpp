@@ -6,6 +6,9 @@
 // - the first chapter's scene changes, played through its exits: from the press on an
 //   exit to the next scene's fade-in over, the processor time of that stretch (the fades'
 //   own timed length costs only its updates), median and worst against the goal of 100 ms.
+//   A scene that leaves by itself after a press on something else (a found piece flying
+//   into the inventory, a dialog closing) changes from the update in which it begins to
+//   leave; the play before it is printed beside the change, and the worst press to input.
 // Times are the process's user + system time, which a busy machine does not inflate.
 //
 // With VESPERIN_FRAME_HASHES=file, every frame presented during the changes is hashed into
@@ -82,12 +85,20 @@ PerfControl& Perf() {
     return perf;
 }
 
-bool FadeInPlaying() {
-    AnimationContainer* fade =
-        g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation("screen\\fadeinfadeout\\fadein_animation.xml")
-                               : nullptr;
+bool Playing(const char* animation) {
+    AnimationContainer* fade = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(animation) : nullptr;
     return fade && fade->IsPlaying();
 }
+
+bool FadeInPlaying() { return Playing("screen\\fadeinfadeout\\fadein_animation.xml"); }
+
+// The scene has begun to leave: its fade-out plays, or the next state is already there.
+bool Leaving(GameDriver& game, int from) {
+    return game.State() != from || Playing("screen\\fadeinfadeout\\fadeout_animation.xml");
+}
+
+// The scenes' exits are their "Target_" widgets that lead to another scene.
+bool IsExitWidget(const std::string& widget) { return widget.rfind("Target_", 0) == 0; }
 
 // The second tester's game, as the chapter's run plays it.
 // The test programs' kept files are off: every visit reads and decodes as the program does.
@@ -138,8 +149,12 @@ bool IsExit(const std::vector<DriverStep>& steps, size_t i, int now) {
 
 struct Change {
     int from, to;
-    double work;  // the press to the fade-in's end
-    double setUp; // the longest update of it: the next scene made
+    std::string pressed;
+    double work;       // the press on the exit, or the scene beginning to leave, to the fade-in's end
+    double setUp;      // the longest update of it: the next scene made
+    double ownPlay;    // a scene leaving by itself: its play from the press to its leaving
+    int playUpdates;   // the updates of that play
+    double pressToEnd; // the press to the fade-in's end
 };
 
 // The frames shown during each change, hashed (FNV-1a), when the environment names a file.
@@ -179,21 +194,34 @@ FrameHashes& Hashes() {
 
 // The press, then update by update to the next scene and through its fade-in.
 Change PlayExit(GameDriver& game, const DriverStep& press, int to) {
-    Change change{game.State(), to, 0, 0};
+    Change change{game.State(), to, press.widget, 0, 0, 0, 0, 0};
+    double hashing = 0; // not the game's work
     Perf().Send("enable");
-    const double start = CpuMs();
+    const double pressed = CpuMs();
+    double start = pressed;
     testing_support::RunSteps(game, {press});
+    bool leaving = IsExitWidget(press.widget) || Leaving(game, change.from);
     for (int n = 0; n < 3000 && game.Running() && (game.State() != to || FadeInPlaying()); ++n) {
         const double before = CpuMs();
         game.RunFrames(1);
+        if (!leaving && Leaving(game, change.from)) {
+            leaving = true;
+            change.ownPlay = before - start - hashing;
+            change.playUpdates = n;
+            start = before;
+            change.pressToEnd = -hashing;
+            hashing = 0;
+        }
         change.setUp = std::max(change.setUp, CpuMs() - before);
         if (Hashes().On()) {
-            const double hashing = CpuMs();
+            const double hashed = CpuMs();
             Hashes().Add(game.ShownFrame());
-            change.work -= CpuMs() - hashing; // not the game's work
+            hashing += CpuMs() - hashed;
         }
     }
-    change.work += CpuMs() - start;
+    const double end = CpuMs();
+    change.work = end - start - hashing;
+    change.pressToEnd += end - pressed - hashing;
     Perf().Send("disable");
     Hashes().EndChange(change.from, change.to);
     return change;
@@ -234,21 +262,32 @@ void BM_SceneChanges(benchmark::State& state) {
         return;
     }
     std::vector<double> work, setUp;
+    double worstPress = 0;
     for (const Change& change : changes) {
         work.push_back(change.work);
         setUp.push_back(change.setUp);
-        std::printf("  %d -> %d: %.1f ms, its set-up %.1f ms\n", change.from, change.to, change.work, change.setUp);
+        worstPress = std::max(worstPress, change.pressToEnd);
+        std::printf("  %d -> %d: %.1f ms, its set-up %.1f ms", change.from, change.to, change.work, change.setUp);
+        if (change.playUpdates > 0)
+            std::printf(" (after a press on %s and %d updates of the scene's own play, %.1f ms)",
+                        change.pressed.c_str(), change.playUpdates, change.ownPlay);
+        std::printf("\n");
     }
     const double worst = *std::max_element(work.begin(), work.end());
     const double worstSetUp = *std::max_element(setUp.begin(), setUp.end());
     state.counters["changes"] = double(changes.size());
     state.counters["median_ms"] = Median(work);
     state.counters["worst_ms"] = worst;
+    state.counters["worst_press_ms"] = worstPress;
     state.counters["setup_median_ms"] = Median(setUp);
     state.counters["setup_worst_ms"] = worstSetUp;
-    std::printf("%zu scene changes, the press to the next scene taking input: median %.1f ms, worst %.1f ms of "
-                "work, the fades' updates included (goal: under 100 ms)\n",
+    std::printf("%zu scene changes, the press on the exit (or the scene beginning to leave by itself) to the next "
+                "scene taking input: median %.1f ms, worst %.1f ms of work, the fades' updates included (goal: under "
+                "100 ms)\n",
                 changes.size(), Median(work), worst);
+    std::printf("the press to the next scene taking input, a scene's own play before it leaves included: worst "
+                "%.1f ms\n",
+                worstPress);
     std::printf("the next scene's set-up alone: median %.1f ms, worst %.1f ms\n", Median(setUp), worstSetUp);
 }
 BENCHMARK(BM_SceneChanges)->Iterations(1)->Unit(benchmark::kMillisecond);
