@@ -387,7 +387,9 @@ Widget* WidgetContainer::HitTestChildren(int px, int py, int flags, bool& found,
         if ((f & WidgetFlag::Mouse) && child->visible) {
             int cx = int(float(px) - child->x), cy = int(float(py) - child->y);
             bool inner = false;
-            if (Widget* hit = child->HitTestChildren(cx, cy, f, inner, localX, localY)) {
+            // A widget without children has none to find: no call for it (most widgets).
+            if (Widget* hit = child->children.empty() ? nullptr
+                                                      : child->HitTestChildren(cx, cy, f, inner, localX, localY)) {
                 found = true;
                 return hit;
             }
