@@ -195,7 +195,7 @@ FrameHashes& Hashes() {
 // The press, then update by update to the next scene and through its fade-in.
 Change PlayExit(GameDriver& game, const DriverStep& press, int to) {
     Change change{game.State(), to, press.widget, 0, 0, 0, 0, 0};
-    double hashing = 0; // not the game's work
+    double hashing = 0, hashedBeforeLeaving = 0; // not the game's work
     Perf().Send("enable");
     const double pressed = CpuMs();
     double start = pressed;
@@ -206,11 +206,10 @@ Change PlayExit(GameDriver& game, const DriverStep& press, int to) {
         game.RunFrames(1);
         if (!leaving && Leaving(game, change.from)) {
             leaving = true;
-            change.ownPlay = before - start - hashing;
+            change.ownPlay = before - pressed - hashing;
             change.playUpdates = n;
             start = before;
-            change.pressToEnd = -hashing;
-            hashing = 0;
+            hashedBeforeLeaving = hashing;
         }
         change.setUp = std::max(change.setUp, CpuMs() - before);
         if (Hashes().On()) {
@@ -220,8 +219,8 @@ Change PlayExit(GameDriver& game, const DriverStep& press, int to) {
         }
     }
     const double end = CpuMs();
-    change.work = end - start - hashing;
-    change.pressToEnd += end - pressed - hashing;
+    change.work = end - start - (hashing - hashedBeforeLeaving);
+    change.pressToEnd = end - pressed - hashing;
     Perf().Send("disable");
     Hashes().EndChange(change.from, change.to);
     return change;

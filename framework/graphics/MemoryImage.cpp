@@ -239,9 +239,7 @@ const uint32_t* MemoryImage::GetNativeAlphaData(NativeDisplay* display) {
         return nativeAlpha_.get();
     if (!display)
         display = ImageHost::GetDisplay(app);
-    const bool rgb32 = display->redMask == 0xFF0000 && display->greenMask == 0xFF00 && display->blueMask == 0xFF &&
-                       display->redBits == 8 && display->greenBits == 8 && display->blueBits == 8 &&
-                       display->redShift == 16 && display->greenShift == 8 && display->blueShift == 0;
+    const bool rgb32 = display->HasRgb888Channels();
     // Opaque pixels premultiply to themselves in the 32-bit layout: no copy of a
     // background's megabytes. Forced flags may not describe the pixels, so not then.
     if (rgb32 && bits_ && !colorTable_ && !forced && !HasAlpha && !HasTrans)

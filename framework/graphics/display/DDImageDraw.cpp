@@ -229,10 +229,7 @@ void NativeRowsOf(uint8_t* bits, int pitch, int x, int y, const IntRect& s, cons
 template <typename P>
 void OpaqueRows(uint8_t* bits, int pitch, int x, int y, const IntRect& s, const uint32_t* source, int sourceWidth,
                 const NativeDisplay& display) {
-    const bool plain32 = sizeof(P) == 4 && display.redMask == 0xFF0000 && display.greenMask == 0xFF00 &&
-                         display.blueMask == 0xFF && display.redBits == 8 && display.greenBits == 8 &&
-                         display.blueBits == 8 && display.redShift == 16 && display.greenShift == 8 &&
-                         display.blueShift == 0;
+    const bool plain32 = sizeof(P) == 4 && display.HasRgb888Channels();
     const uint32_t low = sizeof(P) == 2 ? 0xFFFFu : 0xFFFFFFu;
     const uint32_t rm = display.redMask, gm = display.greenMask, bm = display.blueMask;
     const int rs1 = (24 - display.redBits) & 31, gs1 = (16 - display.greenBits) & 31,

@@ -476,11 +476,11 @@ void DDImage::DrawImageStretched(Image* source, const IntRect& destRect, const I
         platform::DisplaySurface* to = from ? GetSurface() : nullptr;
         if (from && to) {
             platform::ScreenRect dest{target.x, target.y, target.x + target.width, target.y + target.height};
-            platform::ScreenRect part{int(area.x), int(area.y), int(area.x + area.width), int(area.y + area.height)};
+            const platform::ScreenRect shown{part.x, part.y, part.x + part.width, part.y + part.height};
             if (lockCount_ > 0)
                 to->Unlock();
-            const int32_t result =
-                to->Blt(&dest, from, &part, platform::kBltWait | (surfaceSource->HasTrans ? platform::kBltKeySource : 0u));
+            const uint32_t flags = platform::kBltWait | (surfaceSource->HasTrans ? platform::kBltKeySource : 0u);
+            const int32_t result = to->Blt(&dest, from, &shown, flags);
             if (lockCount_ > 0 && to->Lock(&lockBits, &lockPitch) != platform::DD_OK)
                 return;
             if (result == platform::DD_OK) {

@@ -16,6 +16,11 @@ public:
         redBits = greenBits = blueBits = 8;
         redShift = 16, greenShift = 8, blueShift = 0;
     }
+    // The channels SetFormat32 gives: red, green and blue as 8 bits at 16, 8 and 0.
+    bool HasRgb888Channels() const {
+        return redMask == 0x00FF0000 && greenMask == 0x0000FF00 && blueMask == 0x000000FF && redBits == 8 &&
+               greenBits == 8 && blueBits == 8 && redShift == 16 && greenShift == 8 && blueShift == 0;
+    }
 
     int bitsPerPixel = 0;
     uint32_t redMask = 0, greenMask = 0, blueMask = 0;

@@ -148,7 +148,8 @@ TEST_P(SurfaceTransform, APictureWithoutASurfaceDrawnAtItsSizeGivesTheBlitsPixel
         keyed[size_t(i)] = i % 4 == 1 ? 0u : opaque[size_t(i)];
     }
     for (const std::vector<uint32_t>* pixels : {&opaque, &keyed}) {
-        std::unique_ptr<DDImage> copied(MakeSurfaceImage(D(), w, h, *pixels)), blitted(MakeSurfaceImage(D(), w, h, *pixels));
+        std::unique_ptr<DDImage> copied(MakeSurfaceImage(D(), w, h, *pixels));
+        std::unique_ptr<DDImage> blitted(MakeSurfaceImage(D(), w, h, *pixels));
         ASSERT_TRUE(blitted->CreateSurface());
         std::unique_ptr<DDImage> a(Blank(0xFF203040)), b(Blank(0xFF203040));
         a->DrawImageStretched(copied.get(), IntRect(5, 2, 8, 3), IntRect(1, 0, 8, 3), IntRect(0, 0, 12, 8),
