@@ -76,10 +76,14 @@ void TScreen_15::SetUp() {
 
 void TScreen_15::OnFadeInDone() {
     TLocationScene::OnFadeInDone();
-    if (m_bMsg1Shown)
-        return;
-    ShowMessage("Marvelous! What could it be? A den of the demon? I definitely feel the emanations of evil.");
-    m_bMsg1Shown = true;
+    if (!m_bMsg1Shown) {
+        ShowMessage("Marvelous! What could it be? A den of the demon? I definitely feel the emanations of evil.");
+        m_bMsg1Shown = true;
+    }
+    // Progress 1 comes only at the offer's end: an offer cut short (the cave left while the
+    // close-up closed, the game closed while it played) is made again.
+    if (m_bWrenchTaken && m_iCurState == 0)
+        MakeOffer();
 }
 
 bool TScreen_15::PuzzleSolved() const {
@@ -234,9 +238,16 @@ void TScreen_15::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) {
         RefreshSceneObjects();
     } else if (name == "z2_wrench2") {
         m_bWrenchTaken = true;
-        StartClose(kZoomCrystal, hxMakeFunctor(this, &TScreen_15::OnWrenchZoomClosed));
+        MakeOffer();
     }
     TLocationScene::OnPickableTaken(widget, pickable);
+}
+
+void TScreen_15::MakeOffer() {
+    if (m_bZoom2)
+        StartClose(kZoomCrystal, hxMakeFunctor(this, &TScreen_15::OnWrenchZoomClosed));
+    else
+        OnWrenchZoomClosed(nullptr);
 }
 
 void TScreen_15::OnWrenchZoomClosed(void*) {

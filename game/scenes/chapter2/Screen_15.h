@@ -53,6 +53,8 @@ private:
     void OnSnakeKilled(void*) {}
     void OnWrenchZoomClosed(void*);
     void OnDemonOfferEnd(void*);
+    // The crystal's close-up closes, then the demon's offer plays.
+    void MakeOffer();
 
     void StrikeStalactite(const std::string& held);
     bool PuzzleSolved() const;

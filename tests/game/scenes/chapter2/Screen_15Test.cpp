@@ -158,6 +158,45 @@ TEST_F(CrystalTester, TheSecondTesterLuresTheSnakeFellsTheStalactiteAndHearsTheD
     EXPECT_TRUE(Cave().m_bPickUsed) << "read back for the other caves' pick rule";
 }
 
+// The offer ends the cave's first part: cut short, by a game closed while the close-up
+// closes after the wrench or while the offer plays, it is made again at the next entry,
+// and once it has ended, never again.
+TEST_F(CrystalTester, TheDemonsOfferCutShortIsMadeAgainAtTheNextEntry) {
+    const std::vector<DriverStep> path = CrystalCavePath();
+    size_t next = 0;
+    RunThrough(path, next, "press z2_wrench2");
+    RunWhile([&] { return !Cave().m_bWrenchTaken; });
+    ASSERT_TRUE(Cave().m_bWrenchTaken);
+    ASSERT_TRUE(Cave().m_bZoom2) << "its flourish plays before it closes";
+    const auto offerPlays = [&] {
+        RunWhile([&] { return !Cave().StoryPlays(); }, 600);
+        return Cave().StoryPlays();
+    };
+
+    SaveAndRestart("Mara", 2);
+    ASSERT_EQ(game.State(), kCrystalCave);
+    EXPECT_TRUE(offerPlays());
+    EXPECT_FALSE(Cave().m_bZoom2);
+    EXPECT_FALSE(Visible("global_zoom_frame"));
+    EXPECT_EQ(Music(), 14);
+    EXPECT_TRUE(game.App().mInventory.IsPanelHidden());
+    EXPECT_EQ(Cave().m_iCurState, 0);
+
+    SaveAndRestart("Mara", 3);
+    ASSERT_EQ(game.State(), kCrystalCave);
+    EXPECT_TRUE(offerPlays());
+    Run({path.begin() + long(StepIndex(path, "press tr151_skip")), path.end()});
+    EXPECT_FALSE(Cave().StoryPlays());
+    EXPECT_TRUE(game.App().HasTask("task_loc_15_demon_offer"));
+    EXPECT_EQ(Cave().m_iCurState, 1);
+    EXPECT_FALSE(game.App().mInventory.IsPanelHidden());
+
+    LeaveBy("Target_Back", kDynamiteCave);
+    Enter(kCrystalCave);
+    EXPECT_FALSE(offerPlays());
+    EXPECT_EQ(Music(), 5);
+}
+
 // The mummy cave's two strokes and the dynamite cave's done: the stalactite is the pick's
 // last work.
 TEST_F(CrystalTester, AsThePicksLastCaveItLeaves) {
