@@ -54,8 +54,9 @@ void TScreen_22P1::LoadState(bool stateOnly) {
     for (TClockCell& cell : m_Cell)
         cell = HeldClockCell(cell);
     // The key in the lock is not saved; the keyhole's hand pointer in the saved registry
-    // tells it, so that a restart does not leave the locker shut for good.
-    if (SavedKeyInLock() && !m_bLockerKeyTurned)
+    // tells it, so that a restart does not leave the locker shut for good, and a turned
+    // key is in the lock too (its sparkle stays off).
+    if (m_bLockerKeyTurned || SavedKeyInLock())
         m_bKeyInLock = true;
     if (!stateOnly)
         RefreshSceneObjects();

@@ -206,7 +206,8 @@ TEST_F(StationClockTest, TurningAndDroppingAPieceAndTheSkip) {
 }
 
 // The key-in-the-lock flag is not saved: the keyhole's hand pointer in the saved game
-// brings it back, after a restart and after another player has played.
+// brings it back, after a restart and after another player has played; once turned, a
+// restart shows no sparkle over the keyhole.
 TEST_F(StationClockTest, TheKeyInTheLockTurnsAfterARestart) {
     EnterWithItems();
     Run({Press("penknife"), Wait(1500), Carry("inventory_locker_key", kKeyhole), Wait(1500)});
@@ -230,6 +231,15 @@ TEST_F(StationClockTest, TheKeyInTheLockTurnsAfterARestart) {
     EXPECT_TRUE(Clock().m_bKeyInLock);
     game.Click(kKeyhole);
     EXPECT_TRUE(Clock().m_bLockerKeyTurned);
+    EXPECT_EQ(TargetKind(Clock(), "back_closed"), 14);
+    EXPECT_FALSE(Visible("Particle_use_locker_key"));
+
+    // Turned, then a restart: no sparkle over the keyhole, which is no target any more.
+    SaveAndRestart("Player", 6);
+    ASSERT_EQ(game.State(), kStationClock);
+    ASSERT_LT(game.App().mMenu->m_Difficulty.m_iDifficulty, 2);
+    EXPECT_FALSE(Visible("Particle_use_locker_key"));
+    EXPECT_EQ(TargetKind(Clock(), kKeyhole), -1);
     EXPECT_EQ(TargetKind(Clock(), "back_closed"), 14);
 }
 
