@@ -42,6 +42,12 @@ hxPoint2 HotSpot(hxWidget& point) {
             point.GetFloatByName("Top") + point.GetFloatByName("PointerY")};
 }
 
+// The animation shows one of its frames (a restored play state among them).
+bool Shown(const char* path) {
+    AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr;
+    return animation && animation->currentFrame >= 0;
+}
+
 void RemovePointTargets(THiddenObjectGame& scene, int level) {
     for (int k = 1; k <= VinePointCount(level); ++k)
         scene.RemoveTargetObject(VinePointName(k, level));
@@ -77,7 +83,9 @@ void TScreen_10P1::LoadState(bool stateOnly) {
     m_iLevel = resume.level;
     m_vRopes.clear();
     if (resume.level >= 1 && resume.level <= kVineLevels) {
-        BuildVineLevels(resume.level);
+        // A level resumed shows as its restored appearance left it; one begun afresh
+        // appears.
+        BuildLevel(resume.level, !resume.savedPositions || !Shown(kLevelAnimations[resume.level - 1]));
         if (resume.savedPositions)
             m_vVertex = saved;
     }
@@ -122,12 +130,15 @@ void TScreen_10P1::Describe(TSceneSave& save) {
 
 // ---- the levels ----
 
-void TScreen_10P1::BuildVineLevels(int level) {
+void TScreen_10P1::BuildVineLevels(int level) { BuildLevel(level, true); }
+
+void TScreen_10P1::BuildLevel(int level, bool appear) {
     m_iLevel = level;
     if (level >= 1 && level <= kVineLevels) {
         for (int k = 1; k <= VinePointCount(level); ++k)
             AddTargetObject(VinePointName(k, level), 14);
-        PlayOnce(kLevelAnimations[level - 1]);
+        if (appear)
+            PlayOnce(kLevelAnimations[level - 1]);
         m_vRopes = VineRopes(level);
     }
     for (int k = 1; k <= VinePointCount(level); ++k)

@@ -57,5 +57,7 @@ protected:
     void Skip() override;
 
 private:
+    // BuildVineLevels, its appearance played or not.
+    void BuildLevel(int level, bool appear);
     void PickUp(const std::string& point);
 };

@@ -215,15 +215,6 @@ std::vector<WholeGameStep> Leg1(int difficulty) {
     };
 }
 
-std::vector<DriverStep> VinesMoves(int level, size_t from, size_t to) {
-    std::vector<DriverStep> path;
-    const std::vector<VineMove>& moves = VinesSolvingMoves(level);
-    for (size_t k = from; k < std::min(to, moves.size()); ++k)
-        for (const DriverStep& step : VineMoveSteps(level, moves[k]))
-            path.push_back(step);
-    return path;
-}
-
 std::vector<WholeGameStep> Leg2() {
     const std::vector<DriverStep> tent = TentPath();
     const std::vector<DriverStep> ruins = RuinsPath();
@@ -356,7 +347,6 @@ std::vector<WholeGameStep> Leg3() {
 }
 
 std::vector<WholeGameStep> Leg4() {
-    const size_t level2 = VinesSolvingMoves(2).size();
     const std::vector<DriverStep> clockLocker = ClockLockerPath();
     const std::vector<DriverStep> yardFire = YardFirePath();
     const char* const metalPieceBack = "carry inventory_metal_puzzle to Target_use_metal_puzzle";
@@ -367,9 +357,7 @@ std::vector<WholeGameStep> Leg4() {
         Step("25:glove", "the bridge: the hammer, the wedge, the wrench, the brush, the glove",
              JoinPaths({BridgeLateChainPath(), LeaveBy("Target_Screen_10", kIsland)}), kIsland),
         Walk(kIsland, "Target_Screen_10_p1", kVines),
-        Step("27:vines", "the vines untangled, the tree felled",
-             JoinPaths({{Carry("inventory_glove", "Target_use_glove")}, VinesMoves(1, 0, 99), VinesMoves(2, 0, level2),
-                   VinesMoves(3, 0, 99), {Wait(1500)}, VinesFellingPath()}),
+        Step("27:vines", "the vines untangled, the tree felled", JoinPaths({VinesUntanglePath(), VinesFellingPath()}),
              kIsland),
         Walk(kIsland, "Target_Screen_10_h1", kChest),
         Step("28:search2", "the chest's second search: the spade", ChestSearch2Path(), kIsland),

@@ -92,15 +92,6 @@ std::vector<DriverStep> NewGameToTheTent() {
     };
 }
 
-std::vector<DriverStep> VinesMoves(int level, size_t from, size_t to) {
-    std::vector<DriverStep> path;
-    const std::vector<VineMove>& moves = VinesSolvingMoves(level);
-    for (size_t k = from; k < std::min(to, moves.size()); ++k)
-        for (const DriverStep& step : VineMoveSteps(level, moves[k]))
-            path.push_back(step);
-    return path;
-}
-
 const std::vector<Chapter2Leg>& Legs() {
     using P = Chapter2Point;
     const std::vector<DriverStep> river = RiverPath();
@@ -198,12 +189,12 @@ const std::vector<Chapter2Leg>& Legs() {
                LeaveBy("Target_Screen_10_p1", kVines)}),
          kVines},
         {"the vines: level 1, half of level 2",
-         JoinPaths({{Carry("inventory_glove", "Target_use_glove")}, VinesMoves(1, 0, 99), VinesMoves(2, 0, level2 / 2),
+         JoinPaths({{Carry("inventory_glove", "Target_use_glove")}, VinesMoves(1, 0), VinesMoves(2, 0, level2 / 2),
                LeaveBy("Target_Back", kIsland)}),
          kIsland},
         {"the island to the vines again", LeaveBy("Target_Screen_10_p1", kVines), kVines},
         {"the vines: level 2 resumed, level 3, the tree",
-         JoinPaths({VinesMoves(2, level2 / 2, 99), VinesMoves(3, 0, 99), {Wait(1500)}, VinesFellingPath()}), kIsland},
+         JoinPaths({VinesMoves(2, level2 / 2), VinesMoves(3, 0), {Wait(1500)}, VinesFellingPath()}), kIsland},
         {"the island to the chest again", LeaveBy("Target_Screen_10_h1", kChest), kChest},
         {"the chest: the second search", ChestSearch2Path(), kIsland},
         {"the island to the road", LeaveBy("Target_Screen_11", kRoad), kRoad},

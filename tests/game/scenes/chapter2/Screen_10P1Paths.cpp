@@ -1,5 +1,6 @@
 #include "tests/game/scenes/chapter2/Screen_10P1Paths.h"
 
+#include <algorithm>
 #include <string>
 
 namespace testing_support {
@@ -28,12 +29,20 @@ std::vector<DriverStep> VineMoveSteps(int level, const VineMove& move) {
     return {Press(point), PressAt(move.x, move.y), Wait(kVinesPutDown)};
 }
 
+std::vector<DriverStep> VinesMoves(int level, size_t first, size_t last) {
+    std::vector<DriverStep> path;
+    const std::vector<VineMove>& moves = VinesSolvingMoves(level);
+    for (size_t k = first; k < std::min(last, moves.size()); ++k)
+        for (const DriverStep& step : VineMoveSteps(level, moves[k]))
+            path.push_back(step);
+    return path;
+}
+
 std::vector<DriverStep> VinesUntanglePath() {
     std::vector<DriverStep> path = {Carry("inventory_glove", "Target_use_glove")};
     for (int level = 1; level <= 3; ++level)
-        for (const VineMove& move : VinesSolvingMoves(level))
-            for (const DriverStep& step : VineMoveSteps(level, move))
-                path.push_back(step);
+        for (const DriverStep& step : VinesMoves(level, 0))
+            path.push_back(step);
     path.push_back(Wait(kVinesAnimation));
     return path;
 }

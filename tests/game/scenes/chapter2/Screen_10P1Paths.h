@@ -3,6 +3,7 @@
 // chapter's run.
 #include "tests/game/scenes/DriverSteps.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace testing_support {
@@ -18,6 +19,8 @@ const std::vector<VineMove>& VinesSolvingMoves(int level);
 // A move as presses: the point picked up, then put down, and the pause before the next
 // pick-up.
 std::vector<DriverStep> VineMoveSteps(int level, const VineMove& move);
+// The level's solving moves from first up to (not including) last, as presses.
+std::vector<DriverStep> VinesMoves(int level, size_t first, size_t last = SIZE_MAX);
 
 // Entered with the glove carried: the glove on the vines, the three levels untangled
 // move by move, the win played out; the tree is the hatchet's target.

@@ -24,13 +24,7 @@ protected:
     TScreen_10P1& Vines() { return SceneOf<TScreen_10P1>(kVines); }
     void EnterWithGlove() { Enter(kVines, {{"inventory_glove", "Glove"}}); }
     void UseGlove() { Run({Carry("inventory_glove", "Target_use_glove")}); }
-    // The level's moves from first up to (not including) last.
-    void Moves(int level, size_t first, size_t last) {
-        const std::vector<VineMove>& moves = VinesSolvingMoves(level);
-        for (size_t m = first; m < last && m < moves.size(); ++m)
-            Run(VineMoveSteps(level, moves[m]));
-    }
-    void Level(int level) { Moves(level, 0, VinesSolvingMoves(level).size()); }
+    void Level(int level) { Run(VinesMoves(level, 0)); }
     void ExpectAt(int point, float x, float y) {
         EXPECT_EQ(Vines().m_vVertex[size_t(point - 1)].x, x) << "point " << point;
         EXPECT_EQ(Vines().m_vVertex[size_t(point - 1)].y, y) << "point " << point;
@@ -170,7 +164,7 @@ TEST_F(VinesProfessional, ARestartResumesTheLevelItsPointsAndTheFreedTree) {
     EnterWithGlove();
     UseGlove();
     Level(1);
-    Moves(2, 0, 2);
+    Run(VinesMoves(2, 0, 2));
     ASSERT_EQ(Vines().m_iLevel, 2);
     LeaveBy("Target_Back", kIsland);
     EXPECT_GT(Vines().m_fSkipPassedTime, 0.0f);
@@ -178,7 +172,11 @@ TEST_F(VinesProfessional, ARestartResumesTheLevelItsPointsAndTheFreedTree) {
     SaveAndRestart("Player", 9);
     ASSERT_EQ(game.State(), kIsland);
     EXPECT_EQ(Vines().m_iCurState, 1);
-    Enter(kVines);
+    // The level shows as it was left: its appearance, saved as ended, is not played again.
+    game.EnterState(kVines);
+    EXPECT_FALSE(Playing("screen\\Screen_10_p1\\lvl2.xml"));
+    EXPECT_EQ(game.Property("point_3_lvl2", "Color"), "0xffffffff");
+    game.AdvanceMs(600);
     EXPECT_EQ(Vines().m_iLevel, 2);
     ExpectAt(2, 300, 360);
     ExpectAt(5, 420, 360);
@@ -191,7 +189,7 @@ TEST_F(VinesProfessional, ARestartResumesTheLevelItsPointsAndTheFreedTree) {
     EXPECT_FALSE(Visible("point_3_lvl1"));
     EXPECT_EQ(game.App().mInGameMenu.m_strFinalAction, kRules);
     // Solved by the player's own moves.
-    Moves(2, 2, VinesSolvingMoves(2).size());
+    Run(VinesMoves(2, 2));
     EXPECT_EQ(Vines().m_iLevel, 3);
     Level(3);
     Run({Wait(1500)});
@@ -306,7 +304,7 @@ TEST_F(VinesAtEase, ASaveWithoutPointsStartsLevelOneAndTheSkipEndsLevelThree) {
 
     Level(1);
     Level(2);
-    Moves(3, 0, 1);
+    Run(VinesMoves(3, 0, 1));
     ASSERT_EQ(vines.m_iLevel, 3);
     Skip();
     EXPECT_EQ(vines.m_iLevel, kVinesDone);
