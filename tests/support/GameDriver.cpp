@@ -501,6 +501,11 @@ void GameDriver::MouseMessageAt(uint32_t message, int x, int y) {
     RunFrames(1);
 }
 
+void GameDriver::QueueMouse(uint32_t message, int wx, int wy, bool leftHeld) {
+    const bool down = message == platform::WM_LBUTTONDOWN || message == platform::WM_LBUTTONDBLCLK;
+    Inject(message, leftHeld || down ? uint64_t(platform::MK_LBUTTON) : 0, platform::MakeLParam(wx, wy));
+}
+
 void GameDriver::SetActive(bool active) {
     Inject(platform::WM_ACTIVATEAPP, active ? 1 : 0);
     RunFrames(1);

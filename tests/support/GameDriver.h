@@ -135,6 +135,12 @@ public:
     // One mouse message alone (a press, a release or a double click) at a point of the
     // play area, then one update.
     void MouseMessageAt(uint32_t message, int x, int y);
+    // A mouse message put into the queue at a window point with no update after it: what
+    // several of them queue reaches the game together in the next update, as input piles
+    // up while a machine is busy. A move carries the held left button when leftHeld.
+    void QueueMouse(uint32_t message, int wx, int wy, bool leftHeld = false);
+    // A play-area point in window coordinates.
+    void WindowPoint(int x, int y, int& wx, int& wy) const;
     // The window gains or loses the focus, then one update.
     void SetActive(bool active);
     // Virtual-key code: a key-down and its key-up, each followed by one update.
@@ -216,8 +222,6 @@ private:
     void Inject(uint32_t message, uint64_t wParam = 0, int64_t lParam = 0);
     // Pressed at one window point, moved with the button held, let go at the other.
     void DragBetween(int fx, int fy, int tx, int ty);
-    // A play-area point in window coordinates.
-    void WindowPoint(int x, int y, int& wx, int& wy) const;
     std::unique_ptr<Parts> parts_;
 };
 
