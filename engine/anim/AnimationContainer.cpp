@@ -7,19 +7,24 @@
 #include "engine/ui/hxRegisterCallback.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/Saturate.h"
+#include "framework/files/SaveAttributes.h"
 #include "framework/files/XmlFile.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+using Zestra::SaveFloat;
+using Zestra::SaveInt;
+
 namespace {
 
+// The frame of a container that has shown none.
+const int kNeverShown = -1;
 // An animation file bigger than this is not one.
 const uint32_t kMaxFileBytes = 64u << 20;
 
@@ -83,7 +88,7 @@ AnimationContainer::~AnimationContainer() = default;
 bool AnimationContainer::LoadFromFile(const char* path) {
     bRealTime = false;
     tracks.clear();
-    currentFrame = -1;
+    currentFrame = kNeverShown;
     TiXmlDocument doc;
     if (!path || !ReadDocument(path, doc))
         return false;
@@ -235,7 +240,7 @@ void AnimationContainer::SetKey(const char* propertyName, const char* widgetName
 
 void AnimationContainer::ClearTracks() {
     tracks.clear();
-    currentFrame = -1;
+    currentFrame = kNeverShown;
     m_fCurrentFrame = 0;
 }
 
@@ -264,20 +269,38 @@ void AnimationContainer::LoadState(const char* elementName, TiXmlElement* parent
     const TiXmlElement* e = elementName ? parent->FirstChildElement(elementName) : nullptr;
     if (!e)
         return;
-    bRealTime = IntAttribute(e, "bRealTime") != 0;
-    bPaused = IntAttribute(e, "bPaused") != 0;
-    bLoop = IntAttribute(e, "bLoop") != 0;
-    startFrame = IntAttribute(e, "startFrame");
-    endFrame = IntAttribute(e, "endFrame");
-    currentFrame = IntAttribute(e, "currentFrame");
+    // A saved game is outside input: its frames are held within this animation, so that a
+    // play it resumes ends when the animation does.
+    int first = 0, last = 0;
+    FrameExtent(first, last);
+    bRealTime = SaveInt(e, "bRealTime") != 0;
+    bPaused = SaveInt(e, "bPaused") != 0;
+    bLoop = SaveInt(e, "bLoop") != 0;
+    startFrame = SaveInt(e, "startFrame", first, last);
+    endFrame = SaveInt(e, "endFrame", first, last);
+    // A stopped one may have shown no frame yet; a running one is within its play.
+    if (bPaused && SaveInt(e, "currentFrame") == kNeverShown)
+        currentFrame = kNeverShown;
+    else if (bPaused)
+        currentFrame = SaveInt(e, "currentFrame", first, last);
+    else
+        currentFrame = SaveInt(e, "currentFrame", std::min(startFrame, endFrame), std::max(startFrame, endFrame));
     startTime = hxGetGameTime() - float((long long)currentFrame - startFrame) * kFrameSeconds;
     endCallback = std::move(given);
     SetFrame(currentFrame, 0, true);
-    // Showing the frame set its whole number; the saved fraction goes back on top, so that
-    // a state loaded and saved again is the same.
-    double fraction = 0;
-    if (e->QueryDoubleAttribute("m_fCurrentFrame", &fraction) == TIXML_SUCCESS)
-        m_fCurrentFrame = float(std::clamp(fraction, -double(FLT_MAX), double(FLT_MAX)));
+    // Showing the frame set its whole number; the saved fraction of it goes back on top, so
+    // that a state loaded and saved again is the same.
+    m_fCurrentFrame = SaveFloat(e, "m_fCurrentFrame", float(currentFrame), float(currentFrame) + 1);
+}
+
+void AnimationContainer::FrameExtent(int& first, int& last) const {
+    first = std::min({totalStart, workingStart, startFrame, endFrame});
+    last = std::max({totalEnd, workingEnd, startFrame, endFrame});
+    for (const auto& [trackName, track] : tracks)
+        if (!track.keys.empty()) {
+            first = std::min(first, track.keys.begin()->first);
+            last = std::max(last, track.keys.rbegin()->first);
+        }
 }
 
 // ---- the editor ----

@@ -59,7 +59,8 @@ public:
 
     void SaveState(const char* elementName, TiXmlElement* parent) const;
     // Takes the callback in every case; resumes at the saved frame (the speed factor
-    // does not enter).
+    // does not enter). Saved frames are held within the frames the animation spans, and a
+    // running play's frame within that play.
     void LoadState(const char* elementName, TiXmlElement* parent, ThxFunctorBase* endCallback);
 
     void CollectMotionPath(const char* widgetName, std::vector<MotionPathPoint>& points);
@@ -92,6 +93,8 @@ private:
     std::unique_ptr<ThxFunctorBase> endCallback;
     bool applying = false;
 
+    // The frames the animation spans: its two ranges, its keys and its present play.
+    void FrameExtent(int& first, int& last) const;
     // The tracks an editor record names: one, or every track of the widget for "*".
     std::vector<std::map<std::string, AnimationTrack>::iterator> EditedTracks(const char* widget,
                                                                              const char* property, bool* all);

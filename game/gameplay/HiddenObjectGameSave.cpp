@@ -8,14 +8,20 @@
 #include "engine/loc/LocTextEncoding.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
-#include "game/gameplay/SaveAttributes.h"
+#include "framework/files/SaveAttributes.h"
+#include "game/media/Cursor.h"
 
-#include <algorithm>
 #include <tinyxml.h>
+
+using Zestra::SaveInt;
+using Zestra::SaveText;
 
 namespace {
 
 const char* const kElement = "HiddenObjectGame";
+// The logical screen, which the fly-out points lie in.
+const int kScreenWidth = hxManager::kPlayAreaWidth, kScreenHeight = 768;
+const int kLastCursorKind = TGameCursor::kKindCount;
 
 TiXmlElement* Append(TiXmlElement* parent, const char* name) {
     return static_cast<TiXmlElement*>(parent->LinkEndChild(new TiXmlElement(name)));
@@ -131,7 +137,7 @@ void THiddenObjectGame::LoadSceneState(TiXmlElement* sceneElement, bool stateOnl
     TiXmlElement* e = sceneElement ? sceneElement->FirstChildElement(kElement) : nullptr;
     if (stateOnly) {
         if (e && e->Attribute("m_iCurState"))
-            m_iCurState = std::clamp(SaveInt(e, "m_iCurState"), progressLow_, progressHigh_);
+            m_iCurState = SaveInt(e, "m_iCurState", progressLow_, progressHigh_);
         return;
     }
 
@@ -165,18 +171,18 @@ void THiddenObjectGame::LoadSceneState(TiXmlElement* sceneElement, bool stateOnl
     if (!e)
         return;
 
-    flyOut_x = SaveInt(e, "flyOut_x");
-    flyOut_y = SaveInt(e, "flyOut_y");
-    inventory_flyOut_x = SaveInt(e, "inventory_flyOut_x");
-    inventory_flyOut_y = SaveInt(e, "inventory_flyOut_y");
-    m_iCurState = std::clamp(SaveInt(e, "m_iCurState"), progressLow_, progressHigh_);
+    flyOut_x = SaveInt(e, "flyOut_x", 0, kScreenWidth - 1);
+    flyOut_y = SaveInt(e, "flyOut_y", 0, kScreenHeight - 1);
+    inventory_flyOut_x = SaveInt(e, "inventory_flyOut_x", 0, kScreenWidth - 1);
+    inventory_flyOut_y = SaveInt(e, "inventory_flyOut_y", 0, kScreenHeight - 1);
+    m_iCurState = SaveInt(e, "m_iCurState", progressLow_, progressHigh_);
     bGameEndCalled = Flag(e, "bGameEndCalled");
 
     ForEach(e, "HiddenObject", [&](TiXmlElement* itemElement) {
         const std::string displayName = LocFromUtf8(SaveText(itemElement, "displayName"));
-        const int sortOrder = SaveInt(itemElement, "sortOrder");
+        const int sortOrder = SaveInt(itemElement, "sortOrder", 0, THiddenObject::kMaxSortOrder);
         // Only the pieces present, and no more than an item holds.
-        int remaining = std::min(SaveInt(itemElement, "count"), int(THiddenObject::kMaxPieces));
+        int remaining = SaveInt(itemElement, "count", 0, THiddenObject::kMaxPieces);
         for (TiXmlElement* p = itemElement->FirstChildElement("SubObject"); p && remaining > 0;
              p = p->NextSiblingElement("SubObject"), --remaining) {
             const int known = FindHiddenObjectIndex(displayName);
@@ -196,8 +202,9 @@ void THiddenObjectGame::LoadSceneState(TiXmlElement* sceneElement, bool stateOnl
                 trail->LoadState("PAnimation", p, hxMakeFunctor(this, &THiddenObjectGame::OnFlyOutTrailEnd));
         }
     });
-    ForEach(e, "TargetObject",
-            [&](TiXmlElement* t) { AddTargetObject(SaveText(t, "Widget"), SaveInt(t, "Cursor")); });
+    ForEach(e, "TargetObject", [&](TiXmlElement* t) {
+        AddTargetObject(SaveText(t, "Widget"), SaveInt(t, "Cursor", 0, kLastCursorKind));
+    });
     ForEach(e, "HideObject", [&](TiXmlElement* h) { hideObjects.push_back(SaveText(h, "Widget")); });
     ForEach(e, "StencilObject",
             [&](TiXmlElement* s) { AddStencilObject(SaveText(s, "InventoryWidget"), SaveText(s, "Widget")); });
@@ -225,7 +232,7 @@ void THiddenObjectGame::LoadSceneState(TiXmlElement* sceneElement, bool stateOnl
     });
     ForEach(e, "UsableObject", [&](TiXmlElement* u) {
         AddUsableObject(SaveText(u, "onWidgetName"), SaveText(u, "widgetName"), Flag(u, "bVisible"),
-                        SaveInt(u, "cursor_kind"), Flag(u, "bHidden"));
+                        SaveInt(u, "cursor_kind", 0, kLastCursorKind), Flag(u, "bHidden"));
     });
     ForEach(e, "taskObjectsFoundList", [&](TiXmlElement* t) { taskObjectsFoundList.push_back(SaveText(t, "name")); });
     ForEach(e, "hintObjectsFoundList", [&](TiXmlElement* h) { hintObjectsFoundList.push_back(SaveText(h, "name")); });

@@ -4,11 +4,14 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxTextLabel.h"
 #include "framework/Utilities.h"
+#include "framework/files/SaveAttributes.h"
 #include "game/gameplay/HiddenObjectGame.h"
-#include "game/gameplay/SaveAttributes.h"
 
 #include <algorithm>
 #include <tinyxml.h>
+
+using Zestra::SaveInt;
+using Zestra::SaveText;
 
 namespace {
 
@@ -225,12 +228,14 @@ void THiddenObjectsList::LoadState(TiXmlElement* parent) {
     if (!list)
         return;
     // No more than the slots of the mode, whatever the file promises.
-    int left = std::min(SaveInt(list, "usedCount"), SlotCount());
+    int left = SaveInt(list, "usedCount", 0, SlotCount());
     for (const TiXmlElement* item = list->FirstChildElement("Item"); item && left > 0;
          item = item->NextSiblingElement("Item"), --left) {
         const std::string name = LocFromUtf8(SaveText(item, "displayName"));
-        const int numFound = SaveInt(item, "numFound");
-        AddItem(name, SaveInt(item, "sortOrder"), SaveInt(item, "count"), SaveInt(item, "m_bHasDependency") != 0);
+        const int count = SaveInt(item, "count", 0, THiddenObject::kMaxPieces);
+        const int numFound = SaveInt(item, "numFound", 0, count);
+        AddItem(name, SaveInt(item, "sortOrder", 0, THiddenObject::kMaxSortOrder), count,
+                SaveInt(item, "m_bHasDependency") != 0);
         if (numFound > 0)
             SetFoundCount(name, numFound);
     }

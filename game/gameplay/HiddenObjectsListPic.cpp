@@ -6,11 +6,15 @@
 #include "engine/ui/hxRegisterCallback.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/MissingData.h"
-#include "game/gameplay/SaveAttributes.h"
+#include "framework/files/SaveAttributes.h"
+#include "game/gameplay/SceneObjects.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
 #include <tinyxml.h>
+
+using Zestra::SaveInt;
+using Zestra::SaveText;
 
 namespace {
 
@@ -153,17 +157,17 @@ void THiddenObjectsListPic::LoadState(TiXmlElement* parent) {
         if (widgetName.empty())
             continue; // nothing to show it with
         const std::string displayName = LocFromUtf8(SaveText(item, "displayName"));
-        AddPictureItem(widgetName, displayName, SaveInt(item, "count"));
+        AddPictureItem(widgetName, displayName, SaveInt(item, "count", 0, THiddenObject::kMaxPieces));
         TPicListItem& entry = entries_[displayName];
-        entry.numFound = SaveInt(item, "numFound");
+        entry.numFound = SaveInt(item, "numFound", 0, entry.count);
         if (hxWidget* widget = FindOptional(entry.widgetName))
             widget->SetPropertyByName("Color", "0xffffffff", 0);
-        PlayAppear(displayName, std::clamp(SaveInt(item, "LeadingFramesCount"), 0, kLongestAppearMs / kFrameMs), false);
+        PlayAppear(displayName, SaveInt(item, "LeadingFramesCount", 0, kLongestAppearMs / kFrameMs), false);
         if (AnimationContainer* appear = Registered(entry.appear))
             appear->LoadState("AppearAnimation", item, nullptr);
     }
     // After the appears are replayed: they resume part way, and the next item waits for
     // what was left of them when saved.
-    appearEndTick_ = Now() + std::clamp(SaveInt(list, "AnimationEndTime"), 0, kLongestAppearMs);
+    appearEndTick_ = Now() + SaveInt(list, "AnimationEndTime", 0, kLongestAppearMs);
     ApplyStrikeOut(nullptr);
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/hxWidget.h"
 #include "framework/Saturate.h"
 #include "framework/Utilities.h"
+#include "framework/files/SaveAttributes.h"
 #include "game/GameHost.h"
 #include "game/gameplay/HintMakerInterface.h"
 #include "game/media/Cursor.h"
@@ -46,8 +47,6 @@ constexpr float kFlightFromX = 945, kFlightFromY = 630;
 constexpr float kRingRadius = 50;
 constexpr float kShortestLine = 300;
 constexpr int kHintFrames = 150, kSkipFrames = 100;
-// Seconds a loaded time may say.
-constexpr double kLongestLoadedTime = 1e9;
 
 hxWidget* OptionalWidget(const char* name) { return g_pHxManager ? g_pHxManager->FindWidgetIfAny(name) : nullptr; }
 
@@ -89,15 +88,8 @@ void SetWhite(hxWidget* widget, float alpha) {
 }
 
 // Seconds read from a saved game: below 0, or not a number, read as 0.
-float LoadedSeconds(double value) {
-    if (!(value >= 0))
-        return 0;
-    return float(std::min(value, kLongestLoadedTime));
-}
-
-double NumberAttribute(const TiXmlElement* element, const char* name, double fallback) {
-    double value = fallback;
-    return element->QueryDoubleAttribute(name, &value) == TIXML_SUCCESS ? value : fallback;
+float SavedSeconds(const TiXmlElement* element, const char* name) {
+    return Zestra::SaveFloat(element, name, 0, Zestra::kLongestSavedSeconds);
 }
 
 // A scene's widget, expected to exist.
@@ -457,19 +449,18 @@ void THintManager::LoadState(TiXmlElement* root) {
     if (!element)
         return;
     const float now = hxGetGameTime();
-    double value = 0;
-    if (element->QueryDoubleAttribute("m_fLastHintUse", &value) == TIXML_SUCCESS) {
-        m_fLastHintUse = NotZero(now - LoadedSeconds(value));
+    if (element->Attribute("m_fLastHintUse")) {
+        m_fLastHintUse = NotZero(now - SavedSeconds(element, "m_fLastHintUse"));
     } else {
         m_fLastHintUse = 0;
         ShowFrame(kHintProgress, kHintFrames);
         ShowFrame(kSkipFill, kSkipFrames);
     }
-    m_bSkipMode = NumberAttribute(element, "m_bSkipMode", 0) != 0;
-    const float skipSeconds = LoadedSeconds(NumberAttribute(element, "m_fSkipStartTime", 0));
+    m_bSkipMode = Zestra::SaveInt(element, "m_bSkipMode") != 0;
+    const float skipSeconds = SavedSeconds(element, "m_fSkipStartTime");
     m_fSkipStartTime = skipSeconds != 0 ? NotZero(now - skipSeconds) : 0;
-    m_iCoinsCount = Zestra::SaturateToInt(NumberAttribute(element, "m_iCoinsCount", 0));
-    m_bHintAvailable = NumberAttribute(element, "m_bHintAvailable", 0) != 0;
+    m_iCoinsCount = Zestra::SaveInt(element, "m_iCoinsCount", 0, INT_MAX);
+    m_bHintAvailable = Zestra::SaveInt(element, "m_bHintAvailable") != 0;
     // The name is run when the button is pressed: only a mini-game's registered skip.
     const char* name = element->Attribute("m_CallBackName");
     m_CallBackName = name && IsSkipCallbackName(name) ? name : "";

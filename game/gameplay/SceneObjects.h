@@ -42,7 +42,8 @@ struct THiddenObjectPiece {
 
 // One item of the list of objects to find.
 struct THiddenObject {
-    enum : int { kMaxPieces = 30 };
+    // sortOrder places the item among the text list's twelve slots, counted from 0 or 1.
+    enum : int { kMaxPieces = 30, kMaxSortOrder = 12 };
     std::string displayName; // the list text and the item's key; "*..." is not counted
     int sortOrder = 0;
     std::vector<THiddenObjectPiece> pieces; // at most kMaxPieces

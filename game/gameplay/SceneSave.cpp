@@ -3,11 +3,13 @@
 #include "engine/anim/hxAnimationRegistry.h"
 #include "engine/ui/hxPropertyText.h"
 #include "framework/Saturate.h"
-#include "game/gameplay/SaveAttributes.h"
+#include "framework/files/SaveAttributes.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <tinyxml.h>
+
+using Zestra::SaveInt;
 
 TSceneSave::TSceneSave(Pass pass, TiXmlElement* sceneElement) : pass_(pass), element_(sceneElement) {}
 
@@ -24,7 +26,7 @@ void TSceneSave::Int(const char* name, int& value, int low, int high) {
     if (pass_ == Pass::Write)
         element_->SetAttribute(name, value);
     else if (pass_ == Pass::ReadMembers)
-        value = std::clamp(SaveInt(element_, name), low, high);
+        value = SaveInt(element_, name, low, high);
 }
 
 void TSceneSave::Float(const char* name, float& value) {
@@ -47,22 +49,22 @@ void TSceneSave::FixedFloat(const char* name, float& value) {
 void TSceneSave::Seconds(const char* name, float& value) {
     if (pass_ == Pass::Write)
         element_->SetAttribute(name, Zestra::SaturateToInt(double(value)));
-    else
-        Float(name, value);
+    else if (pass_ == Pass::ReadMembers)
+        value = Zestra::SaveFloat(element_, name, 0, Zestra::kLongestSavedSeconds);
 }
 
 void TSceneSave::Whole(const char* name, float& value, int low, int high) {
     if (pass_ == Pass::Write)
         element_->SetAttribute(name, Zestra::SaturateToInt(double(value)));
     else if (pass_ == Pass::ReadMembers)
-        value = float(std::clamp(SaveInt(element_, name), low, high));
+        value = float(SaveInt(element_, name, low, high));
 }
 
 void TSceneSave::Text(const char* name, std::string& value) {
     if (pass_ == Pass::Write)
         element_->SetAttribute(name, value.c_str());
     else if (pass_ == Pass::ReadMembers)
-        value = SaveText(element_, name);
+        value = Zestra::SaveText(element_, name);
 }
 
 void TSceneSave::PlayState(const char* name, const char* path, ThxFunctorBase* onEnd, int rank) {

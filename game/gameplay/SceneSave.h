@@ -30,7 +30,8 @@ public:
     void Float(const char* name, float& value);
     // Written through "%f" (six decimals); read as Float.
     void FixedFloat(const char* name, float& value);
-    // Written as whole seconds, truncated; read as a float.
+    // A time: written as whole seconds, truncated; read as a float held within 0 and the
+    // longest time a saved game may say.
     void Seconds(const char* name, float& value);
     // A float kept as a whole number: written truncated toward zero, read as an int held
     // within [low, high].

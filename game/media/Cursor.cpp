@@ -8,6 +8,7 @@
 #include "engine/ui/hxRegisterCallback.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/app/ZestraAppBase.h"
+#include "framework/files/SaveAttributes.h"
 #include "framework/widgets/PointerButtons.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/GameHost.h"
@@ -389,18 +390,19 @@ void TGameCursor::LoadState(TiXmlElement* root) {
     TiXmlElement* cursor = root ? root->FirstChildElement("Cursor") : nullptr;
     if (!cursor)
         return;
-    int kind = 0, behaviour = 1, resize = 1;
-    cursor->QueryIntAttribute("kind", &kind);
-    SetKind(kind);
-    cursor->QueryIntAttribute("AttachmentBehaviour", &behaviour);
-    cursor->QueryIntAttribute("ResizeAttachment", &resize);
+    using Zestra::SaveInt;
+    SetKind(SaveInt(cursor, "kind", 0, kKindCount));
+    const int behaviour = cursor->Attribute("AttachmentBehaviour")
+                              ? SaveInt(cursor, "AttachmentBehaviour", kStay, kDrop)
+                              : int(kToInventory);
+    const bool resize = !cursor->Attribute("ResizeAttachment") || SaveInt(cursor, "ResizeAttachment") != 0;
     const char* name = cursor->Attribute("AttachmentWidget");
     hxWidget* widget = name ? AttachableWidget(name) : nullptr;
     if (!widget) {
         AttachWidget(nullptr, kStay, true);
         return;
     }
-    AttachWidget(widget, behaviour, resize != 0);
+    AttachWidget(widget, behaviour, resize);
     // The home remembered when the item was first taken, where the save has it.
     cursor->QueryIntAttribute("iAttachmentOnLevelX", &homeLeft_);
     cursor->QueryIntAttribute("iAttachmentOnLevelY", &homeTop_);

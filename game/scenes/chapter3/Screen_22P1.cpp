@@ -4,8 +4,8 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/Utilities.h"
+#include "framework/files/SaveAttributes.h"
 #include "game/app/GameApp.h"
-#include "game/gameplay/SaveAttributes.h"
 
 #include <tinyxml.h>
 
@@ -69,7 +69,7 @@ bool TScreen_22P1::SavedKeyInLock() const {
     for (const TiXmlElement* t = base ? base->FirstChildElement("TargetObject") : nullptr; t;
          t = t->NextSiblingElement("TargetObject")) {
         const char* widget = t->Attribute("Widget");
-        if (widget && std::string(widget) == kKeyhole && SaveInt(t, "Cursor") == kKeyInKind)
+        if (widget && std::string(widget) == kKeyhole && Zestra::SaveInt(t, "Cursor") == kKeyInKind)
             return true;
     }
     return false;

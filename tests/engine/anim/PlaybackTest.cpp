@@ -1,5 +1,6 @@
 #include "tests/engine/anim/AnimFixture.h"
 
+#include <cstdlib>
 #include <tinyxml.h>
 
 namespace {
@@ -297,4 +298,79 @@ TEST_F(Playing, AStoppedStateStaysStoppedAndShowsItsFrame) {
     EXPECT_FALSE(other.IsPlaying());
     Step(100);
     EXPECT_EQ(ended.runs, 0);
+}
+
+// A play state from a saved game is outside input: its frames are held within the frames
+// the animation spans (here its keys and ranges, 0 to 40, or a longer play it was rebuilt
+// for), a running play's frame within that play, so that the play ends with its animation;
+// what a later save writes is what the load held.
+TEST_F(Playing, ASavedPlayStatesFramesAreHeldWithinItsAnimation) {
+    const struct {
+        const char* what;
+        const char* saved;
+        int play; // the play the container has before the load: 0 to this (0: none)
+        int start, end, current;
+        const char* fraction; // "m_fCurrentFrame" written again
+    } rows[] = {
+        {"a running play far past its end",
+         "bPaused=\"0\" startFrame=\"-7\" endFrame=\"1000000\" currentFrame=\"2147483647\"", 0, 0, 40, 40,
+         "40.000000"},
+        {"a running play before its start", "bPaused=\"0\" startFrame=\"10\" endFrame=\"30\" currentFrame=\"-7\"", 0,
+         10, 30, 10, "10.000000"},
+        {"a running play backwards", "bPaused=\"0\" startFrame=\"30\" endFrame=\"10\" currentFrame=\"99\"", 0, 30,
+         10, 30, "30.000000"},
+        {"a looping play far past its end",
+         "bPaused=\"0\" bLoop=\"1\" startFrame=\"0\" endFrame=\"99999999999\" currentFrame=\"20\"", 0, 0, 40, 20,
+         "20.000000"},
+        {"a stopped frame past the end", "bPaused=\"1\" startFrame=\"0\" endFrame=\"40\" currentFrame=\"1000000\"",
+         0, 0, 40, 40, "40.000000"},
+        {"a stopped frame below the first", "bPaused=\"1\" startFrame=\"0\" endFrame=\"40\" currentFrame=\"-7\"", 0,
+         0, 40, 0, "0.000000"},
+        {"a stopped play that never showed a frame", "bPaused=\"1\" currentFrame=\"-1\" m_fCurrentFrame=\"0\"", 0, 0,
+         0, -1, "0.000000"},
+        {"a fraction beyond its frame",
+         "bPaused=\"1\" startFrame=\"0\" endFrame=\"40\" currentFrame=\"12\" m_fCurrentFrame=\"1e30\"", 0, 0, 40,
+         12, "13.000000"},
+        {"a fraction below its frame",
+         "bPaused=\"1\" startFrame=\"0\" endFrame=\"40\" currentFrame=\"12\" m_fCurrentFrame=\"-5.5\"", 0, 0, 40,
+         12, "12.000000"},
+        {"a flight rebuilt longer than its keys",
+         "bPaused=\"0\" startFrame=\"0\" endFrame=\"61\" currentFrame=\"50\"", 60, 0, 60, 50, "50.000000"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TiXmlDocument document;
+        document.Parse(("<Scene><a " + std::string(row.saved) + "/></Scene>").c_str());
+        ASSERT_FALSE(document.Error());
+        AnimationContainer loaded;
+        loaded.SetKey("Count", "w", 1, 0, "0");
+        loaded.SetKey("Count", "w", 1, 40, "40");
+        loaded.totalEnd = loaded.workingEnd = 40;
+        if (row.play)
+            loaded.Play(0, row.play, false, nullptr);
+        CallbackProbe end;
+        loaded.LoadState("a", document.RootElement(), end.Functor());
+        EXPECT_EQ(loaded.startFrame, row.start);
+        EXPECT_EQ(loaded.endFrame, row.end);
+        EXPECT_EQ(loaded.currentFrame, row.current);
+
+        TiXmlElement again("Scene");
+        loaded.SaveState("a", &again);
+        const TiXmlElement* written = again.FirstChildElement("a");
+        EXPECT_EQ(written->Attribute("startFrame"), std::to_string(row.start));
+        EXPECT_EQ(written->Attribute("endFrame"), std::to_string(row.end));
+        EXPECT_EQ(written->Attribute("currentFrame"), std::to_string(row.current));
+        EXPECT_STREQ(written->Attribute("m_fCurrentFrame"), row.fraction);
+
+        // A running play that does not loop ends when its animation does.
+        if (loaded.IsPlaying() && !loaded.bLoop) {
+            const int frames = std::abs(row.end - row.current) + 2;
+            for (int i = 0; i < frames * 10 / 3 + 1 && loaded.IsPlaying(); ++i) {
+                clock.AdvanceNs(10000000);
+                loaded.Update(hxGetGameTime());
+            }
+            EXPECT_FALSE(loaded.IsPlaying());
+            EXPECT_EQ(end.runs, 1);
+        }
+    }
 }

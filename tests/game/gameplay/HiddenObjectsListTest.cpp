@@ -163,8 +163,11 @@ TEST_F(HiddenObjectsListTest, AHostileSavedListLoadsWithinTheSlots) {
     TiXmlElement parent = Parsed(xml.c_str());
     List().LoadState(&parent);
     EXPECT_EQ(Text("HOList_Item1", "Text"), "(0/0)");
-    EXPECT_EQ(Text("HOList_Item12", "Text"), "item12(0/-5)");
+    // Counts held within an item's pieces, found pieces within its count.
+    EXPECT_EQ(Text("HOList_Item12", "Text"), "item12(0/0)");
     EXPECT_NE(Saved(List()).find("usedCount=\"12\""), std::string::npos);
+    EXPECT_EQ(Saved(List()).find("-5"), std::string::npos);
+    EXPECT_EQ(Saved(List()).find("99999999999"), std::string::npos);
 
     // Fewer items than promised: those there are.
     TiXmlElement few = Parsed("<State><HiddenObjectsList usedCount=\"5\"><Item displayName=\"a\" count=\"1\"/>"

@@ -1,8 +1,12 @@
 // Saved games on disk: the document's round trip and section order, files the game cannot
-// use moved aside with their bytes intact, failed writes and killed processes that never
-// cost the last complete save, and the player's options file.
+// use moved aside with their bytes intact, numbers out of their ranges held, failed writes
+// and killed processes that never cost the last complete save, and the player's options
+// file.
+#include "engine/anim/hxAnimationRegistry.h"
+#include "engine/ui/GameClock.h"
 #include "framework/sound/SoundEngine.h"
 #include "game/app/GameApp.h"
+#include "game/gameplay/MiniGameScene.h"
 #include "game/menu/Menu.h"
 #include "game/saves/PlayerSettings.h"
 #include "game/saves/SaveFile.h"
@@ -15,6 +19,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -269,6 +274,106 @@ TEST(SavedGame, LoadingAFileTheGameCannotUseMovesItAsideToo) {
     EXPECT_EQ(ReadFile(path + ".rejected1"), hostile);
     EXPECT_TRUE(std::filesystem::exists(path + ".rejected2"));
     EXPECT_EQ(game.App().mMenu->m_Difficulty.m_iDifficulty, 2);
+}
+
+// The element at a path of names ("a/b/c", the first of each name) under the root.
+TiXmlElement* ElementAt(TiXmlElement* root, const std::string& path) {
+    TiXmlElement* e = root;
+    for (size_t start = 0; e && start <= path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        e = e->FirstChildElement(path.substr(start, end - start).c_str());
+        start = end + 1;
+    }
+    return e;
+}
+
+// A saved number out of its range, loaded as Play loads the file: the game uses it held
+// within its range, and the next save writes what the game holds.
+TEST(SavedGame, NumbersOutOfTheirRangesAreHeldOnLoadingAndSavedHeld) {
+    const int kLocomotive = 32, kUnderTheTrain = 31; // a mini-game and a search
+    auto scene = [](GameDriver& game) { return game.App().GetScene(game.State()); };
+    auto loop = [](GameDriver&) {
+        return g_pHxAnimationRegistry->GetAnimation("screen\\Screen_12_p1\\loop_after_start.xml");
+    };
+    auto targetBack = [&](GameDriver& game) {
+        for (const TTargetObject& target : scene(game)->targetObjects)
+            if (target.widgetName == "Target_Back")
+                return double(target.cursorKind);
+        return -1.0;
+    };
+    // Elements of the two scenes' sections.
+    const char* const kLoop = "Screen_12P1_State/Screen_12P1/loop_after_start";
+    const char* const kPuzzle = "Screen_12P1_State/Screen_12P1";
+    const char* const kBase = "Screen_12P1_State/Screen_12P1/HiddenObjectGame";
+    const char* const kTarget = "Screen_12P1_State/Screen_12P1/HiddenObjectGame/TargetObject";
+    const char* const kObject = "Screen_12H1_State/Screen_12H1/HiddenObjectGame/HiddenObject";
+    const char* const kListItem = "Screen_12H1_State/HiddenObjectsList/Item";
+    const struct {
+        const char* what;
+        int state;
+        const char* path; // under the root
+        const char* attribute;
+        const char* saved;
+        double low, high; // the range held to
+        std::function<double(GameDriver&)> used; // null: only written
+    } rows[] = {
+        {"an animation's first frame", kLocomotive, kLoop, "startFrame", "-7", 0, 0,
+         [&](GameDriver& game) { return double(loop(game)->startFrame); }},
+        {"an animation's last frame", kLocomotive, kLoop, "endFrame", "1000000", 60, 60,
+         [&](GameDriver& game) { return double(loop(game)->endFrame); }},
+        {"an animation's frame", kLocomotive, kLoop, "currentFrame", "2147483647", 0, 60,
+         [&](GameDriver& game) { return double(loop(game)->currentFrame); }},
+        {"a fly-out point's x", kLocomotive, kBase, "flyOut_x", "1000000", 1023, 1023,
+         [&](GameDriver& game) { return double(scene(game)->flyOut_x); }},
+        {"a fly-out point's y", kLocomotive, kBase, "flyOut_y", "-7", 0, 0,
+         [&](GameDriver& game) { return double(scene(game)->flyOut_y); }},
+        {"the inventory fly-out point's x", kLocomotive, kBase, "inventory_flyOut_x", "-2147483648", 0, 0,
+         [&](GameDriver& game) { return double(scene(game)->inventory_flyOut_x); }},
+        {"the inventory fly-out point's y", kLocomotive, kBase, "inventory_flyOut_y", "99999999999", 767, 767,
+         [&](GameDriver& game) { return double(scene(game)->inventory_flyOut_y); }},
+        {"a target's cursor kind", kLocomotive, kTarget, "Cursor", "1000000", 14, 14, targetBack},
+        {"a target's cursor kind below none", kLocomotive, kTarget, "Cursor", "-7", 0, 0, targetBack},
+        {"the skip's passed time below zero", kLocomotive, kPuzzle, "m_fSkipPassedTime", "-7", 0, 0,
+         [&](GameDriver& game) {
+             // The skip fills from the load on, not seven seconds later.
+             EXPECT_LE(game.App().mHintManager.m_fSkipStartTime, hxGetGameTime());
+             return double(dynamic_cast<TMiniGameScene&>(*scene(game)).m_fSkipPassedTime);
+         }},
+        {"an object's list order", kUnderTheTrain, kObject, "sortOrder", "2147483647", 12, 12,
+         [&](GameDriver& game) { return double(scene(game)->hiddenObjects.at(0).sortOrder); }},
+        {"a list item's order", kUnderTheTrain, kListItem, "sortOrder", "-7", 0, 0, nullptr},
+    };
+    GameDriver game(Player());
+    const std::string path = game.App().mMenu->GetSaveFilePath();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        game.EnterState(row.state);
+        game.App().SetState(STATE_MAIN_MENU); // saved on the way
+        TiXmlDocument document;
+        ASSERT_TRUE(document.LoadFile(path.c_str()));
+        TiXmlElement* element = ElementAt(document.RootElement(), row.path);
+        ASSERT_NE(element, nullptr) << ReadFile(path);
+        ASSERT_NE(element->Attribute(row.attribute), nullptr);
+        element->SetAttribute(row.attribute, row.saved);
+        ASSERT_TRUE(document.SaveFile(path.c_str()));
+
+        ASSERT_TRUE(game.Reload());
+        ASSERT_EQ(game.State(), row.state);
+        if (row.used) {
+            const double used = row.used(game);
+            EXPECT_GE(used, row.low);
+            EXPECT_LE(used, row.high);
+        }
+        ASSERT_TRUE(game.Save());
+        TiXmlDocument written;
+        ASSERT_TRUE(written.LoadFile(path.c_str()));
+        const TiXmlElement* again = ElementAt(written.RootElement(), row.path);
+        ASSERT_NE(again, nullptr);
+        const char* text = again->Attribute(row.attribute);
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(std::stod(text), row.low) << text;
+        EXPECT_LE(std::stod(text), row.high) << text;
+    }
 }
 
 // Writes of this process fail past the limit, as on a full disk.
