@@ -23,6 +23,9 @@ public:
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         // A software renderer writes straight into the window, without a 3D context behind it.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // The press that gives the window its focus is a press like any other, as where a
+        // click activates a window (SDL would drop it).
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         // SDL falls back to drawing nowhere when no display answers; say so unless asked for.
         const char* driver = ok_ ? SDL_GetCurrentVideoDriver() : nullptr;

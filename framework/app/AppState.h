@@ -60,6 +60,7 @@ struct AppScreen {
     bool displayCreated = false;
     bool presentFailed = false;
     uint32_t lastReinitTime = 0;
+    bool windowPending = false; // a mode change waits for the pointer's buttons to come up
 };
 
 // The loop's clocks and counters.

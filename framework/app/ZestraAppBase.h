@@ -388,6 +388,10 @@ protected:
     void StopCursorThread();
     // The widget manager draws into the display's screen image (none without a display).
     void HandOverScreenImage();
+    // The window of the requested mode, made and shown.
+    void ShowWindowOfMode();
+    // A mode change that waited for the pointer's buttons, once they are up.
+    void ApplyPendingScreenMode();
     void CreateResourceManager();
 
     std::unique_ptr<WidgetManager> mWidgetManager;

@@ -65,6 +65,7 @@ bool ZestraAppBase::LoopStep(bool* updated) {
         PumpWindowMessages();
         PlayDemoStep();
         DispatchQueuedMessage();
+        ApplyPendingScreenMode();
         if (mMessageQueue.empty())
             mLoop.phase = kLoopUpdateDue;
         return true;

@@ -119,6 +119,18 @@ void ZestraAppBase::ChangeScreenMode(bool windowed, bool want3D, bool force) {
     if (want3D != mScreen.display3D)
         mScreen.display3D = want3D;
     mConfig.windowed = windowed;
+    // A window made anew under a held button never hears its release (that goes to the
+    // window that is gone, or to none), and the window system, which still takes the
+    // button for down, drops the next press: the new window waits for the buttons.
+    if (mWidgetManager->rawButtons) {
+        mScreen.windowPending = true;
+        return;
+    }
+    ShowWindowOfMode();
+}
+
+void ZestraAppBase::ShowWindowOfMode() {
+    mScreen.windowPending = false;
     CreateMainWindow();
     if (mLinks.pending) {
         Window().Show(mWindow, platform::SW_SHOWNOACTIVATE);
@@ -126,6 +138,11 @@ void ZestraAppBase::ChangeScreenMode(bool windowed, bool want3D, bool force) {
         Window().Show(mWindow, platform::SW_SHOWNORMAL);
         Window().SetForeground(mWindow);
     }
+}
+
+void ZestraAppBase::ApplyPendingScreenMode() {
+    if (mScreen.windowPending && !mWidgetManager->rawButtons && !mLife.shuttingDown)
+        ShowWindowOfMode();
 }
 
 void ZestraAppBase::ChangeScreenModeWindowed(bool windowed) {

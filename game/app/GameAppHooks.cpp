@@ -60,6 +60,8 @@ bool GameApp::MouseDownHook(int x, int y, int button, int clicks) {
     default:
         if (!mCurrentScreen)
             return false;
+        if (mInGameMenu.CloseJournalOnPressOutside(x, y))
+            return true;
         // The stamp comes before the screen's own press: a screen that takes another
         // widget into the hand on the press (the safe's loose piece) clears it, so the
         // piece is not flown home three frames later.

@@ -101,12 +101,31 @@ bool InRing(float x, float y, float cx, float cy, float inner, float outer) {
     return d2 >= inner * inner && d2 <= outer * outer;
 }
 
+// Going back is no walk in a direction (it leaves a close-up, a search or a panel too): an
+// arrow that turns back, over the top and down the left, its head's tip the hot spot.
+platform::CursorPicture TurnBack() {
+    auto inside = [](float x, float y) {
+        const bool arc = y <= 0 && InRing(x, y, 2, 0, 5, 10.5f);
+        const bool leg = x >= 7 && x <= 12.5f && y >= 0 && y <= 11;
+        const bool stem = x >= -8.5f && x <= -3 && y >= 0 && y <= 3;
+        const bool head = y >= 3 && y <= 12.5f && std::fabs(x + 5.75f) <= (12.5f - y) * 0.8f;
+        return arc || leg || stem || head;
+    };
+    platform::CursorPicture picture = Draw(inside, 0, 0);
+    // The lowest drawn pixel of the head's middle column.
+    picture.hotX = 10;
+    for (int y = 0; y < kSize; ++y)
+        if (picture.argb[y * kSize + picture.hotX] == kFill)
+            picture.hotY = y;
+    return picture;
+}
+
 } // namespace
 
 platform::CursorPicture MakeCursorPicture(int id) {
     switch (id) {
     case 107: return Footsteps(0, -1);  // go forward
-    case 108: return Footsteps(0, 1);   // go back
+    case 108: return TurnBack();        // go back
     case 111: return Footsteps(-1, 0);  // go left
     case 115: return Footsteps(1, 0);   // go right
     case 117: return Footsteps(1, -1);  // go forward right

@@ -46,6 +46,19 @@ bool TLoginNameListener::FilterEditText(int, const std::string& text) {
     return text.find(Prompt()) == std::string::npos && text.size() <= PlayerProfiles::kMaxNameLength;
 }
 
+void TLoginNameListener::OnEditPressed() {
+    // The press has put the caret inside the prompt and dropped its selection: typing
+    // would land in it (or be refused with it).
+    Zestra::EditWidget* box = login_.NameBox();
+    if (!box || box->text != Prompt())
+        return;
+    box->text.clear();
+    box->cursor = 0;
+    box->anchor = -1;
+    box->firstVisible = 0;
+    box->Invalidate();
+}
+
 TLogin::TLogin() {
     callbacks_.Add("LoginOnOK", this, &TLogin::OnOK);
     ReadPlayerName();

@@ -10,12 +10,14 @@
 class TLogin;
 
 // The name box's listener: Enter confirms, only name characters pass, the prompt and
-// texts of 16 characters are refused.
+// texts of 16 characters are refused. A press into the box while it still shows the
+// prompt empties it, so that what is typed after the click is the name.
 class TLoginNameListener : public Zestra::EditListener {
 public:
     explicit TLoginNameListener(TLogin& login) : login_(login) {}
     bool FilterEditChar(int id, char c) override;
     bool FilterEditText(int id, const std::string& text) override;
+    void OnEditPressed() override;
 
 private:
     TLogin& login_;

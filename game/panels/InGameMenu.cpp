@@ -6,6 +6,7 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/app/ZestraAppBase.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/GameHost.h"
 #include "game/GameStates.h"
 #include "game/gameplay/HiddenObjectGame.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <tinyxml.h>
 
 namespace {
@@ -297,14 +299,53 @@ void TInGameMenu::ShowJournalPage(int page, bool loadScreenProperties) {
     UpdateJournalArrows();
 }
 
-void TInGameMenu::UnloadJournalPage() {
+std::string TInGameMenu::ShownJournalPage() const {
     // The list may have changed under an open journal (a game loaded): no page then.
     const std::vector<std::string> tasks = Tasks();
-    if (journalPage_ < 0 || journalPage_ >= int(tasks.size()) || !g_pHxManager)
-        return;
-    const std::string layout = JournalPageOf(tasks[size_t(journalPage_)]);
-    if (!layout.empty())
+    if (journalPage_ < 0 || journalPage_ >= int(tasks.size()))
+        return std::string();
+    return JournalPageOf(tasks[size_t(journalPage_)]);
+}
+
+void TInGameMenu::UnloadJournalPage() {
+    const std::string layout = ShownJournalPage();
+    if (!layout.empty() && g_pHxManager)
         g_pHxManager->UnloadLayout(layout);
+}
+
+bool TInGameMenu::UnderJournalPage(const Zestra::Widget* hit) const {
+    if (!hit)
+        return true;
+    std::set<hxWidget*>* page = g_pHxManager->GetLayoutWidgets(ShownJournalPage());
+    if (!page || page->empty())
+        return true; // nothing of the journal is shown: every press is outside it
+    // Siblings are drawn in their order: compare the hit's branch with the page's lowest
+    // widget among the children of the page's parent.
+    const Zestra::WidgetContainer* root = (*page->begin())->GetFrameworkWidget()->parent;
+    if (!root)
+        return false;
+    const std::vector<Zestra::Widget*>& order = root->Children();
+    auto indexOf = [&order](const Zestra::WidgetContainer* widget) {
+        return long(std::find(order.begin(), order.end(), widget) - order.begin());
+    };
+    long lowest = long(order.size());
+    for (hxWidget* widget : *page)
+        if (widget->GetFrameworkWidget()->parent == root)
+            lowest = std::min(lowest, indexOf(widget->GetFrameworkWidget()));
+    const Zestra::WidgetContainer* branch = hit;
+    while (branch && branch->parent != root)
+        branch = branch->parent;
+    return branch && indexOf(branch) < lowest; // outside the root: drawn over everything
+}
+
+bool TInGameMenu::CloseJournalOnPressOutside(int x, int y) {
+    if (!journalOpen_ || !gGameHost || !g_pHxManager)
+        return false;
+    Zestra::WidgetManager* manager = gGameHost->App().GetWidgetManager();
+    if (!manager || !UnderJournalPage(manager->HitTest(x, y, nullptr, nullptr)))
+        return false;
+    CloseJournal(nullptr);
+    return true;
 }
 
 void TInGameMenu::UpdateJournalArrows() {

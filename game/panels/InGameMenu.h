@@ -8,6 +8,9 @@
 #include <string>
 
 class TInGameMenuListener;
+namespace Zestra {
+class Widget;
+}
 class TiXmlElement;
 
 class TInGameMenu {
@@ -46,6 +49,11 @@ public:
     void CloseJournal(void* sender);
     void NextJournalPage(void* sender);
     void PreviousJournalPage(void* sender);
+    // A press while the journal is open that lands outside it (on nothing, or on what the
+    // book covers: the scene, the game menu) closes it, as the first location's tutorial
+    // tells the player, and goes no further; what is drawn over the book keeps its
+    // presses. Manager coordinates; true when it closed the journal.
+    bool CloseJournalOnPressOutside(int x, int y);
     bool IsJournalOpen() const { return journalOpen_; }
     int JournalPage() const { return journalPage_; }
 
@@ -67,6 +75,10 @@ private:
     void UpdateJournalArrows();
     void ShowJournalPage(int page, bool loadScreenProperties);
     void UnloadJournalPage();
+    // The layout of the page shown; empty without one.
+    std::string ShownJournalPage() const;
+    // Whether the hit widget is drawn under the shown page (a hit on nothing is).
+    bool UnderJournalPage(const Zestra::Widget* hit) const;
     // The first location's tutorial moves on with the journal: step from -> to.
     void AdvanceTutorial(int from, int to);
     void OnExitToMenuButtonClick(void* sender);

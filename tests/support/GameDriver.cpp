@@ -351,12 +351,15 @@ bool GameDriver::WidgetCentre(const std::string& name, int& x, int& y) const {
     Zestra::Widget* frame = widget ? widget->GetFrameworkWidget() : nullptr;
     if (!frame || !frame->visible)
         return false;
+    // Its box as it is drawn and hit: with its offsets (a panel placed through "OffsetLeft"
+    // and "OffsetTop", as the tutorial's window is) and insets, inside its parents.
+    const Zestra::IntRect box = frame->InnerBounds();
     float ax = 0, ay = 0;
-    for (Zestra::WidgetContainer* at = frame; at && at != at->manager; at = at->parent) {
+    for (Zestra::WidgetContainer* at = frame->parent; at && at != at->manager; at = at->parent) {
         ax += at->x;
         ay += at->y;
     }
-    const int appX = int(ax) + frame->width / 2, appY = int(ay) + frame->height / 2;
+    const int appX = int(ax) + box.x + box.width / 2, appY = int(ay) + box.y + box.height / 2;
     // Back through the widget manager's mapping of window to application coordinates;
     // the first window point that maps onto the application point.
     const Zestra::WidgetManager& wm = *parts_->app->GetWidgetManager();
@@ -387,8 +390,16 @@ void GameDriver::PressAt(int x, int y, uint32_t down, uint32_t up, bool settle) 
     if (up) {
         Inject(up, 0, at);
         if (settle)
-            RunFrames(1);
+            SettleRelease();
     }
+}
+
+void GameDriver::SettleRelease() {
+    RunFrames(1);
+    // In full screen the loop may run a due update before it takes the release; what
+    // waits for the button (a new screen mode's window) comes with the release.
+    for (int i = 0; i < 4 && parts_->app->GetWidgetManager()->rawButtons; ++i)
+        RunFrames(1);
 }
 
 void GameDriver::Click(const std::string& widget) {
@@ -462,7 +473,7 @@ void GameDriver::Release() {
     platform::WindowService& window = parts_->real ? static_cast<platform::WindowService&>(*parts_->real)
                                                    : static_cast<platform::WindowService&>(parts_->window);
     Inject(platform::WM_LBUTTONUP, 0, platform::MakeLParam(window.PointerX(), window.PointerY()));
-    RunFrames(1);
+    SettleRelease();
 }
 
 void GameDriver::ReleaseAt(int x, int y) {

@@ -217,6 +217,8 @@ private:
     void Finish();
     void Step();
     void PressAt(int x, int y, uint32_t down, uint32_t up, bool settle);
+    // One update after a release, and more until the game has taken it.
+    void SettleRelease();
     void PointAt(const std::string& widget, int& x, int& y);
     // Into the queue of the window the game plays in, for its handle.
     void Inject(uint32_t message, uint64_t wParam = 0, int64_t lParam = 0);

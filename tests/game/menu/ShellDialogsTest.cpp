@@ -119,6 +119,33 @@ TEST_F(ShellDialogs, OptionsActAtOnceAndOkWritesThePlayersFile) {
     EXPECT_FALSE(again.App().mCustomCursor);
 }
 
+// The box switches the mode on its press; the window of the new mode is made once the
+// button is up, so that the release reaches the window that took the press (the window
+// system would otherwise drop the next press, taking the button for still down).
+TEST_F(ShellDialogs, TheFullScreenBoxMakesTheNewWindowOnceTheButtonIsUp) {
+    GameDriver::Options options = Player();
+    options.windowed = false;
+    GameDriver game(options);
+    OpenOptions(game);
+    ASSERT_EQ(game.Property("options_checkbox_fullscreen", "IsChecked"), "1");
+    const platform::WindowHandle fullScreen = game.App().MainWindow();
+    game.Press("options_checkbox_fullscreen");
+    game.RunFrames(3);
+    EXPECT_EQ(game.Property("options_checkbox_fullscreen", "IsChecked"), "0");
+    EXPECT_TRUE(game.App().mConfig.windowed) << "asked for at once";
+    EXPECT_EQ(game.App().MainWindow(), fullScreen) << "the window the button went down in stays";
+    EXPECT_FALSE(game.App().Screen().actualWindowed);
+    game.Release();
+    game.RunFrames(1);
+    EXPECT_NE(game.App().MainWindow(), fullScreen);
+    EXPECT_TRUE(game.App().Screen().actualWindowed);
+    game.Click("options_checkbox_fullscreen"); // and back, in the new window
+    EXPECT_EQ(game.Property("options_checkbox_fullscreen", "IsChecked"), "1");
+    EXPECT_FALSE(game.App().Screen().actualWindowed);
+    game.Click("options_ok");
+    EXPECT_EQ(IniValue(IniFile(game), "Windowed"), 0);
+}
+
 TEST_F(ShellDialogs, AltEnterWithTheOptionsOpenMovesTheirFullScreenBox) {
     // Closed by OK or by cancel: the mode Alt+Enter chose stays either way.
     for (const char* close : {"options_ok", "options_cancel"}) {

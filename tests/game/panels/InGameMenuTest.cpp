@@ -169,6 +169,47 @@ TEST_F(InGameMenu, TheJournalPagesThroughTheTasks) {
     EXPECT_FALSE(Loaded("screen\\Journal\\loc_02_archeologists_camp\\layout.xml"));
 }
 
+// "To close the scroll and play the game click anywhere outside of it": a press beside the
+// book closes it and goes no further, one on the book or on what lies over it does not.
+TEST_F(InGameMenu, APressOutsideTheOpenJournalClosesIt) {
+    GameDriver game(Player());
+    auto* first = dynamic_cast<TScreen_01*>(game.App().GetScene(STATE_SCREEN_01));
+    ASSERT_NE(first, nullptr);
+    first->m_iCurState = 3;
+    game.EnterState(STATE_SCREEN_01);
+    game.App().AddTask("task_loc_01_demon_cart");
+    game.AdvanceMs(1000);
+    first->m_bTutorialStarted = true; // the tutorial's step 1 points outside the book
+    first->m_iCurrentMessage = 0;
+    TInGameMenu& menu = game.App().mInGameMenu;
+    auto open = [&] {
+        game.Click("GAMEMENU_BookTarget");
+        game.AdvanceMs(800);
+    };
+    open();
+    ASSERT_TRUE(menu.IsJournalOpen());
+    ASSERT_EQ(first->m_iCurrentMessage, 1);
+    game.Click("tut_frame"); // the tutorial's window, drawn over the book (it hides)
+    EXPECT_TRUE(menu.IsJournalOpen());
+    game.Click("journal_book");
+    EXPECT_TRUE(menu.IsJournalOpen());
+    game.Click("journal_exit1"); // where the tutorial's arrow pointed
+    EXPECT_FALSE(menu.IsJournalOpen());
+    EXPECT_FALSE(Loaded("screen\\Journal\\loc_01_demon_cart\\layout.xml"));
+    EXPECT_EQ(first->m_iCurrentMessage, 2);
+
+    // On the game menu beside it: the journal closes, the button's own action waits.
+    open();
+    ASSERT_TRUE(menu.IsJournalOpen());
+    game.Click("GAMEMENU_menu");
+    game.AdvanceMs(800);
+    EXPECT_FALSE(menu.IsJournalOpen());
+    EXPECT_FALSE(game.HasWidget("FastMenu_panel"));
+    game.Click("GAMEMENU_menu");
+    game.AdvanceMs(800);
+    EXPECT_TRUE(game.HasWidget("FastMenu_panel"));
+}
+
 TEST(InGameMenuPages, AJournalPageComesOnlyFromATaskName) {
     struct Case {
         const char* task;

@@ -2,6 +2,8 @@
 // target in each quarter of the screen, skipping it for good (kept in the saved game), and
 // the done callbacks of its steps.
 #include "engine/ui/hxManager.h"
+#include "engine/ui/hxWidget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/app/GameApp.h"
 #include "tests/game/panels/PanelTestSupport.h"
 #include "tests/support/GameDriver.h"
@@ -50,6 +52,37 @@ TEST_F(Tutorial, TheBoxAndArrowStandByTheQuarterOfTheTarget) {
         EXPECT_EQ(game.FindWidget("tut_anticlick")->GetIntByName("Left"), c.cx - 40);
     }
     EXPECT_EQ(game.Property("tut_text", "Text"), "Open the case.");
+}
+
+// The box stands where its offsets put it; it is drawn there and a press there is its own
+// (not the scene's under its layout place), on a 4:3 window and a 16:10 screen.
+TEST_F(Tutorial, APressOnTheBoxWhereItIsDrawnIsTheBoxs) {
+    for (const bool windowed : {true, false}) {
+        SCOPED_TRACE(windowed ? "1024 x 768 window" : "1280 x 800 screen");
+        GameDriver::Options options = Player();
+        options.windowed = windowed;
+        if (!windowed) {
+            options.desktopWidth = 1280;
+            options.desktopHeight = 800;
+        }
+        GameDriver game(options);
+        game.EnterState(STATE_SCREEN_01);
+        game.App().mTutorialWindow.ShowStep("Open the case.", "GAMEMENU_case", nullptr);
+        game.AdvanceMs(500);
+        hxWidget* box = game.FindWidget("tut_frame");
+        ASSERT_NE(box, nullptr);
+        ASSERT_GT(box->GetIntByName("OffsetLeft") + box->GetIntByName("OffsetTop"), 0) << "placed by its offsets";
+        if (windowed) {
+            int x = 0, y = 0;
+            ASSERT_TRUE(game.WidgetCentre("tut_frame", x, y));
+            EXPECT_EQ(x, box->GetIntByName("OffsetLeft") + 150);
+            EXPECT_EQ(y, box->GetIntByName("OffsetTop") + 100);
+        }
+        game.Press("tut_frame");
+        const Zestra::Widget* pressed = game.App().GetWidgetManager()->pressed;
+        EXPECT_EQ(pressed, box->GetFrameworkWidget());
+        game.Release();
+    }
 }
 
 TEST_F(Tutorial, SkipDisablesEveryLaterStepAndIsSaved) {

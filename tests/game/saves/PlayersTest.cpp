@@ -127,6 +127,33 @@ TEST(Players, TheFirstNameEntryTakesEveryClickUntilANameIsAccepted) {
     EXPECT_TRUE(game.HasWidget("difficulty_panel"));
 }
 
+// Most people click into the box before they type: wherever the click lands in the
+// prompt, and after a double click on one of its words, the typed name is the name.
+TEST(Players, AClickIntoTheNameBoxBeforeTypingGivesTheTypedName) {
+    const struct {
+        const char* where;
+        int x; // play-area x on the box's middle line ("LoginName": 337 to 687)
+        bool twice;
+    } clicks[] = {{"the middle", 512, false}, {"the right end", 680, false}, {"the left end", 342, false},
+                  {"a double click on a word", 512, true}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.where);
+        GameDriver game;
+        ToMainMenu(game);
+        ASSERT_TRUE(Menu(game).m_Login.IsShown());
+        game.ClickAt(click.x, 330);
+        if (click.twice) {
+            game.MouseMessageAt(platform::WM_LBUTTONDBLCLK, click.x, 330);
+            game.MouseMessageAt(platform::WM_LBUTTONUP, click.x, 330);
+        }
+        game.TypeText("Ann");
+        EXPECT_EQ(NameBoxText(game), "Ann");
+        game.Click("Login_OK");
+        EXPECT_FALSE(Menu(game).m_Login.IsShown());
+        EXPECT_EQ(Menu(game).m_Login.GetPlayerName(), "Ann");
+    }
+}
+
 TEST(Players, OneValidatorDecidesTypedPastedRememberedAndListedNames) {
     const struct {
         std::string input;

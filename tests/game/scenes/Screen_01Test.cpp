@@ -218,6 +218,20 @@ TEST_F(FirstLocation, TheTestersItemsShootTheTeapotAndMendTheLadderToTheHill) {
     EXPECT_FALSE(Carries("inventory_wooden_bars"));
 }
 
+// The shot brings the teapot down: where the slingshot was to be used is no more shown,
+// also after a save and a new start.
+TEST_F(FirstLocation, TheSlingshotsPlaceGoesWithTheShot) {
+    Start(2, true);
+    RunSteps(*game, FirstLocationOpeningPath(TutorialAnswer::kNotOffered));
+    ASSERT_TRUE(Visible("Target_use_slingshot"));
+    RunSteps(*game, FirstLocationTeapotPath());
+    ASSERT_TRUE(Scene().m_bSlingshotUsed);
+    EXPECT_FALSE(Visible("Target_use_slingshot"));
+    SaveAndReload();
+    game->AdvanceMs(600);
+    EXPECT_FALSE(Visible("Target_use_slingshot"));
+}
+
 // ---- the rules ----
 
 TEST_F(FirstLocation, TheWayToTheHillNeedsTheRungAndTheBarsInEitherOrder) {

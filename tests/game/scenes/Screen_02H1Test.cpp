@@ -267,6 +267,20 @@ TEST_F(ExcavationTest, OpenTaskFollowsTheSearchAndTheRangeFinder) {
     }
 }
 
+// Once on the tablet the scutch is gone from its place, also after the way back in.
+TEST_F(ExcavationTest, TheScutchUsedOnTheTabletIsNoLongerShown) {
+    Enter(false);
+    ASSERT_TRUE(Visible("u_scutch"));
+    game.Click("u_scutch");
+    game.Click("Target_cuneiform");
+    game.AdvanceMs(1000);
+    EXPECT_TRUE(Piece("i_cuneiform")->bAccesible);
+    EXPECT_FALSE(Visible("u_scutch"));
+    Leave();
+    ReEnter();
+    EXPECT_FALSE(Visible("u_scutch"));
+}
+
 TEST_F(ExcavationTest, ASavedSearchComesBackAsItWas) {
     Enter(false);
     const std::vector<std::string> listed = Listed();
