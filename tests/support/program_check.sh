@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the program the way a user does and checks that it runs its loop and ends
 # cleanly: exit code 0, settings written with "InProgress" back at 0.
-#   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | demo
+#   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | start-numbers | demo
 #     | hangup | term-at-start | bad-settings | special-files | settings-limit | many-values
 #     | makegroup-interrupt | makegroup-names | packscr-clash | changedir-missing | no-display | missing-data | message-box
 #     | tools-data-folder | quit-at-message-box | unfinished-writes | sample-data-start | speed <data folder>
@@ -408,6 +408,22 @@ case $mode in
     [ $rc != 0 ] || fail "an unknown switch ended with exit code 0"
     grep -q 'Invalid command line parameter: -bogus' "$scratch/log" || fail "no message for the unknown switch"
     ;;
+  start-numbers)
+    # "-screen" alone lists the start numbers; one of no scene is refused with the list,
+    # as a bad switch is, before the data is looked at (the folder given does not exist).
+    export SDL_VIDEODRIVER=dummy
+    timeout 20 "$prog" -changedir="$scratch/missing" -screen >"$scratch/log" 2>&1
+    rc=$?
+    [ $rc = 0 ] || fail "-screen ended with $rc"
+    grep -q '^  105 Screen_05   1051 Screen_05P1' "$scratch/log" || fail "-screen did not list the start numbers"
+    timeout 20 "$prog" -changedir="$scratch/missing" -screen25 >"$scratch/log" 2>&1
+    rc=$?
+    [ $rc = 1 ] || fail "-screen25 ended with $rc"
+    grep -qx 'Invalid command line parameter: -screen25 (no start number)' "$scratch/log" || fail "no refusal of -screen25"
+    grep -q '1221 Screen_22P1$' "$scratch/log" || fail "the refusal did not list the start numbers"
+    grep -q 'Data folder not found' "$scratch/log" && fail "the data folder was looked at"
+    [ ! -e "$settings" ] || fail "settings were touched"
+    ;;
   dummy-term) SDL_VIDEODRIVER=dummy run_and_stop TERM ;;
   speed)
     # Figures of the start and of a still main menu on the sample data, printed with their
@@ -483,14 +499,19 @@ case $mode in
     CHECK_TITLE=1 run_and_stop TERM
     ;;
   second-instance)
+    # Another data folder, as another checkout would have: the second start says which
+    # copy runs and that it came to the front, and ends with exit code 0.
     export SDL_VIDEODRIVER=dummy
-    "$prog" >"$scratch/log" 2>&1 &
+    mkdir -p "$scratch/gamedata" "$scratch/other"
+    "$prog" -changedir="$scratch/gamedata" >"$scratch/log" 2>&1 &
     first=$!
     wait_started "$first" || fail "the first instance did not start"
-    timeout 20 "$prog" >"$scratch/log2" 2>&1
+    timeout 20 "$prog" -changedir="$scratch/other" >"$scratch/log2" 2>&1
     rc=$?
     [ $rc = 0 ] || fail "the second instance ended with $rc"
     kill -0 "$first" 2>/dev/null || fail "the first instance ended"
+    grep -qF "Vesperin 3 is already running for this user (process $first, data folder $scratch/gamedata/). It was brought to the front; this start ends." "$scratch/log2" \
+      || fail "the second start did not say which copy runs: $(cat "$scratch/log2")"
     kill -s TERM "$first"
     wait "$first" || fail "the first instance did not end cleanly"
     ;;
