@@ -483,7 +483,7 @@ case $mode in
   dummy-int) SDL_VIDEODRIVER=dummy run_and_stop INT ;;
   sample-data-start)
     # The sample data the build makes: a start and a few seconds in the main menu say at
-    # most 15 lines (the README's promise); the log holds the rest.
+    # most 15 lines (docs/running.md promises it); the log holds the rest.
     DATA_FOLDER=$(dirname "$prog")/sample-data RUN_SECONDS=2 SDL_VIDEODRIVER=dummy run_and_stop TERM
     lines=$(wc -l <"$scratch/log")
     [ "$lines" -le 15 ] || fail "a start on the sample data printed $lines lines"
