@@ -90,6 +90,16 @@ run_and_stop() {
   return 0
 }
 
+# Runs the program with the arguments to its end, its output in "$scratch/log"; fails
+# unless it ends with the exit code given.
+ends_with() {
+  local code=$1
+  shift
+  timeout 20 "$prog" "$@" >"$scratch/log" 2>&1
+  local rc=$?
+  [ $rc = "$code" ] || fail "$* ended with $rc"
+}
+
 # Waits until a window of that title shows while the process runs (at most 30 s).
 wait_for_box() {
   for _ in $(seq 1 600); do
@@ -412,13 +422,9 @@ case $mode in
     # "-screen" alone lists the start numbers; one of no scene is refused with the list,
     # as a bad switch is, before the data is looked at (the folder given does not exist).
     export SDL_VIDEODRIVER=dummy
-    timeout 20 "$prog" -changedir="$scratch/missing" -screen >"$scratch/log" 2>&1
-    rc=$?
-    [ $rc = 0 ] || fail "-screen ended with $rc"
+    ends_with 0 -changedir="$scratch/missing" -screen
     grep -q '^  105 Screen_05   1051 Screen_05P1' "$scratch/log" || fail "-screen did not list the start numbers"
-    timeout 20 "$prog" -changedir="$scratch/missing" -screen25 >"$scratch/log" 2>&1
-    rc=$?
-    [ $rc = 1 ] || fail "-screen25 ended with $rc"
+    ends_with 1 -changedir="$scratch/missing" -screen25
     grep -qx 'Invalid command line parameter: -screen25 (no start number)' "$scratch/log" || fail "no refusal of -screen25"
     grep -q '1221 Screen_22P1$' "$scratch/log" || fail "the refusal did not list the start numbers"
     grep -q 'Data folder not found' "$scratch/log" && fail "the data folder was looked at"
