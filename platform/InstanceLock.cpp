@@ -1,9 +1,12 @@
 #include "platform/InstanceLock.h"
 
+#include "platform/DebugOutput.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -31,7 +34,7 @@ std::string PathOf(const std::string& name, const char* suffix) {
 
 InstanceLock::~InstanceLock() { Release(); }
 
-bool InstanceLock::Acquire(const std::string& name) {
+bool InstanceLock::Acquire(const std::string& name, const std::string& note) {
     Release();
     CreateFolderTree(RuntimeFolder());
     int fd = ::open(PathOf(name, "Mutex").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -42,6 +45,10 @@ bool InstanceLock::Acquire(const std::string& name) {
         return false;
     }
     lockFd_ = fd;
+    const std::string holder = std::to_string(long(::getpid())) + "\n" + note;
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, holder.data(), holder.size(), 0) != ssize_t(holder.size()))
+        OutputDebugString("The single-instance lock does not name its holder: " + std::string(std::strerror(errno)) +
+                          "\n");
     noticePath_ = PathOf(name, "Notify");
     ::unlink(noticePath_.c_str());
     if (::mkfifo(noticePath_.c_str(), 0600) == 0)
@@ -80,6 +87,23 @@ bool InstanceLock::Notify(const std::string& name) {
     bool ok = ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode) && ::write(fd, "N", 1) == 1;
     ::close(fd);
     return ok;
+}
+
+InstanceLock::Holder InstanceLock::ReadHolder(const std::string& name) {
+    Holder holder;
+    int fd = ::open(PathOf(name, "Mutex").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return holder;
+    char buf[4096];
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    ::close(fd);
+    const std::string text(buf, size_t(n > 0 ? n : 0));
+    size_t newline = text.find('\n');
+    if (newline == std::string::npos)
+        return holder;
+    holder.processId = std::strtol(text.c_str(), nullptr, 10);
+    holder.note = text.substr(newline + 1);
+    return holder;
 }
 
 } // namespace platform

@@ -13,14 +13,14 @@ namespace platform {
 
 namespace {
 
-// The game runs silent without a sound device: said once a run on the terminal; every
-// later try (a new window after Alt+Enter asks again) only in the debug log.
+// The game runs silent without a sound device: said once a run; every later try (a new
+// window after Alt+Enter asks again) only in the details of verbose output.
 void ReportNoSound(const std::string& text) {
     static std::atomic<bool> told{false};
-    if (told.exchange(true))
-        OutputDebugString(text);
-    else
+    if (!told.exchange(true))
         OutputWarning(text);
+    else if (VerboseOutput())
+        OutputDebugString(text);
 }
 
 // Mixes in SDL's audio callback. The device opens paused, so the mixer learns the rate the

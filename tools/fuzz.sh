@@ -16,6 +16,9 @@
 #       one run from the seeds alone (the work folder is emptied first), an input
 #       allowed 10 s on a busy machine; the tests of build/fuzz use it
 #
+# The test command runs the same targets a few seconds each from the test build, linked
+# with a driver of their own instead of libFuzzer (fuzz/StandaloneDriver.cpp).
+#
 # An input may take at most 1 s and allocate at most 1 GiB at once; the process may
 # hold at most 2 GiB.
 set -euo pipefail

@@ -21,8 +21,8 @@ struct KeyFold {
             map[c] = (unsigned char)c;
             map[c - 'a' + 'A'] = (unsigned char)c;
         }
-        map['_'] = '_';
-        map['-'] = '-';
+        map[(unsigned char)'_'] = '_';
+        map[(unsigned char)'-'] = '-';
         for (int c : {0x83, 0x9A, 0x9C, 0x9E, 0xAA, 0xB5, 0xBA, 0xDF, 0xFF})
             map[c] = (unsigned char)c;
         map[0x8A] = 0x9A;

@@ -298,7 +298,8 @@ std::string hxManager::FindLayoutOfWidget(std::string_view name) const {
 
 int hxManager::SpawnParticleTrail() {
     int n = nextTrailNumber_;
-    Zestra::DebugPrintf("fileName = %s %d\n", kTrailTemplate, n);
+    // Every found object spawns a trail: a detail of verbose output, not the log's.
+    Zestra::DebugDetailPrintf("fileName = %s %d\n", kTrailTemplate, n);
     const std::shared_ptr<const TiXmlDocument> doc = ParseLayout(kTrailTemplate);
     if (!doc)
         return 0;

@@ -13,6 +13,7 @@
 #include "framework/sound/SoundEngine.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
@@ -157,7 +158,8 @@ void ZestraAppBase::Init() {
         gPakInterface->RegisterPakFile("main.pak");
 
     mLife.notifyMessage = platform::RegisterWindowMessage(mConfig.productName + "Notify");
-    if (!mInstanceLock.Acquire(mConfig.productName))
+    // The lock names this copy by its data folder, for a second start to say which runs.
+    if (!mInstanceLock.Acquire(mConfig.productName, platform::ToNativePath(platform::CurrentFolder())))
         OnAlreadyRunning();
 
     mDemo.SetSeed(platform::GetTickCount());

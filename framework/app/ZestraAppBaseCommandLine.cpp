@@ -1,6 +1,7 @@
 // The application object's command line, wide-screen width choice, demo file numbering
 // and string table.
 #include "framework/Utilities.h"
+#include "framework/app/CommandLine.h"
 #include "framework/app/ZestraAppBase.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -12,64 +13,16 @@
 
 namespace Zestra {
 
-namespace {
-
-// The command line after the program's path; false for an unterminated quoted path.
-bool CommandLineArguments(std::string& arguments) {
-    std::string line = platform::GetCommandLineA();
-    size_t pos = 0;
-    if (!line.empty() && line[0] == '"') {
-        pos = line.find('"', 1);
-        if (pos == std::string::npos)
-            return false;
-    }
-    size_t blank = line.find(' ', pos);
-    arguments = blank == std::string::npos ? std::string() : line.substr(blank);
-    return true;
-}
-
-// Calls handle(name, value) for every parameter of the text, in order.
-template <typename Handler>
-void ForEachParameter(const std::string& text, Handler handle) {
-    std::string name, value;
-    bool quoted = false, inValue = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        bool end = false;
-        if (c == '"') {
-            quoted = !quoted;
-            end = !quoted; // a closing quote ends the parameter
-        } else if (c == ' ' && !quoted) {
-            end = true;
-        } else if (c == '=') {
-            inValue = true;
-        } else if (inValue) {
-            value += c;
-        } else {
-            name += c;
-        }
-        if ((end || i + 1 == text.size()) && !name.empty()) {
-            handle(name, value);
-            name.clear();
-            value.clear();
-            inValue = false;
-        }
-    }
-}
-
-} // namespace
-
 void ZestraAppBase::ParseCommandLine() {
-    std::string arguments;
-    if (CommandLineArguments(arguments) && !arguments.empty())
+    const std::string arguments = CommandLineParameterText(platform::GetCommandLineA());
+    if (!arguments.empty())
         SplitCommandLinePairs(arguments);
     mOptions.commandLineParsed = true;
 }
 
 void ZestraAppBase::SplitCommandLinePairs(const std::string& text) {
-    ForEachParameter(text, [this](const std::string& name, const std::string& value) {
-        HandleCommandLineParameter(name, value);
-    });
+    for (const CommandLineParameter& parameter : SplitCommandLineParameters(text))
+        HandleCommandLineParameter(parameter.name, parameter.value);
 }
 
 bool ZestraAppBase::PlaybackRequested() {
@@ -78,14 +31,11 @@ bool ZestraAppBase::PlaybackRequested() {
     // Settings load before the command line is parsed: the switches are looked at
     // without acting on them. The last of the demo switches wins, as in parsing.
     bool playing = mDemo.PlayingBack();
-    std::string arguments;
-    if (CommandLineArguments(arguments)) {
-        ForEachParameter(arguments, [&playing](const std::string& name, const std::string&) {
-            if (name == "-play" || name == "-playnum")
-                playing = true;
-            else if (name == "-record" || name == "-recnum")
-                playing = false;
-        });
+    for (const CommandLineParameter& parameter : CommandLineParameters(platform::GetCommandLineA())) {
+        if (parameter.name == "-play" || parameter.name == "-playnum")
+            playing = true;
+        else if (parameter.name == "-record" || parameter.name == "-recnum")
+            playing = false;
     }
     return playing;
 }

@@ -4,6 +4,7 @@
 #include "framework/app/ZestraAppBase.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
+#include "platform/DebugOutput.h"
 #include "platform/Files.h"
 #include "platform/LinkLauncher.h"
 #include "platform/MessageBox.h"
@@ -238,8 +239,15 @@ std::string ZestraAppBase::GetDiagnosticText() {
 void ZestraAppBase::OnAlreadyRunning() {
     if (!mConfig.enforceSingleInstance)
         return;
-    if (mLife.notifyMessage != 0)
-        platform::InstanceLock::Notify(mConfig.productName);
+    const bool told = mLife.notifyMessage != 0 && platform::InstanceLock::Notify(mConfig.productName);
+    // Said on the terminal: the start ends without a window of its own.
+    const platform::InstanceLock::Holder holder = platform::InstanceLock::ReadHolder(mConfig.productName);
+    std::string copy = holder.processId > 0 ? "process " + std::to_string(holder.processId) : "another process";
+    if (!holder.note.empty())
+        copy += ", data folder " + holder.note;
+    platform::OutputWarning(mConfig.title + " is already running for this user (" + copy + "). " +
+                            (told ? "It was brought to the front" : "It could not be told to come to the front") +
+                            "; this start ends.\n");
     ExitProgram(0);
 }
 

@@ -1,6 +1,7 @@
 #include "game/app/WinMain.h"
 
 #include "framework/Utilities.h"
+#include "framework/app/CommandLine.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/files/GroupTools.h"
 #include "framework/graphics/PackScreens.h"
@@ -12,6 +13,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/LocalizationGroups.h"
 #include "game/app/LocalizationTools.h"
+#include "game/menu/StartNumbers.h"
 #include "platform/DebugOutput.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
@@ -21,53 +23,75 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
 // The folder the data is read from: the executable's folder, or the value of
-// "-changedir=" so that a build can run on a data folder elsewhere (the framework
-// changes to the same folder when it starts). The value is read as the framework reads
-// it: a quote, also one before the switch, turns blanks into part of the value.
-std::string ProgramFolder(const std::string& commandLine) {
-    const std::string key = "-changedir=";
-    size_t at = commandLine.find(key);
-    if (at == std::string::npos)
-        return platform::ExecutableFolder();
-    bool quoted = std::count(commandLine.begin(), commandLine.begin() + long(at), '"') % 2 != 0;
-    std::string value;
-    for (size_t i = at + key.size(); i < commandLine.size(); ++i) {
-        char c = commandLine[i];
-        if (c == '"') {
-            quoted = !quoted;
-            if (!quoted)
-                break;
-        } else if (c == ' ' && !quoted) {
-            break;
-        } else if (c != '=') {
-            value += c;
-        }
-    }
-    return value.empty() ? platform::ExecutableFolder() : value;
+// "-changedir=" (the last one, as the framework reads them) so that a build can run on a
+// data folder elsewhere; the framework changes to the same folder when it starts.
+std::string ProgramFolder(const std::vector<Zestra::CommandLineParameter>& parameters) {
+    std::string folder;
+    for (const Zestra::CommandLineParameter& parameter : parameters)
+        if (parameter.name == "-changedir")
+            folder = parameter.value;
+    return folder.empty() ? platform::ExecutableFolder() : folder;
+}
+
+// The word of the start number: the first that holds "-screen" and is not the framework's
+// "-screensaver"; null without one.
+const Zestra::CommandLineParameter* StartSwitch(const std::vector<Zestra::CommandLineParameter>& parameters) {
+    for (const Zestra::CommandLineParameter& parameter : parameters)
+        if (parameter.name.find("-screen") != std::string::npos && parameter.name != "-screensaver")
+            return &parameter;
+    return nullptr;
+}
+
+// The number written right after "-screen" in the word: the C library's atoi, but a
+// number too long for an int is clamped, not undefined.
+int NumberAfterScreen(const std::string& name) {
+    long number = std::strtol(name.c_str() + name.find("-screen") + 7, nullptr, 10);
+    return int(std::clamp<long>(number, INT_MIN, INT_MAX));
+}
+
+// "-screen" alone asks for the list of start numbers; a number of no scene would start
+// the game and let Play load the saved game as if none were given, so it is refused with
+// the list. Both end the program before anything is loaded; false then.
+bool StartSwitchUsable(const std::vector<Zestra::CommandLineParameter>& parameters, GameStart& start) {
+    const Zestra::CommandLineParameter* word = StartSwitch(parameters);
+    const bool alone = word && word->name == "-screen" && word->value.empty();
+    if (!word || (!alone && word->value.empty() && StateOfStartNumber(NumberAfterScreen(word->name))))
+        return true;
+    const std::string refusal = alone ? std::string()
+                                      : "Invalid command line parameter: " + word->name +
+                                            (word->value.empty() ? "" : "=" + word->value) + " (no start number)\n";
+    platform::OutputWarning(refusal +
+                            "The start numbers of -screen<N>, with which Play in the main menu enters that screen "
+                            "in place of the saved game:\n" +
+                            StartNumberList());
+    start.ended = true;
+    start.exitCode = alone ? 0 : 1;
+    return false;
 }
 
 } // namespace
 
 int ReadStartNumber(const std::string& commandLine) {
-    size_t at = commandLine.find("-screen");
-    if (at == std::string::npos)
-        return 0;
-    // The C library's atoi, but a number too long for an int is clamped, not undefined.
-    long number = std::strtol(commandLine.c_str() + at + 7, nullptr, 10);
-    return int(std::clamp<long>(number, INT_MIN, INT_MAX));
+    const std::vector<Zestra::CommandLineParameter> parameters = Zestra::CommandLineParameters(commandLine);
+    const Zestra::CommandLineParameter* word = StartSwitch(parameters);
+    return word ? NumberAfterScreen(word->name) : 0;
 }
 
 GameStart PrepareGame(const std::string& commandLine) {
     GameStart start;
+    const std::vector<Zestra::CommandLineParameter> parameters = Zestra::CommandLineParameters(commandLine);
+    if (!StartSwitchUsable(parameters, start))
+        return start;
     hxStartClock();
     hxInstallSoundClocks();
     start.editorMode = commandLine.find("-editor") != std::string::npos;
 
-    const std::string folder = ProgramFolder(commandLine);
+    const std::string folder = ProgramFolder(parameters);
     if (!platform::GetFileInfo(folder).isFolder) { // only a "-changedir=" value can miss
         platform::MessageBox("FATAL ERROR", "Data folder not found: " + folder, platform::MB_ICONERROR);
         start.ended = true;

@@ -12,6 +12,7 @@
 #include "game/media/SoundBank.h"
 #include "game/menu/DlgYN.h"
 #include "game/menu/ShellDialog.h"
+#include "game/menu/StartNumbers.h"
 #include "game/saves/ProgramIni.h"
 #include "game/saves/SaveFile.h"
 #include "platform/LinkLauncher.h"
@@ -25,19 +26,6 @@ const char* const kExtrasLayout = "screen\\Extras_Screen\\layout.xml";
 const char* const kLoop = "screen\\mainmenu\\MAINMENU_loop_after_start_1.xml";
 const char* const kFadeIn = "screen\\fadeinfadeout\\fadein_animation.xml";
 const char* const kFadeOut = "screen\\MainMenu\\fadeout.xml";
-
-// Start numbers of "-screen" and the game states they enter.
-const struct {
-    int number;
-    int state;
-} kStartNumbers[] = {
-    {1, 51},    {2, 50},    {99, 50},   {101, 7},   {102, 9},   {103, 11},  {104, 12},  {105, 14},  {106, 18},
-    {107, 20},  {108, 23},  {109, 25},  {110, 26},  {111, 29},  {112, 30},  {113, 33},  {114, 34},  {115, 35},
-    {116, 37},  {117, 40},  {118, 41},  {119, 44},  {120, 45},  {121, 47},  {122, 48},  {1011, 8},  {1021, 10},
-    {1041, 13}, {1051, 15}, {1052, 16}, {1053, 17}, {1061, 19}, {1071, 21}, {1072, 22}, {1081, 24}, {1101, 27},
-    {1102, 28}, {1121, 32}, {1122, 31}, {1151, 36}, {1161, 38}, {1162, 39}, {1181, 42}, {1182, 43}, {1201, 46},
-    {1221, 49},
-};
 
 // The extras entries: callback name and their key in the program folder's "game.ini".
 const struct {
@@ -74,13 +62,6 @@ TMenu::TMenu() {
     callbacks_.Add("EXTRAS_MENU", this, &TMenu::OnExtrasBack);
     for (const auto& link : kExtrasLinks)
         callbacks_.Add(link.callback, new ExtrasLink(this, link.key));
-}
-
-int TMenu::StateOfStartNumber(int number) {
-    for (const auto& entry : kStartNumbers)
-        if (entry.number == number)
-            return entry.state;
-    return 0;
 }
 
 void TMenu::Init() { m_Options.Init(); }

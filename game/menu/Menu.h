@@ -47,8 +47,6 @@ public:
     std::string GetSaveFilePath() const { return m_Login.GetSaveFilePath(); }
     // Remembers the player and saves the game; false with nobody logged in.
     bool SavePlayerGame();
-    // The game state of a "-screen" start number; 0 for a number of no scene.
-    static int StateOfStartNumber(int number);
 
     bool IsBusy() const { return busy_; }
 

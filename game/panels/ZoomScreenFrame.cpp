@@ -306,8 +306,8 @@ void TZoomScreenFrame::OnCloseButtonLeave(void*) { PlayHover(hoverLeave_); }
 
 void TZoomScreenFrame::PlayHover(const std::string& animation) {
     PlayWorkingRange(animation, false, nullptr);
-    Zestra::DebugPrintf("%s ;\n", animation.c_str());
-    Zestra::DebugPrintf("%s ;\n", layout_.c_str());
+    // One line a hover: the animation and the frame's layout.
+    Zestra::DebugPrintf("%s ; %s ;\n", animation.c_str(), layout_.c_str());
 }
 
 void TZoomScreenFrame::OnCloseFieldMouseEnter(void*) {

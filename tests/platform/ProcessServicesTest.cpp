@@ -3,6 +3,7 @@
 #include "platform/Process.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 TEST(LinkLauncher, OnlyWebAddressesReachTheLauncher) {
     platform::RecordingLinkLauncher launcher;
@@ -25,7 +26,11 @@ TEST(LinkLauncher, OnlyWebAddressesReachTheLauncher) {
 
 TEST(InstanceLock, SecondHolderIsRefusedAndNotifiesTheFirst) {
     platform::InstanceLock first, second;
-    ASSERT_TRUE(first.Acquire("LockTest"));
+    ASSERT_TRUE(first.Acquire("LockTest", "/games/one/"));
+    // The refused one learns which copy holds the lock.
+    platform::InstanceLock::Holder holder = platform::InstanceLock::ReadHolder("LockTest");
+    EXPECT_EQ(holder.processId, long(getpid()));
+    EXPECT_EQ(holder.note, "/games/one/");
     EXPECT_FALSE(first.TakeNotice());
     EXPECT_FALSE(second.Acquire("LockTest"));
     EXPECT_TRUE(platform::InstanceLock::Notify("LockTest"));
@@ -33,7 +38,8 @@ TEST(InstanceLock, SecondHolderIsRefusedAndNotifiesTheFirst) {
     EXPECT_FALSE(first.TakeNotice());
     first.Release();
     EXPECT_FALSE(platform::InstanceLock::Notify("LockTest")); // nobody listens
-    EXPECT_TRUE(second.Acquire("LockTest"));
+    EXPECT_TRUE(second.Acquire("LockTest", "/games/two/"));
+    EXPECT_EQ(platform::InstanceLock::ReadHolder("LockTest").note, "/games/two/") << "the new holder's own note";
 }
 
 TEST(Process, CommandLineQuotesTheProgramAndArgumentsWithBlanks) {

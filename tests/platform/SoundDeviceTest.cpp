@@ -213,23 +213,30 @@ TEST(SoundDevice, AlsaComplaintsGoToTheDebugDetailsOnly) {
         close(saved);
         return dir.Read("stderr");
     };
-    ScopedDebugCapture debug;
-    SetVerboseOutput(false);
-    std::string quiet = openDevice();
-    EXPECT_EQ(quiet.find("ALSA lib"), std::string::npos) << quiet;
-    EXPECT_FALSE(debug.Contains("[ALSA] "));
-    SetVerboseOutput(true);
-    std::string verbose = openDevice();
-    SetVerboseOutput(false);
-    EXPECT_EQ(verbose.find("ALSA lib"), std::string::npos) << verbose;
-    EXPECT_TRUE(debug.Contains("[ALSA] ")) << debug.Text();
-    // No card: each try is in the debug output, the terminal hears of it once a run at most.
+    // No card: a run says so once, on the terminal and in the log (not again here when an
+    // earlier test of the process did); a later try (a new window after Alt+Enter asks
+    // again) only in verbose output's details.
     auto count = [](const std::string& text) {
         size_t n = 0;
         for (size_t at = text.find("No audio device: "); at != std::string::npos; at = text.find("No audio device: ", at + 1))
             ++n;
         return n;
     };
-    EXPECT_EQ(count(debug.Text()), 2u);
-    EXPECT_LE(count(debug.Warnings()), 1u);
+    ScopedDebugCapture debug;
+    SetVerboseOutput(false);
+    std::string quiet = openDevice();
+    EXPECT_EQ(quiet.find("ALSA lib"), std::string::npos) << quiet;
+    EXPECT_FALSE(debug.Contains("[ALSA] "));
+    const size_t first = count(debug.Text());
+    EXPECT_LE(first, 1u);
+    EXPECT_EQ(count(debug.Warnings()), first);
+    SetVerboseOutput(true);
+    std::string verbose = openDevice();
+    SetVerboseOutput(false);
+    EXPECT_EQ(verbose.find("ALSA lib"), std::string::npos) << verbose;
+    EXPECT_TRUE(debug.Contains("[ALSA] ")) << debug.Text();
+    EXPECT_EQ(count(debug.Text()), first + 1);
+    openDevice();
+    EXPECT_EQ(count(debug.Text()), first + 1) << debug.Text();
+    EXPECT_EQ(count(debug.Warnings()), first);
 }

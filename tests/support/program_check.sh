@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the program the way a user does and checks that it runs its loop and ends
 # cleanly: exit code 0, settings written with "InProgress" back at 0.
-#   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | demo
+#   program_check.sh <program> dummy-term | dummy-int | xvfb | second-instance | bad-switch | start-numbers | demo
 #     | hangup | term-at-start | bad-settings | special-files | settings-limit | many-values
 #     | makegroup-interrupt | makegroup-names | packscr-clash | changedir-missing | no-display | missing-data | message-box
 #     | tools-data-folder | quit-at-message-box | unfinished-writes | sample-data-start | speed <data folder>
@@ -88,6 +88,16 @@ run_and_stop() {
   grep -Eq 'refused|ALSA lib|^\. ' "$scratch/log" && fail "a normal start printed warnings or the file list"
   grep -Eq 'Resource Loading Time|Update Count' "$scratch/log" && fail "the debugger output reached the terminal"
   return 0
+}
+
+# Runs the program with the arguments to its end, its output in "$scratch/log"; fails
+# unless it ends with the exit code given.
+ends_with() {
+  local code=$1
+  shift
+  timeout 20 "$prog" "$@" >"$scratch/log" 2>&1
+  local rc=$?
+  [ $rc = "$code" ] || fail "$* ended with $rc"
 }
 
 # Waits until a window of that title shows while the process runs (at most 30 s).
@@ -408,6 +418,18 @@ case $mode in
     [ $rc != 0 ] || fail "an unknown switch ended with exit code 0"
     grep -q 'Invalid command line parameter: -bogus' "$scratch/log" || fail "no message for the unknown switch"
     ;;
+  start-numbers)
+    # "-screen" alone lists the start numbers; one of no scene is refused with the list,
+    # as a bad switch is, before the data is looked at (the folder given does not exist).
+    export SDL_VIDEODRIVER=dummy
+    ends_with 0 -changedir="$scratch/missing" -screen
+    grep -q '^  105 Screen_05   1051 Screen_05P1' "$scratch/log" || fail "-screen did not list the start numbers"
+    ends_with 1 -changedir="$scratch/missing" -screen25
+    grep -qx 'Invalid command line parameter: -screen25 (no start number)' "$scratch/log" || fail "no refusal of -screen25"
+    grep -q '1221 Screen_22P1$' "$scratch/log" || fail "the refusal did not list the start numbers"
+    grep -q 'Data folder not found' "$scratch/log" && fail "the data folder was looked at"
+    [ ! -e "$settings" ] || fail "settings were touched"
+    ;;
   dummy-term) SDL_VIDEODRIVER=dummy run_and_stop TERM ;;
   speed)
     # Figures of the start and of a still main menu on the sample data, printed with their
@@ -467,7 +489,7 @@ case $mode in
   dummy-int) SDL_VIDEODRIVER=dummy run_and_stop INT ;;
   sample-data-start)
     # The sample data the build makes: a start and a few seconds in the main menu say at
-    # most 15 lines (the README's promise); the log holds the rest.
+    # most 15 lines (docs/running.md promises it); the log holds the rest.
     DATA_FOLDER=$(dirname "$prog")/sample-data RUN_SECONDS=2 SDL_VIDEODRIVER=dummy run_and_stop TERM
     lines=$(wc -l <"$scratch/log")
     [ "$lines" -le 15 ] || fail "a start on the sample data printed $lines lines"
@@ -483,14 +505,19 @@ case $mode in
     CHECK_TITLE=1 run_and_stop TERM
     ;;
   second-instance)
+    # Another data folder, as another checkout would have: the second start says which
+    # copy runs and that it came to the front, and ends with exit code 0.
     export SDL_VIDEODRIVER=dummy
-    "$prog" >"$scratch/log" 2>&1 &
+    mkdir -p "$scratch/gamedata" "$scratch/other"
+    "$prog" -changedir="$scratch/gamedata" >"$scratch/log" 2>&1 &
     first=$!
     wait_started "$first" || fail "the first instance did not start"
-    timeout 20 "$prog" >"$scratch/log2" 2>&1
+    timeout 20 "$prog" -changedir="$scratch/other" >"$scratch/log2" 2>&1
     rc=$?
     [ $rc = 0 ] || fail "the second instance ended with $rc"
     kill -0 "$first" 2>/dev/null || fail "the first instance ended"
+    grep -qF "Vesperin 3 is already running for this user (process $first, data folder $scratch/gamedata/). It was brought to the front; this start ends." "$scratch/log2" \
+      || fail "the second start did not say which copy runs: $(cat "$scratch/log2")"
     kill -s TERM "$first"
     wait "$first" || fail "the first instance did not end cleanly"
     ;;

@@ -90,8 +90,8 @@ std::string WanderMessage(int position, int random) {
 
 std::string WrongWayMessage(int random) {
     static const char* const kTexts[] = {
-        "What a strange forest, I think I've already walked here, but something changed... Without drawing a map I "
-        "definitly won't reach the ruins in such a fog...",
+        ("What a strange forest, I think I've already walked here, but something changed... Without drawing a map I "
+         "definitly won't reach the ruins in such a fog..."),
         "I think I am lost. It would be better to go back and try to mark my way on the map with coal piece.",
         "Creepy... something is watching at me. I'd better not go to the deep forest without marking my way on a map.",
     };

@@ -42,7 +42,7 @@ const char* const kYoke = "inventory_weighty_yoke";
 const char* const kLever = "z3_Target_use_oiler_click_richag";
 const char* const kValve = "z2_valve";
 
-const int kZoomOuthouse = 0, kZoomPipe = 1, kZoomCab = 2;
+const int kZoomOuthouse = 0, kZoomPipe = 1, kZoomCab [[maybe_unused]] = 2;
 const int kOwnState = 30, kRoadState = 29;
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }

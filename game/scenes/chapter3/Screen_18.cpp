@@ -48,8 +48,8 @@ const char* const kRoomPickables[] = {"chair_left", "ovenfork", "daydream_flower
 
 const char* const kOldManTexts[] = {
     "What are you doing here? This is my house and my things! go away, go away.",
-    "Khe-khe-khe-khe!.. Who are you? You can't be here, no! Oh, it's you again. Don't you need to go somewhere "
-    "else? And don't even thing to go after me in the cellar!",
+    ("Khe-khe-khe-khe!.. Who are you? You can't be here, no! Oh, it's you again. Don't you need to go somewhere "
+     "else? And don't even thing to go after me in the cellar!"),
     "Are you looking at the cellar door? There is nothing interesting. khe-khe-khe...",
 };
 

@@ -302,8 +302,14 @@ TEST_F(Layouts, ParticleTrailsAreNumberedCopiesOfTheTemplate) {
     Zestra::InitGroupFileSystem(dir.Path());
     g_pHxManager->CreateWidget("Screen", "Screen", nullptr, "");
 
+    // A trail comes with every found object: its line is a detail of verbose output only.
+    platform::ScopedDebugCapture debug;
     EXPECT_EQ(g_pHxManager->SpawnParticleTrail(), 1);
+    EXPECT_FALSE(debug.Contains("fileName = ")) << debug.Text();
+    platform::SetVerboseOutput(true);
     EXPECT_EQ(g_pHxManager->SpawnParticleTrail(), 2);
+    platform::SetVerboseOutput(false);
+    EXPECT_TRUE(debug.Contains("fileName = screen\\particles\\tail\\layout.xml 2\n")) << debug.Text();
     EXPECT_EQ(Find("PARTICLE_2_1_spark")->count, 3);
     EXPECT_EQ(Find("PARTICLE_2_2_smoke")->text, "s");
     EXPECT_EQ(g_pHxManager->GetLayoutWidgets("PARTICLE_1")->size(), 2u);

@@ -1,10 +1,13 @@
+#include "platform/DebugOutput.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/LinkLauncher.h"
 #include "platform/MessageBox.h"
 #include "tests/framework/app/TestApp.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -211,16 +214,28 @@ TEST(Links, TheTimerDecidesWhetherTheBrowserOpened) {
 }
 
 TEST(SingleInstanceDeathTest, SecondInstanceNotifiesTheFirstAndEnds) {
+    // Warnings reach standard error here, also in the death test's child, which runs the
+    // test afresh: its "first" is already the second instance.
+    struct WarningsToStandardError {
+        platform::DebugSink previous = platform::SetDebugSink([](platform::DebugChannel channel, const std::string& text) {
+            if (channel == platform::DebugChannel::Warning)
+                std::fputs(text.c_str(), stderr);
+        });
+        ~WarningsToStandardError() { platform::SetDebugSink(previous); }
+    } terminal;
     TestApp first;
     first.mConfig.windowed = true;
     first.Init();
+    // The second says on the terminal which copy runs and that it came to the front.
+    const std::string said = "ZestraApp is already running for this user \\(process " + std::to_string(getpid()) +
+                             ", data folder /[^)]*\\)\\. It was brought to the front; this start ends";
     EXPECT_EXIT(
         {
             TestApp second;
             second.mConfig.windowed = true;
             second.Init();
         },
-        testing::ExitedWithCode(0), "");
+        testing::ExitedWithCode(0), said);
     EXPECT_EQ(first.Life().notifyMessage, platform::RegisterWindowMessage("TestProductNotify"));
     // The notice reaches the first instance as its notify message, which restores its window.
     first.Headless().minimized = true;

@@ -1,6 +1,7 @@
 #include "framework/files/GroupFileSystem.h"
 #include "game/app/GameApp.h"
 #include "game/app/WinMain.h"
+#include "platform/DebugOutput.h"
 #include "platform/Process.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
@@ -99,7 +100,55 @@ TEST(WinMain, TheStartNumberIsWrittenRightAfterTheScreenSwitch) {
         {"vesperin3 -screen-3", -3},
         {"vesperin3 -screen99999999999999999999", INT_MAX}, // clamped, never undefined
         {"vesperin3 -screen-99999999999999999999", INT_MIN},
+        // Whole words, as the framework reads them: its own switch and a folder's name are
+        // no start switch.
+        {"vesperin3 -screensaver -screen105", 105},
+        {"vesperin3 \"-changedir=/games/my -screen5\"", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadStartNumber(c.commandLine), c.number) << c.commandLine;
+}
+
+TEST(WinMain, TheScreenSwitchTakesStartNumbersOnlyAndListsThem) {
+    testing_support::TempDir dir;
+    const std::string start = "\"vesperin3\" \"-changedir=" + dir.Path() + "\" ";
+    // Arguments; whether the program ends there and with which code; the refusal's text.
+    struct Case {
+        const char* arguments;
+        bool ends;
+        int exitCode;
+        const char* refusal;
+    } cases[] = {
+        {"-screen25", true, 1, "Invalid command line parameter: -screen25 (no start number)\n"},
+        {"-screen0", true, 1, "Invalid command line parameter: -screen0 (no start number)\n"},
+        {"-screen=105", true, 1, "Invalid command line parameter: -screen=105 (no start number)\n"},
+        {"-screen", true, 0, nullptr}, // the list asked for
+        {"-screen105", false, 0, nullptr},
+        {"-screen1", false, 0, nullptr},
+        {"-screensaver", false, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        platform::ScopedDebugCapture debug;
+        GameStart game = PrepareGame(start + c.arguments);
+        EXPECT_EQ(game.ended, c.ends);
+        EXPECT_EQ(game.exitCode, c.exitCode);
+        const std::string said = debug.Warnings();
+        // Before anything is loaded: the data folder is not even looked at.
+        EXPECT_EQ(debug.Text().find("Data: ") == std::string::npos, c.ends) << debug.Text();
+        EXPECT_EQ(said.find("Invalid command line parameter") != std::string::npos, c.refusal != nullptr) << said;
+        if (c.refusal) {
+            EXPECT_EQ(said.rfind(c.refusal, 0), 0u) << said;
+        }
+        if (!c.ends)
+            continue;
+        // The list: a location, then its searches and puzzles, on one line; the end screens.
+        EXPECT_NE(said.find("The start numbers of -screen<N>"), std::string::npos) << said;
+        EXPECT_NE(said.find("\n  105 Screen_05   1051 Screen_05P1  1052 Screen_05P2  1053 Screen_05H1\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("\n  122 Screen_22   1221 Screen_22P1\n"), std::string::npos) << said;
+        EXPECT_NE(said.find("\n  1 the game's end\n  2 the demo's end\n  99 the demo's end\n"), std::string::npos)
+            << said;
+    }
 }

@@ -7,6 +7,7 @@
 #include "framework/sound/MusicPlayer.h"
 #include "game/app/GameApp.h"
 #include "game/menu/Menu.h"
+#include "game/menu/StartNumbers.h"
 #include "game/gameplay/HiddenObjectGame.h"
 #include "platform/DebugOutput.h"
 #include "platform/WindowMessages.h"
@@ -47,12 +48,13 @@ TEST(GameStart, AStartNumberEntersItsStateAtPlayInPlaceOfTheSave) {
         first.EnterState(9); // saved there on entering
     }
     // Number, the state Play enters, whether the saved game was read. A number of the
-    // table comes last: its scene's entry saves over the player's game.
+    // table comes last: its scene's entry saves over the player's game. (A number of no
+    // scene ends the program at its start.)
     struct Case {
         const char* arguments;
         int state;
         bool loaded;
-    } cases[] = {{"-screen7", 9, true}, {"", 9, true}, {"-screen105", 14, false}};
+    } cases[] = {{"", 9, true}, {"-screen105", 14, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         GameDriver game(profile, AsPlayer(c.arguments));
@@ -69,7 +71,7 @@ TEST(GameStart, TheMenuTableOfStartNumbers) {
     } cases[] = {{1, 51}, {2, 50}, {99, 50}, {101, 7}, {105, 14}, {122, 48}, {1011, 8}, {1122, 31},
                  {1221, 49}, {0, 0}, {7, 0}, {100, 0}, {123, 0}, {1222, 0}, {-101, 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(TMenu::StateOfStartNumber(c.number), c.state) << c.number;
+        EXPECT_EQ(StateOfStartNumber(c.number), c.state) << c.number;
 }
 
 TEST(GameStart, TheEditorRunsWindowedWithoutMusicOrLogos) {

@@ -230,15 +230,25 @@ TEST_F(ZoomFramesTest, HoverCallbacksFireOnPointerMoves) {
     platform::ScopedDebugCapture debug;
     game.MoveTo("global_zoom_frame_close_button");
     game.RunFrames(1);
-    EXPECT_TRUE(debug.Contains("screen\\zoomframe\\animations\\mouse_enter.xml ;\n"));
-    EXPECT_TRUE(debug.Contains(std::string(kZoomLayout) + " ;\n"));
+    // One line a hover in the debug output: the animation and the frame's layout.
+    auto lines = [&debug] {
+        std::string text = debug.Text();
+        size_t n = 0;
+        for (size_t at = text.find(" ;\n"); at != std::string::npos; at = text.find(" ;\n", at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_TRUE(debug.Contains("screen\\zoomframe\\animations\\mouse_enter.xml ; " + std::string(kZoomLayout) + " ;\n"))
+        << debug.Text();
+    EXPECT_EQ(lines(), 1u) << debug.Text();
     AnimationContainer* enter = g_pHxAnimationRegistry->GetAnimation("screen\\zoomframe\\animations\\mouse_enter.xml");
     ASSERT_NE(enter, nullptr);
     EXPECT_TRUE(enter->IsPlaying());
 
     game.MoveToAt(40, 40);
     game.RunFrames(1);
-    EXPECT_TRUE(debug.Contains("screen\\zoomframe\\animations\\mouse_leave.xml ;\n"));
+    EXPECT_TRUE(debug.Contains("screen\\zoomframe\\animations\\mouse_leave.xml ; " + std::string(kZoomLayout) + " ;\n"));
+    EXPECT_EQ(lines(), 2u) << debug.Text();
     AnimationContainer* leave = g_pHxAnimationRegistry->GetAnimation("screen\\zoomframe\\animations\\mouse_leave.xml");
     ASSERT_NE(leave, nullptr);
     EXPECT_TRUE(leave->IsPlaying());

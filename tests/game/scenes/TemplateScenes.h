@@ -3,7 +3,7 @@
 // close-ups, its hidden-object scene of two searches (TScreen_90H1, 1901) and its
 // mini-game (TScreen_90P1, 1902). They are no part of the story: the tests put them in
 // the places of the river's states and play them through the game driver, and a scene
-// class of the story is written after them (README: "How a scene class is written").
+// class of the story is written after them (docs/writing-a-scene.md).
 #include "game/gameplay/SceneInfo.h"
 
 // The game states the tests give them.
