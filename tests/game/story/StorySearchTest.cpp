@@ -155,6 +155,37 @@ TEST(StoryTable, EveryRowNamesItsSceneAndStepsThatExistAndEveryItemHasASource) {
     EXPECT_TRUE(table.Find(table.end));
 }
 
+// What the orderings rest on is in the table, where the whole game's runs check it against
+// the game: a step that must come before another gives an item the other needs or uses, or
+// sets a member; a step that closes a place, and the steps that begin and end a stretch
+// shut in, set a member.
+TEST(StoryTable, EveryOrderingAndGateRestsOnAnItemOrAMember) {
+    const StoryTable& table = GameStory();
+    auto givesTo = [](const StoryStep& first, const StoryStep& then) {
+        for (const auto* list : {&then.needs, &then.needsOneOf, &then.uses})
+            for (const std::string& item : *list)
+                if (std::count(first.gives.begin(), first.gives.end(), item))
+                    return true;
+        return false;
+    };
+    for (const StoryStep& step : table.steps) {
+        for (const std::string& id : step.after) {
+            const StoryStep* first = table.Find(id);
+            ASSERT_TRUE(first) << id;
+            EXPECT_TRUE(givesTo(*first, step) || !first->sets.empty())
+                << step.id << " after " << id << " rests on nothing";
+        }
+        if (!step.closes.empty()) {
+            EXPECT_FALSE(step.sets.empty()) << step.id << " closes a place but sets no member";
+        }
+    }
+    for (const StoryEnclosure& enclosure : table.enclosures)
+        for (const std::string& id : {enclosure.from, enclosure.until}) {
+            ASSERT_TRUE(table.Find(id)) << id;
+            EXPECT_FALSE(table.Find(id)->sets.empty()) << id << " shuts the caves in or out but sets no member";
+        }
+}
+
 // Plays drawn at random among every step the table allows, reloads among them, all reach the
 // end (the searches' reduction is checked against plays without it); with a rule as first
 // written some do not.
