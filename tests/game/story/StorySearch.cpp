@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <random>
@@ -11,7 +12,8 @@
 
 namespace testing_support {
 
-namespace {
+// Named, not anonymous: the game's test files compile as one unit.
+namespace story_search {
 
 const size_t kMaxSteps = 320;
 const size_t kWords = kMaxSteps / 64;
@@ -78,9 +80,24 @@ struct Step {
 
 const int kReload = -1;
 
-} // namespace
+// "state:name" back into its parts.
+template <class Item> Item SplitKey(const std::string& key) {
+    Item item;
+    item.state = std::atoi(key.c_str());
+    item.name = key.substr(key.find(':') + 1);
+    return item;
+}
+
+} // namespace story_search
 
 struct StorySearch::Impl {
+    using Bits = story_search::Bits;
+    using State = story_search::State;
+    using StateHash = story_search::StateHash;
+    using Count = story_search::Count;
+    using Step = story_search::Step;
+    static const int kReload = story_search::kReload;
+    static constexpr size_t kMaxSteps = story_search::kMaxSteps;
     const StoryTable& table;
     bool reloads;
     std::vector<Step> steps;
@@ -129,6 +146,7 @@ struct StorySearch::Impl {
         return index;
     }
     int Place(const StoryPlace& place) { return Find(placeIndex, std::to_string(place.state) + ":" + place.name); }
+    std::map<int, StoryGateKind> placeKinds; // how each place a step closes is closed
     int StepNamed(const std::string& id) const {
         auto it = stepIndex.find(id);
         if (it == stepIndex.end())
@@ -157,6 +175,7 @@ struct StorySearch::Impl {
             for (const StoryGate& gate : row.closes)
                 if (gate.kind == StoryGateKind::kNotSaved)
                     memberUnsaved[size_t(Member(gate.place.state, gate.place.name))] = true;
+        // The members no save keeps come first, so each has a bit of a state's "lost" word.
         if (memberUnsaved.size() > 64)
             throw std::invalid_argument("too many members no save keeps");
         for (size_t m = 0; m < memberUnsaved.size(); ++m)
@@ -203,6 +222,7 @@ struct StorySearch::Impl {
                 s.through.push_back(Place(place));
             for (const StoryGate& gate : row.closes)
                 if (gate.kind != StoryGateKind::kNotSaved) {
+                    placeKinds[Place(gate.place)] = gate.kind;
                     s.closes.push_back(Place(gate.place));
                     s.through.push_back(Place(gate.place));
                 }
@@ -347,7 +367,7 @@ struct StorySearch::Impl {
             for (const Count& u : s.uses)
                 v.carried[size_t(u.index)] -= u.amount;
             for (const Count& m : s.sets)
-                if (!((state.lost >> m.index) & 1))
+                if (!memberUnsaved[size_t(m.index)] || !((state.lost >> m.index) & 1))
                     v.members[size_t(m.index)] = std::max(v.members[size_t(m.index)], m.amount);
             for (int place : s.closes)
                 v.closed[size_t(place)] = true;
@@ -479,7 +499,7 @@ StorySearch::~StorySearch() = default;
 
 size_t StorySearch::Playable(const std::vector<std::string>& order) const {
     const Impl& impl = *impl_;
-    State state;
+    Impl::State state;
     for (size_t k = 0; k < order.size(); ++k) {
         if (order[k] == "reload") {
             state = impl.Reloaded(state);
@@ -497,7 +517,7 @@ std::vector<std::string> StorySearch::RandomPlay(unsigned seed) const {
     const Impl& impl = *impl_;
     std::mt19937 draw(seed);
     std::vector<std::string> order;
-    State state;
+    Impl::State state;
     while (!state.done.Has(size_t(impl.end))) {
         const Impl::View v = impl.See(state);
         std::vector<size_t> enabled;
@@ -528,7 +548,7 @@ bool StorySearch::EndAlwaysReachable() const {
     return std::all_of(impl_->reachesEnd.begin(), impl_->reachesEnd.end(), [](bool b) { return b; });
 }
 
-std::vector<std::string> StorySearch::ShortestDeadOrder() const {
+std::optional<std::vector<std::string>> StorySearch::ShortestDeadOrder() const {
     // States are numbered in the breadth-first order they were found in: the first dead one
     // is the nearest.
     const Impl& impl = *impl_;
@@ -537,17 +557,17 @@ std::vector<std::string> StorySearch::ShortestDeadOrder() const {
             continue;
         std::vector<std::string> order;
         for (uint32_t at = uint32_t(k); impl.parent[at] != UINT32_MAX; at = impl.parent[at])
-            order.push_back(impl.parentStep[at] == kReload ? "reload"
-                                                           : impl.table.steps[size_t(impl.parentStep[at])].id);
+            order.push_back(impl.parentStep[at] == Impl::kReload ? "reload"
+                                                                 : impl.table.steps[size_t(impl.parentStep[at])].id);
         std::reverse(order.begin(), order.end());
         return order;
     }
-    return {};
+    return std::nullopt;
 }
 
 bool StorySearch::AlwaysBefore(const std::string& first, const std::string& second) const {
     const size_t a = size_t(impl_->StepNamed(first)), b = size_t(impl_->StepNamed(second));
-    for (const State& s : impl_->states)
+    for (const Impl::State& s : impl_->states)
         if (s.done.Has(b) && !s.done.Has(a))
             return false;
     return true;
@@ -556,12 +576,84 @@ bool StorySearch::AlwaysBefore(const std::string& first, const std::string& seco
 bool StorySearch::OneOfAlwaysCarried(const std::string& step) const {
     const Impl& impl = *impl_;
     const size_t i = size_t(impl.StepNamed(step));
-    for (const State& s : impl.states) {
+    for (const Impl::State& s : impl.states) {
         const Impl::View v = impl.See(s);
         if (impl.ReadyButOneOf(s, v, i) && !impl.Enabled(s, v, i))
             return false;
     }
     return true;
+}
+
+struct StoryCursor::Play {
+    StorySearch::Impl::State state;
+};
+
+StoryCursor::StoryCursor(const StorySearch& search) : impl_(search.impl_.get()), play_(std::make_unique<Play>()) {}
+
+StoryCursor::~StoryCursor() = default;
+
+StoryCursor::StoryCursor(const StoryCursor& other) : impl_(other.impl_), play_(std::make_unique<Play>(*other.play_)) {}
+
+StoryCursor& StoryCursor::operator=(const StoryCursor& other) {
+    impl_ = other.impl_;
+    *play_ = *other.play_;
+    return *this;
+}
+
+bool StoryCursor::Allows(const std::string& step) const {
+    return impl_->Enabled(play_->state, impl_->See(play_->state), size_t(impl_->StepNamed(step)));
+}
+
+bool StoryCursor::Take(const std::string& step) {
+    if (!Allows(step))
+        return false;
+    play_->state = impl_->Taken(play_->state, size_t(impl_->StepNamed(step)));
+    return true;
+}
+
+void StoryCursor::Reload() { play_->state = impl_->Reloaded(play_->state); }
+
+bool StoryCursor::Done(const std::string& step) const { return play_->state.done.Has(size_t(impl_->StepNamed(step))); }
+
+bool StoryCursor::Ended() const { return play_->state.done.Has(size_t(impl_->end)); }
+
+std::vector<StoryCursor::Member> StoryCursor::Members() const {
+    const auto view = impl_->See(play_->state);
+    std::vector<Member> members;
+    for (const auto& [key, index] : impl_->memberIndex) {
+        Member member = story_search::SplitKey<Member>(key);
+        member.value = view.members[size_t(index)];
+        member.saved = !impl_->memberUnsaved[size_t(index)];
+        members.push_back(member);
+    }
+    return members;
+}
+
+std::vector<StoryCursor::Place> StoryCursor::Places() const {
+    const StorySearch::Impl::State& state = play_->state;
+    const auto view = impl_->See(state);
+    std::vector<Place> places;
+    for (const auto& [key, index] : impl_->placeIndex) {
+        Place place = story_search::SplitKey<Place>(key);
+        place.closed = view.closed[size_t(index)];
+        if (impl_->placeKinds.count(index))
+            place.closedBy = impl_->placeKinds.at(index);
+        for (size_t i = 0; i < impl_->steps.size() && !place.needed; ++i) {
+            const auto& through = impl_->steps[i].through;
+            place.needed = !state.done.Has(i) && std::find(through.begin(), through.end(), index) != through.end() &&
+                           impl_->Enabled(state, view, i);
+        }
+        places.push_back(place);
+    }
+    return places;
+}
+
+std::string DescribeDeadOrder(const std::optional<std::vector<std::string>>& order) {
+    if (!order)
+        return "none";
+    if (order->empty())
+        return "a new game is already stuck";
+    return DescribeOrder(*order);
 }
 
 std::string DescribeOrder(const std::vector<std::string>& order) {

@@ -8,6 +8,7 @@
 #include "tests/game/story/StoryTable.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,9 @@ public:
     // Whether the end can be reached from every state searched.
     bool EndAlwaysReachable() const;
     // The shortest order of steps ("reload" for a reload) from a new game into a state from
-    // which the end cannot be reached; empty when there is none.
-    std::vector<std::string> ShortestDeadOrder() const;
+    // which the end cannot be reached; none when there is none, an empty order when a new
+    // game is already stuck.
+    std::optional<std::vector<std::string>> ShortestDeadOrder() const;
     // Whether in every state searched in which the second step is done the first is too.
     bool AlwaysBefore(const std::string& first, const std::string& second) const;
     // Whether in every state searched in which the step waits for nothing but one of its
@@ -45,11 +47,57 @@ public:
     bool OneOfAlwaysCarried(const std::string& step) const;
 
 private:
+    friend class StoryCursor;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
+// One play of the table, step by step from a new game: what it allows now, the members as
+// it holds them and its places.
+class StoryCursor {
+public:
+    explicit StoryCursor(const StorySearch& search);
+    ~StoryCursor();
+    StoryCursor(const StoryCursor& other);
+    StoryCursor& operator=(const StoryCursor& other);
+
+    bool Allows(const std::string& step) const;
+    // False, the play unchanged, when the table does not allow the step now.
+    bool Take(const std::string& step);
+    // The game as a save keeps it.
+    void Reload();
+    bool Done(const std::string& step) const;
+    bool Ended() const;
+
+    struct Member {
+        int state = 0;
+        std::string name;
+        int value = 0;     // the highest value a step taken has set; 0 when none has
+        bool saved = true; // false for those no save keeps
+    };
+    // Every member the table names.
+    std::vector<Member> Members() const;
+
+    struct Place {
+        int state = 0;
+        std::string name;
+        bool closed = false;
+        StoryGateKind closedBy = StoryGateKind::kTargetRemoved; // when closed
+        // A step not yet taken that passes through it (or closes it) is allowed now.
+        bool needed = false;
+    };
+    // Every place the table names.
+    std::vector<Place> Places() const;
+
+private:
+    struct Play;
+    const StorySearch::Impl* impl_;
+    std::unique_ptr<Play> play_;
+};
+
 // "a, b, reload, c"
 std::string DescribeOrder(const std::vector<std::string>& order);
+// The shortest dead order described: "none", "a new game is already stuck", or the order.
+std::string DescribeDeadOrder(const std::optional<std::vector<std::string>>& order);
 
 } // namespace testing_support

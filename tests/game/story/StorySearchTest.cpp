@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -62,13 +63,14 @@ TEST(StorySearch, BranchesWhereStepsCompeteAndNamesTheOrderIntoTheDeadEnd) {
     StorySearch search(table, false);
     search.Run();
     EXPECT_FALSE(search.EndAlwaysReachable());
-    EXPECT_EQ(search.ShortestDeadOrder(), (std::vector<std::string>{"1:aside", "1:take", "1:light"}));
+    EXPECT_EQ(DescribeDeadOrder(search.ShortestDeadOrder()), "1:aside, 1:take, 1:light");
     EXPECT_FALSE(search.AlwaysBefore("1:burn", "1:light"));
 
     table.Find("1:light")->after.push_back("1:burn");
     StorySearch ordered(table, false);
     ordered.Run();
     EXPECT_TRUE(ordered.EndAlwaysReachable());
+    EXPECT_EQ(DescribeDeadOrder(ordered.ShortestDeadOrder()), "none");
     EXPECT_TRUE(ordered.AlwaysBefore("1:burn", "1:light"));
 }
 
@@ -92,8 +94,44 @@ TEST(StorySearch, AReloadDropsWhatNoSaveKeeps) {
         EXPECT_TRUE(without.EndAlwaysReachable());
         EXPECT_EQ(with.EndAlwaysReachable(), !gone);
         if (gone) {
-            EXPECT_EQ(with.ShortestDeadOrder(), (std::vector<std::string>{"2:press", "reload"}));
+            EXPECT_EQ(DescribeDeadOrder(with.ShortestDeadOrder()), "2:press, reload");
         }
+    }
+}
+
+// A reload drops the one member no save keeps and none of the seventy others, however many
+// the table names.
+TEST(StorySearch, AReloadKeepsEveryOtherMemberOfAManyMemberTable) {
+    StoryTable table;
+    table.steps = {Step("4:pick", {}), Step("4:count", {}), Step("4:end", {"4:pick", "4:count"})};
+    table.Find("4:pick")->sets = {{4, "SelectedPlace", 1}};
+    table.Find("4:pick")->closes = {{StoryGateKind::kNotSaved, {4, "SelectedPlace"}}};
+    for (int k = 0; k < 70; ++k)
+        table.Find("4:count")->sets.push_back({4, "m_iCount" + std::to_string(k), 1});
+    table.end = "4:end";
+    StorySearch search(table, true);
+    StoryCursor play(search);
+    ASSERT_TRUE(play.Take("4:pick"));
+    ASSERT_TRUE(play.Take("4:count"));
+    play.Reload();
+    for (const StoryCursor::Member& member : play.Members())
+        EXPECT_EQ(member.value, member.name == "SelectedPlace" ? 0 : 1) << member.name;
+}
+
+// A table whose first step waits for an item nothing gives: the dead order is empty, and
+// says that a new game is already stuck rather than reading like "none".
+TEST(StorySearch, ANewGameAlreadyStuckIsSaidSo) {
+    StoryTable table;
+    table.steps = {Step("3:door", {})};
+    table.Find("3:door")->needs = {"key"};
+    table.end = "3:door";
+    for (bool reloads : {false, true}) {
+        StorySearch search(table, reloads);
+        search.Run();
+        EXPECT_FALSE(search.EndAlwaysReachable());
+        ASSERT_TRUE(search.ShortestDeadOrder().has_value());
+        EXPECT_TRUE(search.ShortestDeadOrder()->empty());
+        EXPECT_EQ(DescribeDeadOrder(search.ShortestDeadOrder()), "a new game is already stuck");
     }
 }
 
@@ -115,6 +153,37 @@ TEST(StoryTable, EveryRowNamesItsSceneAndStepsThatExistAndEveryItemHasASource) {
                 EXPECT_TRUE(given.count(item)) << step.id << ": nothing gives " << item;
     }
     EXPECT_TRUE(table.Find(table.end));
+}
+
+// What the orderings rest on is in the table, where the whole game's runs check it against
+// the game: a step that must come before another gives an item the other needs or uses, or
+// sets a member; a step that closes a place, and the steps that begin and end a stretch
+// shut in, set a member.
+TEST(StoryTable, EveryOrderingAndGateRestsOnAnItemOrAMember) {
+    const StoryTable& table = GameStory();
+    auto givesTo = [](const StoryStep& first, const StoryStep& then) {
+        for (const auto* list : {&then.needs, &then.needsOneOf, &then.uses})
+            for (const std::string& item : *list)
+                if (std::count(first.gives.begin(), first.gives.end(), item))
+                    return true;
+        return false;
+    };
+    for (const StoryStep& step : table.steps) {
+        for (const std::string& id : step.after) {
+            const StoryStep* first = table.Find(id);
+            ASSERT_TRUE(first) << id;
+            EXPECT_TRUE(givesTo(*first, step) || !first->sets.empty())
+                << step.id << " after " << id << " rests on nothing";
+        }
+        if (!step.closes.empty()) {
+            EXPECT_FALSE(step.sets.empty()) << step.id << " closes a place but sets no member";
+        }
+    }
+    for (const StoryEnclosure& enclosure : table.enclosures)
+        for (const std::string& id : {enclosure.from, enclosure.until}) {
+            ASSERT_TRUE(table.Find(id)) << id;
+            EXPECT_FALSE(table.Find(id)->sets.empty()) << id << " shuts the caves in or out but sets no member";
+        }
 }
 
 // Plays drawn at random among every step the table allows, reloads among them, all reach the
@@ -155,7 +224,7 @@ TEST(StorySearch, EveryOrderOfTheStoryReachesTheEnd) {
     Searched searched(table, false);
     Report("without reloads", table, searched);
     EXPECT_TRUE(searched.search.EndAlwaysReachable())
-        << "dead after: " << DescribeOrder(searched.search.ShortestDeadOrder());
+        << "dead after: " << DescribeDeadOrder(searched.search.ShortestDeadOrder());
     EXPECT_TRUE(searched.search.AlwaysBefore("47:planks", "25:crate"));
     EXPECT_TRUE(searched.search.AlwaysBefore("37:webs", "45:bonfire"));
     EXPECT_TRUE(searched.search.OneOfAlwaysCarried("40:door"));
@@ -168,7 +237,7 @@ TEST(StorySearch, EveryReloadOnTheWayStillReachesTheEnd) {
     Searched searched(table, true);
     Report("with reloads", table, searched);
     EXPECT_TRUE(searched.search.EndAlwaysReachable())
-        << "dead after: " << DescribeOrder(searched.search.ShortestDeadOrder());
+        << "dead after: " << DescribeDeadOrder(searched.search.ShortestDeadOrder());
 }
 
 } // namespace testing_support
@@ -201,7 +270,7 @@ TEST_P(StoryVariants, AreCaughtWithTheShortestOrderIntoADeadState) {
         EXPECT_EQ(searched.search.EndAlwaysReachable(), !caught);
         if (!caught)
             continue;
-        const std::vector<std::string> order = searched.search.ShortestDeadOrder();
+        const std::vector<std::string> order = searched.search.ShortestDeadOrder().value_or(std::vector<std::string>{});
         std::printf("  dead after %zu: %s\n", order.size(), DescribeOrder(order).c_str());
         EXPECT_EQ(order.size(), variant.length);
         ASSERT_GE(order.size(), variant.ending.size());

@@ -73,8 +73,8 @@ StoryTable MakeStory() {
     auto beyondTheMaze = [](Row row) -> StoryStep { return row.Through(kForest, kToTheMaze); };
     t.steps = {
         // ---- a new game: the first location, the camp, the forest edge and the swamp ----
-        Row("7:colonel"),
-        Row("9:story").After({"7:colonel"}),
+        Row("7:colonel").Sets(7, "m_iCurState", 3),
+        Row("9:story").After({"7:colonel"}).Sets(9, "m_iCurState"),
         Row("10:search1").After({"9:story"}).Gives({"inventory_slingshot"}).Sets(10, "m_iCurState", 1),
         Row("7:teapot").After({"7:colonel"}).Uses({"inventory_slingshot"}).Gives({"inventory_empty_teapot"}),
         Row("11:showel").After({"9:story"}).Gives({"inventory_showel"}),
@@ -89,23 +89,31 @@ StoryTable MakeStory() {
             .Gives({"inventory_lantern"})
             .Sets(kCamp, "m_bLatternTaken")
             .Through(kCamp, kCampCloseUp3),
-        Row("9:fastenings").After({"9:story"}).Uses({"inventory_wire-cutter"}).Through(kCamp, kCampCloseUp3),
+        Row("9:fastenings")
+            .After({"9:story"})
+            .Uses({"inventory_wire-cutter"})
+            .Through(kCamp, kCampCloseUp3)
+            .Sets(9, "m_bTentOpened"),
         Row("7:wheel").After({"7:colonel"}).Gives({"inventory_wheel"}),
-        Row("7:cart").After({"7:wheel"}).Uses({"inventory_wheel"}),
-        Row("8:board").After({"7:cart"}),
-        Row("8:chest").After({"8:board"}).Uses({"inventory_chest_key"}).Gives({"inventory_bas-relief_piece_1"}),
-        Row("11:lantern_way").After({"9:story"}).Needs({"inventory_lantern"}),
-        Row("14:bunny").After({"11:lantern_way"}).Gives({"inventory_torn_toy_bunny"}),
-        Row("17:search1").After({"11:lantern_way"}).Gives({"inventory_wrench"}),
+        Row("7:cart").After({"7:wheel"}).Uses({"inventory_wheel"}).Sets(7, "m_bWheelSet"),
+        Row("8:board").After({"7:cart"}).Sets(8, "m_iCurState"),
+        Row("8:chest")
+            .After({"8:board"})
+            .Uses({"inventory_chest_key"})
+            .Gives({"inventory_bas-relief_piece_1"})
+            .Sets(8, "m_iCurState", 3),
+        Row("11:lantern_way").After({"9:story"}).Needs({"inventory_lantern"}).Sets(11, "m_bScr05Opened"),
+        Row("14:bunny").After({"11:lantern_way"}).Gives({"inventory_torn_toy_bunny"}).Sets(14, "m_bBunnyTaken"),
+        Row("17:search1").After({"11:lantern_way"}).Gives({"inventory_wrench"}).Sets(17, "m_iCurState", 1),
         // ---- the tent, the ladder, the hill and the range-finder ----
-        Row("20:story").After({"9:fastenings"}),
+        Row("20:story").After({"9:fastenings"}).Sets(20, "m_iCurState"),
         Row("20:wrench")
             .After({"20:story"})
             .Uses({"inventory_wrench"})
             .Gives({"inventory_wooden_bars"})
             .Sets(kTent, "m_bWrenchPlayed"),
-        Row("22:search1").After({"20:story"}).Gives({"inventory_fish-hook"}),
-        Row("7:ladder").After({"7:colonel"}).Uses({"inventory_wooden_bars"}),
+        Row("22:search1").After({"20:story"}).Gives({"inventory_fish-hook"}).Sets(22, "m_iCurState", 1),
+        Row("7:ladder").After({"7:colonel"}).Uses({"inventory_wooden_bars"}).Sets(7, "m_bScr20Opened"),
         Row("45:coal").After({"7:ladder"}).Gives({"inventory_piece_of_coal"}),
         Row("46:sign_and_ring")
             .After({"7:ladder"})
@@ -122,7 +130,7 @@ StoryTable MakeStory() {
         // ---- the letter, the river, the lock's stick, the safe, the tin opener ----
         Row("20:note").After({"20:story"}).Gives({"inventory_secret_note"}).Through(kTent, kTentCloseUp3),
         Row("20:bucket").After({"20:story"}).Gives({"inventory_bucket_with_sand"}).Through(kTent, kTentCloseUp3),
-        Row("20:letter").After({"20:note"}).Uses({"inventory_secret_note"}),
+        Row("20:letter").After({"20:note"}).Uses({"inventory_secret_note"}).Sets(20, "m_bSecretNoteUsed"),
         Row("20:magnifier")
             .After({"20:letter"})
             .Uses({"inventory_magnifying_glass"})
@@ -132,7 +140,8 @@ StoryTable MakeStory() {
         Row("23:sieve")
             .After({"23:story"})
             .Uses({"inventory_bucket_with_sand"})
-            .Gives({"inventory_seal_ring", "inventory_empty_bucket"}),
+            .Gives({"inventory_seal_ring", "inventory_empty_bucket"})
+            .Sets(23, "m_bBucketWithSand"),
         Row("24:stick").After({"23:story"}).Gives({"inventory_long_stick"}).Through(kRiver, kToTheLock),
         Row("23:saber").After({"23:story"}).Uses({"inventory_long_stick"}).Gives({"inventory_rusty_saber"}),
         Row("21:safe").After({"20:story"}).Uses({"inventory_seal_ring"}).Gives({"inventory_bas-relief_piece_3"}),
@@ -141,26 +150,44 @@ StoryTable MakeStory() {
             .Uses({"inventory_fishing-rod"})
             .Gives({"inventory_tin-opener"})
             .Sets(kHill, "m_bTinOpenerTaken"),
-        Row("22:search2").After({"22:search1"}).Requires(kHill, "m_bTinOpenerTaken").Gives({"inventory_hatchet"}),
-        Row("10:search2").After({"10:search1"}).Requires(46, "m_iCurState", 2).Gives({"inventory_scutch"}),
+        Row("22:search2")
+            .After({"22:search1"})
+            .Requires(kHill, "m_bTinOpenerTaken")
+            .Gives({"inventory_hatchet"})
+            .Sets(22, "m_iCurState", 3),
+        Row("10:search2")
+            .After({"10:search1"})
+            .Requires(46, "m_iCurState", 2)
+            .Gives({"inventory_scutch"})
+            .Sets(10, "m_iCurState", 3),
         Row("12:musket").After({"9:story"}).Uses({"inventory_rusty_saber"}).Gives({"inventory_sturdy_musket"}),
         // ---- the maze, the ruins, the forest's honey, the second eye, the rings lock ----
-        beyondTheMaze(Row("16:maze").After({"14:bunny"}).Uses({"inventory_piece_of_coal"})),
+        beyondTheMaze(Row("16:maze").After({"14:bunny"}).Uses({"inventory_piece_of_coal"}).Sets(16, "m_iCurState", 2)),
         beyondTheMaze(Row("18:bowl_and_trowel").After({"16:maze"}).Gives({"inventory_bowl", "inventory_trowel"})),
         // The way into the maze stays one while the crane handle lies in the ruins.
-        Row("18:scutch").After({"16:maze"}).Uses({"inventory_scutch"}).Gives({"inventory_crane_handle"}),
-        beyondTheMaze(Row("18:musket").After({"16:maze"}).Uses({"inventory_sturdy_musket"})),
+        Row("18:scutch")
+            .After({"16:maze"})
+            .Uses({"inventory_scutch"})
+            .Gives({"inventory_crane_handle"})
+            .Sets(18, "m_bCraneHandleTaken"),
+        beyondTheMaze(Row("18:musket").After({"16:maze"}).Uses({"inventory_sturdy_musket"}).Sets(18, "m_bMusketUsed")),
         Row("14:honey")
             .After({"11:lantern_way"})
             .Uses({"inventory_lantern", "inventory_bowl"})
             .Gives({"inventory_honey_bowl"}),
-        beyondTheMaze(Row("18:honey").After({"18:musket"}).Uses({"inventory_honey_bowl"})),
-        Row("17:search2").After({"17:search1"}).Requires(kTent, "m_bWrenchPlayed").Gives({"inventory_crystal_eye2"}),
+        beyondTheMaze(Row("18:honey").After({"18:musket"}).Uses({"inventory_honey_bowl"}).Sets(18, "m_bHoneyBowlUsed")),
+        Row("17:search2")
+            .After({"17:search1"})
+            .Requires(kTent, "m_bWrenchPlayed")
+            .Gives({"inventory_crystal_eye2"})
+            .Sets(17, "m_iCurState", 3),
         beyondTheMaze(Row("18:eyes_and_code")
                           .After({"18:honey"})
                           .Uses({"inventory_crystal_eye1", "inventory_crystal_eye2"})
                           .Requires(kTent, "m_bMagnifyingGlassUsed")
-                          .Gives({"inventory_bas-relief_piece_2"})),
+                          .Gives({"inventory_bas-relief_piece_2"})
+                          .Sets(18, "m_bEye1Set")
+                          .Sets(18, "m_bEye2Set")),
         beyondTheMaze(Row("19:rings")
                           .After({"18:eyes_and_code"})
                           .Uses({"inventory_hatchet", "inventory_bas-relief_piece_1", "inventory_bas-relief_piece_2",
@@ -183,7 +210,7 @@ StoryTable MakeStory() {
             .Needs({"inventory_trowel"})
             .Uses({"inventory_snowflake_puzzle"})
             .Gives({"inventory_lockpick"}),
-        Row("24:pried").After({"23:story"}).Uses({"inventory_tin-opener"}),
+        Row("24:pried").After({"23:story"}).Uses({"inventory_tin-opener"}).Sets(24, "m_iTinOpenerCnt", 2),
         Row("24:lock")
             .After({"24:pried"})
             .Uses({"inventory_lockpick"})
@@ -191,7 +218,7 @@ StoryTable MakeStory() {
             .Closes(kRemoved, kRiver, kToTheLock),
         // ---- the bridge, the island, the chest, the levee ----
         Row("25:wedge").Requires(24, "m_iCurState", 4).Gives({"inventory_wedge"}),
-        Row("25:board").Requires(24, "m_iCurState", 4),
+        Row("25:board").Requires(24, "m_iCurState", 4).Sets(25, "m_bBoardSet"),
         Row("25:moss").Requires(24, "m_iCurState", 4).Uses({"inventory_trowel"}).Gives({"inventory_long_rope"}),
         Row("25:rope").After({"25:board"}).Uses({"inventory_long_rope"}).Sets(25, "m_bScr10Opened"),
         Row("28:search1").After({"25:rope"}).Gives({"inventory_hatchet2"}).Sets(28, "m_iCurState", 1),
@@ -205,10 +232,10 @@ StoryTable MakeStory() {
             .After({"19:rings"})
             .Requires(26, "m_bHatchetUsed")
             .Sets(kMummyCave, "m_iCurState", 1)
-            .Closes(kWhileFalse, kForest, kToTheMaze),
+            .Closes(StoryGateKind::kWayLeadsElsewhere, kForest, kToTheMaze),
         Row("33:archaeologist").After({"33:rockfall"}).Gives({"inventory_detonator", "inventory_flint_and_steel"}),
         Row("33:bunny").After({"33:rockfall"}).Uses({"inventory_torn_toy_bunny"}).Gives({"inventory_toy_bunny"}),
-        Row("34:ghost").After({"33:rockfall"}).Uses({"inventory_holy_cross"}),
+        Row("34:ghost").After({"33:rockfall"}).Uses({"inventory_holy_cross"}).Sets(34, "m_iCurState", 2),
         Row("34:web")
             .After({"34:ghost"})
             .Uses({"inventory_flint_and_steel"})
@@ -219,9 +246,13 @@ StoryTable MakeStory() {
             .Uses({"inventory_pick_blade", "inventory_copper_wire"})
             .Gives({"inventory_pick"}),
         Row("34:statuette").After({"34:ghost"}).Uses({"inventory_pick"}).Gives({"inventory_leaden_statuette"}),
-        Row("34:detonation").After({"34:ghost"}).Uses({"inventory_detonator"}),
-        Row("35:bait").After({"34:detonation"}).Uses({"inventory_toy_bunny"}),
-        Row("35:stalactite").After({"35:bait"}).Uses({"inventory_pick"}).Gives({"inventory_cannon-ball"}),
+        Row("34:detonation").After({"34:ghost"}).Uses({"inventory_detonator"}).Sets(34, "m_bBadaBoomPlayed"),
+        Row("35:bait").After({"34:detonation"}).Uses({"inventory_toy_bunny"}).Sets(35, "m_bToyBunnyUsed"),
+        Row("35:stalactite")
+            .After({"35:bait"})
+            .Uses({"inventory_pick"})
+            .Gives({"inventory_cannon-ball"})
+            .Sets(35, "m_bMassiveStalactite"),
         Row("35:wrench").After({"35:stalactite"}).Gives({"inventory_wrench2"}),
         Row("33:crack")
             .After({"33:rockfall"})
@@ -242,13 +273,15 @@ StoryTable MakeStory() {
             .Requires(36, "m_iCurState", 3)
             .Uses({"inventory_seeds"})
             .Gives({"inventory_nail-file"})
-            .Through(kClearing, kToTheTree),
+            .Through(kClearing, kToTheTree)
+            .Sets(47, "m_bSeedsUsed"),
         Row("47:poison").After({"47:bird"}).Uses({"inventory_poisonous_mistletoe"}).Through(kClearing, kToTheTree),
         Row("47:crystal")
             .After({"47:bird"})
             .Uses({"inventory_nail-file"})
             .Gives({"inventrory_crystal_shard_cnt2", "inventory_naildrawer"})
-            .Through(kClearing, kToTheTree),
+            .Through(kClearing, kToTheTree)
+            .Sets(47, "m_bNaildrawerTaken"),
         Row("47:planks")
             .After({"47:crystal"})
             .Needs({"inventory_naildrawer"})
@@ -262,8 +295,12 @@ StoryTable MakeStory() {
             .Gives({"inventory_firebowl"})
             .Sets(38, "m_iCurState", 3),
         Row("37:webs").Requires(36, "m_iCurState", 3).Needs({"inventory_firebowl"}).Sets(kClearing, "m_bFirebowlUsed"),
-        Row("9:crane").After({"9:story"}).Uses({"inventory_crane_handle"}),
-        Row("9:knife").After({"9:crane"}).Uses({"inventory_knife"}).Gives({"inventrory_crystal_shard_cnt1"}),
+        Row("9:crane").After({"9:story"}).Uses({"inventory_crane_handle"}).Sets(9, "m_bCraneHandleUsed"),
+        Row("9:knife")
+            .After({"9:crane"})
+            .Uses({"inventory_knife"})
+            .Gives({"inventrory_crystal_shard_cnt1"})
+            .Sets(9, "m_bCrystalTaken"),
         // ---- the bridge's late chain, the vines, the road, the station ----
         Row("25:crate")
             .Requires(24, "m_iCurState", 4)
@@ -280,12 +317,20 @@ StoryTable MakeStory() {
             .Uses({"inventory_hatchet2"})
             .Sets(27, "m_bHatchedUsed")
             .Sets(27, "m_iCurState", 3),
-        Row("28:search2").After({"28:search1"}).Requires(27, "m_bHatchedUsed").Gives({"inventory_spade"}),
+        Row("28:search2")
+            .After({"28:search1"})
+            .Requires(27, "m_bHatchedUsed")
+            .Gives({"inventory_spade"})
+            .Sets(28, "m_iCurState", 3),
         Row("29:cart").Requires(27, "m_bHatchedUsed").Gives({"inventory_steel_axle", "inventory_weighty_yoke"}),
-        Row("29:hat").Requires(27, "m_bHatchedUsed").Through(29, "Target_zoom_3"),
+        Row("29:hat").Requires(27, "m_bHatchedUsed").Through(29, "Target_zoom_3").Sets(29, "m_bHatClicked"),
         Row("30:story").Requires(27, "m_bHatchedUsed").Sets(30, "m_iCurState", 1),
         Row("30:switch").After({"30:story"}).Sets(30, "m_bCurrentSwitched"),
-        Row("30:clamp").After({"30:story"}).Gives({"inventory_clamp"}),
+        Row("30:clamp")
+            .After({"30:story"})
+            .Gives({"inventory_clamp"})
+            .Sets(30, "m_bSkeletonClicked")
+            .Sets(30, "m_bClampTaken"),
         Row("48:basket").After({"30:story"}).Gives({"inventory_bast-basket"}),
         Row("48:shards").After({"30:story"}).Gives({"inventory_glass_shards"}),
         Row("48:cloth").After({"30:story"}).Gives({"inventory_cloth_wrapping"}),
@@ -298,7 +343,8 @@ StoryTable MakeStory() {
             .Requires(27, "m_bHatchedUsed")
             .Uses({"inventory_lantern2"})
             .Gives({"inventory_butterflyes"})
-            .Closes(kEmptied, 29, "Target_zoom_3"),
+            .Closes(kEmptied, 29, "Target_zoom_3")
+            .Sets(29, "m_bButterfliesTaken"),
         Row("48:frog").After({"30:story"}).Uses({"inventory_butterflyes"}).Gives({"inventory_locker_key"}),
         Row("49:key_in").After({"30:story"}).Uses({"inventory_locker_key"}).Sets(49, "m_bKeyInLock"),
         Row("49:key_turn").After({"49:key_in"}).Requires(49, "m_bKeyInLock").Sets(49, "m_bLockerKeyTurned"),
@@ -307,8 +353,11 @@ StoryTable MakeStory() {
             .After({"30:story"})
             .Uses({"inventory_metal-working_saw"})
             .Gives({"inventory_lifting_jack", "inventory_hammer", "inventory_saw_handle", "inventory_oiler"}),
-        Row("30:pipe").After({"30:story"}).Uses({"inventory_cloth_wrapping", "inventory_oiler", "inventory_clamp"}),
-        Row("30:lever").After({"30:story"}).Uses({"inventory_oiler"}),
+        Row("30:pipe")
+            .After({"30:story"})
+            .Uses({"inventory_cloth_wrapping", "inventory_oiler", "inventory_clamp"})
+            .Sets(30, "m_bWaterStarted"),
+        Row("30:lever").After({"30:story"}).Uses({"inventory_oiler"}).Sets(30, "m_bZ3OilerUsed"),
         Row("29:trolley")
             .Requires(27, "m_bHatchedUsed")
             .Uses({"inventory_lifting_jack", "inventory_steel_axle", "inventory_spade"})
@@ -322,7 +371,7 @@ StoryTable MakeStory() {
             .Gives({"inventory_train_lever"})
             .Sets(49, "m_bTrainLeverTaken")
             .Sets(49, "m_iCurState", 2),
-        Row("32:bars").After({"30:clamp"}),
+        Row("32:bars").After({"30:clamp"}).Sets(32, "m_iCurState"),
         Row("32:lever")
             .After({"32:bars"})
             .Uses({"inventory_train_lever"})
@@ -336,15 +385,27 @@ StoryTable MakeStory() {
             .Gives({"inventrory_crystal_shard_cnt4"})
             .Sets(31, "m_iCurState", 3),
         // ---- the hill's saw and bonfire, the fake crystal ----
-        Row("45:saw_handle").After({"7:ladder"}).Uses({"inventory_saw_handle"}).Through(kHill, kSawCloseUp),
-        Row("45:strokes").After({"45:saw_handle"}).Through(kHill, kSawCloseUp),
-        Row("45:firewood").After({"45:strokes"}).Gives({"inventory_firewood"}).Through(kHill, kSawCloseUp),
-        Row("45:saw").After({"45:strokes"}).Gives({"inventory_saw"}).Through(kHill, kSawCloseUp),
+        Row("45:saw_handle")
+            .After({"7:ladder"})
+            .Uses({"inventory_saw_handle"})
+            .Through(kHill, kSawCloseUp)
+            .Sets(45, "m_bSawHandleUsed"),
+        Row("45:strokes").After({"45:saw_handle"}).Through(kHill, kSawCloseUp).Sets(45, "m_iSawClickCnt", 3),
+        Row("45:firewood")
+            .After({"45:strokes"})
+            .Gives({"inventory_firewood"})
+            .Through(kHill, kSawCloseUp)
+            .Sets(45, "m_bFirewoodTaken"),
+        Row("45:saw")
+            .After({"45:strokes"})
+            .Gives({"inventory_saw"})
+            .Through(kHill, kSawCloseUp)
+            .Sets(45, "m_iSawClickCnt", 4),
         Row("45:bonfire")
             .After({"7:ladder"})
             .Uses({"inventory_firewood", "inventory_firebowl"})
             .Sets(kHill, "m_bFirebowlUsed"),
-        Row("45:glass_shards").After({"7:ladder"}).Uses({"inventory_glass_shards"}),
+        Row("45:glass_shards").After({"7:ladder"}).Uses({"inventory_glass_shards"}).Sets(45, "m_bGlassShardsUsed"),
         Row("45:molten_glass")
             .After({"45:bonfire", "45:glass_shards"})
             .Uses({"inventory_red_stuff"})
@@ -370,11 +431,11 @@ StoryTable MakeStory() {
             .After({"40:pliers"})
             .Uses({"inventory_pliers", "inventory_hammer"})
             .Gives({"inventory_boat-hook"}),
-        Row("40:winch").After({"12:saw"}),
+        Row("40:winch").After({"12:saw"}).Sets(40, "m_bWellGoUpPlayed"),
         Row("40:horn").After({"40:winch"}).Uses({"inventory_boat-hook"}).Gives({"inventory_horn"}),
-        Row("40:dog").After({"12:saw"}).Uses({"inventory_horn"}),
+        Row("40:dog").After({"12:saw"}).Uses({"inventory_horn"}).Sets(40, "m_bHornUsed"),
         Row("40:catch").After({"40:dog"}).Gives({"inventory_rusty_nippers"}),
-        Row("40:wire").After({"40:catch"}).Uses({"inventory_rusty_nippers"}),
+        Row("40:wire").After({"40:catch"}).Uses({"inventory_rusty_nippers"}).Sets(40, "m_bRustyNippersUsed"),
         Row("40:door")
             .After({"40:wire"})
             .NeedsOneOf({kShards[0], kShards[1], kShards[2], kShards[3], kShards[4], "inventrory_fake_crystal"})
@@ -382,34 +443,48 @@ StoryTable MakeStory() {
         Row("41:visit").After({"40:door"}).Sets(41, "m_iCurState", 1),
         Row("41:room")
             .After({"41:visit"})
-            .Gives({"inventory_chair", "inventory_ovenfork", "inventory_daydream_flower"}),
-        Row("41:chair").After({"41:visit"}).Uses({"inventory_chair"}),
-        Row("41:hatch").After({"41:chair"}).Uses({"inventory_ovenfork"}),
+            .Gives({"inventory_chair", "inventory_ovenfork", "inventory_daydream_flower"})
+            .Sets(41, "m_bOvenForkTaken"),
+        Row("41:chair").After({"41:visit"}).Uses({"inventory_chair"}).Sets(41, "m_bChairUsed"),
+        Row("41:hatch").After({"41:chair"}).Uses({"inventory_ovenfork"}).Sets(41, "m_bOvenforkUsed"),
         Row("41:fan_and_kindling").After({"41:hatch"}).Gives({"inventrory_fan", "inventrory_kindling"}),
-        Row("43:search1").After({"41:visit"}).Gives({"inventory_red_candle"}),
+        Row("43:search1").After({"41:visit"}).Gives({"inventory_red_candle"}).Sets(43, "m_iCurState", 1),
         Row("41:candle").After({"41:hatch"}).Uses({"inventory_red_candle"}).Sets(41, "m_bRedCandleUsed"),
         Row("41:cupboard").After({"41:visit"}).Gives({"inventory_kerchief", "inventory_tea_brick"}),
         Row("41:stove_fire")
             .After({"41:visit"})
             .Uses({"inventrory_fan", "inventrory_kindling"})
             .Gives({"inventory_burning_kindling"})
-            .Through(41, "Target_zoom_1"),
+            .Through(41, "Target_zoom_1")
+            .Sets(41, "m_bKindlingUsed"),
         Row("41:tea")
             .After({"41:stove_fire"})
             .Uses({"inventory_daydream_flower", "inventory_tea_brick"})
             .Gives({"inventory_sleeping_tea"})
-            .Closes(kEmptied, 41, "Target_zoom_1"),
+            .Closes(kEmptied, 41, "Target_zoom_1")
+            .Sets(41, "m_bSleepingTeaTaken"),
         Row("41:cellar_handle")
             .After({"41:candle"})
             .Uses({"inventory_burning_kindling"})
             .Gives({"inventory_cellar_handle"}),
-        Row("41:old_man").After({"41:visit"}).Uses({"inventory_sleeping_tea"}).Gives({"inventory_soporific"}),
-        Row("43:search2").After({"43:search1"}).Requires(41, "m_bRedCandleUsed").Gives({"inventrory_cup_of_water"}),
+        Row("41:old_man")
+            .After({"41:visit"})
+            .Uses({"inventory_sleeping_tea"})
+            .Gives({"inventory_soporific"})
+            .Sets(41, "m_bCarperRemoved"),
+        Row("43:search2")
+            .After({"43:search1"})
+            .Requires(41, "m_bRedCandleUsed")
+            .Gives({"inventrory_cup_of_water"})
+            .Sets(43, "m_iCurState", 3),
         Row("42:handle").After({"41:old_man"}).Uses({"inventory_cellar_handle"}).Sets(42, "m_iCurState", 1),
         Row("42:board").After({"42:handle"}).Sets(42, "m_iCurState", 2),
         Row("42:open").After({"42:board"}).Sets(42, "m_iCurState", 3),
         Row("44:lemon").Requires(42, "m_iCurState", 3).Gives({"inventory_lemon"}),
-        Row("44:eyes").Requires(42, "m_iCurState", 3).Uses({"inventory_lemon", "inventory_kerchief"}),
+        Row("44:eyes")
+            .Requires(42, "m_iCurState", 3)
+            .Uses({"inventory_lemon", "inventory_kerchief"})
+            .Sets(44, "m_bUseKerchief"),
         Row("44:sleep").After({"44:eyes"}).Uses({"inventory_soporific"}).Gives({kShards[2]}),
         // ---- the ritual and the end ----
         Row("39:lay")

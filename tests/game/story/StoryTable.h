@@ -3,6 +3,19 @@
 // the items it needs, uses up and gives, the scene members it needs and sets, and the
 // one-time gates it closes. Items are the inventory's widget names, members the names the
 // scenes' saved elements keep them under, so a run can check a row against the real game.
+//
+// What it leaves out. The scenes save 406 members; the table names 96 of them and the one
+// no save keeps (the ritual's "SelectedPlace"): every member a row needs, and one or more
+// each row sets where another row comes after it, closes a place or begins or ends the
+// caves' enclosure. The scenes hide or remove 61 close-ups' and ways' targets at some time
+// (most only until they open); the table names 8 of them (and 2 other targets) as the
+// places its rows pass through or close, and the whole game's ways (WholeGameWays) the ways
+// that open and 4 more that go. The rest cannot change an order: a member or a target no row needs
+// is set and read within what one move of the runs plays (a close-up opened and shut, an
+// animation played, a puzzle's pieces, an item's own taken or used mark, which the table
+// has as the item), and a way that opens is walked only once the rows it waits for are
+// played. The whole game's runs play the moves in three orders and check every row's
+// items and members, the places and the members kept through a load against the game.
 #include <string>
 #include <vector>
 
@@ -23,10 +36,11 @@ struct StoryPlace {
 };
 
 enum class StoryGateKind {
-    kTargetRemoved,  // a target removed for good
-    kCloseUpEmptied, // a close-up closed for good, its target gone
-    kWayWhileFalse,  // a way shown only while a member the step sets is false
-    kNotSaved,       // a member the step sets that a save does not keep (name: the member)
+    kTargetRemoved,     // a target removed for good
+    kCloseUpEmptied,    // a close-up closed for good, its target gone
+    kWayWhileFalse,     // a way shown only while a member the step sets is false
+    kWayLeadsElsewhere, // a way that stays but leads elsewhere once the step is taken
+    kNotSaved,          // a member the step sets that a save does not keep (name: the member)
 };
 
 // Closed once by a step and never opened again; a step that needs the place cannot be taken

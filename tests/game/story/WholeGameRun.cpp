@@ -32,6 +32,7 @@
 #include "tests/game/scenes/chapter3/Screen_22Paths.h"
 #include "tests/support/GameDriver.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <map>
@@ -83,23 +84,39 @@ std::vector<DriverStep> WithoutEntry(std::vector<DriverStep> path) {
 
 std::vector<DriverStep> LeaveBy(const char* target, int state) { return {Press(target), UntilState(state)}; }
 
+// Carried for a step that takes the fake crystal or a shard, whichever the player has.
+const char* const kACrystal = "a crystal";
+
 // An item carried as the player carries it, and the hand checked on the way: a pick-up
-// that leaves the hand empty names where the strip's pictures stood.
-DriverStep Carried(const DriverStep& carry) {
-    const std::string item = carry.widget, target = carry.target;
-    return Call(carry.Describe(), [item, target](GameDriver& game) {
-        // The right end of the strip lies under some close-ups' targets, which take its
-        // presses: the strip is moved on until the picture stands in its left half.
+// that leaves the hand empty names where the strip's pictures stood. The crystal shards
+// stand in one slot, under the widget that names their count; "a crystal" is the fake
+// crystal when it is carried, else the shards.
+DriverStep Carried(const std::string& described, const std::string& carried, const std::string& target) {
+    return Call(described, [carried, target](GameDriver& game) {
         TInventory& strip = game.App().mInventory;
+        std::string item = carried;
+        if (item == kACrystal)
+            item = strip.HasItem("inventrory_fake_crystal") ? "inventrory_fake_crystal" : "";
+        if (item.empty())
+            for (const TInventoryItem& entry : strip.Items())
+                if (entry.inventoryWidgetName.rfind("inventrory_crystal_shard", 0) == 0 &&
+                    strip.DisplayIndexOf(entry.inventoryWidgetName) >= 0)
+                    item = entry.inventoryWidgetName;
+        ASSERT_FALSE(item.empty()) << "no crystal shard carried";
+        // The right end of the strip lies under some close-ups' targets, which take its
+        // presses: the strip is moved until the picture stands in its left half.
         game.MoveToAt(512, 750);
         for (int i = 0; i < 100 && (!strip.IsHudUp() || strip.IsFlying()); ++i)
             game.RunFrames(1);
         const int index = strip.DisplayIndexOf(item);
-        for (int i = 0; i < 8 && index > strip.FirstVisible() + TInventory::kSlots / 2 - 1 &&
-                        game.Property("GAMEMENU_RArrow", "Visible") == "1";
-             ++i) {
+        for (int i = 0; i < 16; ++i) {
             const int first = strip.FirstVisible();
-            game.Click("GAMEMENU_RArrow");
+            const char* arrow = index < first                                ? "GAMEMENU_LArrow"
+                                : index > first + TInventory::kSlots / 2 - 1 ? "GAMEMENU_RArrow"
+                                                                             : nullptr;
+            if (!arrow || game.Property(arrow, "Visible") != "1")
+                break;
+            game.Click(arrow);
             if (strip.FirstVisible() == first)
                 break; // the strip's end
         }
@@ -107,15 +124,15 @@ DriverStep Carried(const DriverStep& carry) {
         hxWidget* held = game.App().Cursor().GetAttachedWidget();
         if (!held || held->GetName() != item) {
             const TInventory& inventory = game.App().mInventory;
-            std::string strip = "first slot " + std::to_string(inventory.FirstVisible()) + ":";
+            std::string text = "first slot " + std::to_string(inventory.FirstVisible()) + ":";
             for (const TInventoryItem& entry : inventory.Items())
-                strip += " " + entry.inventoryWidgetName + "@" +
-                         std::to_string(inventory.DisplayIndexOf(entry.inventoryWidgetName)) + " left " +
-                         game.Property(entry.inventoryWidgetName, "Left") + " shown " +
-                         game.Property(entry.inventoryWidgetName, "Visible");
+                text += " " + entry.inventoryWidgetName + "@" +
+                        std::to_string(inventory.DisplayIndexOf(entry.inventoryWidgetName)) + " left " +
+                        game.Property(entry.inventoryWidgetName, "Left") + " shown " +
+                        game.Property(entry.inventoryWidgetName, "Visible");
             ADD_FAILURE() << item << " not in the hand (" << (held ? held->GetName() : "nothing") << "), "
                           << (inventory.IsWidgetFlying(game.FindWidget(item)) ? "still flying" : "not flying")
-                          << (inventory.IsFlying() ? ", the strip in flight; " : "; ") << strip;
+                          << (inventory.IsFlying() ? ", the strip in flight; " : "; ") << text;
         }
         game.DropItemOn(target);
     });
@@ -123,9 +140,12 @@ DriverStep Carried(const DriverStep& carry) {
 
 WholeGameStep Step(const std::string& id, const std::string& what, std::vector<DriverStep> path, int to) {
     path.insert(path.begin(), Wait(kArrival));
+    const std::string shards = "carry the crystal shards to ";
     for (DriverStep& step : path)
         if (step.kind == DriverStep::Kind::kCarry)
-            step = Carried(step);
+            step = Carried(step.Describe(), step.widget, step.target);
+        else if (step.kind == DriverStep::Kind::kCall && step.widget.rfind(shards, 0) == 0)
+            step = Carried(step.widget, "", step.widget.substr(shards.size()));
     return {id, what, std::move(path), to, {}};
 }
 // A walk through a scene to the next one.
@@ -364,52 +384,61 @@ std::vector<WholeGameStep> Leg4() {
         Walk(kIsland, "Target_Screen_11", kRoad),
         Step("29:axle_yoke_hat", "the road: the axle, the yoke, the hat",
              JoinPaths({{Press("Target_zoom_2"), Wait(1000), Press("z2_steel_axle"), Wait(kFlight),
-                    Press("z2_weighty_yoke"), Wait(kFlight), Press(kClose), Wait(1000), Press("Target_zoom_3"),
-                    Wait(1000), Press("z3_hat"), Wait(1000), Press(kClose), Wait(1000)},
-                   RoadToYardPath()}),
+                         Press("z2_weighty_yoke"), Wait(kFlight), Press(kClose), Wait(1000), Press("Target_zoom_3"),
+                         Wait(1000), Press("z3_hat"), Wait(1000), Press(kClose), Wait(1000)},
+                        RoadToYardPath()}),
              kYard),
         Step("30:switch_clamp", "the yard: the story, the switch, the skeleton, the clamp",
              JoinPaths({YardFirstVisitPath(), YardCabPath(), LeaveBy("Target_Screen_22", kHall)}), kHall),
-        Step("48:lantern", "the hall: the basket, the shards, the cloth, the acid, the lantern",
-             JoinPaths({HallSkeletonPath(), HallDiaryPath(),
-                   {Press("Target_zoom_2"), Wait(1000), Press("z2_acid"), Wait(kFlight), Press(kClose), Wait(1000)},
-                   HallLanternPath(), LeaveBy("Target_Screen_22_p1", kClock)}),
-             kClock),
+        Step(
+            "48:lantern", "the hall: the basket, the shards, the cloth, the acid, the lantern",
+            JoinPaths({HallSkeletonPath(),
+                       HallDiaryPath(),
+                       {Press("Target_zoom_2"), Wait(1000), Press("z2_acid"), Wait(kFlight), Press(kClose), Wait(1000)},
+                       HallLanternPath(),
+                       LeaveBy("Target_Screen_22_p1", kClock)}),
+            kClock),
         Step("49:penknife", "the clock: the penknife",
-             JoinPaths({PathThrough(clockLocker, "press penknife"), {Wait(kFlight)}, LeaveBy("Target_Back", kHall)}), kHall),
+             JoinPaths({PathThrough(clockLocker, "press penknife"), {Wait(kFlight)}, LeaveBy("Target_Back", kHall)}),
+             kHall),
         Walk(kHall, "Target_Back", kYard),
         Step("30:to_road", "the yard to the road", YardToRoadPath(), kRoad),
         Step("29:clay_butterflies", "the road: the clay, the pumpkin, the butterflies",
              JoinPaths({{Press("Target_zoom_2"), Wait(1000), Carry("inventory_bast-basket", "z2_Target_red_clay"),
-                    Wait(2000), Press("z2_i_basket_with_clay"), Wait(kFlight), Press(kClose), Wait(1000)},
-                   {Press("Target_zoom_3"), Wait(1000)},
-                   // The lantern carried once the pumpkin's cut has played.
-                   Between(RoadPumpkinPath(), "carry inventory_penknife to z3_Target_use_penknife_lantern",
-                           "carry inventory_lantern2 to z3_Target_use_penknife_lantern"),
-                   {Wait(1500)},
-                   PathFrom(RoadPumpkinPath(), "carry inventory_lantern2 to z3_Target_use_penknife_lantern"),
-                   RoadToYardPath()}),
+                         Wait(2000), Press("z2_i_basket_with_clay"), Wait(kFlight), Press(kClose), Wait(1000)},
+                        {Press("Target_zoom_3"), Wait(1000)},
+                        // The lantern carried once the pumpkin's cut has played.
+                        Between(RoadPumpkinPath(), "carry inventory_penknife to z3_Target_use_penknife_lantern",
+                                "carry inventory_lantern2 to z3_Target_use_penknife_lantern"),
+                        {Wait(1500)},
+                        PathFrom(RoadPumpkinPath(), "carry inventory_lantern2 to z3_Target_use_penknife_lantern"),
+                        RoadToYardPath()}),
              kYard),
         Walk(kYard, "Target_Screen_22", kHall),
         Step("48:key", "the hall: the frog, the locker key",
              JoinPaths({{Wait(1000), Press("Target_zoom_2"), Wait(1000)},
-                   PathFrom(HallFrogPath(), "carry inventory_butterflyes to z2_Target_use_butterflyes"),
-                   LeaveBy("Target_Screen_22_p1", kClock)}),
+                        PathFrom(HallFrogPath(), "carry inventory_butterflyes to z2_Target_use_butterflyes"),
+                        LeaveBy("Target_Screen_22_p1", kClock)}),
              kClock),
         Step("49:saw", "the clock: the locker, the metal-working saw",
-             JoinPaths({PathFrom(PathBefore(clockLocker, metalPieceBack), "carry inventory_locker_key to Target_use_locker_key"),
-                   LeaveBy("Target_Back", kHall)}),
+             JoinPaths({PathFrom(PathBefore(clockLocker, metalPieceBack),
+                                 "carry inventory_locker_key to Target_use_locker_key"),
+                        LeaveBy("Target_Back", kHall)}),
              kHall),
         Walk(kHall, "Target_Back", kYard),
         Step("30:outhouse_pipe", "the yard: the outhouse, the pipe, the lever oiled",
-             JoinPaths({YardOuthousePath(), YardPipePath(), PathBefore(yardFire, "carry inventory_coal to z3_Target_use_coal"),
-                   {Press(kClose), Wait(1000)}, YardToRoadPath()}),
+             JoinPaths({YardOuthousePath(),
+                        YardPipePath(),
+                        PathBefore(yardFire, "carry inventory_coal to z3_Target_use_coal"),
+                        {Press(kClose), Wait(1000)},
+                        YardToRoadPath()}),
              kRoad),
         Step("29:coal", "the road: the jack, the axle, the wheel, the trolley, the coal",
              JoinPaths({RoadTrolleyPath(), RoadToYardPath()}), kYard),
         Step("30:fire", "the yard: the coal, the fire, the yoke",
-             JoinPaths({{Press("Target_zoom_3"), Wait(1000)}, PathFrom(yardFire, "carry inventory_coal to z3_Target_use_coal"),
-                   LeaveBy("Target_Screen_12_h1", kUnderTrain)}),
+             JoinPaths({{Press("Target_zoom_3"), Wait(1000)},
+                        PathFrom(yardFire, "carry inventory_coal to z3_Target_use_coal"),
+                        LeaveBy("Target_Screen_12_h1", kUnderTrain)}),
              kUnderTrain),
         Step("31:search1", "under the train, the first search", UnderTrainSearch1Path(), kYard),
         Walk(kYard, "Target_Screen_22", kHall),
@@ -418,9 +447,10 @@ std::vector<WholeGameStep> Leg4() {
              JoinPaths({PathFrom(clockLocker, metalPieceBack), ClockSolvePath()}), kHall),
         Walk(kHall, "Target_Back", kYard),
         Step("30:to_controls", "the yard into the cab, on to the controls", YardToControlsPath(), kControls),
-        Step("32:lever", "the controls: the bars, the lever", JoinPaths({ControlBarsPath(), ControlLeverPath()}), kYard),
-        Step("30:departure", "the yard: the train moved", JoinPaths({{Wait(5000)}, LeaveBy("Target_Screen_12_h1", kUnderTrain)}),
-             kUnderTrain),
+        // Back in the yard, the train moves off at once.
+        Step("32:lever", "the controls: the bars, the lever; the train moved",
+             JoinPaths({ControlBarsPath(), ControlLeverPath(), {Wait(5000)}}), kYard),
+        Walk(kYard, "Target_Screen_12_h1", kUnderTrain),
         Step("31:shard4", "under the train, the second search: the fourth shard", UnderTrainSearch2Path(), kYard),
     };
 }
@@ -494,8 +524,7 @@ const std::map<std::string, std::vector<std::string>>& RowsOfSteps() {
         {"30:fire", {"30:fire", "30:yoke"}},
         {"31:search1", {"31:search1"}},
         {"49:lever", {"49:metal", "49:clock"}},
-        {"32:lever", {"32:bars", "32:lever"}},
-        {"30:departure", {"30:departure"}},
+        {"32:lever", {"32:bars", "32:lever", "30:departure"}},
         {"31:shard4", {"31:search2"}},
         // leg 5
         {"45:saw_fire_glass",
@@ -503,8 +532,9 @@ const std::map<std::string, std::vector<std::string>>& RowsOfSteps() {
         {"23:fake_crystal", {"23:fake_crystal"}},
         {"12:planks2", {"12:saw"}},
         {"13:shard5", {"13:ford"}},
-        {"40:door", {"40:pliers", "40:boat_hook", "40:winch", "40:horn", "40:dog", "40:catch", "40:wire", "40:door"}},
-        {"41:room", {"41:visit", "41:room", "41:chair", "41:hatch"}},
+        {"40:door",
+         {"40:pliers", "40:boat_hook", "40:winch", "40:horn", "40:dog", "40:catch", "40:wire", "40:door", "41:visit"}},
+        {"41:room", {"41:room", "41:chair", "41:hatch"}},
         {"43:search1", {"43:search1"}},
         {"41:handle",
          {"41:fan_and_kindling", "41:candle", "41:cupboard", "41:stove_fire", "41:tea", "41:cellar_handle"}},
@@ -533,9 +563,10 @@ std::vector<WholeGameStep> Leg5() {
         Walk(kCamp, "Target_Back", kCart),
         Walk(kCart, "Target_Screen_20", kHill),
         Step("45:saw_fire_glass", "the hill: the saw, the bonfire, the molten glass",
-             JoinPaths({HillSawPath(), {Press("Target_zoom_1"), Wait(1500)},
-                   PathFrom(bonfire, "carry inventory_firewood to z1_Target_take_piece_of_coal"),
-                   LeaveBy("Target_Back", kCart)}),
+             JoinPaths({HillSawPath(),
+                        {Press("Target_zoom_1"), Wait(1500)},
+                        PathFrom(bonfire, "carry inventory_firewood to z1_Target_take_piece_of_coal"),
+                        LeaveBy("Target_Back", kCart)}),
              kCart),
         Walk(kCart, "Target_Screen_02", kCamp),
         Walk(kCamp, "Target_Screen_07", kTent),
@@ -544,27 +575,27 @@ std::vector<WholeGameStep> Leg5() {
              {Press("Target_zoom_2"), Wait(1000), CarryShardsTo("z2_Target_use_molten_red_glass"), Wait(1000),
               Carry("inventory_molten_red_glass", "z2_Target_use_molten_red_glass"), Wait(1000),
               // Emptied, the close-up closes by itself.
-              Press("z2_fake_crystal"), Wait(1000 + kFlight), Press("Target_Back"),
-              UntilState(kTent)},
+              Press("z2_fake_crystal"), Wait(1000 + kFlight), Press("Target_Back"), UntilState(kTent)},
              kTent),
         Walk(kTent, "Target_Back", kCamp),
         Walk(kCamp, "Target_Screen_03", kForestEdge),
         Walk(kForestEdge, "Target_Screen_04", kSwamp),
-        Step("12:planks2", "the swamp: the fallen tree sawn through", PathFrom(swamp, "carry inventory_saw to Target_use_saw"),
-             kSwamp),
+        Step("12:planks2", "the swamp: the fallen tree sawn through",
+             PathFrom(swamp, "carry inventory_saw to Target_use_saw"), kSwamp),
         Walk(kSwamp, "Target_Screen_04_p1", kPlankFord),
         Step("13:shard5", "the plank ford: the planks laid, the fifth shard", PlankFordPath(), kSwamp),
         Step("12:to_village", "the swamp on to the village", SwampToVillagePath(), kVillage),
-        Step("40:door", "the village: the pliers, the boat hook, the horn, the dog, the old man's door",
+        // The old man's story plays as the house is first entered.
+        Step("40:door", "the village: the pliers, the boat hook, the horn, the dog, the old man's door, his story",
              JoinPaths({VillagePliersPath(), VillageBoatHookPath(), VillageWellPath(), VillageDogPath(),
-                   VillageDoorPath("inventrory_fake_crystal")}),
+                        VillageDoorPath(kACrystal), HouseFirstVisitPath()}),
              kHouse),
-        Step("41:room", "the house: the story, the chair, the oven fork, the flower, the hatch",
-             JoinPaths({HouseFirstVisitPath(), HouseRoomPath(), LeaveBy("Target_Screen_18_h1", kAttic)}), kAttic),
+        Step("41:room", "the house: the chair, the oven fork, the flower, the hatch",
+             JoinPaths({HouseRoomPath(), LeaveBy("Target_Screen_18_h1", kAttic)}), kAttic),
         Step("43:search1", "the attic's first search: the red candle", AtticSearch1Path(), kHouse),
         Step("41:handle", "the house: the candle, the fire, the cupboard, the tea, the cellar handle",
              JoinPaths({hatch, HouseFirePath(), HouseCupboardPath(), HouseTeaPath(), HouseHandlePath(),
-                   LeaveBy("Target_Screen_18_h1", kAttic)}),
+                        LeaveBy("Target_Screen_18_h1", kAttic)}),
              kAttic),
         Step("43:search2", "the attic's second search: the cup of water", AtticSearch2Path(), kHouse),
         Step("41:to_cellar_door", "the old man asleep, the carpet away", HouseCellarDoorPath(), kCellarDoor),
@@ -580,9 +611,9 @@ std::vector<WholeGameStep> Leg5() {
         Walk(kForest, "Target_Screen_16", kClearing),
         Walk(kClearing, "Target_Screen_16_p1", kRitual),
         Step("39:ritual", "the ritual: the crystals laid and exchanged",
-             JoinPaths({{Carry("inventrory_fake_crystal", "Target_use_crystals"), Wait(1000), CarryShardsTo("Target_use_crystals"),
-                    Wait(1000)},
-                   RitualExchangePath()}),
+             JoinPaths({{Carry("inventrory_fake_crystal", "Target_use_crystals"), Wait(1000),
+                         CarryShardsTo("Target_use_crystals"), Wait(1000)},
+                        RitualExchangePath()}),
              kClearing),
         Step("37:ending", "the clearing: the ending", ClearingEndingPath(), STATE_GAMEEND),
         Step("51:menu", "the game end's menu button", {Press("GAMEEND_exit"), UntilState(STATE_MAIN_MENU)},
@@ -601,13 +632,168 @@ std::vector<WholeGameLeg> WholeGameLegs(int difficulty) {
         {"leg 4: the vines, the road, the station", Leg4()},
         {"leg 5: the hill's glass, the village, the house, the cellar, the ritual, the end", Leg5()},
     };
+    int at = STATE_MAIN_MENU;
     for (WholeGameLeg& leg : legs)
         for (WholeGameStep& step : leg.steps) {
             const auto rows = RowsOfSteps().find(step.id);
             if (rows != RowsOfSteps().end())
                 step.rows = rows->second;
+            step.from = at;
+            at = step.to;
         }
     return legs;
+}
+
+std::vector<WholeGameStep> WholeGameMoves(int difficulty) {
+    std::vector<WholeGameStep> moves;
+    for (const WholeGameLeg& leg : WholeGameLegs(difficulty))
+        for (const WholeGameStep& step : leg.steps)
+            if (!step.rows.empty() || step.from == STATE_MAIN_MENU || step.from == STATE_GAMEEND)
+                moves.push_back(step);
+    // A walk the story's order takes at a move's end is left to the ways: in another order
+    // it may lead elsewhere, or be gone.
+    for (WholeGameStep& move : moves) {
+        std::vector<DriverStep>& path = move.steps;
+        const size_t n = path.size();
+        if (n < 2 || path[n - 2].kind != DriverStep::Kind::kPress || path[n - 1].kind != DriverStep::Kind::kUntilState)
+            continue;
+        int before = move.from;
+        for (size_t k = 0; k + 2 < n; ++k)
+            if (path[k].kind == DriverStep::Kind::kUntilState)
+                before = int(path[k].value);
+        for (const WholeGameWay& way : WholeGameWays())
+            if (way.step.from == before && way.step.to == move.to && way.step.steps.size() == 3 &&
+                way.step.steps[1].widget == path[n - 2].widget) {
+                path.resize(n - 2);
+                move.to = before;
+                break;
+            }
+    }
+    return moves;
+}
+
+namespace whole_game {
+
+std::vector<WholeGameWay> Ways() {
+    using Rows = std::vector<std::string>;
+    auto way = [](int from, const char* target, int to, Rows after = {}, Rows until = {}) {
+        WholeGameStep step = Walk(from, target, to);
+        step.from = from;
+        return WholeGameWay{step, after, until};
+    };
+    auto path = [](int from, std::vector<DriverStep> steps, int to, Rows after = {}, Rows until = {}) {
+        WholeGameStep step = Step(std::to_string(from) + ":to_" + std::to_string(to),
+                                  "on to state " + std::to_string(to), std::move(steps), to);
+        step.from = from;
+        return WholeGameWay{step, after, until};
+    };
+    return std::vector<WholeGameWay>{
+        way(kCart, "Target_Screen_02", kCamp, {"7:cart"}),
+        path(kCart, FirstLocationChestPath(), kArrowBoard, {"7:cart"}, {"8:chest"}),
+        way(kCart, "Target_Screen_20", kHill, {"7:ladder"}),
+        way(kHill, "Target_Back", kCart),
+        way(kHill, "Target_Screen_20_p1", kRangeFinder, {}, {"46:take"}),
+        way(kRangeFinder, "Target_Back", kHill),
+        way(kCamp, "Target_Back", kCart),
+        way(kCamp, "Target_Screen_02_h1", kExcavation),
+        way(kExcavation, "Target_Back", kCamp),
+        way(kCamp, "Target_Screen_03", kForestEdge),
+        way(kCamp, "Target_Screen_07", kTent, {"9:fastenings"}),
+        way(kForestEdge, "Target_Back", kCamp),
+        way(kForestEdge, "Target_Screen_04", kSwamp),
+        way(kForestEdge, "Target_Screen_05", kForest, {"11:lantern_way"}),
+        way(kSwamp, "Target_Back", kForestEdge),
+        way(kSwamp, "Target_Screen_04_p1", kPlankFord),
+        path(kSwamp, SwampToVillagePath(), kVillage, {"12:saw"}),
+        way(kForest, "Target_Back", kForestEdge),
+        way(kForest, "Target_Screen_05_h1", kUnderTree),
+        way(kUnderTree, "Target_Back", kForest),
+        way(kForest, "Target_Screen_05_p1", kCelticCross),
+        // Once the caves have fallen in and the crane handle is out of the ruins, the way
+        // leads to the clearing.
+        path(kForest, ForestToMazePath(), kMaze, {"14:bunny"}, {"33:rockfall", "18:scutch"}),
+        way(kForest, "Target_Screen_16", kClearing, {"37:webs"}),
+        way(kMaze, "Target_Back", kForest),
+        way(kMaze, "Target_Screen_06", kRuins, {"16:maze"}),
+        way(kRuins, "Target_Back", kMaze),
+        way(kRuins, "Target_Screen_13", kRingsLock, {"18:musket", "18:honey"}, {"19:rings"}),
+        way(kRuins, "Target_Screen_13", kMummyCave, {"19:rings"}, {"33:rockfall"}),
+        way(kRingsLock, "Target_Back", kRuins),
+        way(kMummyCave, "Target_Back", kRuins, {}, {"33:rockfall"}),
+        way(kMummyCave, "Target_Screen_14", kDynamiteCave, {"33:rockfall"}),
+        way(kDynamiteCave, "Target_Back", kMummyCave),
+        way(kDynamiteCave, "Target_Screen_15", kCrystalCave, {"34:detonation"}),
+        way(kCrystalCave, "Target_Back", kDynamiteCave),
+        way(kCrystalCave, "Target_Screen_15_p1", kStoneLock),
+        way(kCrystalCave, "Target_Screen_16", kClearing, {"36:weights"}),
+        way(kClearing, "Target_Back", kCrystalCave),
+        way(kClearing, "Target_Screen_16_h1", kAltar),
+        way(kAltar, "Target_Back", kClearing),
+        way(kClearing, "Target_Screen_16_p1", kRitual),
+        way(kClearing, "Target_Screen_21", kTree, {}, {"47:planks"}),
+        way(kClearing, "Target_Screen_05", kForest, {"37:webs"}),
+        way(kTree, "Target_Back", kClearing),
+        way(kTent, "Target_Back", kCamp),
+        way(kTent, "Target_Screen_07_h1", kTentSearch),
+        way(kTentSearch, "Target_Back", kTent),
+        way(kTent, "Target_Screen_07_p1", kSafe),
+        way(kTent, "Target_Screen_08", kRiver, {"20:story"}),
+        way(kRiver, "Target_Back", kTent),
+        way(kRiver, "Target_Screen_08_p1", kLock, {"23:story"}, {"24:lock"}),
+        way(kRiver, "Target_Screen_09", kBridge, {"24:lock"}),
+        way(kLock, "Target_Back", kRiver),
+        way(kBridge, "Target_Back", kRiver),
+        way(kBridge, "Target_Screen_10", kIsland, {"25:rope"}),
+        way(kIsland, "Target_Back", kBridge),
+        way(kIsland, "Target_Screen_10_h1", kChest),
+        way(kChest, "Target_Back", kIsland),
+        way(kIsland, "Target_Screen_10_p1", kVines),
+        way(kIsland, "Target_Screen_11", kRoad, {"27:tree"}),
+        path(kRoad, RoadToIslandPath(), kIsland),
+        path(kRoad, RoadToYardPath(), kYard),
+        path(kYard, YardToRoadPath(), kRoad),
+        way(kYard, "Target_Screen_22", kHall),
+        way(kYard, "Target_Screen_12_h1", kUnderTrain),
+        way(kUnderTrain, "Target_Back", kYard),
+        path(kYard, YardToControlsPath(), kControls),
+        way(kHall, "Target_Back", kYard),
+        way(kHall, "Target_Screen_22_p1", kClock),
+        way(kClock, "Target_Back", kHall),
+        way(kVillage, "Target_Back", kSwamp),
+        way(kVillage, "Target_Screen_18", kHouse, {"40:door"}),
+        way(kHouse, "Target_Back", kVillage),
+        way(kHouse, "Target_Screen_18_h1", kAttic),
+        way(kAttic, "Target_Back", kHouse),
+        way(kHouse, "Target_Screen_19", kCellarDoor, {"41:old_man"}, {"42:open"}),
+        way(kHouse, "Target_Screen_19", kCellar, {"42:open"}),
+        way(kCellarDoor, "Target_Back", kHouse),
+    };
+}
+
+} // namespace whole_game
+
+const std::vector<WholeGameWay>& WholeGameWays() {
+    static const std::vector<WholeGameWay> ways = whole_game::Ways();
+    return ways;
+}
+
+bool WholeGameRoute(int from, int to, const std::function<bool(const std::string& row)>& done,
+                    std::vector<WholeGameStep>& walks) {
+    auto all = [&done](const std::vector<std::string>& rows) { return std::all_of(rows.begin(), rows.end(), done); };
+    // Breadth first: the way each state is first reached by.
+    std::map<int, const WholeGameWay*> reachedBy = {{from, nullptr}};
+    std::vector<int> queue = {from};
+    for (size_t k = 0; k < queue.size() && !reachedBy.count(to); ++k)
+        for (const WholeGameWay& way : WholeGameWays())
+            if (way.step.from == queue[k] && all(way.after) && (way.until.empty() || !all(way.until)) &&
+                reachedBy.emplace(way.step.to, &way).second)
+                queue.push_back(way.step.to);
+    if (!reachedBy.count(to))
+        return false;
+    walks.clear();
+    for (int at = to; at != from; at = reachedBy[at]->step.from)
+        walks.insert(walks.begin(), reachedBy[at]->step);
+    return true;
 }
 
 const std::vector<std::pair<std::string, std::string>>& WholeGameRowsNotPlayed() {

@@ -2,29 +2,35 @@
 // the difficulty and the intro, then the chapters as the story interleaves them, each leg
 // ending in a save, a quit, a restart and a load. Nothing but the player's input and the
 // clock moves the game: no item granted, no state entered, no member written.
+#include "tests/game/story/WholeGameRun.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/MissingData.h"
-#include "game/app/GameApp.h"
+#include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/GameStates.h"
+#include "game/app/GameApp.h"
 #include "game/gameplay/HiddenObjectGame.h"
 #include "game/menu/Menu.h"
 #include "game/scenes/StoryScenes.h"
 #include "tests/game/scenes/Chapter1Run.h"
 #include "tests/game/scenes/ChapterRun.h"
 #include "tests/game/scenes/HintButton.h"
+#include "tests/game/story/StoryOrder.h"
+#include "tests/game/story/StorySearch.h"
 #include "tests/game/story/StoryTable.h"
-#include "tests/game/story/WholeGameRun.h"
 #include "tests/support/GameDriver.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <map>
-#include <tinyxml.h>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
+#include <tinyxml.h>
 #include <vector>
 
 namespace whole_game_run_test {
@@ -32,8 +38,10 @@ namespace whole_game_run_test {
 using testing_support::DriverStep;
 using testing_support::GameDriver;
 using testing_support::GameProfile;
-using testing_support::WholeGameStep;
+using testing_support::LatestStoryOrder;
+using testing_support::SeededStoryOrder;
 using testing_support::WholeGameLeg;
+using testing_support::WholeGameStep;
 
 const int kClearing = 37, kRitual = 39;
 
@@ -42,10 +50,16 @@ struct StepRecord {
     std::string id, before, after;
 };
 
+// The story table's model, reloads among its steps.
+const testing_support::StorySearch& StoryModel() {
+    static const testing_support::StorySearch search(testing_support::GameStory(), true);
+    return search;
+}
+
 // A new player's game on one profile, restarted at every leg's end.
 class WholeGameRunner {
 public:
-    explicit WholeGameRunner(unsigned seed) : profile_(std::make_shared<GameProfile>()) {
+    explicit WholeGameRunner(unsigned seed) : profile_(std::make_shared<GameProfile>()), table_(StoryModel()) {
         options_.seed = seed; // nobody has played yet: the name entry opens
         game_ = std::make_unique<GameDriver>(profile_, options_);
     }
@@ -61,10 +75,14 @@ public:
             SCOPED_TRACE(step.id + ": " + step.what);
             for (const DriverStep& input : step.steps)
                 ASSERT_TRUE(testing_support::IsPlayerInput(input)) << input.Describe();
+            // Once the scene has faded in, its places as the table has them.
+            const size_t arrival = !step.steps.empty() && step.steps.front().kind == DriverStep::Kind::kWait ? 1 : 0;
+            testing_support::RunSteps(*game_, {step.steps.begin(), step.steps.begin() + long(arrival)});
+            ExpectPlacesAsTheTableHasThem("on arrival at " + step.id);
             StepRecord record{step.id, Inventory(), {}};
             const std::multiset<std::string> expected = RowsBefore(step);
             const int failuresBefore = Failures();
-            testing_support::RunSteps(*game_, step.steps);
+            testing_support::RunSteps(*game_, {step.steps.begin() + long(arrival), step.steps.end()});
             if (Failures() == failuresBefore && game_->State() != step.to)
                 ADD_FAILURE() << "ends in state " << game_->State() << ", not " << step.to;
             if (Failures() != failuresBefore) {
@@ -73,6 +91,7 @@ public:
             }
             record.after = Inventory();
             RowsAfter(step, expected);
+            ExpectPlacesAsTheTableHasThem("after " + step.id);
             records_.push_back(record);
             entered_.insert(game_->State());
             if (step.id == "39:ritual")
@@ -127,6 +146,7 @@ private:
         if (state >= kFirstStoryState)
             element = std::string("Screen_") + StoryScene(state).number + "_State";
         std::vector<TiXmlElement*> open = {game_->App().FindSaveSection(element.c_str())};
+        bool written = false;
         while (!open.empty()) {
             TiXmlElement* at = open.back();
             open.pop_back();
@@ -134,13 +154,16 @@ private:
                 continue;
             if (const char* value = at->Attribute(name.c_str()))
                 return std::atoi(value);
+            written = written || at->FirstAttribute();
             std::vector<TiXmlElement*> children;
             for (TiXmlElement* child = at->FirstChildElement(); child; child = child->NextSiblingElement())
                 children.push_back(child);
             open.insert(open.end(), children.rbegin(), children.rend());
         }
-        ADD_FAILURE() << "no member " << name << " in " << element;
-        return -1;
+        // A scene not yet visited has written nothing: its members are as a new game has them.
+        if (written)
+            ADD_FAILURE() << "no member " << name << " in " << element;
+        return written ? -1 : 0;
     }
 
     // The story table's rows of the step, played on the inventory before it: each finds
@@ -161,6 +184,8 @@ private:
                 continue;
             }
             rowsPlayed_.insert(id);
+            if (!table_.Take(id))
+                ADD_FAILURE() << "the story table does not allow " << id << " here";
             for (const testing_support::StoryMember& member : row->needsMembers)
                 if (!NotSaved(member.name) && !setHere.count(std::to_string(member.state) + member.name)) {
                     EXPECT_GE(Member(member.state, member.name), member.value) << id << " needs " << member.name;
@@ -216,7 +241,8 @@ private:
     }
 
     // Before the ritual is won some scene answers open work; afterwards none but the ritual
-    // does, and the ritual does until the ending. No query asks a scene twice.
+    // does once no other row of the table is left, and the ritual does until the ending. No
+    // query asks a scene twice.
     void ExpectHintGraph() {
         GameApp& app = game_->App();
         const int ritualId = StoryScene(kRitual).sceneId;
@@ -227,7 +253,7 @@ private:
                 visited.push_back(ritualId);
             const bool answers = app.GetScene(state)->HasOpenTask(visited);
             EXPECT_EQ(std::set<int>(visited.begin(), visited.end()).size(), visited.size()) << "asked from " << state;
-            if (ritualWon_ && state != kRitual) {
+            if (ritualWon_ && state != kRitual && OnlyTheEndLeft()) {
                 EXPECT_FALSE(answers) << "open work in state " << state;
             }
             open = open || answers;
@@ -240,15 +266,26 @@ private:
         }
     }
 
+    bool OnlyTheEndLeft() const {
+        for (const testing_support::StoryStep& row : testing_support::GameStory().steps)
+            if (row.id != testing_support::GameStory().end && !table_.Done(row.id))
+                return false;
+        return true;
+    }
+
     // The hint button pressed in the scene points only at what the scene has registered and
     // shows (its targets, items lying there, its findable pieces, the carried items). Not in a puzzle, where
-    // the same button skips it, nor at difficulty 3, where it only answers.
+    // the same button skips it, nor at difficulty 3, where it only answers, nor while a story
+    // plays with the inventory's panel hidden.
     void ExpectHintOnAShownTarget() {
         GameApp& app = game_->App();
-        if (app.mHintManager.m_bSkipMode || app.mMenu->m_Difficulty.m_iDifficulty == 3)
+        if (app.mHintManager.m_bSkipMode || app.mMenu->m_Difficulty.m_iDifficulty == 3 ||
+            app.mInventory.IsPanelHidden())
             return;
         THiddenObjectGame* scene = app.GetScene(game_->State());
         const testing_support::HintSeen seen = testing_support::PressHintButton(*game_);
+        if (app.mInventory.IsPanelHidden())
+            return; // a story began while the rings flew (the clearing's ending takes its targets)
         auto shown = [this](const std::string& widget) { return game_->Property(widget, "Visible") == "1"; };
         for (int ring = 1; ring <= 2; ++ring) {
             if (!seen.shown[ring - 1])
@@ -327,10 +364,54 @@ private:
                       << element;
     }
 
+    // The table's members a save keeps, as the game holds them now.
+    std::map<std::string, int> SavedMembers() {
+        std::map<std::string, int> members;
+        game_->Save();
+        for (const testing_support::StoryCursor::Member& member : table_.Members())
+            if (member.saved && !NotSaved(member.name))
+                members[std::to_string(member.state) + ":" + member.name] = Member(member.state, member.name);
+        return members;
+    }
+
+    // A target of the current scene that a press reaches: registered, shown with every widget
+    // it lies in, not set to let presses through.
+    bool Pressable(const std::string& name) {
+        THiddenObjectGame* scene = game_->App().GetScene(game_->State());
+        hxWidget* widget = game_->FindWidget(name);
+        if (!scene || !widget || game_->Property(name, "IgnoreMouseClicks") == "1" ||
+            std::none_of(scene->targetObjects.begin(), scene->targetObjects.end(),
+                         [&name](const TTargetObject& target) { return target.widgetName == name; }))
+            return false;
+        for (Zestra::WidgetContainer* at = widget->GetFrameworkWidget(); at && at != at->manager; at = at->parent)
+            if (const auto* shown = dynamic_cast<Zestra::Widget*>(at); shown && !shown->visible)
+                return false;
+        return true;
+    }
+
+    // The current scene's places the table names: those it has closed for good take no
+    // press, those a step it allows now passes through do.
+    void ExpectPlacesAsTheTableHasThem(const std::string& when) {
+        for (const testing_support::StoryCursor::Place& place : table_.Places()) {
+            if (place.state != game_->State())
+                continue;
+            if (place.closed && place.closedBy == testing_support::StoryGateKind::kWayLeadsElsewhere)
+                continue; // the target stays; the ways' map says where it leads
+            if (place.closed) {
+                EXPECT_FALSE(Pressable(place.name))
+                    << place.name << " of state " << place.state << " is closed for good, yet pressable " << when;
+            } else if (place.needed) {
+                EXPECT_TRUE(Pressable(place.name))
+                    << place.name << " of state " << place.state << " is needed, yet not pressable " << when;
+            }
+        }
+    }
+
     void SaveQuitLoad() {
         const int state = game_->State();
         if (state == STATE_MAIN_MENU) // the game's end: back in the menu, nothing to save
             return;
+        const std::map<std::string, int> before = SavedMembers();
         ASSERT_TRUE(game_->Save());
         documents_.push_back(game_->SaveDocumentText());
         const std::string inventory = Inventory();
@@ -341,6 +422,20 @@ private:
         ASSERT_EQ(game_->State(), state);
         EXPECT_EQ(Inventory(), inventory);
         game_->AdvanceMs(600); // the fade-in
+        // The members the table keeps through a save hold the values they had, which are
+        // the table's.
+        table_.Reload();
+        const std::map<std::string, int> after = SavedMembers();
+        for (const testing_support::StoryCursor::Member& member : table_.Members()) {
+            const std::string key = std::to_string(member.state) + ":" + member.name;
+            if (!after.count(key))
+                continue;
+            EXPECT_EQ(after.at(key), before.at(key)) << key << " after the load";
+            if (member.value != 0) { // else no step taken has set it yet
+                EXPECT_EQ(after.at(key), member.value) << key << " after the load, as the table has it";
+            }
+        }
+        ExpectPlacesAsTheTableHasThem("after the load");
     }
 
     std::shared_ptr<GameProfile> profile_;
@@ -352,6 +447,7 @@ private:
     std::set<std::string> rowsPlayed_;
     std::map<std::string, int> charges_; // uses left of the items of several uses
     bool ritualWon_ = false;
+    testing_support::StoryCursor table_; // where the story table stands
 };
 
 class WholeGameRun : public ::testing::Test {
@@ -423,5 +519,108 @@ TEST_F(WholeGameRun, ANewPlayerPlaysTheWholeGame) { PlayTheWholeGame(1); }
 class WholeGameRunProfessional : public WholeGameRun {};
 
 TEST_F(WholeGameRunProfessional, ANewPlayerPlaysTheWholeGameWithoutHelp) { PlayTheWholeGame(3); }
+
+// The seed of the drawn order and of the moves the loads follow: VESPERIN_STORY_SEED when
+// given, else drawn anew.
+unsigned OrderSeed() {
+    if (const char* given = std::getenv("VESPERIN_STORY_SEED"))
+        return unsigned(std::strtoul(given, nullptr, 10));
+    return std::random_device()();
+}
+
+// The whole game with its moves in another order the table allows, the walks between them
+// found on the scenes' map; five legs, each with a save, a quit and a load after a move
+// drawn from the seed (one that ends where the game saves itself).
+struct OrderedGame {
+    std::vector<WholeGameLeg> legs;
+    std::string order;
+};
+
+OrderedGame OrderedLegs(bool latest, unsigned seed) {
+    using testing_support::StoryMove;
+    const std::vector<WholeGameStep> moves = testing_support::WholeGameMoves(1);
+    const WholeGameStep &start = moves.front(), &menu = moves.back();
+    const std::vector<WholeGameStep> played(moves.begin() + 1, moves.end() - 1);
+    std::vector<StoryMove> storyMoves;
+    for (const WholeGameStep& move : played)
+        storyMoves.push_back({move.id, move.rows});
+    const testing_support::StoryTable& table = testing_support::GameStory();
+    const std::vector<size_t> order = latest ? LatestStoryOrder(table, StoryModel(), storyMoves)
+                                             : SeededStoryOrder(table, StoryModel(), storyMoves, seed);
+    std::mt19937 draw(seed);
+    const size_t kLegs = 5;
+    std::vector<size_t> reloadsAfter;
+    for (size_t leg = 0; leg < kLegs; ++leg) {
+        const size_t begin = order.size() * leg / kLegs, end = order.size() * (leg + 1) / kLegs;
+        size_t at = begin + draw() % (end - begin);
+        while (at < end && !IsAutoSaveState(played[order[at]].to))
+            ++at;
+        if (at < end)
+            reloadsAfter.push_back(at);
+    }
+    OrderedGame game;
+    std::vector<std::string> ids;
+    for (size_t k = 0; k < order.size(); ++k) {
+        ids.push_back(played[order[k]].id);
+        if (std::count(reloadsAfter.begin(), reloadsAfter.end(), k))
+            ids.push_back("reload");
+    }
+    game.order = testing_support::DescribeOrder(ids);
+    const std::vector<std::string> rows = testing_support::StoryRowsOf(storyMoves, order, reloadsAfter);
+    EXPECT_EQ(StoryModel().Playable(rows), rows.size()) << "the table does not allow the order";
+
+    std::set<std::string> done;
+    auto isDone = [&done](const std::string& row) { return done.count(row) > 0; };
+    WholeGameLeg leg{"leg 1", {start}};
+    int at = start.to;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const WholeGameStep& move = played[order[k]];
+        std::vector<WholeGameStep> walks;
+        if (!testing_support::WholeGameRoute(at, move.from, isDone, walks))
+            ADD_FAILURE() << "no way from state " << at << " to state " << move.from << " for " << move.id;
+        leg.steps.insert(leg.steps.end(), walks.begin(), walks.end());
+        leg.steps.push_back(move);
+        done.insert(move.rows.begin(), move.rows.end());
+        at = move.to;
+        if (std::count(reloadsAfter.begin(), reloadsAfter.end(), k)) {
+            game.legs.push_back(leg);
+            leg = {"leg " + std::to_string(game.legs.size() + 1), {}};
+        }
+    }
+    leg.steps.push_back(menu);
+    game.legs.push_back(leg);
+    return game;
+}
+
+// The moves in another order, each leg's end a save, a quit and a load: every move where it
+// stands plays as it does in the story's order, the table's places and members hold, and the
+// game ends in the main menu.
+void PlayInOrder(bool latest) {
+    const unsigned seed = OrderSeed();
+    const OrderedGame game = OrderedLegs(latest, seed);
+    const std::string described = std::string(latest ? "the latest order" : "an order drawn") + ", seed " +
+                                  std::to_string(seed) + " (VESPERIN_STORY_SEED): " + game.order;
+    std::printf("%s\n", described.c_str());
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    [&] {
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        WholeGameRunner runner(7);
+        for (const WholeGameLeg& leg : game.legs) {
+            runner.Play(leg);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        }
+        EXPECT_EQ(runner.Game().State(), STATE_MAIN_MENU);
+        EXPECT_EQ(runner.Entered().count(STATE_GAMEEND), 1u) << "the game's end never shown";
+    }();
+    if (::testing::Test::HasFailure())
+        ADD_FAILURE() << "failed in " << described;
+}
+
+class WholeGameOrders : public WholeGameRun {};
+
+// Every move just before the first that needs it, those nothing needs last.
+TEST_F(WholeGameOrders, TheLatestOrder) { PlayInOrder(true); }
+
+TEST_F(WholeGameOrders, AnOrderDrawnFromASeed) { PlayInOrder(false); }
 
 } // namespace whole_game_run_test
