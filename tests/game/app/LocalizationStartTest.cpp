@@ -1,6 +1,7 @@
 #include "engine/loc/hxLocalization.h"
 #include "framework/files/GroupFileSystem.h"
 #include "game/app/LocalizationGroups.h"
+#include "game/app/WorkbookReadAhead.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -75,5 +76,46 @@ TEST(LocalizationStart, EachStartBeginsFromAnEmptyTableAndFollowsTheWorkbook) {
         EXPECT_STREQ(loc.GetMessage(".\\Screen_01.cpp", "Look at the tree"), german);
         loc.SetLanguage(0);
     }
+    Zestra::ReleaseGroupFileSystem();
+}
+
+// The workbook read and parsed on a thread while the file table is made counts only for
+// the very bytes the table's "loc.xml" holds, and only once; a start whose table finds
+// another file (an archive's newer one, say) reads that one.
+TEST(LocalizationStart, TheWorkbookReadAheadCountsOnlyForTheTablesBytes) {
+    testing_support::TempDir ahead, table;
+    auto write = [](testing_support::TempDir& dir, const char* german) {
+        hxLocalization translator;
+        translator.m_iWorkbookFormat = kGameWorkbookFormat;
+        hxLocRow row(hxLocalization::kColumns);
+        row[0] = "Read the note";
+        row[3] = german;
+        row[hxLocalization::kGroupColumn] = "screen_01_msg";
+        translator.InsertRow(row);
+        ASSERT_TRUE(translator.SaveWorkbook(dir.Path() + "loc.xml"));
+    };
+    write(ahead, "Lies den Zettel (voraus gelesen)");
+    write(table, "Lies den Zettel (aus der Tabelle)");
+    {
+        WorkbookReadAhead readAhead(ahead.Path(), kGameWorkbookFormat);
+        std::vector<hxLocRow> rows;
+        EXPECT_FALSE(readAhead.Take(table.Read("loc.xml"), rows));
+        EXPECT_TRUE(rows.empty());
+    }
+    {
+        WorkbookReadAhead readAhead(ahead.Path(), kGameWorkbookFormat);
+        std::vector<hxLocRow> rows;
+        ASSERT_TRUE(readAhead.Take(ahead.Read("loc.xml"), rows));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0][3], "Lies den Zettel (voraus gelesen)");
+        EXPECT_FALSE(readAhead.Take(ahead.Read("loc.xml"), rows));
+    }
+    Zestra::InitGroupFileSystem(table.Path());
+    WorkbookReadAhead readAhead(ahead.Path(), kGameWorkbookFormat);
+    hxLocalization loc;
+    StartLocalization(loc, false, &readAhead);
+    loc.SetLanguage(2);
+    EXPECT_STREQ(loc.GetMessage(".\\Screen_01.cpp", "Read the note"), "Lies den Zettel (aus der Tabelle)");
+    loc.SetLanguage(0);
     Zestra::ReleaseGroupFileSystem();
 }
