@@ -6,18 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+namespace {
+
+// A workbook "loc.xml" in the folder with one text of the first location and its German.
+void WriteWorkbook(const std::string& folder, const char* english, const char* german) {
+    hxLocalization translator;
+    translator.m_iWorkbookFormat = kGameWorkbookFormat;
+    hxLocRow row(hxLocalization::kColumns);
+    row[0] = english;
+    row[3] = german;
+    row[hxLocalization::kGroupColumn] = "screen_01_msg";
+    translator.InsertRow(row);
+    ASSERT_TRUE(translator.SaveWorkbook(folder + "loc.xml"));
+}
+
+} // namespace
+
 TEST(LocalizationStart, GroupsInTheirOrderThenTheWorkbookOfTheDataFolder) {
     testing_support::TempDir dir;
-    {
-        hxLocalization translator;
-        translator.m_iWorkbookFormat = 2;
-        hxLocRow row(hxLocalization::kColumns);
-        row[0] = "Look at the tree";
-        row[3] = "Sieh den Baum an";
-        row[hxLocalization::kGroupColumn] = "screen_01_msg";
-        translator.InsertRow(row);
-        ASSERT_TRUE(translator.SaveWorkbook(dir.Path() + "loc.xml"));
-    }
+    WriteWorkbook(dir.Path(), "Look at the tree", "Sieh den Baum an");
     Zestra::InitGroupFileSystem(dir.Path());
     // One table started as the game, the editor, then the game again (a test program
     // starts many): the editor's originals do not outlast its start.
@@ -53,16 +62,7 @@ TEST(LocalizationStart, GroupsInTheirOrderThenTheWorkbookOfTheDataFolder) {
 // one grown by every start, and read a workbook anew once its bytes changed.
 TEST(LocalizationStart, EachStartBeginsFromAnEmptyTableAndFollowsTheWorkbook) {
     testing_support::TempDir dir;
-    auto write = [&dir](const char* german) {
-        hxLocalization translator;
-        translator.m_iWorkbookFormat = 2;
-        hxLocRow row(hxLocalization::kColumns);
-        row[0] = "Look at the tree";
-        row[3] = german;
-        row[hxLocalization::kGroupColumn] = "screen_01_msg";
-        translator.InsertRow(row);
-        ASSERT_TRUE(translator.SaveWorkbook(dir.Path() + "loc.xml"));
-    };
+    auto write = [&dir](const char* german) { WriteWorkbook(dir.Path(), "Look at the tree", german); };
     write("Sieh den Baum an");
     Zestra::InitGroupFileSystem(dir.Path());
     hxLocalization loc;
@@ -84,18 +84,8 @@ TEST(LocalizationStart, EachStartBeginsFromAnEmptyTableAndFollowsTheWorkbook) {
 // another file (an archive's newer one, say) reads that one.
 TEST(LocalizationStart, TheWorkbookReadAheadCountsOnlyForTheTablesBytes) {
     testing_support::TempDir ahead, table;
-    auto write = [](testing_support::TempDir& dir, const char* german) {
-        hxLocalization translator;
-        translator.m_iWorkbookFormat = kGameWorkbookFormat;
-        hxLocRow row(hxLocalization::kColumns);
-        row[0] = "Read the note";
-        row[3] = german;
-        row[hxLocalization::kGroupColumn] = "screen_01_msg";
-        translator.InsertRow(row);
-        ASSERT_TRUE(translator.SaveWorkbook(dir.Path() + "loc.xml"));
-    };
-    write(ahead, "Lies den Zettel (voraus gelesen)");
-    write(table, "Lies den Zettel (aus der Tabelle)");
+    WriteWorkbook(ahead.Path(), "Read the note", "Lies den Zettel (voraus gelesen)");
+    WriteWorkbook(table.Path(), "Read the note", "Lies den Zettel (aus der Tabelle)");
     {
         WorkbookReadAhead readAhead(ahead.Path(), kGameWorkbookFormat);
         std::vector<hxLocRow> rows;
