@@ -3,13 +3,18 @@
 // - a still screen: the processor time the loop spends per second of the game's clock on
 //   the main menu, in the first location and on the arrow board at rest, against the goal
 //   of under 5 % of a core (10 % for the arrow board);
-// - the first chapter's scene changes, played through its exits: from the press on an
-//   exit to the next scene's fade-in over, the processor time of that stretch (the fades'
-//   own timed length costs only its updates), median and worst against the goal of 100 ms.
+// - the scene changes of the first chapter's run and of the whole game as a new player
+//   plays it, played through their exits: from the press on an exit to the next scene's
+//   fade-in over, the processor time of that stretch (the fades' own timed length costs
+//   only its updates), median and worst against the goal of 100 ms, first visits and
+//   revisits apart, with the pictures a revisit had to decode again.
 //   A scene that leaves by itself after a press on something else (a found piece flying
 //   into the inventory, a dialog closing) changes from the update in which it begins to
 //   leave; the play before it is printed beside the change, and the worst press to input.
-// Times are the process's user + system time, which a busy machine does not inflate.
+// Times are user + system time, which a busy machine does not inflate: the main thread's,
+// whose work stands between the press and the next input, and beside it the other
+// threads' (the next scene's pictures decoded during the fade-out), which must fit in the
+// fade-out's 550 ms.
 //
 // With VESPERIN_FRAME_HASHES=file, every frame presented during the changes is hashed into
 // one line a change: runs of two builds that must show the same thing compare line by line.
@@ -18,9 +23,12 @@
 // VESPERIN_PERF_CTL=ctl and VESPERIN_PERF_ACK=ack set; sampling runs only inside the changes.
 #include "engine/anim/AnimationContainer.h"
 #include "engine/anim/hxAnimationRegistry.h"
+#include "engine/cache/hxResourceCache.h"
+#include "game/GameStates.h"
 #include "game/app/GameApp.h"
 #include "tests/game/TesterSetting.h"
 #include "tests/game/scenes/Chapter1Run.h"
+#include "tests/game/story/WholeGameRun.h"
 #include "tests/support/GameDriver.h"
 
 #include <benchmark/benchmark.h>
@@ -28,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <sys/resource.h>
 #include <vector>
 
@@ -38,13 +47,20 @@ using testing_support::Chapter1RunLegs;
 using testing_support::DriverStep;
 using testing_support::GameDriver;
 using testing_support::GameProfile;
+using testing_support::WholeGameLeg;
+using testing_support::WholeGameLegs;
+using testing_support::WholeGameStep;
 
-double CpuMs() {
+double UsageMs(int who) {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
+
+// The calling (main) thread's time, and the whole process's.
+double CpuMs() { return UsageMs(RUSAGE_THREAD); }
+double ProcessCpuMs() { return UsageMs(RUSAGE_SELF); }
 
 // perf's control fifos, when the environment names them.
 class PerfControl {
@@ -115,9 +131,9 @@ std::unique_ptr<GameDriver> ChapterGame() {
 // Per cent of a core over three seconds of the game's clock on the screen as it stands.
 double StillShare(GameDriver& game) {
     game.AdvanceMs(1000); // what was moving settles
-    const double before = CpuMs();
+    const double before = ProcessCpuMs();
     game.AdvanceMs(3000);
-    return (CpuMs() - before) / 3000 * 100;
+    return (ProcessCpuMs() - before) / 3000 * 100;
 }
 
 void BM_StillScreens(benchmark::State& state) {
@@ -155,6 +171,9 @@ struct Change {
     double ownPlay;    // a scene leaving by itself: its play from the press to its leaving
     int playUpdates;   // the updates of that play
     double pressToEnd; // the press to the fade-in's end
+    double otherThreads; // the other threads' work from the press to the fade-in's end
+    bool firstVisit = false;
+    int decoded = 0; // pictures the image cache decoded on request
 };
 
 // The frames shown during each change, hashed (FNV-1a), when the environment names a file.
@@ -194,10 +213,10 @@ FrameHashes& Hashes() {
 
 // The press, then update by update to the next scene and through its fade-in.
 Change PlayExit(GameDriver& game, const DriverStep& press, int to) {
-    Change change{game.State(), to, press.widget, 0, 0, 0, 0, 0};
+    Change change{game.State(), to, press.widget, 0, 0, 0, 0, 0, 0, false, 0};
     double hashing = 0, hashedBeforeLeaving = 0; // not the game's work
     Perf().Send("enable");
-    const double pressed = CpuMs();
+    const double pressed = CpuMs(), processPressed = ProcessCpuMs();
     double start = pressed;
     testing_support::RunSteps(game, {press});
     bool leaving = IsExitWidget(press.widget) || Leaving(game, change.from);
@@ -221,6 +240,7 @@ Change PlayExit(GameDriver& game, const DriverStep& press, int to) {
     const double end = CpuMs();
     change.work = end - start - (hashing - hashedBeforeLeaving);
     change.pressToEnd = end - pressed - hashing;
+    change.otherThreads = ProcessCpuMs() - processPressed - (end - pressed);
     Perf().Send("disable");
     Hashes().EndChange(change.from, change.to);
     return change;
@@ -231,65 +251,154 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-void BM_SceneChanges(benchmark::State& state) {
-    std::vector<Change> changes;
-    for (auto _ : state) {
-        changes.clear();
-        std::unique_ptr<GameDriver> game = ChapterGame();
-        for (const Chapter1Leg& leg : Chapter1RunLegs()) {
-            const std::vector<DriverStep>& steps = leg.steps;
-            for (size_t i = 0; i < steps.size(); ++i) {
-                if (IsExit(steps, i, game->State())) {
-                    changes.push_back(PlayExit(*game, steps[i], int(steps[i + 1].value)));
-                    ++i;
-                } else {
-                    testing_support::RunSteps(*game, {steps[i]});
-                }
-            }
-            // Between legs the chapter's run saves, starts the game again and loads.
-            if (!game->RunUntilState(leg.to) || !game->Save()) {
-                state.SkipWithError(("the run stopped in: " + leg.what).c_str());
-                return;
-            }
-            game->Restart();
-            game->Reload();
-            game->AdvanceMs(600);
+// The steps, each press on an exit (or a scene leaving by itself after a press) timed as
+// a change; a change's target not entered before is its first visit.
+void PlaySteps(GameDriver& game, const std::vector<DriverStep>& steps, std::set<int>& entered,
+               std::vector<Change>& changes) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (IsExit(steps, i, game.State())) {
+            const int to = int(steps[i + 1].value);
+            const int decodedBefore = g_pHxResourceCache ? g_pHxResourceCache->DecodedOnRequest() : 0;
+            changes.push_back(PlayExit(game, steps[i], to));
+            changes.back().firstVisit = entered.insert(to).second;
+            changes.back().decoded = (g_pHxResourceCache ? g_pHxResourceCache->DecodedOnRequest() : 0) - decodedBefore;
+            ++i;
+        } else {
+            testing_support::RunSteps(game, {steps[i]});
         }
+        entered.insert(game.State());
     }
-    if (changes.empty()) {
-        state.SkipWithError("no scene change played");
-        return;
-    }
-    std::vector<double> work, setUp;
+}
+
+// Between legs a run saves, starts the game again and loads.
+bool SaveRestartLoad(GameDriver& game) {
+    if (game.State() == STATE_MAIN_MENU) // the game's end: nothing to save
+        return true;
+    if (!game.Save())
+        return false;
+    game.Restart();
+    game.Reload();
+    game.AdvanceMs(600);
+    return true;
+}
+
+double Worst(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// One line per change, then the figures beside their goals.
+void Report(benchmark::State& state, const std::vector<Change>& changes, int cacheMegabytes, int cacheLimit) {
+    std::vector<double> work, firstVisits, revisits, setUp, other;
     double worstPress = 0;
+    int revisitDecodes = 0;
     for (const Change& change : changes) {
         work.push_back(change.work);
+        (change.firstVisit ? firstVisits : revisits).push_back(change.work);
+        if (!change.firstVisit)
+            revisitDecodes += change.decoded;
         setUp.push_back(change.setUp);
+        other.push_back(change.otherThreads);
         worstPress = std::max(worstPress, change.pressToEnd);
-        std::printf("  %d -> %d: %.1f ms, its set-up %.1f ms", change.from, change.to, change.work, change.setUp);
+        std::printf("  %d -> %d%s: %.1f ms, its set-up %.1f ms, other threads %.1f ms, %d pictures decoded on request",
+                    change.from, change.to, change.firstVisit ? " (first visit)" : "", change.work, change.setUp,
+                    change.otherThreads, change.decoded);
         if (change.playUpdates > 0)
             std::printf(" (after a press on %s and %d updates of the scene's own play, %.1f ms)",
                         change.pressed.c_str(), change.playUpdates, change.ownPlay);
         std::printf("\n");
     }
-    const double worst = *std::max_element(work.begin(), work.end());
-    const double worstSetUp = *std::max_element(setUp.begin(), setUp.end());
     state.counters["changes"] = double(changes.size());
     state.counters["median_ms"] = Median(work);
-    state.counters["worst_ms"] = worst;
+    state.counters["worst_ms"] = Worst(work);
+    state.counters["first_visit_worst_ms"] = Worst(firstVisits);
     state.counters["worst_press_ms"] = worstPress;
     state.counters["setup_median_ms"] = Median(setUp);
-    state.counters["setup_worst_ms"] = worstSetUp;
+    state.counters["setup_worst_ms"] = Worst(setUp);
+    state.counters["other_worst_ms"] = Worst(other);
     std::printf("%zu scene changes, the press on the exit (or the scene beginning to leave by itself) to the next "
-                "scene taking input: median %.1f ms, worst %.1f ms of work, the fades' updates included (goal: under "
-                "100 ms)\n",
-                changes.size(), Median(work), worst);
+                "scene taking input: median %.1f ms, worst %.1f ms of the main thread's work, the fades' updates "
+                "included (goal: under 100 ms)\n",
+                changes.size(), Median(work), Worst(work));
+    std::printf("first visits (%zu): median %.1f ms, worst %.1f ms (goal: under 100 ms); revisits (%zu): median %.1f "
+                "ms, worst %.1f ms, %d pictures decoded on request in them (goal: none while the pictures fit the "
+                "image cache; it held at most %d MB of its %d)\n",
+                firstVisits.size(), firstVisits.empty() ? 0.0 : Median(firstVisits), Worst(firstVisits),
+                revisits.size(), revisits.empty() ? 0.0 : Median(revisits), Worst(revisits), revisitDecodes,
+                cacheMegabytes, cacheLimit);
+    std::printf("beside it, the other threads' work (the next scene's pictures decoded during the fade-out): median "
+                "%.1f ms, worst %.1f ms (goal: within the fade-out's 550 ms)\n",
+                Median(other), Worst(other));
     std::printf("the press to the next scene taking input, a scene's own play before it leaves included: worst "
                 "%.1f ms\n",
                 worstPress);
-    std::printf("the next scene's set-up alone: median %.1f ms, worst %.1f ms\n", Median(setUp), worstSetUp);
+    std::printf("the next scene's set-up alone: median %.1f ms, worst %.1f ms\n", Median(setUp), Worst(setUp));
+}
+
+// The changes of a run, with the most the image cache held.
+struct ChangeRun {
+    std::vector<Change> changes;
+    std::set<int> entered;
+    int cacheMegabytes = 0, cacheLimit = 0;
+
+    void Play(GameDriver& game, const std::vector<DriverStep>& steps) {
+        PlaySteps(game, steps, entered, changes);
+        cacheMegabytes = std::max(cacheMegabytes, g_pHxResourceCache->EstimateMegabytes());
+        cacheLimit = g_pHxResourceCache->LimitMegabytes();
+    }
+    void Finish(benchmark::State& state) const {
+        if (changes.empty())
+            state.SkipWithError("no scene change played");
+        else
+            Report(state, changes, cacheMegabytes, cacheLimit);
+    }
+};
+
+void BM_SceneChanges(benchmark::State& state) {
+    ChangeRun run;
+    for (auto _ : state) {
+        run = ChangeRun();
+        std::unique_ptr<GameDriver> game = ChapterGame();
+        for (const Chapter1Leg& leg : Chapter1RunLegs()) {
+            run.Play(*game, leg.steps);
+            if (!game->RunUntilState(leg.to) || !SaveRestartLoad(*game)) {
+                state.SkipWithError(("the run stopped in: " + leg.what).c_str());
+                return;
+            }
+        }
+    }
+    run.Finish(state);
 }
 BENCHMARK(BM_SceneChanges)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The whole game as a new player plays it (the whole-game test's legs), through all three
+// chapters in one sitting: saved at each leg's end, never started again, so that late
+// revisits meet what the image cache kept of the chapters before.
+void BM_WholeGameSceneChanges(benchmark::State& state) {
+    ChangeRun run;
+    for (auto _ : state) {
+        run = ChangeRun();
+        GameDriver::Options options;
+        options.seed = 7; // nobody has played yet: the name entry opens
+        options.paintEveryFrame = true;
+        options.keepReadData = false;
+        auto game = std::make_unique<GameDriver>(std::make_shared<GameProfile>(), options);
+        for (const WholeGameLeg& leg : WholeGameLegs(1)) {
+            for (const WholeGameStep& step : leg.steps) {
+                run.Play(*game, step.steps);
+                if (game->State() != step.to) {
+                    state.SkipWithError(("the run stopped in: " + step.id).c_str());
+                    return;
+                }
+            }
+            if (game->State() != STATE_MAIN_MENU && !game->Save()) {
+                state.SkipWithError(("the run did not save after: " + leg.what).c_str());
+                return;
+            }
+        }
+    }
+    run.Finish(state);
+}
+BENCHMARK(BM_WholeGameSceneChanges)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

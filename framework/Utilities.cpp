@@ -4,6 +4,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
+#include "platform/Process.h"
 #include "platform/TextEncoding.h"
 #include "platform/Thread.h"
 
@@ -84,11 +85,14 @@ std::atomic<uint32_t> gProgramStart{0};
 
 } // namespace
 
-void NoteProgramStart() { gProgramStart = platform::timeGetTime(); }
+// The start counts from the process's own start, before the libraries were loaded.
+void NoteProgramStart() { gProgramStart = platform::timeGetTime() - platform::ProcessAgeMs(); }
 
 void DebugStartStep(const char* step) {
+    // On a busy machine much of the time is the wait for a processor: said beside it.
     if (platform::VerboseOutput())
-        DebugDetailPrintf("Start: %s after %u ms\n", step, unsigned(platform::timeGetTime() - gProgramStart.load()));
+        DebugDetailPrintf("Start: %s after %u ms (%u ms of it waiting for a processor)\n", step,
+                          unsigned(platform::timeGetTime() - gProgramStart.load()), unsigned(platform::ProcessorWaitMs()));
 }
 
 std::string CommaSeparate(int value) {

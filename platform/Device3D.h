@@ -170,8 +170,16 @@ struct Renderer3DIdentity {
     std::string driverFile;
     uint64_t videoMemory = 0;
     bool videoMemoryKnown = false;
+    bool hardware = false; // OpenGL drawing in hardware
 };
 bool IdentifyPreferredRenderer3D(Renderer3DIdentity& out);
+
+// What decides IdentifyPreferredRenderer3D's answer, told without a GL context: SDL's
+// video and render drivers, the displays, the environment that picks a GL driver, the
+// system's library cache (rewritten whenever libraries, a GL driver among them, are
+// installed) and the graphics devices. A text of its own; the same text later means the
+// same answer.
+std::string QuickRenderer3DKey();
 
 // Draws with an SDL renderer into a target texture of the given size.
 std::unique_ptr<Device3D> CreateSdlDevice3D(int width, int height, std::string* error,

@@ -266,6 +266,8 @@ std::vector<FolderEntry> ListFolder(const std::string& path) {
     DIR* dir = ::opendir(native.c_str());
     if (!dir)
         return entries;
+    // Each entry is looked at relative to the folder, and once unless it is a link.
+    const int folder = ::dirfd(dir);
     while (dirent* ent = ::readdir(dir)) {
         std::string name = ent->d_name;
         if (name == "." || name == "..")
@@ -273,10 +275,14 @@ std::vector<FolderEntry> ListFolder(const std::string& path) {
         FolderEntry entry;
         entry.nativeName = name;
         entry.name = FromNativeName(name);
-        std::string full = native + "/" + name;
         struct stat st;
-        entry.isLink = ::lstat(full.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-        if (::stat(full.c_str(), &st) == 0) {
+        bool known = false; // st holds the entry's own details
+        if (ent->d_type == DT_UNKNOWN || ent->d_type == DT_LNK) {
+            known = ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+            entry.isLink = known && S_ISLNK(st.st_mode);
+            known = known && !entry.isLink; // a link's details are its target's
+        }
+        if (known || ::fstatat(folder, name.c_str(), &st, 0) == 0) {
             entry.isFolder = S_ISDIR(st.st_mode);
             entry.size = st.st_size;
             entry.modified = st.st_mtime;

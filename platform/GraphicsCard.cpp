@@ -1,6 +1,7 @@
 #include "platform/GraphicsCard.h"
 
 #include "platform/Files.h"
+#include "platform/SdlGl.h"
 #include "platform/WindowService.h"
 
 #include <ctime>
@@ -25,10 +26,22 @@ public:
             identity_.driver = renderer.driverFile;
             videoMemoryKnown_ = renderer.videoMemoryKnown;
             videoMemory_ = renderer.videoMemory;
+            hardware_ = renderer.hardware;
             identified_ = true;
         }
         out = identity_;
         return true;
+    }
+    std::string QuickKey() override { return QuickRenderer3DKey(); }
+    CardMemo Memo() override { return CardMemo{identity_, videoMemoryKnown_, videoMemory_, hardware_}; }
+    void Recall(const CardMemo& memo) override {
+        identity_ = memo.identity;
+        videoMemoryKnown_ = memo.videoMemoryKnown;
+        videoMemory_ = memo.videoMemory;
+        hardware_ = memo.hardware3D;
+        identified_ = true;
+        // Every renderer's choice takes the answer instead of asking OpenGL itself.
+        NoteHardwareGl(hardware_);
     }
     bool AvailableVideoMemory(uint64_t& bytes) override {
         CardIdentity identity;
@@ -63,6 +76,7 @@ private:
     bool identified_ = false;
     uint64_t videoMemory_ = 0;
     bool videoMemoryKnown_ = false;
+    bool hardware_ = false;
 };
 
 } // namespace
@@ -83,6 +97,15 @@ std::array<uint8_t, 16> HashIdentifier(const std::string& text) {
     for (int i = 0; i < 16; ++i)
         out[size_t(i)] = uint8_t(h[i / 8] >> (8 * (i % 8)));
     return out;
+}
+
+void HeadlessGraphicsCard::Recall(const CardMemo& memo) {
+    ++recalls;
+    identity = memo.identity;
+    identified = true;
+    videoMemoryKnown = memo.videoMemoryKnown;
+    videoMemory = memo.videoMemory;
+    hardware3D = memo.hardware3D;
 }
 
 std::unique_ptr<Device3D> HeadlessGraphicsCard::CreateDevice(int width, int height, std::string* error) {

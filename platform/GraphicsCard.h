@@ -3,8 +3,10 @@
 // memory, the desktop mode, driver file dates, and a 3D device of its own to draw the
 // test pictures. The system's card is SDL's renderer: its identity is the renderer's
 // identity text, the device identifier a hash of that text; an OpenGL driver also names
-// its library and tells its video memory, SDL's software renderer neither. The headless
-// card answers from its fields.
+// its library and tells its video memory, SDL's software renderer neither. Asking an
+// OpenGL driver costs loading it and a context, so a card also tells a quick key (what
+// decides its answers, found without its driver) under which a later process may recall
+// the answers of an earlier one. The headless card answers from its fields.
 #include "platform/Device3D.h"
 
 #include <array>
@@ -24,10 +26,25 @@ struct CardIdentity {
     std::string description;
 };
 
+// What a card answered, for a later process to recall.
+struct CardMemo {
+    CardIdentity identity;
+    bool videoMemoryKnown = false;
+    uint64_t videoMemory = 0; // bytes
+    bool hardware3D = false;  // its preferred 3D device draws in hardware
+};
+
 class GraphicsCard {
 public:
     virtual ~GraphicsCard() = default;
     virtual bool Identify(CardIdentity& out) = 0;
+    // What decides the card's answers, told without asking its driver: the same key in a
+    // later process means the same answers. Empty when the card cannot tell.
+    virtual std::string QuickKey() = 0;
+    // The answers of Identify (which returned true) and AvailableVideoMemory.
+    virtual CardMemo Memo() = 0;
+    // Answers from now on from an earlier process's memo, without asking the driver.
+    virtual void Recall(const CardMemo& memo) = 0;
     // The video memory in bytes; false when the card cannot tell.
     virtual bool AvailableVideoMemory(uint64_t& bytes) = 0;
     virtual void DesktopMode(int& width, int& height, int& bitsPerPixel) = 0;
@@ -48,9 +65,14 @@ std::array<uint8_t, 16> HashIdentifier(const std::string& text);
 class HeadlessGraphicsCard : public GraphicsCard {
 public:
     bool Identify(CardIdentity& out) override {
+        if (recalls == 0)
+            ++identifications;
         out = identity;
         return identified;
     }
+    std::string QuickKey() override { return quickKey; }
+    CardMemo Memo() override { return CardMemo{identity, videoMemoryKnown, videoMemory, hardware3D}; }
+    void Recall(const CardMemo& memo) override;
     bool AvailableVideoMemory(uint64_t& bytes) override {
         bytes = videoMemory;
         return videoMemoryKnown;
@@ -75,6 +97,10 @@ public:
     std::map<std::string, int> fileYears; // by the path asked for
     std::function<std::unique_ptr<Device3D>(int, int, std::string*)> makeDevice;
     int devicesMade = 0;
+    std::string quickKey; // empty: the card cannot tell
+    bool hardware3D = false;
+    int identifications = 0; // Identify calls the driver answered, not a recalled memo
+    int recalls = 0;
 };
 
 } // namespace platform

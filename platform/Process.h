@@ -1,6 +1,6 @@
 #pragma once
-// The process as the framework sees it: its command line as one Windows-style text and
-// the id of the calling thread.
+// The process as the framework sees it: its command line as one Windows-style text, the
+// id of the calling thread, its age and its waits for a processor.
 #include <cstdint>
 #include <string>
 
@@ -15,5 +15,12 @@ std::string GetCommandLineA();
 
 // The kernel's id of the calling thread.
 uint32_t CurrentThreadId();
+
+// Milliseconds since the process was started (the kernel's start time, to 10 ms); 0 when
+// it cannot be told.
+uint32_t ProcessAgeMs();
+// Milliseconds the calling thread has waited for a processor while ready to run; 0 when
+// the system does not tell.
+uint32_t ProcessorWaitMs();
 
 } // namespace platform

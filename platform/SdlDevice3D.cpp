@@ -6,10 +6,14 @@
 #include "platform/SdlGl.h"
 
 #include <SDL.h>
+#include <dirent.h>
 #include <link.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -536,6 +540,7 @@ bool AskOpenGl(Renderer3DIdentity& out) {
         if (SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr) {
             hardware = CurrentGlInHardware();
             if (hardware) {
+                out.hardware = true;
                 // As the OpenGL device names itself.
                 out.identity = "opengl: " + GlString(0x1F00) + ", " + GlString(0x1F01);
                 out.driverFile = LoadedGlDriver();
@@ -572,6 +577,78 @@ bool IdentifyPreferredRenderer3D(Renderer3DIdentity& out) {
         return false;
     out.identity = software->Identity();
     return true;
+}
+
+namespace {
+
+// The first line of a small system file; empty when it cannot be read.
+std::string FirstLine(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (!file)
+        return std::string();
+    char line[256] = {};
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    std::string text = read ? line : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+std::string QuickRenderer3DKey() {
+    std::string key = "v1";
+    auto add = [&key](const char* name, const std::string& value) {
+        key += ';';
+        key += name;
+        key += '=';
+        key += value;
+    };
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    add("render", hint ? hint : "");
+    // The displays as the video driver tells them; its own start when nobody made it yet.
+    const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (started || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        const char* video = SDL_GetCurrentVideoDriver();
+        add("video", video ? video : "");
+        for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+            const char* name = SDL_GetDisplayName(i);
+            SDL_DisplayMode mode{};
+            SDL_GetDesktopDisplayMode(i, &mode);
+            add("display", std::string(name ? name : "") + " " + std::to_string(mode.w) + "x" + std::to_string(mode.h) +
+                               "@" + std::to_string(mode.refresh_rate) + "/" + std::to_string(mode.format));
+        }
+        if (!started)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "LIBGL_ALWAYS_SOFTWARE", "LIBGL_ALWAYS_INDIRECT",
+                             "GALLIUM_DRIVER", "MESA_LOADER_DRIVER_OVERRIDE", "__GLX_VENDOR_LIBRARY_NAME",
+                             "__NV_PRIME_RENDER_OFFLOAD", "DRI_PRIME", "SDL_OPENGL_LIBRARY", "SDL_VIDEO_GL_DRIVER",
+                             "LD_LIBRARY_PATH", "LD_PRELOAD"}) {
+        const char* value = std::getenv(name);
+        add(name, value ? value : "");
+    }
+    struct stat st {};
+    if (::stat("/etc/ld.so.cache", &st) == 0)
+        add("libraries", std::to_string((long long)st.st_mtime) + "." + std::to_string((long long)st.st_size));
+    // The graphics devices (card0, not its outputs such as card0-HDMI-A-1) and their makers.
+    if (DIR* folder = ::opendir("/sys/class/drm")) {
+        std::vector<std::string> cards;
+        while (const dirent* entry = ::readdir(folder)) {
+            const std::string name = entry->d_name;
+            if (name.compare(0, 4, "card") == 0 && name.find('-') == std::string::npos) {
+                const std::string device = "/sys/class/drm/" + name + "/device/";
+                cards.push_back(name + ":" + FirstLine(device + "vendor") + ":" + FirstLine(device + "device"));
+            }
+        }
+        ::closedir(folder);
+        std::sort(cards.begin(), cards.end());
+        for (const std::string& card : cards)
+            add("card", card);
+    }
+    add("nvidia", FirstLine("/proc/driver/nvidia/version"));
+    return key;
 }
 
 std::unique_ptr<Device3D> CreateSdlDevice3D(int width, int height, std::string* error, Renderer3D renderer) {

@@ -48,6 +48,13 @@ void CreateImageWithMask(Zestra::EngineHost* host, const std::string& name, Zest
         Zestra::ImageHost::GetRegistry(Zestra::ImageHost::GetApp()).CreateImageWithMask(name, image, mask);
 }
 
+Zestra::MemoryImage* CreateImageFromDecoded(Zestra::EngineHost* host, const std::string& name,
+                                            ImageLib::LoadedImage& file) {
+    if (host)
+        return host->CreateImageFromDecoded(name, file);
+    return Zestra::ImageHost::GetRegistry(Zestra::ImageHost::GetApp()).CreateImageFromDecoded(name, file);
+}
+
 // Without the game's clock, entries are stamped with the time of the last update.
 float UpdateTime() { return float(platform::GetTickCount()) * 0.001f; }
 
@@ -100,6 +107,8 @@ void hxResourceCache::ReloadChanged() {
     if (now - reloadStamp_.load(std::memory_order_relaxed) < quietMs_)
         return;
     reloadStamp_.store(now);
+    // Pictures decoded ahead may be of files changed since.
+    ahead_.Drop();
     std::set<std::string> changed;
     {
         // Taken out whole so the watcher never waits for the reloads.
@@ -207,7 +216,7 @@ std::shared_ptr<Zestra::MemoryImage> hxResourceCache::GetImage(std::string_view 
         if (IsVideoName(cacheKey))
             LoadVideoTexture(*entry, std::string(name), frame, key);
         else
-            LoadPicture(*entry, std::string(name));
+            LoadPicture(*entry, std::string(name), cacheKey);
     }
     hxCachedImage* stored = Insert(cacheKey, std::move(entry));
     if (!stored)
@@ -261,7 +270,7 @@ std::shared_ptr<Zestra::HitMask> hxResourceCache::GetHitMask(std::string_view na
     auto entry = std::make_unique<hxCachedImage>();
     {
         Zestra::QuietLookups quiet;
-        LoadPicture(*entry, std::string(name));
+        LoadPicture(*entry, std::string(name), cacheKey);
     }
     hxCachedImage* stored = Insert(cacheKey, std::move(entry));
     if (!stored)
@@ -269,12 +278,25 @@ std::shared_ptr<Zestra::HitMask> hxResourceCache::GetHitMask(std::string_view na
     return stored ? stored->hitMask : nullptr;
 }
 
-void hxResourceCache::LoadPicture(hxCachedImage& entry, const std::string& name) {
+void hxResourceCache::LoadPicture(hxCachedImage& entry, const std::string& name, const std::string& key) {
     Zestra::MemoryImage* image = nullptr;
     std::unique_ptr<Zestra::HitMask> mask;
-    CreateImageWithMask(host_, name, image, mask);
+    hxDecodeAhead::Picture decoded;
+    if (ahead_.Take(key, decoded)) {
+        image = CreateImageFromDecoded(host_, name, decoded.file);
+        mask = std::move(decoded.mask);
+    } else {
+        ++decodedOnRequest_;
+        CreateImageWithMask(host_, name, image, mask);
+    }
     entry.image.reset(image);
     entry.hitMask = std::move(mask);
+}
+
+void hxResourceCache::DecodeAhead(hxDecodeAhead::NameFinder find) {
+    std::set<std::string> cached;
+    images_.ForEach([&cached](const std::string& key, const hxCachedImage&) { cached.insert(key); });
+    ahead_.Start(std::move(find), std::move(cached));
 }
 
 void hxResourceCache::LoadVideoTexture(hxCachedImage& entry, const std::string& name, int frame,

@@ -10,6 +10,7 @@
 // own thread, and it touches nothing but the set of changed names and the reload stamp.
 #include "framework/graphics/ChromaKey.h"
 #include "engine/cache/NameTable.h"
+#include "engine/cache/hxDecodeAhead.h"
 #include "platform/FolderWatcher.h"
 
 #include <atomic>
@@ -96,11 +97,24 @@ public:
     // The decoder of a cached video texture of exactly that name; null when none.
     hxVideoSource* FindVideo(std::string_view name);
 
+    // Decodes on a worker thread the still pictures whose names find gives (run on the
+    // worker), but for those cached now; a load of one of them takes the worker's picture
+    // instead of decoding it (the same pixels and hit mask). A decoding ahead started
+    // before is dropped.
+    void DecodeAhead(hxDecodeAhead::NameFinder find);
+    // Drops what was decoded ahead and not asked for.
+    void DropDecodedAhead() { ahead_.Drop(); }
+    // How many pictures decoded ahead wait to be asked for.
+    size_t DecodedAheadWaiting() { return ahead_.Waiting(); }
+
     // Once per game update: while the estimate is above the limit, unloads the least
     // recently used image last used in another game state.
     void EvictUnused();
     int EstimateMegabytes() const;
+    int LimitMegabytes() const { return limitMegabytes_; }
     void Unload(std::string_view name);
+    // Still pictures decoded when asked for, not decoded ahead: what a look-up cost.
+    int DecodedOnRequest() const { return decodedOnRequest_; }
 
     void SetFontFactory(FontFactory factory) { fontFactory_ = std::move(factory); }
     void SetVideoOpener(VideoOpener opener) { videoOpener_ = std::move(opener); }
@@ -130,7 +144,8 @@ private:
     hxCachedImage* Lookup(std::string_view name);
     void Touch(hxCachedImage& entry);
     hxCachedImage* Insert(const std::string& key, std::unique_ptr<hxCachedImage> entry);
-    void LoadPicture(hxCachedImage& entry, const std::string& name);
+    // key: the name's look-up form, under which a picture decoded ahead waits.
+    void LoadPicture(hxCachedImage& entry, const std::string& name, const std::string& key);
     void LoadVideoTexture(hxCachedImage& entry, const std::string& name, int frame, const hxChromaKey* key);
     void RefreshVideo(hxCachedImage& entry, int frame, const hxChromaKey* key);
     int ClampFrame(hxCachedImage& entry, int frame);
@@ -162,6 +177,8 @@ private:
     std::unique_ptr<platform::FolderWatcher> watcher_;
     bool watching_ = false;
     Zestra::EngineHost* host_;
+    int decodedOnRequest_ = 0;
+    hxDecodeAhead ahead_;
 };
 
 // The one cache of the program, made at engine start-up.

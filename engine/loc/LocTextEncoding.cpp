@@ -126,6 +126,12 @@ std::string LocFromUtf8(const std::string& text) {
 }
 
 std::string LocCellFromUtf8(const std::string& utf8, int column) {
+    // Plain ASCII (most cells, the empty ones too) reads the same in every column's form.
+    size_t ascii = 0;
+    while (ascii < utf8.size() && (unsigned char)utf8[ascii] < 0x80 && utf8[ascii] != '\0')
+        ++ascii;
+    if (ascii == utf8.size() || utf8[ascii] == '\0')
+        return utf8.substr(0, ascii);
     std::u16string wide = Utf8ToWide(utf8);
     if (column == 0)
         return WideToCodePage(wide, 0);

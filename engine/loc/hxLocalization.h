@@ -1,6 +1,7 @@
 #pragma once
 // The localisation table: every text the game shows is looked up here by its original
 // English text and a group, and answered in the current language.
+#include <cstdint>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -61,6 +62,16 @@ public:
     bool LoadWorkbook(const std::string& path);
     bool LoadWorkbookV1(const std::string& path);
     bool LoadWorkbookV2(const std::string& path);
+    // A workbook bigger than this is not a localisation table.
+    static constexpr uint32_t kMaxWorkbookBytes = 256u << 20;
+    // The workbook's bytes, read as LoadWorkbook reads them; false when it cannot be read.
+    static bool ReadWorkbookFile(const std::string& path, std::string& text);
+    // The text rows of a workbook of the format (1 or 2) as LoadWorkbook adds them, in
+    // the file's order; false when the text is no workbook. Touches no table, so it may
+    // run on any thread.
+    static bool ParseWorkbook(std::string text, int format, std::vector<hxLocRow>& rows);
+    // Adds parsed rows as LoadWorkbook does.
+    void AddRows(std::vector<hxLocRow> rows);
     // Writes the whole table, replacing the file only after a complete write; false
     // when it could not be written.
     bool SaveWorkbook(const std::string& path);
@@ -110,6 +121,7 @@ private:
     // thread.
     void RebuildIndex();
     void ScanFolder(const std::string& folder, bool sources);
+    bool LoadWorkbookFormat(const std::string& path, int format);
     void ImportRow(const hxLocRow& imported, const std::string& group, int language);
 
     RowSet m_rows;

@@ -22,8 +22,6 @@ const char* const kHeader[14] = {kHeaderKey, "ENGLISH", "RUSSIAN", "GERMAN", "FR
 const char* const kSpreadsheetNamespace = "urn:schemas-microsoft-com:office:spreadsheet";
 const char* const kStars = "*******************************************";
 const int kWrittenColumns = 19; // the seen flag stays in memory
-// A workbook bigger than this is not a localisation table.
-const uint32_t kMaxWorkbookBytes = 256u << 20;
 
 std::string AsciiLower(std::string text) {
     for (char& c : text)
@@ -34,7 +32,9 @@ std::string AsciiLower(std::string text) {
 
 bool EqualNoCase(const std::string& a, const std::string& b) { return a.size() == b.size() && AsciiLower(a) == AsciiLower(b); }
 
-bool LoadDocument(const std::string& path, TiXmlDocument& doc) { return Zestra::LoadXmlDocument(path, doc, kMaxWorkbookBytes); }
+bool LoadDocument(const std::string& path, TiXmlDocument& doc) {
+    return Zestra::LoadXmlDocument(path, doc, hxLocalization::kMaxWorkbookBytes);
+}
 
 // ss:Index, 1-based, as a whole number; false when absent. Digits past any sensible
 // column count saturate instead of overflowing.
@@ -97,13 +97,10 @@ hxLocRow RowColumns(const TiXmlElement* row, CellIndexUse use) {
     return columns;
 }
 
-// Calls visit(worksheet, table) for the table of each worksheet, in order; a worksheet
-// without a table ends the reading. False when the file is no workbook.
+// Calls visit(worksheet, table) for the table of each worksheet of the document, in
+// order; a worksheet without a table ends the reading. False when it is no workbook.
 template <class Visit>
-bool ForEachTable(const std::string& path, Visit visit) {
-    TiXmlDocument doc;
-    if (!LoadDocument(path, doc))
-        return false;
+bool ForEachTableOf(const TiXmlDocument& doc, Visit visit) {
     const TiXmlElement* workbook = doc.FirstChildElement("Workbook");
     if (!workbook)
         return false;
@@ -117,12 +114,19 @@ bool ForEachTable(const std::string& path, Visit visit) {
     return true;
 }
 
+// ForEachTableOf the file; false when it cannot be read or is no workbook.
+template <class Visit>
+bool ForEachTable(const std::string& path, Visit visit) {
+    TiXmlDocument doc;
+    return LoadDocument(path, doc) && ForEachTableOf(doc, visit);
+}
+
 bool IsTextRow(const hxLocRow& row) { return !row[0].empty() && row[0] != kHeaderKey; }
 
 // Calls take(columns, group) for each text row of a format-2 workbook.
 template <class Take>
-bool ForEachGroupedRow(const std::string& path, Take take) {
-    return ForEachTable(path, [&](const TiXmlElement&, const TiXmlElement& table) {
+bool ForEachGroupedRowOf(const TiXmlDocument& doc, Take take) {
+    return ForEachTableOf(doc, [&](const TiXmlElement&, const TiXmlElement& table) {
         for (const TiXmlElement* row = table.FirstChildElement("Row"); row; row = row->NextSiblingElement("Row")) {
             std::string group;
             // The header, the section titles and rows without a group are no texts.
@@ -133,6 +137,12 @@ bool ForEachGroupedRow(const std::string& path, Take take) {
                 take(columns, group);
         }
     });
+}
+
+template <class Take>
+bool ForEachGroupedRow(const std::string& path, Take take) {
+    TiXmlDocument doc;
+    return LoadDocument(path, doc) && ForEachGroupedRowOf(doc, take);
 }
 
 // ---- writing ----
@@ -216,18 +226,23 @@ bool hxLocalization::SaveWorkbook(const std::string& path) {
     return m_iWorkbookFormat == 1 ? SaveWorkbookV1(path) : SaveWorkbookV2(path);
 }
 
-bool hxLocalization::LoadWorkbookV2(const std::string& path) {
-    bool loaded = ForEachGroupedRow(path, [this](hxLocRow& columns, const std::string& group) {
-        columns[kGroupColumn] =
-            group.find("common") != std::string::npos ? LocCellFromUtf8(group, kGroupColumn) : group;
-        InsertRow(std::move(columns));
-    });
-    RebuildIndex();
-    return loaded;
+bool hxLocalization::ReadWorkbookFile(const std::string& path, std::string& text) {
+    return Zestra::ReadDataFile(path, text, kMaxWorkbookBytes);
 }
 
-bool hxLocalization::LoadWorkbookV1(const std::string& path) {
-    bool loaded = ForEachTable(path, [this](const TiXmlElement& sheet, const TiXmlElement& table) {
+bool hxLocalization::ParseWorkbook(std::string text, int format, std::vector<hxLocRow>& rows) {
+    rows.clear();
+    TiXmlDocument doc;
+    if (!Zestra::ParseXmlText(std::move(text), doc, Zestra::XmlEncoding::Declared))
+        return false;
+    if (format != 1) {
+        return ForEachGroupedRowOf(doc, [&rows](hxLocRow& columns, const std::string& group) {
+            columns[kGroupColumn] =
+                group.find("common") != std::string::npos ? LocCellFromUtf8(group, kGroupColumn) : group;
+            rows.push_back(std::move(columns));
+        });
+    }
+    return ForEachTableOf(doc, [&rows](const TiXmlElement& sheet, const TiXmlElement& table) {
         const char* name = sheet.Attribute("ss:Name");
         std::string group = AsciiLower(name ? name : "");
         bool common = group.find("common") != std::string::npos;
@@ -237,12 +252,28 @@ bool hxLocalization::LoadWorkbookV1(const std::string& path) {
                 continue;
             if (!common)
                 columns[kGroupColumn] = group;
-            InsertRow(std::move(columns));
+            rows.push_back(std::move(columns));
         }
     });
+}
+
+void hxLocalization::AddRows(std::vector<hxLocRow> rows) {
+    for (hxLocRow& row : rows)
+        InsertRow(std::move(row));
     RebuildIndex();
+}
+
+bool hxLocalization::LoadWorkbookFormat(const std::string& path, int format) {
+    std::string text;
+    std::vector<hxLocRow> rows;
+    bool loaded = ReadWorkbookFile(path, text) && ParseWorkbook(std::move(text), format, rows);
+    AddRows(std::move(rows));
     return loaded;
 }
+
+bool hxLocalization::LoadWorkbookV2(const std::string& path) { return LoadWorkbookFormat(path, 2); }
+
+bool hxLocalization::LoadWorkbookV1(const std::string& path) { return LoadWorkbookFormat(path, 1); }
 
 bool hxLocalization::SaveWorkbookV2(const std::string& path) {
     // Registered groups first, in registration order and taking the table's spelling;

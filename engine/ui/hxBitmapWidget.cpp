@@ -147,11 +147,14 @@ void hxBitmapWidget::ParseFrameList() {
     }
 }
 
-std::string hxBitmapWidget::ImageName(const std::string& text) const {
-    unsigned language = Zestra::GetTextLanguage();
+std::string hxBitmapWidget::PictureName(const std::string& text, bool langDependent, unsigned language) {
     if (!langDependent || language == 0)
         return text;
     return text + "_L" + std::to_string(language);
+}
+
+std::string hxBitmapWidget::ImageName(const std::string& text) const {
+    return PictureName(text, langDependent, Zestra::GetTextLanguage());
 }
 
 std::shared_ptr<Zestra::MemoryImage> hxBitmapWidget::FetchImage(bool hoverPicture) const {

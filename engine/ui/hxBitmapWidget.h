@@ -47,6 +47,9 @@ public:
     void FrameTransform(int iw, int ih, Zestra::Transform2D& out) const;
     // The image name with the language suffix when the widget is language dependent.
     std::string ImageName(const std::string& text) const;
+    // The name a picture is asked for: in a language other than the first, a
+    // language-dependent one's with "_L" and the language's number after it.
+    static std::string PictureName(const std::string& text, bool langDependent, unsigned language);
 
     const std::vector<int>& FrameList() const { return frameList; }
 

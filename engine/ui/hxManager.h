@@ -91,6 +91,13 @@ public:
     // that cannot be read or has no "WidgetLayout" changes nothing; a bad element
     // clears every layout. The file name is the key exactly as given.
     bool LoadLayout(const std::string& file, bool loadScreenProperties);
+    // The pictures the layouts' widgets draw ("Image", "MaskImage"), named as the widgets
+    // ask the image cache for them in that language. Touches no widget, so it
+    // may run on any thread; the layouts parsed for it are kept for their loading.
+    static std::vector<std::string> LayoutPictures(const std::vector<std::string>& files, unsigned language);
+    // Has the image cache decode those pictures of the layouts on its worker thread,
+    // ahead of the layouts' loading.
+    void DecodeLayoutPicturesAhead(std::vector<std::string> files);
     bool LoadLayoutWidget(const TiXmlElement* element, std::set<hxWidget*>& created, bool loadScreenProperties,
                           const std::string& file);
     // Every registered widget, each parent before its children.

@@ -1,9 +1,12 @@
 // Layout files: widgets by class and name with the text of each property, read into the
 // registry and written back from it; and the particle trails copied from a template.
+#include "engine/cache/hxResourceCache.h"
 #include "engine/ui/GameClock.h"
+#include "engine/ui/hxBitmapWidget.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxPropertyText.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/TextLanguage.h"
 #include "framework/Utilities.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/GroupFileSystem.h"
@@ -29,21 +32,26 @@ const uint32_t kMaxLayoutBytes = 64u << 20;
 
 hxLayoutsClearedHook g_layoutsCleared = nullptr;
 
-bool ReadLayoutText(const std::string& file, std::string& text) {
+// warn: a failure is told (the loading tells it; a look ahead leaves it to the loading).
+bool ReadLayoutText(const std::string& file, std::string& text, bool warn) {
     if (!Zestra::ReadDataFile(file, text, kMaxLayoutBytes)) {
-        Zestra::WarningPrintf("LoadLayout(%s): cannot read the file\n", file.c_str());
+        if (warn)
+            Zestra::WarningPrintf("LoadLayout(%s): cannot read the file\n", file.c_str());
         return false;
     }
     return true;
 }
 
-bool ParseLayoutText(const std::string& file, std::string text, TiXmlDocument& doc) {
+bool ParseLayoutText(const std::string& file, std::string text, TiXmlDocument& doc, bool warn) {
     if (!Zestra::XmlNestingWithin(text, Zestra::kMaxXmlNesting)) {
-        Zestra::WarningPrintf("LoadLayout(%s): elements nest deeper than %d\n", file.c_str(), Zestra::kMaxXmlNesting);
+        if (warn)
+            Zestra::WarningPrintf("LoadLayout(%s): elements nest deeper than %d\n", file.c_str(),
+                                  Zestra::kMaxXmlNesting);
         return false;
     }
     if (!Zestra::ParseXmlText(std::move(text), doc, Zestra::XmlEncoding::Utf8)) {
-        Zestra::WarningPrintf("LoadLayout(%s): %s at line %d\n", file.c_str(), doc.ErrorDesc(), doc.ErrorRow());
+        if (warn)
+            Zestra::WarningPrintf("LoadLayout(%s): %s at line %d\n", file.c_str(), doc.ErrorDesc(), doc.ErrorRow());
         return false;
     }
     return true;
@@ -65,13 +73,13 @@ struct KeptLayouts {
     std::map<std::string, Parsed> documents;
 };
 
-std::shared_ptr<const TiXmlDocument> ParseLayout(const std::string& file) {
+std::shared_ptr<const TiXmlDocument> ParseLayout(const std::string& file, bool warn = true) {
     static KeptLayouts kept;
     const std::string unchanging = Zestra::UnchangingFolderInUse();
     const std::string folder = unchanging.empty() ? Zestra::GetGroupBaseFolder() : unchanging;
     const std::string key = Zestra::StringToUpper(file);
     std::string text;
-    if (unchanging.empty() && !ReadLayoutText(file, text))
+    if (unchanging.empty() && !ReadLayoutText(file, text, warn))
         return nullptr;
     {
         std::lock_guard<std::mutex> guard(kept.lock);
@@ -84,10 +92,10 @@ std::shared_ptr<const TiXmlDocument> ParseLayout(const std::string& file) {
         if (found != kept.documents.end() && (!unchanging.empty() || found->second.text == text))
             return found->second.doc;
     }
-    if (!unchanging.empty() && !ReadLayoutText(file, text))
+    if (!unchanging.empty() && !ReadLayoutText(file, text, warn))
         return nullptr;
     auto doc = std::make_shared<TiXmlDocument>();
-    if (!ParseLayoutText(file, text, *doc))
+    if (!ParseLayoutText(file, text, *doc, warn))
         return nullptr;
     std::lock_guard<std::mutex> guard(kept.lock);
     if (kept.folder != folder)
@@ -123,6 +131,45 @@ bool IsClass(const char* className, const char* wanted) { return className && st
 } // namespace
 
 void hxSetLayoutsClearedHook(hxLayoutsClearedHook hook) { g_layoutsCleared = hook; }
+
+std::vector<std::string> hxManager::LayoutPictures(const std::vector<std::string>& files, unsigned language) {
+    std::vector<std::string> pictures;
+    for (const std::string& file : files) {
+        const std::shared_ptr<const TiXmlDocument> doc = ParseLayout(file, false);
+        const TiXmlElement* root = doc ? doc->FirstChildElement("WidgetLayout") : nullptr;
+        for (const TiXmlElement* e = root ? root->FirstChildElement("Widget") : nullptr; e;
+             e = e->NextSiblingElement("Widget")) {
+            bool langDependent = false;
+            std::string image, mask;
+            for (const TiXmlElement* p = e->FirstChildElement(); p; p = p->NextSiblingElement()) {
+                const char* value = p->Attribute("value");
+                if (!value)
+                    continue;
+                if (std::strcmp(p->Value(), "LangDependent") == 0)
+                    langDependent = std::atoi(value) != 0;
+                else if (std::strcmp(p->Value(), "Image") == 0)
+                    image = value;
+                else if (std::strcmp(p->Value(), "MaskImage") == 0)
+                    mask = value;
+            }
+            // A picture by its language (also of a widget the layout hides: a saved state
+            // may show it at the entry); a hit mask by its own name.
+            if (!image.empty())
+                pictures.push_back(hxBitmapWidget::PictureName(image, langDependent, language));
+            if (!mask.empty())
+                pictures.push_back(mask);
+        }
+    }
+    return pictures;
+}
+
+void hxManager::DecodeLayoutPicturesAhead(std::vector<std::string> files) {
+    if (!g_pHxResourceCache)
+        return;
+    const unsigned language = Zestra::GetTextLanguage();
+    g_pHxResourceCache->DecodeAhead(
+        [files = std::move(files), language] { return LayoutPictures(files, language); });
+}
 
 const char* hxManager::WidgetName(hxWidget* widget) { return widget->GetName(); }
 

@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+namespace ImageLib {
+struct LoadedImage;
+}
+
 namespace Zestra {
 
 class DisplayInfo;
@@ -36,6 +40,8 @@ public:
     // Images and fonts load through the application's registry of live images.
     virtual MemoryImage* LoadImageFile(const std::string& path, bool commit) = 0;
     virtual void CreateImageWithMask(const std::string& path, MemoryImage*& image, std::unique_ptr<HitMask>& mask) = 0;
+    // The image CreateImageWithMask makes, from the path's picture decoded elsewhere.
+    virtual MemoryImage* CreateImageFromDecoded(const std::string& path, ImageLib::LoadedImage& file) = 0;
     // What an image font's pages are made for.
     virtual DisplayInfo* GetDisplayInfo() = 0;
 };

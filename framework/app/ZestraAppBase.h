@@ -224,6 +224,7 @@ public:
     void UnregisterMemoryImage(MemoryImage* image);
     void PurgeSharedImages();
     void CreateImageWithMask(const std::string& path, MemoryImage*& image, std::unique_ptr<HitMask>& mask) override;
+    MemoryImage* CreateImageFromDecoded(const std::string& path, ImageLib::LoadedImage& file) override;
     MemoryImage* CopyImageRegion(const IntRect& rect, Image* image);
     // DisplayInfo: what images ask of the application.
     ImageRegistry* GetImageRegistry() override { return mImageRegistry.get(); }

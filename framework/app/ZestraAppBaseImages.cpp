@@ -34,6 +34,10 @@ void ZestraAppBase::CreateImageWithMask(const std::string& path, MemoryImage*& i
     mImageRegistry->CreateImageWithMask(path, image, mask);
 }
 
+MemoryImage* ZestraAppBase::CreateImageFromDecoded(const std::string& path, ImageLib::LoadedImage& file) {
+    return mImageRegistry->CreateImageFromDecoded(path, file);
+}
+
 MemoryImage* ZestraAppBase::CopyImageRegion(const IntRect& rect, Image* image) {
     return mImageRegistry->CopyImageRegion(rect, image);
 }

@@ -7,6 +7,7 @@
 #include "framework/files/GroupArchive.h"
 #include "framework/files/SoundListCache.h"
 #include "framework/files/TextLine.h"
+#include "platform/DebugOutput.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/ReadOnlyFile.h"
@@ -319,19 +320,30 @@ void InitGroupFileSystem(const std::string& folder) {
     ScanLooseFiles(fresh.baseFolder, fresh.baseNative, std::string(), visited, records);
 
     // By name in byte order; of equal names the later time first, then the loose file,
-    // then the earlier archive, so the survivor below never depends on chance.
-    std::sort(records.begin(), records.end(), [](const FileTableEntry& a, const FileTableEntry& b) {
-        if (a.name != b.name)
-            return a.name < b.name;
+    // then the earlier archive, so the survivor below never depends on chance. The
+    // records stay in place while their order is found, then move once.
+    std::vector<uint32_t> order(records.size());
+    for (uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&records](uint32_t ia, uint32_t ib) {
+        const FileTableEntry& a = records[ia];
+        const FileTableEntry& b = records[ib];
+        if (int c = a.name.compare(b.name))
+            return c < 0;
         if (a.time != b.time)
             return a.time > b.time;
         return a.archiveIndex < b.archiveIndex;
     });
-    for (const FileTableEntry& e : records)
-        DebugDetailPrintf(". %s\n", platform::ShownPath(e.name).c_str());
-    records.erase(std::unique(records.begin(), records.end(),
-                              [](const FileTableEntry& a, const FileTableEntry& b) { return a.name == b.name; }),
-                  records.end());
+    const bool listed = platform::VerboseOutput();
+    std::vector<FileTableEntry> sorted;
+    sorted.reserve(records.size());
+    for (uint32_t i : order) {
+        if (listed)
+            DebugDetailPrintf(". %s\n", platform::ShownPath(records[i].name).c_str());
+        if (sorted.empty() || sorted.back().name != records[i].name)
+            sorted.push_back(std::move(records[i]));
+    }
+    records.swap(sorted);
 
     // Only the surviving copies need their sound headers.
     const std::string cachePath = fresh.baseFolder + "cache\\sndlist.dat";

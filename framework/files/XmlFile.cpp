@@ -43,43 +43,44 @@ bool XmlNestingWithin(const std::string& text, int limit) {
     // Counts at least as many open elements as TinyXML's recursion would: a closing tag
     // with nothing open is skipped by the parser, so it never lowers the count below zero.
     int depth = 0;
-    size_t i = 0;
-    const size_t n = text.size();
-    auto skipPast = [&](const char* end) {
-        size_t at = text.find(end, i);
-        i = at == std::string::npos ? n : at + std::strlen(end);
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin;
+    auto past = [&](const char* from, const char* close, size_t length) {
+        const char* at = from < end ? static_cast<const char*>(memmem(from, size_t(end - from), close, length)) : nullptr;
+        return at ? at + length : end;
     };
-    while ((i = text.find('<', i)) != std::string::npos) {
-        if (text.compare(i, 4, "<!--") == 0) {
-            skipPast("-->");
-        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
-            skipPast("]]>");
-        } else if (text.compare(i, 2, "</") == 0) {
+    auto startsWith = [&](const char* at, const char* prefix, size_t length) {
+        return size_t(end - at) >= length && std::memcmp(at, prefix, length) == 0;
+    };
+    while (p < end && (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)))) != nullptr) {
+        const unsigned char next = p + 1 < end ? (unsigned char)p[1] : 0;
+        if (next == '!' && startsWith(p, "<!--", 4)) {
+            p = past(p + 4, "-->", 3);
+        } else if (next == '!' && startsWith(p, "<![CDATA[", 9)) {
+            p = past(p + 9, "]]>", 3);
+        } else if (next == '/') {
             if (depth > 0)
                 --depth;
-            skipPast(">");
-        } else if (i + 1 < n && StartsElement((unsigned char)text[i + 1])) {
+            p = past(p + 2, ">", 1);
+        } else if (p + 1 < end && StartsElement(next)) {
             // A start tag ends at the first '>' outside quoted values.
-            char quote = 0;
-            size_t j = i + 1;
-            for (; j < n; ++j) {
-                char c = text[j];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
+            const char* q = p + 2;
+            for (;;) {
+                while (q < end && *q != '>' && *q != '"' && *q != '\'')
+                    ++q;
+                if (q >= end || *q == '>')
                     break;
-                }
+                const void* close = std::memchr(q + 1, *q, size_t(end - q - 1));
+                q = close ? static_cast<const char*>(close) + 1 : end;
             }
-            bool empty = j < n && text[j - 1] == '/';
+            const bool empty = q < end && q[-1] == '/';
             if (!empty && ++depth > limit)
                 return false;
-            i = j + 1;
+            p = q < end ? q + 1 : end;
         } else {
             // Declarations, instructions and anything else the parser steps over.
-            skipPast(">");
+            p = past(p + 1, ">", 1);
         }
     }
     return true;

@@ -189,10 +189,15 @@ void ImageRegistry::CreateImageWithMask(const std::string& path, MemoryImage*& i
     ImageLib::LoadedImage file = ImageLib::LoadImageForReading(path, true);
     if (!file)
         return;
-    image = ImageHost::CreateSurfaceImage(app_);
-    image->filePath = path;
     mask = HitMask::CreateFromImage(*file.get());
+    image = CreateImageFromDecoded(path, file);
+}
+
+MemoryImage* ImageRegistry::CreateImageFromDecoded(const std::string& path, ImageLib::LoadedImage& file) {
+    MemoryImage* image = ImageHost::CreateSurfaceImage(app_);
+    image->filePath = path;
     GivePixels(*image, file, true);
+    return image;
 }
 
 MemoryImage* ImageRegistry::CopyImageRegion(const IntRect& rect, Image* image) {

@@ -16,6 +16,10 @@ namespace platform {
 class CriticalSection;
 }
 
+namespace ImageLib {
+struct LoadedImage;
+}
+
 namespace Zestra {
 
 class DisplayInfo;
@@ -64,6 +68,9 @@ public:
     MemoryImage* LoadImageFile(const std::string& path, bool commit);
     // image: the loaded surface image or null; mask: its hit mask, set only on success.
     void CreateImageWithMask(const std::string& path, MemoryImage*& image, std::unique_ptr<HitMask>& mask);
+    // The surface image CreateImageWithMask makes of the path, from its picture decoded
+    // elsewhere (LoadImageForReading with alpha, not null); the pixels are taken over.
+    MemoryImage* CreateImageFromDecoded(const std::string& path, ImageLib::LoadedImage& file);
     // A new surface image of the rectangle's size showing the image drawn at (-x, -y),
     // with the image's cels and animation.
     MemoryImage* CopyImageRegion(const IntRect& rect, Image* image);

@@ -6,6 +6,7 @@
 #include "engine/ui/hxManager.h"
 #include "game/media/EffectsManager.h"
 #include "game/GameScreen.h"
+#include "game/gameplay/Scene.h"
 #include "game/menu/Menu.h"
 #include "game/panels/ZoomScreenFrame.h"
 #include "platform/DebugOutput.h"
@@ -150,15 +151,19 @@ void GameApp::OnMainMenuPlayClick(void*) { SetState(STATE_INTRO); }
 void GameApp::OnIntroSkipClick(void*) { SetState(STATE_SCREEN_01); }
 
 void GameApp::OnIntroAnimationEnd(void*) {
-    if (!mIntroSkipped && g_pHxAnimationRegistry)
+    if (!mIntroSkipped && g_pHxAnimationRegistry) {
         g_pHxAnimationRegistry->PlayAnimationTotalRange(kFadeOut, false, hxMakeFunctor(this, &GameApp::OnIntroFadeOutDone));
+        TScene::DecodeEntryAhead(STATE_SCREEN_01);
+    }
 }
 
 void GameApp::SkipIntro(void*) {
     mIntroSkipped = true;
     // A second skip restarts the fade-out; the first one's end callback goes unrun.
-    if (g_pHxAnimationRegistry)
+    if (g_pHxAnimationRegistry) {
         g_pHxAnimationRegistry->PlayAnimationTotalRange(kFadeOut, false, hxMakeFunctor(this, &GameApp::OnIntroFadeOutDone));
+        TScene::DecodeEntryAhead(STATE_SCREEN_01);
+    }
 }
 
 void GameApp::OnIntroFadeOutDone(void*) { SetState(STATE_SCREEN_01); }

@@ -1,8 +1,8 @@
 #include "game/app/LocalizationGroups.h"
 
 #include "engine/loc/hxLocalization.h"
+#include "game/app/WorkbookReadAhead.h"
 #include "framework/files/GroupFileSystem.h"
-#include "platform/Files.h"
 
 #include <mutex>
 #include <string>
@@ -106,32 +106,32 @@ ReadWorkbook& LastWorkbook() {
     return last;
 }
 
-void LoadGameWorkbook(hxLocalization& loc, const std::string& path) {
+void LoadGameWorkbook(hxLocalization& loc, const std::string& path, WorkbookReadAhead* readAhead) {
     std::string bytes;
-    const bool read = platform::ReadWholeFile(path, bytes);
+    const bool read = hxLocalization::ReadWorkbookFile(path, bytes);
     ReadWorkbook& last = LastWorkbook();
     std::lock_guard<std::mutex> guard(last.lock);
-    if (read && !bytes.empty() && bytes == last.bytes) {
-        for (const hxLocRow& row : last.rows)
-            loc.InsertRow(row);
-        return;
-    }
-    loc.LoadWorkbook(path);
+    std::vector<hxLocRow> rows;
+    if (read && !bytes.empty() && bytes == last.bytes)
+        rows = last.rows;
+    else if (!(read && readAhead && readAhead->Take(bytes, rows)) && read)
+        hxLocalization::ParseWorkbook(bytes, loc.m_iWorkbookFormat, rows);
+    last.rows = rows;
     last.bytes = read ? std::move(bytes) : std::string();
-    last.rows.assign(loc.Rows().begin(), loc.Rows().end());
+    loc.AddRows(std::move(rows));
 }
 
 } // namespace
 
-void StartLocalization(hxLocalization& loc, bool editorMode) {
+void StartLocalization(hxLocalization& loc, bool editorMode, WorkbookReadAhead* readAhead) {
     // A start begins from an empty table, also when the process started the game before.
     loc.m_groups.clear();
     loc.ClearRows();
     // The workbook writer lists the groups in the order they are registered.
-    loc.m_iWorkbookFormat = 2;
+    loc.m_iWorkbookFormat = kGameWorkbookFormat;
     RegisterLocalizationGroups(loc);
     // Without a workbook every text shows its original.
-    LoadGameWorkbook(loc, Zestra::GetGroupBaseFolder() + "loc.xml");
+    LoadGameWorkbook(loc, Zestra::GetGroupBaseFolder() + "loc.xml", readAhead);
     // The editor shows the originals; a game started after it shows the translations again.
     loc.m_bShowOriginals = editorMode ? 1 : 0;
     loc.SetLanguage(0);

@@ -13,6 +13,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/LocalizationGroups.h"
 #include "game/app/LocalizationTools.h"
+#include "game/app/WorkbookReadAhead.h"
 #include "game/menu/StartNumbers.h"
 #include "platform/DebugOutput.h"
 #include "platform/Files.h"
@@ -98,20 +99,26 @@ GameStart PrepareGame(const std::string& commandLine) {
         start.exitCode = 1;
         return start;
     }
+    const bool makeGroup = commandLine.find("-makegroup") != std::string::npos;
+    const bool packScreens = commandLine.find("-packscr") != std::string::npos;
+    // The workbook is parsed while the file table is made.
+    std::unique_ptr<WorkbookReadAhead> workbook;
+    if (!makeGroup && !packScreens)
+        workbook = std::make_unique<WorkbookReadAhead>(folder, kGameWorkbookFormat);
     Zestra::InitGroupFileSystem(folder);
     Zestra::DebugStartStep("data table");
-    if (commandLine.find("-makegroup") != std::string::npos) {
+    if (makeGroup) {
         start.ended = true;
         start.exitCode = Zestra::MakeGroupArchive();
         return start;
     }
-    if (commandLine.find("-packscr") != std::string::npos) {
+    if (packScreens) {
         start.ended = true;
         start.exitCode = Zestra::PackScreens();
         return start;
     }
 
-    StartLocalization(Loc, start.editorMode);
+    StartLocalization(Loc, start.editorMode, workbook.get());
     Zestra::DebugStartStep("localisation");
     if (RunLocalizationTool(commandLine, Loc, start.exitCode)) {
         start.ended = true;

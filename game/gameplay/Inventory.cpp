@@ -64,6 +64,7 @@ TInventory::TInventory() {
 }
 
 void TInventory::Init() {
+    laidOut_.clear();
     if (g_pHxManager)
         g_pHxManager->LoadLayout(kLayout, false);
     // The freshly loaded panel starts lowered.
@@ -340,10 +341,26 @@ void TInventory::ShowInventoryView(const std::vector<TInventoryItem>& display, b
     hxWidget* held = gGameHost->Cursor().GetAttachedWidget();
     // Items are looked up as the strip's layout should have them once it is loaded.
     const bool layoutLoaded = g_pHxManager->GetLayoutWidgets(kLayout) != nullptr;
+    std::vector<hxWidget*> widgets(size_t(entries), nullptr);
     for (int i = 0; i < entries; ++i) {
         const TInventoryItem& entry = display[size_t(i)];
-        hxWidget* widget = layoutLoaded ? g_pHxManager->FindWidget(entry.inventoryWidgetName)
-                                        : OptionalWidget(entry.inventoryWidgetName);
+        widgets[size_t(i)] = layoutLoaded ? g_pHxManager->FindWidget(entry.inventoryWidgetName)
+                                           : OptionalWidget(entry.inventoryWidgetName);
+        const int slot = i - firstVisible_;
+        if (widgets[size_t(i)] && slot >= 0 && slot < kSlots && entry.count > 1)
+            if (hxWidget* count = OptionalWidget("InvItem_Cnt" + std::to_string(slot + 1))) {
+                count->SetPropertyByName("Text", std::to_string(entry.count).c_str(), 0);
+                count->SetPropertyByName("Visible", "1", 0);
+            }
+    }
+    // Laid out again only when the strip changed: with everything in it, nothing in
+    // flight or in the hand, the same widgets in the same slots still showing them so.
+    const bool still = !panelHidden_ && !held && !IsFlying() && entries <= kSlots;
+    if (still && StripStands(widgets, top))
+        return;
+    laidOut_.clear();
+    for (int i = 0; i < entries; ++i) {
+        hxWidget* widget = widgets[size_t(i)];
         if (!widget)
             continue;
         widget->SetPropertyByName("OnClickCallback", "INVItemClicked", 0);
@@ -352,11 +369,6 @@ void TInventory::ShowInventoryView(const std::vector<TInventoryItem>& display, b
         widget->SetPropertyByName("Layer", "12", 0);
         const int slot = i - firstVisible_;
         const bool inStrip = slot >= 0 && slot < kSlots;
-        if (inStrip && entry.count > 1)
-            if (hxWidget* count = OptionalWidget("InvItem_Cnt" + std::to_string(slot + 1))) {
-                count->SetPropertyByName("Text", std::to_string(entry.count).c_str(), 0);
-                count->SetPropertyByName("Visible", "1", 0);
-            }
         widget->SetPropertyByName("Visible", "1", 0);
         widget->SetPropertyByName("Scale", "0.85", 0);
         // A picture on its way or in the hand keeps its place, whatever else flies.
@@ -370,6 +382,31 @@ void TInventory::ShowInventoryView(const std::vector<TInventoryItem>& display, b
     }
     if (panelHidden_)
         HideCarriedWidgets();
+    else if (still) {
+        laidOut_ = widgets;
+        laidOutTop_ = top;
+    }
+}
+
+bool TInventory::StripStands(const std::vector<hxWidget*>& widgets, int top) const {
+    if (widgets != laidOut_ || top != laidOutTop_)
+        return false;
+    std::string text;
+    auto holds = [&text](hxWidget* widget, const char* property, const char* value) {
+        widget->GetPropertyTextByName(property, text);
+        return text == value;
+    };
+    for (size_t i = 0; i < widgets.size(); ++i) {
+        hxWidget* w = widgets[i];
+        if (w && !(w->GetIntByName("Visible") == 1 && w->GetIntByName("Layer") == 12 &&
+                   w->GetFloatByName("Scale") == 0.85f && w->GetIntByName("Width") == 70 &&
+                   w->GetIntByName("Height") == 75 && w->GetFloatByName("Top") == float(top) &&
+                   w->GetFloatByName("Left") == float(int(i) * kSlotStep + kFirstSlotLeft) &&
+                   w->GetIntByName("zOrder") == 135 && holds(w, "OnClickCallback", "INVItemClicked") &&
+                   holds(w, "OnMouseEnterCallback", "INVItemEnter") && holds(w, "OnMouseLeaveCallback", "INVItemLeave")))
+            return false;
+    }
+    return true;
 }
 
 void TInventory::ShowListView() {

@@ -137,6 +137,9 @@ private:
     void ApplyHoverRule();
     void ApplyLoweringRule();
     void ShowInventoryView(const std::vector<TInventoryItem>& display, bool hudUp);
+    // The widgets are those the strip was last laid out with, at that top, each still as
+    // that lay-out left it.
+    bool StripStands(const std::vector<hxWidget*>& widgets, int top) const;
     void ShowListView();
     void HideCarriedWidgets();
     bool ListsEmpty() const;
@@ -165,5 +168,8 @@ private:
     float lastHudHoverTime_ = 0; // game clock; 0 until first set
     bool panelHidden_ = false;
     bool objectiveMode_ = false;
+    // The strip's last lay-out: its widgets by display entry, and its top.
+    std::vector<hxWidget*> laidOut_;
+    int laidOutTop_ = 0;
     hxCallbackNames callbacks_; // last: its names reach the members above
 };

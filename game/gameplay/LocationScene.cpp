@@ -152,6 +152,16 @@ bool TLocationScene::GiveHint(const TSceneHint& hint) {
     return hint.used;
 }
 
+std::vector<std::string> TLocationScene::EntryLayouts() const {
+    std::vector<std::string> layouts;
+    for (const TCloseUp& closeUp : closeUps_)
+        layouts.push_back(closeUp.layout);
+    for (const auto& extra : extraLayouts_)
+        layouts.push_back(extra.first);
+    layouts.push_back(LayoutFile());
+    return layouts;
+}
+
 void TLocationScene::LoadLayouts() {
     for (const TCloseUp& closeUp : closeUps_)
         LoadOnLayer(closeUp.layout, closeUp.layer);

@@ -42,6 +42,8 @@ public:
     bool IsZoomOpen(int k) const;
     // The close-ups in the order added, and the frame that shows close-up k.
     const std::vector<TCloseUp>& CloseUps() const { return closeUps_; }
+    // Its close-ups' layouts and those loaded with them, then its own.
+    std::vector<std::string> EntryLayouts() const override;
     TZoomScreenFrame* FrameOf(int k) const;
 
 protected:

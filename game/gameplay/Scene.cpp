@@ -1,6 +1,7 @@
 #include "game/gameplay/Scene.h"
 
 #include "engine/anim/hxAnimationRegistry.h"
+#include "engine/cache/hxResourceCache.h"
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
@@ -145,6 +146,12 @@ void TScene::BindServices() {
 }
 
 void TScene::FadeIn() { PlayOnce(kFadeIn, this, &TScene::OnFadeInEnd); }
+
+void TScene::OnFadeInEnd(void*) {
+    if (g_pHxResourceCache)
+        g_pHxResourceCache->DropDecodedAhead();
+    OnFadeInDone();
+}
 
 // ---- playing ----
 
@@ -332,7 +339,17 @@ bool TScene::IsFadingOut() {
 }
 
 void TScene::LeaveTo(int state, const std::string& zoomWidget) {
+    const bool leaving = IsFadingOut();
     GoToState(new TStateSwitch(state), zoomWidget, false);
+    // The next scene's pictures are decoded while this one fades out.
+    if (!leaving && IsFadingOut())
+        DecodeEntryAhead(state);
+}
+
+void TScene::DecodeEntryAhead(int state) {
+    if (const TScene* next = dynamic_cast<const TScene*>(SceneOfState(state)))
+        if (g_pHxManager)
+            g_pHxManager->DecodeLayoutPicturesAhead(next->EntryLayouts());
 }
 
 void TScene::GoBackTo(int state) {

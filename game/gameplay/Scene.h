@@ -33,6 +33,12 @@ public:
     TScene(const TSceneInfo& info, std::string layout);
     // Its own layout file.
     const std::string& LayoutFile() const { return layout_; }
+    // The layouts of its own that its entry loads: their pictures are decoded while the
+    // scene before it fades out.
+    virtual std::vector<std::string> EntryLayouts() const { return {layout_}; }
+    // Has the pictures of the entry layouts of the scene of that state (if any) decoded
+    // ahead, on the image cache's worker thread.
+    static void DecodeEntryAhead(int state);
     ~TScene() override;
 
     // ---- the screen ----
@@ -194,7 +200,8 @@ private:
     int leaveState_ = 0;
     bool pictureList_ = false;
     bool updateAfterLoad_ = false;
-    void OnFadeInEnd(void*) { OnFadeInDone(); }
+    // Pictures decoded ahead that its entry did not show are dropped, then OnFadeInDone.
+    void OnFadeInEnd(void*);
 
     const int sceneId_;
     const std::string sceneName_, elementName_, layout_;

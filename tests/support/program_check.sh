@@ -439,8 +439,8 @@ case $mode in
     pid=$!
     wait_for_main_menu "$pid"
     grep '^Start: ' "$scratch/log"
-    first=$(sed -n 's/^Start: first picture after \([0-9]*\) ms$/\1/p' "$scratch/log")
-    ready=$(sed -n 's/^Start: main menu taking input (\([0-9]*\) ms .*) after \([0-9]*\) ms$/\2 \1/p' "$scratch/log")
+    first=$(sed -n 's/^Start: first picture after \([0-9]*\) ms.*/\1/p' "$scratch/log")
+    ready=$(sed -n 's/^Start: main menu taking input (\([0-9]*\) ms [^)]*) after \([0-9]*\) ms.*/\2 \1/p' "$scratch/log")
     echo "first picture: ${first} ms after the start (goal: within 500 ms)"
     echo "main menu taking input: $(( ${ready% *} - ${ready#* } )) ms besides the logos' and the fade's own ${ready#* } ms (goal: within 1500 ms)"
     ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -460,11 +460,12 @@ case $mode in
     ;;
   speed-xvfb-inner)
     # The first picture under an X server (Mesa's OpenGL, no window manager) on the sample
-    # data, without a stored 3D verdict and with the one the first start stored; both
-    # starts take the same display road.
+    # data: a start without a stored 3D verdict, then three with the one it stored, their
+    # median beside the goal with the machine's load; every start takes the same display road.
     data=$3
     unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
-    for verdict in "no stored 3D verdict" "the stored 3D verdict"; do
+    times=()
+    for run in 0 1 2 3; do
       VESPERIN3_VERBOSE=1 "$prog" -changedir="$data" >"$scratch/log" 2>&1 &
       pid=$!
       wait_for_main_menu "$pid"
@@ -472,13 +473,22 @@ case $mode in
       wait "$pid"
       rc=$?
       [ $rc = 0 ] || fail "exit code $rc after SIGTERM"
-      grep '^Start: ' "$scratch/log" | grep -v 'main menu'
-      first=$(sed -n 's/^Start: first picture after \([0-9]*\) ms$/\1/p' "$scratch/log")
-      echo "first picture with $verdict: ${first} ms after the start (goal: within 500 ms)"
+      line=$(grep '^Start: first picture after ' "$scratch/log")
+      first=$(echo "$line" | sed -n 's/^Start: first picture after \([0-9]*\) ms.*/\1/p')
+      waited=$(echo "$line" | sed -n 's/.*(\([0-9]*\) ms of it waiting for a processor).*/\1/p')
+      if [ $run = 0 ]; then
+        grep '^Start: ' "$scratch/log" | grep -v 'main menu'
+        echo "first picture without a stored 3D verdict: ${first} ms after the start, ${waited} ms of it waiting for a processor"
+      else
+        times+=("$first")
+        echo "first picture with the stored 3D verdict: ${first} ms after the start, ${waited} ms of it waiting for a processor"
+      fi
       road=$(grep -c '^D3D draw surface' "$scratch/log")
       [ -z "${firstRoad:-}" ] && firstRoad=$road
       [ "$road" = "$firstRoad" ] || fail "the stored verdict changed the display road"
     done
+    median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 2p)
+    echo "first picture: median ${median} ms of three starts with the stored verdict (goal: within 500 ms), load $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
     ;;
   missing-data)
     # On an empty data folder the texts' workbook is missing, and the report says so at the end.

@@ -107,6 +107,7 @@ D3DTester::D3DTester(platform::GraphicsCard& card, D3DTesterHost* host) : card_(
 D3DTester::~D3DTester() { ReleaseTestObjects(); }
 
 void D3DTester::Evaluate() {
+    recalled_ = useRegistry && RecallCard();
     // A playback takes the recorded verdict and tests nothing.
     if (!(host_ && host_->PlaysDemoBack())) {
         save = false;
@@ -139,6 +140,8 @@ bool D3DTester::PrepareTestDevice() {
         platform::CardIdentity identity;
         if (!card_.Identify(identity))
             ThrowOnDXError("GetDeviceIdentifier", platform::D3DERR_GENERIC);
+        if (useRegistry && !recalled_)
+            RememberCard();
         displayGuid = identity.guid;
         driver = identity.driver;
         description = identity.description;
@@ -198,12 +201,16 @@ bool D3DTester::PrepareTestDevice() {
     }
 }
 
+std::string D3DTester::KeyPath() const {
+    const std::string appKey = host_ ? host_->SettingsKey() : std::string();
+    return appKey.empty() ? std::string() : "SOFTWARE\\" + RemoveTrailingSlash(appKey) + "\\Test3D";
+}
+
 bool D3DTester::OpenKey() {
     key_.clear();
-    const std::string appKey = host_ ? host_->SettingsKey() : std::string();
-    if (appKey.empty())
+    const std::string key = KeyPath();
+    if (key.empty())
         return false;
-    const std::string key = "SOFTWARE\\" + RemoveTrailingSlash(appKey) + "\\Test3D";
     platform::SettingsStore& store = platform::CurrentSettingsStore();
     if (!store.KeyExists(key) && !store.CreateKey(key))
         return false;
@@ -240,6 +247,71 @@ bool D3DTester::LoadCachedVerdict() {
         return false;
     newVerdict = false;
     return failureReason.empty();
+}
+
+// ---- the card's answers kept for later starts ----
+
+bool D3DTester::RecallCard() {
+    const std::string key = KeyPath();
+    const platform::SettingsStore& store = platform::CurrentSettingsStore();
+    if (key.empty() || !store.KeyExists(key))
+        return false;
+    const std::string quick = card_.QuickKey();
+    if (quick.empty())
+        return false;
+    uint32_t type = 0;
+    std::string data;
+    auto read = [&](const char* name, uint32_t wanted) {
+        return store.QueryValue(key, name, type, data) && type == wanted && data.size() <= kMaxStringValue;
+    };
+    auto text = [&data] { return data.substr(0, data.find('\0')); };
+    platform::CardMemo memo;
+    const std::array<uint8_t, 16> quickHash = platform::HashIdentifier(quick);
+    if (!read("CardKey", platform::REG_BINARY) || data.size() != quickHash.size() ||
+        std::memcmp(data.data(), quickHash.data(), quickHash.size()) != 0)
+        return false;
+    if (!read("CardGUID", platform::REG_BINARY) || data.size() != memo.identity.guid.size())
+        return false;
+    std::memcpy(memo.identity.guid.data(), data.data(), data.size());
+    if (!read("CardDriver", platform::REG_SZ))
+        return false;
+    memo.identity.driver = text();
+    if (!read("CardDescription", platform::REG_SZ))
+        return false;
+    memo.identity.description = text();
+    if (!read("CardHardware3D", platform::REG_DWORD) || data.size() != 4)
+        return false;
+    memo.hardware3D = data != Dword(0);
+    // Absent when the card could not tell.
+    if (read("CardVideoMemory", platform::REG_BINARY)) {
+        if (data.size() != sizeof memo.videoMemory)
+            return false;
+        memo.videoMemoryKnown = true;
+        std::memcpy(&memo.videoMemory, data.data(), data.size());
+    }
+    card_.Recall(memo);
+    return true;
+}
+
+void D3DTester::RememberCard() {
+    const std::string quick = card_.QuickKey();
+    if (key_.empty() || quick.empty())
+        return;
+    const platform::CardMemo memo = card_.Memo();
+    platform::SettingsStore& store = platform::CurrentSettingsStore();
+    const std::array<uint8_t, 16> quickHash = platform::HashIdentifier(quick);
+    store.SetValue(key_, "CardKey", platform::REG_BINARY,
+                   std::string(reinterpret_cast<const char*>(quickHash.data()), quickHash.size()));
+    store.SetValue(key_, "CardGUID", platform::REG_BINARY,
+                   std::string(reinterpret_cast<const char*>(memo.identity.guid.data()), memo.identity.guid.size()));
+    store.SetValue(key_, "CardDriver", platform::REG_SZ, memo.identity.driver + '\0');
+    store.SetValue(key_, "CardDescription", platform::REG_SZ, memo.identity.description + '\0');
+    store.SetValue(key_, "CardHardware3D", platform::REG_DWORD, Dword(memo.hardware3D ? 1 : 0));
+    if (memo.videoMemoryKnown)
+        store.SetValue(key_, "CardVideoMemory", platform::REG_BINARY,
+                       std::string(reinterpret_cast<const char*>(&memo.videoMemory), sizeof memo.videoMemory));
+    else
+        store.DeleteValue(key_, "CardVideoMemory");
 }
 
 void D3DTester::StoreVerdict() {

@@ -3,7 +3,9 @@
 // memory, the card lists "vhwb.dat" (deny) and "vhw.dat" (allow), and five small blend
 // tests drawn on a 100 x 100 target of the card's own 3D device and read back. The
 // verdict (a failure reason, empty when 3D is fine, and a warning) is cached in the
-// settings below "<key>\Test3D" per card and memory figures, and demos carry it.
+// settings below "<key>\Test3D" per card and memory figures, and demos carry it. Beside
+// it the key keeps what the card answered under its quick key ("Card..." values), so a
+// later start recalls the card's identity instead of asking its driver.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -87,14 +89,19 @@ private:
     // false with the failure reason when a call failed.
     bool RenderTest(uint32_t srcBlend, uint32_t destBlend, bool modulateAlpha, const std::function<void()>& draw);
     void DrawTestImage(const D3DTestImage& image, platform::Texture3D* texture, int x, int y, uint32_t color);
+    std::string KeyPath() const;
     bool OpenKey();
     bool QueryValue(const char* name, uint32_t& type, std::string& data) const;
+    // The card's answers of an earlier start under the same quick key; true when recalled.
+    bool RecallCard();
+    void RememberCard();
 
     platform::GraphicsCard& card_;
     D3DTesterHost* host_;
     std::unique_ptr<platform::Device3D> device_;
     std::unique_ptr<platform::Texture3D> texture1_, texture2_;
     std::string key_; // empty while not open
+    bool recalled_ = false;
 };
 
 // Throws the tester's exception for a failed call: "DXError - <operation>: <result name>".

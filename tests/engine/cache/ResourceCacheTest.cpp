@@ -4,6 +4,7 @@
 #include "engine/video/hxVideoDecoder.h"
 #include "engine/video/hxVideoSource.h"
 #include "framework/files/FileNames.h"
+#include "framework/MissingData.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/HitMask.h"
 #include "framework/graphics/codecs/ImageLib.h"
@@ -19,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using cache_fixtures::WritePng;
@@ -130,6 +132,61 @@ TEST(ResourceCache, AFailedNameIsTriedAgainAndHitMasksShareTheEntry) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->GetBits()[1], 0xFF336699u);
     EXPECT_EQ(cache->GetHitMask("ui/knob"), mask);
+}
+
+// Pictures decoded ahead on the worker are the ones a request would decode (pixels and
+// hit mask, alpha images and extensions found alike), are taken once instead of decoded,
+// pass over what the cache holds, and leave a missing name to be reported when asked for.
+TEST(ResourceCache, PicturesDecodedAheadAreThoseARequestDecodes) {
+    testing_support::TempDir dir;
+    cache_fixtures::WritePixels(dir, "scene/back.png", 16, 8, cache_fixtures::Pixels(16, 8, 0xFF102030, true));
+    cache_fixtures::WritePixels(dir, "scene/door.jpg", 8, 8, cache_fixtures::Pixels(8, 8, 0xFF808080, true));
+    cache_fixtures::WritePixels(dir, "scene/leaf.png", 4, 4, cache_fixtures::Pixels(4, 4, 0xFF00FF00));
+    // The leaf's alpha comes from its "_" image.
+    cache_fixtures::WritePixels(dir, "scene/_leaf.png", 4, 4, cache_fixtures::Pixels(4, 4, 0xFF000080, true));
+    cache_fixtures::WritePng(dir, "scene/held.png", 2, 2, 0xFF445566);
+    const std::vector<std::string> names = {"Scene\\Back.png", "scene\\door", "scene\\leaf.png", "scene\\held.png",
+                                            "scene\\gone.png"};
+
+    Cache reference(dir);
+    Cache ahead(dir);
+    Image held = ahead->GetImage("scene\\held.png");
+    ASSERT_TRUE(held);
+    const int before = ahead->DecodedOnRequest();
+    std::thread::id finder;
+    ahead->DecodeAhead([&] {
+        finder = std::this_thread::get_id();
+        return names;
+    });
+    // Decoded: all but the one held already and the missing one.
+    EXPECT_EQ(ahead->DecodedAheadWaiting(), 3u);
+    EXPECT_NE(finder, std::this_thread::get_id());
+    Zestra::ClearMissingData();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        Image image = ahead->GetImage(name);
+        Image expected = reference->GetImage(name);
+        ASSERT_EQ(bool(image), bool(expected));
+        if (!image)
+            continue;
+        ASSERT_EQ(image->width, expected->width);
+        ASSERT_EQ(image->height, expected->height);
+        EXPECT_TRUE(std::equal(image->GetBits(), image->GetBits() + image->width * image->height, expected->GetBits()));
+        EXPECT_EQ(ahead->GetHitMask(name)->bits, reference->GetHitMask(name)->bits);
+    }
+    EXPECT_EQ(held, ahead->GetImage("scene\\held.png"));
+    // Only the missing name was decoded on request, and reported then.
+    EXPECT_EQ(ahead->DecodedOnRequest() - before, 1);
+    EXPECT_EQ(Zestra::MissingDataList(), std::vector<std::string>{"image scene\\gone.png"});
+    EXPECT_EQ(ahead->DecodedAheadWaiting(), 0u);
+
+    // What nobody asked for is dropped; a later request decodes it.
+    ahead->Unload("scene\\back.png");
+    ahead->DecodeAhead([&] { return names; });
+    ahead->DropDecodedAhead();
+    EXPECT_EQ(ahead->DecodedAheadWaiting(), 0u);
+    EXPECT_TRUE(ahead->GetImage("scene\\back.png"));
+    EXPECT_EQ(ahead->DecodedOnRequest() - before, 2);
 }
 
 TEST(ResourceCache, FontsComeFromTheFactoryOnceByExactNameAndStay) {

@@ -225,6 +225,31 @@ TEST_F(Layouts, AFileThatCannotBeReadChangesNothing) {
     EXPECT_EQ(g_pHxManager->Layouts().size(), 1u);
 }
 
+// The pictures a layout's widgets draw, named as the widgets ask for them; the widgets
+// themselves are not made, and a layout that cannot be read gives none, silently.
+TEST_F(Layouts, LayoutPicturesNameWhatTheWidgetsDrawInTheLanguage) {
+    const std::string file =
+        File("scene.xml", Widget("Bitmap", "back", nullptr, Prop("Image", "screen\\x\\back.png")) +
+                              Widget("Bitmap", "sign", nullptr, Prop("LangDependent", "1") + Prop("Image", "sign.png")) +
+                              Widget("Bitmap", "lid", nullptr, Prop("Visible", "0") + Prop("Image", "lid.png")) +
+                              Widget("Bitmap", "hole", nullptr,
+                                     Prop("Image", "") + Prop("MaskImage", "hole_mask.png") + Prop("LangDependent", "1")) +
+                              Widget("Particle Source", "sparks", nullptr, Prop("Image", "spark.png")));
+    const struct {
+        unsigned language;
+        std::vector<std::string> pictures;
+    } cases[] = {
+        {0, {"screen\\x\\back.png", "sign.png", "lid.png", "hole_mask.png", "spark.png"}},
+        {3, {"screen\\x\\back.png", "sign.png_L3", "lid.png", "hole_mask.png", "spark.png"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hxManager::LayoutPictures({file}, c.language), c.pictures) << c.language;
+    EXPECT_TRUE(g_pHxManager->Widgets().empty());
+    platform::ScopedDebugCapture log;
+    EXPECT_TRUE(hxManager::LayoutPictures({dir.Path() + "missing.xml", dir.Write("bad.xml", "not xml")}, 0).empty());
+    EXPECT_EQ(log.Text(), "");
+}
+
 TEST_F(Layouts, ClearKeepsOnlyScreenClassWidgetsAndCallsTheGameOutsideTheEditor) {
     g_pHxManager->CreateWidget("Screen", "Screen", nullptr, "");
     g_pHxManager->FindWidget("Screen")->SetPropertyByName("Layer0Width", "2048", 0);

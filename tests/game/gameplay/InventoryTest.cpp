@@ -190,6 +190,29 @@ TEST_F(InventoryTest, TheStripShowsEightSlotsAndScrollsWithinItsEnds) {
     EXPECT_EQ(Int(kItems[5], "Left"), 172 + 87 * 4);
 }
 
+// The strip is laid out anew only when it changed, yet whatever another hand changed in
+// an item's widget is set back at the next update, as a lay-out at every update would.
+TEST_F(InventoryTest, AStandingStripIsSetBackWhenAnItemsWidgetWasChanged) {
+    const struct {
+        const char* property;
+        const char* changed;
+    } cases[] = {
+        {"Visible", "0"}, {"Left", "5"},   {"Top", "3"},   {"Scale", "1"},
+        {"Width", "12"},  {"Height", "12"}, {"zOrder", "7"}, {"Layer", "3"},
+        {"OnClickCallback", ""}, {"OnMouseEnterCallback", "INVItemLeave"}, {"OnMouseLeaveCallback", ""},
+    };
+    Carry(3);
+    game.RunFrames(5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.property);
+        const std::string laidOut = Text(kItems[2], c.property);
+        game.FindWidget(kItems[2])->SetPropertyByName(c.property, c.changed, 0);
+        ASSERT_NE(Text(kItems[2], c.property), laidOut);
+        game.RunFrames(1);
+        EXPECT_EQ(Text(kItems[2], c.property), laidOut);
+    }
+}
+
 TEST_F(InventoryTest, OnlyItemsInTheVisibleSlotsAreHandedToTheScene) {
     ClickRecorder scene;
     Inventory().SetListener(&scene);

@@ -2,6 +2,8 @@
 // words read back from a saved game as outside input, the in-game menu's exit, the hint
 // graph with its fall-back hint toward a neighbour that has work left, and the hints
 // while a story is told and inside a close-up.
+#include "engine/cache/hxResourceCache.h"
+#include "engine/ui/hxManager.h"
 #include "tests/game/scenes/TemplateScenesTest.h"
 
 #include <tinyxml.h>
@@ -154,6 +156,34 @@ TEST_F(SceneFrame, TheInGameMenusExitSavesAndGoesToTheMainMenuAfterTheFadeOut) {
     const TiXmlElement* scene = root->FirstChildElement("Screen_90_State");
     ASSERT_NE(scene, nullptr);
     EXPECT_STREQ(scene->FirstChildElement("Screen_90")->Attribute("m_bLampLit"), "1");
+}
+
+// An exit has the next scene's pictures decoded while the scene fades out: its first
+// frame takes them from there and decodes none itself (the panels' own pictures, which
+// every scene shares, are in the cache already), and what it did not show is dropped
+// once its fade-in is over. The frames are those of decoding on request (the
+// scene-change benchmark compares them frame by frame).
+TEST_F(SceneFrame, TheNextScenesPicturesAreDecodedWhileTheSceneFadesOut) {
+    game.RunFrames(100); // the location shown whole
+    hxResourceCache& cache = *g_pHxResourceCache;
+    std::vector<std::string> panels;
+    for (const auto& layout : g_pHxManager->Layouts())
+        if (layout.first != location->LayoutFile())
+            panels.push_back(layout.first);
+    for (const std::string& picture : hxManager::LayoutPictures(panels, 0))
+        cache.GetImage(picture);
+    game.Click("Target_Screen_90H1");
+    ASSERT_TRUE(TScene::IsFadingOut());
+    EXPECT_GT(cache.DecodedAheadWaiting(), 0u);
+    ASSERT_TRUE(game.RunUntilState(kState90H1, 200));
+    const size_t waiting = cache.DecodedAheadWaiting();
+    const int decoded = cache.DecodedOnRequest();
+    game.Present();
+    EXPECT_LT(cache.DecodedAheadWaiting(), waiting);
+    EXPECT_EQ(cache.DecodedOnRequest(), decoded);
+    game.RunFrames(100);
+    EXPECT_FALSE(Playing("screen\\fadeinfadeout\\fadein_animation.xml"));
+    EXPECT_EQ(cache.DecodedAheadWaiting(), 0u);
 }
 
 TEST_F(SceneFrame, TheHintGraphEndsOnItsCycleAndNeverAsksTheAskerAgain) {

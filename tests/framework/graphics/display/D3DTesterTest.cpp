@@ -228,6 +228,64 @@ TEST(D3DTester, CachedVerdictDecidesWhetherTheTestsRunAgain) {
     }
 }
 
+// A later start whose card tells the same quick key takes the card's answers from the
+// settings instead of asking its driver; another key, a card without one, or a memo with a
+// value missing asks the driver again.
+TEST(D3DTester, ALaterStartRecallsTheCardUnderItsQuickKey) {
+    struct Case {
+        const char* what;
+        std::string quickKey;
+        const char* dropValue; // taken from the memo before the later start
+        bool recalled;
+    };
+    const Case cases[] = {
+        {"same key", "x11 :0 Mesa", nullptr, true},
+        {"another key", "x11 :1 Mesa", nullptr, false},
+        {"no key", "", nullptr, false},
+        {"memo without its description", "x11 :0 Mesa", "CardDescription", false},
+        {"memo without the hardware flag", "x11 :0 Mesa", "CardHardware3D", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        rig.card.quickKey = "x11 :0 Mesa";
+        rig.card.videoMemoryKnown = true;
+        rig.card.videoMemory = uint64_t(64) << 20;
+        rig.card.hardware3D = true;
+        auto first = rig.Run();
+        ASSERT_EQ(first->failureReason, "");
+        EXPECT_EQ(rig.card.identifications, 1);
+        EXPECT_EQ(rig.Value("CardDescription"), Sz("NVIDIA Test Card"));
+        if (c.dropValue)
+            rig.app.Store().DeleteValue(kKey, c.dropValue);
+
+        // The next process's card: its driver would name another card.
+        HeadlessGraphicsCard later;
+        later.quickKey = c.quickKey;
+        later.identity.description = "Other Card";
+        later.identity.guid = HashIdentifier(later.identity.description);
+        later.makeDevice = rig.card.makeDevice;
+        D3DTester tester(later, &rig.app);
+        tester.minVidMemory = 6;
+        tester.recVidMemory = 14;
+        tester.Evaluate();
+        EXPECT_EQ(later.identifications, c.recalled ? 0 : 1);
+        EXPECT_EQ(later.recalls, c.recalled ? 1 : 0);
+        EXPECT_EQ(tester.description, c.recalled ? "NVIDIA Test Card" : "Other Card");
+        // A recalled card keeps its verdict: no test device; another card is tested.
+        EXPECT_EQ(later.devicesMade, c.recalled ? 0 : 1);
+        EXPECT_EQ(tester.newVerdict, !c.recalled);
+        if (c.recalled) {
+            EXPECT_TRUE(later.hardware3D);
+            uint64_t memory = 0;
+            EXPECT_TRUE(later.AvailableVideoMemory(memory));
+            EXPECT_EQ(memory, uint64_t(64) << 20);
+        }
+        // What a card with a key answered is kept for the next start.
+        EXPECT_EQ(rig.Value("CardDescription"), Sz(c.quickKey.empty() || c.recalled ? "NVIDIA Test Card" : "Other Card"));
+    }
+}
+
 TEST(D3DTester, CardListsAndDriverAgeWarnButStillTest) {
     struct Case {
         const char* deny;  // null: no "vhwb.dat"
