@@ -169,8 +169,10 @@ bool HeadlessPresenter::Present(const uint8_t* pixels, int pitch, int w, int h, 
     if (fail)
         return false;
     ++presents;
-    if (!keepPictures)
+    if (!keepPictures) {
+        shown_.Forget(); // what it remembers is no longer what was presented
         return true;
+    }
     const size_t size = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
     if (frame.size() != size) {
         frame.assign(size, 0xFF000000u);
@@ -237,6 +239,17 @@ ShownPicture::Show ShownPicture::Compare(const uint8_t* pixels, int pitch, int w
     bool comparable = !kept_.empty() && width == width_ && height == height_ && format == format_ &&
                       SameRect(source, source_) && SameRect(dest, dest_) && windowWidth == windowWidth_ &&
                       windowHeight == windowHeight_;
+    // A hint says where the picture can differ: nothing else is looked at.
+    int fromRow = 0, toRow = sh;
+    size_t fromByte = 0, toByte = rowBytes;
+    if (comparable && hinted_) {
+        unexamined_ = 0;
+        fromRow = std::clamp(hint_.top - source.top, 0, sh);
+        toRow = std::clamp(hint_.bottom - source.top, fromRow, sh);
+        fromByte = size_t(std::clamp(hint_.left - source.left, 0, sw)) * bytes;
+        toByte = std::max(fromByte, size_t(std::clamp(hint_.right - source.left, 0, sw)) * bytes);
+    }
+    hinted_ = false;
     if (comparable && unexamined_ > 0) {
         if (--unexamined_ > 0)
             return Show::All;
@@ -252,16 +265,17 @@ ShownPicture::Show ShownPicture::Compare(const uint8_t* pixels, int pitch, int w
     }
     size_t left = rowBytes, right = 0;
     int top = sh, bottom = 0;
-    for (int y = 0; y < sh; ++y) {
-        const uint8_t* row = first + size_t(y) * size_t(pitch);
-        uint8_t* keptRow = kept_.data() + size_t(y) * rowBytes;
-        if (std::memcmp(row, keptRow, rowBytes) == 0)
+    const size_t spanBytes = toByte - fromByte;
+    for (int y = fromRow; y < toRow; ++y) {
+        const uint8_t* row = first + size_t(y) * size_t(pitch) + fromByte;
+        uint8_t* keptRow = kept_.data() + size_t(y) * rowBytes + fromByte;
+        if (std::memcmp(row, keptRow, spanBytes) == 0)
             continue;
         size_t from = 0, to = 0;
-        DifferingSpan(row, keptRow, rowBytes, from, to);
+        DifferingSpan(row, keptRow, spanBytes, from, to);
         std::memcpy(keptRow + from, row + from, to - from);
-        left = std::min(left, from / bytes);
-        right = std::max(right, (to + bytes - 1) / bytes);
+        left = std::min(left, (fromByte + from) / bytes);
+        right = std::max(right, (fromByte + to + bytes - 1) / bytes);
         top = std::min(top, y);
         bottom = y + 1;
     }
@@ -456,6 +470,9 @@ int32_t DisplayDevice::Present(DisplaySurface& source, const ScreenRect& from, c
     if (!presenter)
         return DDERR_SURFACELOST;
     source.Settle();
+    if (hintSource_ == &source)
+        presenter->HintChanged(hint_);
+    hintSource_ = nullptr;
     return presenter->Present(source.pixels_.data(), source.pitch_, source.width_, source.height_, source.format_,
                               from, to)
                ? DD_OK

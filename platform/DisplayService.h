@@ -98,6 +98,9 @@ public:
                          const ScreenRect& source, const ScreenRect& dest) = 0;
     // The window lost what it showed (exposed, resized): the next present shows all of it.
     virtual void Invalidate() {}
+    // The next present's picture differs from the one presented last only inside this area
+    // of it (picture coordinates): only there is it looked at.
+    virtual void HintChanged(const ScreenRect& /*area*/) {}
 };
 
 // Shows the source area of a picture (rows pitch bytes apart) scaled into dest by the
@@ -126,6 +129,12 @@ public:
     void Forget() {
         kept_.clear();
         unexamined_ = 0;
+        hinted_ = false;
+    }
+    // The next Compare looks only inside this area of the picture: nothing changed elsewhere.
+    void Hint(const ScreenRect& area) {
+        hint_ = area;
+        hinted_ = true;
     }
 
     static constexpr int kWholeRun = 32;
@@ -137,6 +146,8 @@ private:
     int width_ = 0, height_ = 0, windowWidth_ = 0, windowHeight_ = 0;
     PixelFormat format_;
     ScreenRect source_, dest_;
+    ScreenRect hint_;
+    bool hinted_ = false;
 };
 
 // Keeps the last presented picture as the window would show it (nearest-pixel scaling).
@@ -146,6 +157,7 @@ public:
     bool Present(const uint8_t* pixels, int pitch, int w, int h, const PixelFormat& format, const ScreenRect& source,
                  const ScreenRect& dest) override;
     void Invalidate() override { shown_.Forget(); }
+    void HintChanged(const ScreenRect& area) override { shown_.Hint(area); }
 
     int width, height;
     bool fail = false; // tests: the next presents fail
@@ -249,6 +261,18 @@ public:
 private:
     friend class DisplaySurface;
     int32_t Present(DisplaySurface& source, const ScreenRect& from, const ScreenRect& to);
+
+public:
+    // The next present of that surface shows a picture changed only inside the area since
+    // the present before (see Presenter::HintChanged); any present forgets it.
+    void HintChanged(const DisplaySurface* source, const ScreenRect& area) {
+        hintSource_ = source;
+        hint_ = area;
+    }
+
+private:
+    const DisplaySurface* hintSource_ = nullptr;
+    ScreenRect hint_;
 
     WindowService& windows_;
     WindowHandle window_;

@@ -44,6 +44,7 @@ public:
     }
 
     void Invalidate() override { shown_.Forget(); }
+    void HintChanged(const ScreenRect& area) override { shown_.Hint(area); }
 
 private:
     // A renderer only where it draws in hardware, or where SDL's setting names one other

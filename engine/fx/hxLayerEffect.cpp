@@ -2,6 +2,7 @@
 
 #include "engine/ui/hxManager.h"
 #include "framework/app/EngineHost.h"
+#include "framework/widgets/WidgetManager.h"
 
 hxLayerEffect::hxLayerEffect(const hxPropertyDesc* table, const hxWidgetCreateInfo* info) : hxWidgetEx(table, info) {
     left = kFrameLeft;
@@ -12,7 +13,10 @@ hxLayerEffect::hxLayerEffect(const hxPropertyDesc* table, const hxWidgetCreateIn
 
 void hxLayerEffect::Paint(Zestra::Graphics& graphics) {
     hxWidgetEx::Paint(graphics);
-    NotePictureChange();
+    // It moves on at every paint, drawing from the random source: every pass paints the
+    // whole screen, so that each effect draws once a pass, in the order of the tree.
+    if (Zestra::WidgetManager* manager = this->manager)
+        manager->RepaintAll();
 }
 
 void hxLayerEffect::GetScreenTransform(float& x, float& y, float& scale) const {

@@ -5,6 +5,9 @@
 #include "framework/graphics/display/LockableSurface.h"
 #include "framework/widgets/PointerButtons.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace Zestra {
 
 namespace {
@@ -379,8 +382,60 @@ void WidgetManager::PrepareGraphics(Graphics& graphics, bool use3D) const {
     graphics.SetFastStretch(!use3D);
 }
 
+namespace {
+
+bool Empty(const IntRect& r) { return r.width <= 0 || r.height <= 0; }
+
+// The rectangle around both; an empty one adds nothing.
+IntRect Join(const IntRect& a, const IntRect& b) {
+    if (Empty(a))
+        return b;
+    if (Empty(b))
+        return a;
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
+    return IntRect(left, top, right - left, bottom - top);
+}
+
+} // namespace
+
+IntRect WidgetManager::ImageRect() const {
+    return screenImage ? IntRect(0, 0, screenImage->width, screenImage->height) : IntRect();
+}
+
+void WidgetManager::InvalidateArea(const IntRect& area) {
+    if (repaintAll_)
+        return;
+    const IntRect whole = ImageRect();
+    const IntRect r = area.IntersectWith(whole);
+    if (Empty(r))
+        return;
+    area_ = Join(area_, r);
+    // Past half the screen a whole pass costs about as much.
+    if (int64_t(area_.width) * area_.height * 2 > int64_t(whole.width) * whole.height)
+        RepaintAll();
+}
+
+void WidgetManager::NoteOverdrawn(const IntRect& area) {
+    const IntRect r = area.IntersectWith(ImageRect());
+    overdrawn_ = Join(overdrawn_, r);
+    changed_ = Join(changed_, r);
+}
+
+bool WidgetManager::TakeChangedArea(IntRect& area) {
+    const bool known = !changedUnknown_;
+    area = changed_;
+    changed_ = IntRect();
+    changedUnknown_ = false;
+    return known;
+}
+
 bool WidgetManager::PaintDirtyWidgets() {
     TraversalFlags rec = StartFlags();
+    const bool use3D = application && application->DisplayUses3D();
+    // The 3D road draws whole widgets only.
+    if (use3D && !Empty(area_))
+        RepaintAll();
     if (repaintAll_) {
         repaintAll_ = false;
         for (Widget* w : children)
@@ -389,6 +444,13 @@ bool WidgetManager::PaintDirtyWidgets() {
     bool anyDirty = false;
     for (Widget* w : children)
         anyDirty = anyDirty || w->dirty;
+    // Asked for during the pass, an area holds for the next one.
+    IntRect area = area_;
+    area_ = IntRect();
+    if (anyDirty || !Empty(area)) {
+        area = Join(area, overdrawn_);
+        overdrawn_ = IntRect();
+    }
 
     overlays_.clear();
     lowestOverlay_ = kNoOverlay;
@@ -399,17 +461,28 @@ bool WidgetManager::PaintDirtyWidgets() {
     bool locked = surface && surface->LockSurface();
 
     bool painted = false;
-    if (anyDirty) {
-        bool use3D = application && application->DisplayUses3D();
+    if (anyDirty || !Empty(area)) {
         Graphics screen(graphics);
         screen.Translate(float(-appRect.x), float(-appRect.y));
         for (size_t i = 0; i < children.size(); ++i) {
             Widget* w = children[i];
             if (w == modal)
                 rec.pastModal = true;
-            if (!w->dirty || !w->visible)
+            if (!w->visible)
                 continue;
+            // A dirty widget is painted whole; the others where the area asks, each once.
             Graphics copy(screen);
+            if (w->dirty) {
+                changedUnknown_ = true;
+                passBound_ = copy.bound;
+            } else {
+                if (Empty(area))
+                    continue;
+                copy.bound = area;
+                copy.clip = copy.clip.IntersectWith(area);
+                passBound_ = area;
+                changed_ = Join(changed_, area);
+            }
             PrepareGraphics(copy, use3D);
             copy.Translate(w->x, w->y);
             w->PaintTree(rec, copy);
@@ -417,6 +490,7 @@ bool WidgetManager::PaintDirtyWidgets() {
             painted = true;
         }
     }
+    passBound_ = IntRect::Everything();
     FlushOverlays(kNoOverlay);
 
     if (locked)
@@ -426,7 +500,7 @@ bool WidgetManager::PaintDirtyWidgets() {
 }
 
 void WidgetManager::QueueOverlay(Widget* widget, int level) {
-    overlays_.push_back(Overlay{widget, level});
+    overlays_.push_back(Overlay{widget, level, passBound_});
     if (level < lowestOverlay_)
         lowestOverlay_ = level;
 }
@@ -450,8 +524,11 @@ void WidgetManager::FlushOverlays(int limit) {
             }
             Widget* w = o.widget;
             int level = o.priority;
+            const IntRect bound = o.bound;
             o.widget = nullptr;
             Graphics g = currentGraphics ? Graphics(*currentGraphics) : Graphics();
+            g.bound = bound;
+            g.clip = g.clip.IntersectWith(bound);
             PrepareGraphics(g, g.is3D);
             g.Translate(float(-appRect.x) + w->x, float(-appRect.y) + w->y);
             w->PaintOverlayPriority(g, level);

@@ -46,8 +46,21 @@ public:
     // Something that shows only through the whole tree changed (an engine widget's value,
     // its hover, a picture its paint steps on): the next pass paints every top-level
     // widget. Asked during a pass, it holds for the next one.
-    void RepaintAll() { repaintAll_ = true; }
+    void RepaintAll() {
+        repaintAll_ = true;
+        area_ = IntRect();
+    }
     bool RepaintPending() const { return repaintAll_; }
+    // A part of the screen image (its own coordinates) whose widgets changed: the next pass
+    // paints the top-level widgets there, each once, clipped to the rectangle around all
+    // such parts; most of the screen becomes a whole repaint.
+    void InvalidateArea(const IntRect& area);
+    // Drawn over the painted picture outside the widgets (the loading text): painted afresh
+    // with the next pass, which it does not ask for by itself.
+    void NoteOverdrawn(const IntRect& area);
+    // The rectangle of the screen image holding every change since the last call; false
+    // when that is not known (a whole widget painted): all of it.
+    bool TakeChangedArea(IntRect& area);
     void PushModal(Widget* widget, FlagsChange belowModal);
     void PopModal(Widget* widget);
 
@@ -98,6 +111,7 @@ private:
     struct Overlay {
         Widget* widget;
         int priority;
+        IntRect bound; // of the pass that queued it
     };
     Widget* EnabledHit(int x, int y, int& lx, int& ly);
     void Leave(Widget* widget);
@@ -105,11 +119,17 @@ private:
     void DragPressed(int x, int y);
     void SetModalState(FlagsChange change, Widget* widget);
     void PrepareGraphics(Graphics& graphics, bool use3D) const;
+    IntRect ImageRect() const;
 
     std::vector<ModalEntry> modalStack_;
     std::vector<Overlay> overlays_;
     int lowestOverlay_ = kNoOverlay;
     bool repaintAll_ = false;
+    IntRect area_;               // to paint at the next pass
+    IntRect overdrawn_;          // to paint with the next pass
+    IntRect passBound_ = IntRect::Everything(); // of the top-level widget being painted
+    IntRect changed_;            // of the screen image since TakeChangedArea
+    bool changedUnknown_ = true; // changed_ says nothing
 };
 
 } // namespace Zestra

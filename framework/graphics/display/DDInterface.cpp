@@ -428,6 +428,10 @@ bool DDInterface::Redraw(const IntRect* rect) {
     drawnCursorX = requestedCursorX.load();
     drawnCursorY = requestedCursorY.load();
     DrawCursorOverlay();
+    if (hinted && device && !is3D)
+        device->HintChanged(videoMemoryDraw ? secondary.get() : drawSurface.get(),
+                            ScreenRect{hint.x, hint.y, hint.x + hint.width, hint.y + hint.height});
+    hinted = false;
     bool ok;
     if (!fullScreen) {
         platform::DisplaySurface* source = videoMemoryDraw ? secondary.get() : drawSurface.get();
