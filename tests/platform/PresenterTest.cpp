@@ -42,6 +42,22 @@ bool Show(HeadlessPresenter& window, const Picture& p, const Layout& l) {
     return window.Present(p.pixels.data(), p.pitch, p.width, p.height, p.format, l.source, l.dest);
 }
 
+// One to three small changes anywhere (round 3 at the right edge, round 4 at the top, round
+// 5 whole rows to the right); the rectangle around them.
+ScreenRect ChangeSomePlaces(Picture& picture, const Layout& l, int round) {
+    ScreenRect changed{l.width, l.height, 0, 0};
+    for (int n = 1 + Rand() % 3; n > 0; --n) {
+        const int w = 1 + Rand() % 9, h = round == 5 ? 1 : 1 + Rand() % 7;
+        const int x = round == 3 ? l.width - w : Rand() % (l.width - w + 1);
+        const int y = round == 4 ? 0 : Rand() % (l.height - h + 1);
+        const int filled = round == 5 ? l.width - x : w;
+        picture.Fill(x, y, filled, h, uint32_t(Rand()) * 2654435761u);
+        changed = ScreenRect{std::min(changed.left, x), std::min(changed.top, y), std::max(changed.right, x + filled),
+                             std::max(changed.bottom, y + h)};
+    }
+    return changed;
+}
+
 int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     if (a.size() != b.size())
         return -1;
@@ -68,13 +84,7 @@ TEST(Presenting, AChangedPartShowsAsTheWholePictureWouldShowIt) {
         HeadlessPresenter partial(l.windowWidth, l.windowHeight);
         ASSERT_TRUE(Show(partial, picture, l)) << l.what;
         for (int round = 0; round < 40; ++round) {
-            // One to three small changes anywhere, an edge pixel or a whole row among them.
-            for (int n = 1 + Rand() % 3; n > 0; --n) {
-                const int w = 1 + Rand() % 9, h = round == 5 ? 1 : 1 + Rand() % 7;
-                const int x = round == 3 ? l.width - w : Rand() % (l.width - w + 1);
-                const int y = round == 4 ? 0 : Rand() % (l.height - h + 1);
-                picture.Fill(x, y, round == 5 ? l.width - x : w, h, uint32_t(Rand()) * 2654435761u);
-            }
+            ChangeSomePlaces(picture, l, round);
             ASSERT_TRUE(Show(partial, picture, l));
             HeadlessPresenter whole(l.windowWidth, l.windowHeight);
             ASSERT_TRUE(Show(whole, picture, l));
@@ -147,15 +157,7 @@ TEST(Presenting, AHintedPresentLooksOnlyWhereTheHintSays) {
         HeadlessPresenter hinted(l.windowWidth, l.windowHeight);
         ASSERT_TRUE(Show(hinted, picture, l)) << l.what;
         for (int round = 0; round < 30; ++round) {
-            ScreenRect changed{l.width, l.height, 0, 0};
-            for (int n = 1 + Rand() % 3; n > 0; --n) {
-                const int w = 1 + Rand() % 9, h = 1 + Rand() % 7;
-                const int x = Rand() % (l.width - w + 1), y = Rand() % (l.height - h + 1);
-                picture.Fill(x, y, w, h, uint32_t(Rand()) * 2654435761u);
-                changed = ScreenRect{std::min(changed.left, x), std::min(changed.top, y),
-                                     std::max(changed.right, x + w), std::max(changed.bottom, y + h)};
-            }
-            hinted.HintChanged(changed);
+            hinted.HintChanged(ChangeSomePlaces(picture, l, round));
             ASSERT_TRUE(Show(hinted, picture, l));
             HeadlessPresenter whole(l.windowWidth, l.windowHeight);
             ASSERT_TRUE(Show(whole, picture, l));
