@@ -72,7 +72,9 @@ void hxWidgetCore::SetPropertyText(int index, const char* text, int setFlags) {
     // Values written again unchanged (the cursor's place on every frame, an animation's
     // held key) and changes of widgets that do not show (a hidden cursor's pulse) leave a
     // still screen still; they are looked at only while that can matter.
-    const bool judge = manager && !manager->RepaintPending();
+    // Nor while the widget's part of the screen is to be painted anyway (a move asks for
+    // its new part by itself).
+    const bool judge = manager && !manager->RepaintPending() && areaAskedAtPass_ != manager->PassCount();
     const bool shownBefore = judge && ShownOn(frame, manager);
     if (judge && property.number) {
         // A number's text follows from its value: only a changed value is written out.
@@ -114,7 +116,9 @@ bool hxWidgetCore::InvalidateOwnArea() {
     Zestra::IntRect area;
     if (!PaintArea(area))
         return false;
-    GetFrameworkWidget()->manager->InvalidateArea(area);
+    Zestra::WidgetManager* manager = GetFrameworkWidget()->manager;
+    manager->InvalidateArea(area);
+    areaAskedAtPass_ = manager->PassCount();
     return true;
 }
 

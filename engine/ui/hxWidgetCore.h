@@ -124,6 +124,8 @@ protected:
 
 private:
     static constexpr int kMaxPaintDepth = 32;
+    // The manager's pass count when the widget's part was last asked to be painted, -1: never.
+    int areaAskedAtPass_ = -1;
     // The widget or one in it draws beyond its own area.
     static bool PaintsBeyond(Zestra::Widget* widget);
     void MoveBy(hxEvent* event);

@@ -445,6 +445,7 @@ bool WidgetManager::PaintDirtyWidgets() {
     for (Widget* w : children)
         anyDirty = anyDirty || w->dirty;
     // Asked for during the pass, an area holds for the next one.
+    ++passCount_;
     IntRect area = area_;
     area_ = IntRect();
     if (anyDirty || !Empty(area)) {
@@ -485,8 +486,9 @@ bool WidgetManager::PaintDirtyWidgets() {
             }
             PrepareGraphics(copy, use3D);
             copy.Translate(w->x, w->y);
-            w->PaintTree(rec, copy);
+            // Cleared first: what the painting asks for is painted at the next pass.
             w->dirty = false;
+            w->PaintTree(rec, copy);
             painted = true;
         }
     }

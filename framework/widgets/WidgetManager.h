@@ -51,6 +51,8 @@ public:
         area_ = IntRect();
     }
     bool RepaintPending() const { return repaintAll_; }
+    // Paint passes so far: an area asked for since the last one is still to be painted.
+    int PassCount() const { return passCount_; }
     // A part of the screen image (its own coordinates) whose widgets changed: the next pass
     // paints the top-level widgets there, each once, clipped to the rectangle around all
     // such parts; most of the screen becomes a whole repaint.
@@ -125,6 +127,7 @@ private:
     std::vector<Overlay> overlays_;
     int lowestOverlay_ = kNoOverlay;
     bool repaintAll_ = false;
+    int passCount_ = 0;
     IntRect area_;               // to paint at the next pass
     IntRect overdrawn_;          // to paint with the next pass
     IntRect passBound_ = IntRect::Everything(); // of the top-level widget being painted
