@@ -113,6 +113,11 @@ void hxWidgetCore::NotePictureChange() {
 }
 
 bool hxWidgetCore::InvalidateOwnArea() {
+    Zestra::WidgetManager* owner = GetFrameworkWidget()->manager;
+    if (RepaintsItselfEachPass() && owner && !EditorActive()) {
+        owner->WantPass();
+        return true;
+    }
     Zestra::IntRect area;
     if (!PaintArea(area))
         return false;

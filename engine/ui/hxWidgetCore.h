@@ -110,6 +110,9 @@ public:
     bool InvalidateOwnArea();
     // Draws beyond its own area (the clip set aside).
     virtual bool PaintsBeyondItsArea() const { return false; }
+    // Tells the widget manager at each pass what it draws (an effect): a change of it needs
+    // a pass, not an area.
+    virtual bool RepaintsItselfEachPass() const { return false; }
 
 protected:
     // The framework-side work of hxWidgetEx's overrides.

@@ -66,7 +66,7 @@ void ZestraAppBase::Redraw(const IntRect* rect) {
     if (mLoop.inDraw || mLife.shuttingDown || mLife.screenSaverIdle || !mWindow)
         return;
     // Where the picture changed since the last present, when the widgets' painting knows.
-    IntRect changed;
+    std::vector<IntRect> changed;
     if (mWidgetManager && mWidgetManager->TakeChangedArea(changed) && mDisplay && !rect && !mTools.overlayOn)
         mDisplay->HintChanged(changed);
     bool presented = mDisplay && mDisplay->Redraw(rect);

@@ -44,16 +44,15 @@ bool Show(HeadlessPresenter& window, const Picture& p, const Layout& l) {
 
 // One to three small changes anywhere (round 3 at the right edge, round 4 at the top, round
 // 5 whole rows to the right); the rectangle around them.
-ScreenRect ChangeSomePlaces(Picture& picture, const Layout& l, int round) {
-    ScreenRect changed{l.width, l.height, 0, 0};
+std::vector<ScreenRect> ChangeSomePlaces(Picture& picture, const Layout& l, int round) {
+    std::vector<ScreenRect> changed;
     for (int n = 1 + Rand() % 3; n > 0; --n) {
         const int w = 1 + Rand() % 9, h = round == 5 ? 1 : 1 + Rand() % 7;
         const int x = round == 3 ? l.width - w : Rand() % (l.width - w + 1);
         const int y = round == 4 ? 0 : Rand() % (l.height - h + 1);
         const int filled = round == 5 ? l.width - x : w;
         picture.Fill(x, y, filled, h, uint32_t(Rand()) * 2654435761u);
-        changed = ScreenRect{std::min(changed.left, x), std::min(changed.top, y), std::max(changed.right, x + filled),
-                             std::max(changed.bottom, y + h)};
+        changed.push_back(ScreenRect{x, y, x + filled, y + h});
     }
     return changed;
 }
@@ -142,8 +141,9 @@ TEST(Presenting, APictureChangingWhollyIsShownWholeUntilItCalms) {
     EXPECT_EQ(Differing(window.frame, std::vector<uint32_t>(window.frame.size(), 0xFFFFFFFFu)), 0);
 }
 
-// Told where the picture changed, the window looks only there: what it shows is what a
-// window shown the whole picture shows, and a change outside the hint stays unseen.
+// Told where the picture changed (a few places, each on its own), the window looks only
+// there: what it shows is what a window shown the whole picture shows, and a change
+// outside the hint stays unseen.
 TEST(Presenting, AHintedPresentLooksOnlyWhereTheHintSays) {
     const Layout layouts[] = {
         {"unscaled", PixelFormat::Rgb32(), 64, 48, {0, 0, 64, 48}, {0, 0, 64, 48}, 64, 48},
@@ -166,7 +166,7 @@ TEST(Presenting, AHintedPresentLooksOnlyWhereTheHintSays) {
         // A change the hint leaves out is not looked for; the next unhinted present finds it.
         const std::vector<uint32_t> before = hinted.frame;
         picture.Fill(10, 10, 4, 4, 0xABCDEF);
-        hinted.HintChanged(ScreenRect{40, 30, 44, 34});
+        hinted.HintChanged({ScreenRect{40, 30, 44, 34}});
         ASSERT_TRUE(Show(hinted, picture, l));
         EXPECT_EQ(Differing(hinted.frame, before), 0) << l.what;
         ASSERT_TRUE(Show(hinted, picture, l));

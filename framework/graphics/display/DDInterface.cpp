@@ -428,9 +428,12 @@ bool DDInterface::Redraw(const IntRect* rect) {
     drawnCursorX = requestedCursorX.load();
     drawnCursorY = requestedCursorY.load();
     DrawCursorOverlay();
-    if (hinted && device && !is3D)
-        device->HintChanged(videoMemoryDraw ? secondary.get() : drawSurface.get(),
-                            ScreenRect{hint.x, hint.y, hint.x + hint.width, hint.y + hint.height});
+    if (hinted && device && !is3D) {
+        std::vector<ScreenRect> areas;
+        for (const IntRect& r : hint)
+            areas.push_back(ScreenRect{r.x, r.y, r.x + r.width, r.y + r.height});
+        device->HintChanged(videoMemoryDraw ? secondary.get() : drawSurface.get(), areas);
+    }
     hinted = false;
     bool ok;
     if (!fullScreen) {

@@ -59,10 +59,10 @@ public:
     static const char* GetResultName(int code);
     // Presents the frame (or, windowed, the rectangle); false when nothing was presented.
     bool Redraw(const IntRect* rect);
-    // The next Redraw shows a screen image changed only inside the area (its coordinates)
+    // The next Redraw shows a screen image changed only inside the areas (its coordinates)
     // since the one before: the window is told, so that it looks nowhere else.
-    void HintChanged(const IntRect& area) {
-        hint = area;
+    void HintChanged(const std::vector<IntRect>& areas) {
+        hint = areas;
         hinted = true;
     }
     void RecreateScreenImage(bool videoMemory);
@@ -109,7 +109,7 @@ public:
     bool windowed = false;
     std::unique_ptr<DDImage> screenImage;
     bool videoMemoryDraw = false;
-    IntRect hint;
+    std::vector<IntRect> hint;
     bool hinted = false;
     int cursorAreaWidth = 64, cursorAreaHeight = 64;
     std::atomic<int> requestedCursorX{0}, requestedCursorY{0};
