@@ -222,6 +222,8 @@ int hxWidgetCore::GetInt(int index) {
 }
 
 float hxWidgetCore::GetFloat(int index) {
+    if (index >= 0 && index < propertyCount && propertyTable[index].number)
+        return hxProp::ReadBack(propertyTable[index], propertyTable[index].number(*this, propertyTable[index]));
     std::string text;
     GetPropertyText(index, text);
     return PropertyFloat(text.c_str());
