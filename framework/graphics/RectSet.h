@@ -13,13 +13,14 @@ namespace Zestra {
 
 class RectSet {
 public:
-    // At most this many rectangles; past it the two that grow least when joined are joined.
+    // Add keeps at most this many rectangles; past it the two that grow least when joined
+    // are joined.
     static constexpr size_t kMaxRects = 8;
 
     // Adds the rectangle (an empty one adds nothing).
     void Add(const IntRect& rect);
     // Adds the parts of the rectangle that no rectangle of the set covers, as rectangles
-    // of their own: the ones already there stay as they are.
+    // of their own: the ones already there stay as they are, however many it makes.
     void AddUncovered(const IntRect& rect);
     void Clear() { rects_.clear(); }
     bool Empty() const { return rects_.empty(); }

@@ -25,7 +25,8 @@ std::vector<int> Coverage(const RectSet& set) {
 
 } // namespace
 
-// Whatever is added stays covered, by one rectangle only, and the set stays small.
+// Whatever is added stays covered, by one rectangle only, and Add keeps the set small
+// (AddUncovered leaves the rectangles there as they are, however many it takes).
 TEST(RectSet, CoversEveryAddedPixelOnceWithFewRectangles) {
     std::mt19937 rng(7);
     for (int round = 0; round < 40; ++round) {
@@ -36,12 +37,13 @@ TEST(RectSet, CoversEveryAddedPixelOnceWithFewRectangles) {
             const int w = int(rng() % 120), h = int(rng() % 90); // some empty
             const IntRect r(int(rng() % (kW - w)), int(rng() % (kH - h)), w, h);
             added.push_back(r);
-            if (k % 3 == 2)
+            if (round % 2 == 1 && k % 3 == 2)
                 set.AddUncovered(r);
             else
                 set.Add(r);
         }
-        ASSERT_LE(set.Rects().size(), RectSet::kMaxRects) << round;
+        if (round % 2 == 0)
+            ASSERT_LE(set.Rects().size(), RectSet::kMaxRects) << round;
         const std::vector<int> count = Coverage(set);
         int64_t covered = 0;
         for (int c : count) {
