@@ -1,8 +1,9 @@
 // The game's own work on the sample data, driven as a player plays it (the test driver's
 // hand-moved clock, every frame the loop draws painted with its pixels):
 // - a still screen: the processor time the loop spends per second of the game's clock on
-//   the main menu, in the first location and on the arrow board at rest, against the goal
-//   of under 5 % of a core (10 % for the arrow board);
+//   the main menu, in the first location, on the arrow board at rest and in a search, at
+//   the program's pace (every update drawn), against the goal of under 5 % of a core (10 %
+//   for the arrow board);
 // - the scene changes of the first chapter's run and of the whole game as a new player
 //   plays it, played through their exits: from the press on an exit to the next scene's
 //   fade-in over, the processor time of that stretch (the fades' own timed length costs
@@ -128,16 +129,18 @@ std::unique_ptr<GameDriver> ChapterGame() {
     return std::make_unique<GameDriver>(profile, options);
 }
 
-// Per cent of a core over three seconds of the game's clock on the screen as it stands.
+// Per cent of a core over four seconds of the game's clock on the screen as it stands,
+// the loop stepping at the program's pace: an update when one is due, a draw of every
+// update, sleeps between.
 double StillShare(GameDriver& game) {
-    game.AdvanceMs(1000); // what was moving settles
+    game.RunAsProgramMs(1000); // what was moving settles
     const double before = ProcessCpuMs();
-    game.AdvanceMs(3000);
-    return (ProcessCpuMs() - before) / 3000 * 100;
+    game.RunAsProgramMs(4000);
+    return (ProcessCpuMs() - before) / 4000 * 100;
 }
 
 void BM_StillScreens(benchmark::State& state) {
-    double menu = 0, location = 0, board = 0;
+    double menu = 0, location = 0, board = 0, search = 0;
     for (auto _ : state) {
         std::unique_ptr<GameDriver> game = ChapterGame();
         const std::vector<Chapter1Leg>& legs = Chapter1RunLegs();
@@ -147,13 +150,17 @@ void BM_StillScreens(benchmark::State& state) {
         location = StillShare(*game);
         testing_support::RunSteps(*game, legs[1].steps); // its way to the arrow board
         board = StillShare(*game);
+        game->App().SetState(10); // the first search, the excavation
+        search = StillShare(*game);
     }
     state.counters["menu_pct"] = menu;
     state.counters["location_pct"] = location;
     state.counters["board_pct"] = board;
+    state.counters["search_pct"] = search;
     std::printf("a still main menu: %.1f %% of a core (goal: under 5 %%)\n", menu);
     std::printf("a still first location: %.1f %% of a core (goal: under 5 %%)\n", location);
     std::printf("the arrow board at rest: %.1f %% of a core (goal: under 10 %%)\n", board);
+    std::printf("a still search: %.1f %% of a core (goal: under 5 %%)\n", search);
 }
 BENCHMARK(BM_StillScreens)->Iterations(1)->Unit(benchmark::kMillisecond);
 

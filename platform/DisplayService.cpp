@@ -169,17 +169,22 @@ bool HeadlessPresenter::Present(const uint8_t* pixels, int pitch, int w, int h, 
     if (fail)
         return false;
     ++presents;
-    if (!keepPictures)
+    if (!keepPictures) {
+        shown_.Forget(); // what it remembers is no longer what was presented
         return true;
+    }
     const size_t size = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
     if (frame.size() != size) {
         frame.assign(size, 0xFF000000u);
         shown_.Forget();
     }
-    ScreenRect area;
-    switch (shown_.Compare(pixels, pitch, w, h, format, source, dest, width, height, area)) {
+    std::vector<ScreenRect> areas;
+    switch (shown_.Compare(pixels, pitch, w, h, format, source, dest, width, height, areas)) {
     case ShownPicture::Show::Nothing: break;
-    case ShownPicture::Show::Part: ShowPicture(pixels, pitch, format, source, dest, frame.data(), width, width, height, &area); break;
+    case ShownPicture::Show::Part:
+        for (const ScreenRect& area : areas)
+            ShowPicture(pixels, pitch, format, source, dest, frame.data(), width, width, height, &area);
+        break;
     case ShownPicture::Show::All: ShowPicture(pixels, pitch, format, source, dest, frame.data(), width, width, height); break;
     }
     return true;
@@ -225,9 +230,12 @@ void ShownSpan(int from, int to, int size, int length, int& outFrom, int& outTo)
 ShownPicture::Show ShownPicture::Compare(const uint8_t* pixels, int pitch, int width, int height,
                                          const PixelFormat& format, const ScreenRect& source,
                                          const ScreenRect& dest, int windowWidth, int windowHeight,
-                                         ScreenRect& area) {
+                                         std::vector<ScreenRect>& areas) {
+    areas.clear();
     const int sw = source.Width(), sh = source.Height();
     const size_t bytes = size_t(format.bitsPerPixel / 8);
+    const bool hinted = hinted_;
+    hinted_ = false;
     if (sw <= 0 || sh <= 0 || bytes == 0 || !InsideSurface(source, width, height)) {
         kept_.clear();
         return Show::All;
@@ -237,6 +245,26 @@ ShownPicture::Show ShownPicture::Compare(const uint8_t* pixels, int pitch, int w
     bool comparable = !kept_.empty() && width == width_ && height == height_ && format == format_ &&
                       SameRect(source, source_) && SameRect(dest, dest_) && windowWidth == windowWidth_ &&
                       windowHeight == windowHeight_;
+    // A hint says where the picture can differ: nothing else is looked at.
+    struct Span {
+        int fromRow, toRow;
+        size_t fromByte, toByte;
+    };
+    std::vector<Span> spans;
+    if (comparable && hinted) {
+        unexamined_ = 0;
+        for (const ScreenRect& h : hint_) {
+            Span span;
+            span.fromRow = std::clamp(h.top - source.top, 0, sh);
+            span.toRow = std::clamp(h.bottom - source.top, span.fromRow, sh);
+            span.fromByte = size_t(std::clamp(h.left - source.left, 0, sw)) * bytes;
+            span.toByte = std::max(span.fromByte, size_t(std::clamp(h.right - source.left, 0, sw)) * bytes);
+            if (span.fromRow < span.toRow && span.fromByte < span.toByte)
+                spans.push_back(span);
+        }
+    } else {
+        spans.push_back(Span{0, sh, 0, rowBytes});
+    }
     if (comparable && unexamined_ > 0) {
         if (--unexamined_ > 0)
             return Show::All;
@@ -250,36 +278,50 @@ ShownPicture::Show ShownPicture::Compare(const uint8_t* pixels, int pitch, int w
         windowWidth_ = windowWidth, windowHeight_ = windowHeight;
         return Show::All;
     }
-    size_t left = rowBytes, right = 0;
-    int top = sh, bottom = 0;
-    for (int y = 0; y < sh; ++y) {
-        const uint8_t* row = first + size_t(y) * size_t(pitch);
-        uint8_t* keptRow = kept_.data() + size_t(y) * rowBytes;
-        if (std::memcmp(row, keptRow, rowBytes) == 0)
+    size_t allLeft = rowBytes, allRight = 0;
+    int allTop = sh, allBottom = 0;
+    for (const Span& span : spans) {
+        size_t left = rowBytes, right = 0;
+        int top = sh, bottom = 0;
+        const size_t spanBytes = span.toByte - span.fromByte;
+        for (int y = span.fromRow; y < span.toRow; ++y) {
+            const uint8_t* row = first + size_t(y) * size_t(pitch) + span.fromByte;
+            uint8_t* keptRow = kept_.data() + size_t(y) * rowBytes + span.fromByte;
+            if (std::memcmp(row, keptRow, spanBytes) == 0)
+                continue;
+            size_t from = 0, to = 0;
+            DifferingSpan(row, keptRow, spanBytes, from, to);
+            std::memcpy(keptRow + from, row + from, to - from);
+            left = std::min(left, (span.fromByte + from) / bytes);
+            right = std::max(right, (span.fromByte + to + bytes - 1) / bytes);
+            top = std::min(top, y);
+            bottom = y + 1;
+        }
+        if (top >= bottom)
             continue;
-        size_t from = 0, to = 0;
-        DifferingSpan(row, keptRow, rowBytes, from, to);
-        std::memcpy(keptRow + from, row + from, to - from);
-        left = std::min(left, from / bytes);
-        right = std::max(right, (to + bytes - 1) / bytes);
-        top = std::min(top, y);
-        bottom = y + 1;
+        allLeft = std::min(allLeft, left);
+        allRight = std::max(allRight, right);
+        allTop = std::min(allTop, top);
+        allBottom = std::max(allBottom, bottom);
+        ScreenRect area;
+        ShownSpan(int(left), int(right), sw, dest.Width(), area.left, area.right);
+        ShownSpan(top, bottom, sh, dest.Height(), area.top, area.bottom);
+        area.left = std::max(area.left + dest.left, std::max(dest.left, 0));
+        area.right = std::min(area.right + dest.left, std::min(dest.right, windowWidth));
+        area.top = std::max(area.top + dest.top, std::max(dest.top, 0));
+        area.bottom = std::min(area.bottom + dest.top, std::min(dest.bottom, windowHeight));
+        if (area.left < area.right && area.top < area.bottom)
+            areas.push_back(area);
     }
-    if (top >= bottom) {
+    if (allTop >= allBottom) {
         wholeChanges_ = 0;
         return Show::Nothing;
     }
-    const bool most = size_t(bottom - top) * 4 >= size_t(sh) * 3 && (right - left) * 4 >= size_t(sw) * 3;
+    const bool most = size_t(allBottom - allTop) * 4 >= size_t(sh) * 3 && (allRight - allLeft) * 4 >= size_t(sw) * 3;
     wholeChanges_ = most ? wholeChanges_ + 1 : 0;
     if (wholeChanges_ >= 2)
         unexamined_ = kWholeRun;
-    ShownSpan(int(left), int(right), sw, dest.Width(), area.left, area.right);
-    ShownSpan(top, bottom, sh, dest.Height(), area.top, area.bottom);
-    area.left = std::max(area.left + dest.left, std::max(dest.left, 0));
-    area.right = std::min(area.right + dest.left, std::min(dest.right, windowWidth));
-    area.top = std::max(area.top + dest.top, std::max(dest.top, 0));
-    area.bottom = std::min(area.bottom + dest.top, std::min(dest.bottom, windowHeight));
-    return area.left < area.right && area.top < area.bottom ? Show::Part : Show::Nothing;
+    return areas.empty() ? Show::Nothing : Show::Part;
 }
 
 int32_t DisplaySurface::Lock(uint8_t** bits, int* pitch) {
@@ -456,6 +498,9 @@ int32_t DisplayDevice::Present(DisplaySurface& source, const ScreenRect& from, c
     if (!presenter)
         return DDERR_SURFACELOST;
     source.Settle();
+    if (hintSource_ == &source)
+        presenter->HintChanged(hint_);
+    hintSource_ = nullptr;
     return presenter->Present(source.pixels_.data(), source.pitch_, source.width_, source.height_, source.format_,
                               from, to)
                ? DD_OK

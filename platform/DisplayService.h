@@ -98,6 +98,9 @@ public:
                          const ScreenRect& source, const ScreenRect& dest) = 0;
     // The window lost what it showed (exposed, resized): the next present shows all of it.
     virtual void Invalidate() {}
+    // The next present's picture differs from the one presented last only inside these
+    // areas of it (picture coordinates): only there is it looked at.
+    virtual void HintChanged(const std::vector<ScreenRect>& /*areas*/) {}
 };
 
 // Shows the source area of a picture (rows pitch bytes apart) scaled into dest by the
@@ -115,17 +118,24 @@ public:
     enum class Show { Nothing, Part, All };
     // Compares the picture's source area with the one remembered and remembers the new one.
     // All when nothing comparable is remembered (the first present, another size, format,
-    // areas or window size, or after Forget); Part with area set to the window area
-    // (inside dest and the window) whose pixels may differ, rounded outwards. While whole
+    // areas or window size, or after Forget); Part with areas set to the window
+    // areas (inside dest and the window) whose pixels may differ, rounded outwards. While whole
     // pictures keep changing (a video, a fade, a scroll) comparing and remembering them
     // costs more than it saves: after two such presents the next ones are All unexamined,
     // and every kWholeRun-th is remembered again to see whether the changes have calmed.
     Show Compare(const uint8_t* pixels, int pitch, int width, int height, const PixelFormat& format,
                  const ScreenRect& source, const ScreenRect& dest, int windowWidth, int windowHeight,
-                 ScreenRect& area);
+                 std::vector<ScreenRect>& areas);
     void Forget() {
         kept_.clear();
         unexamined_ = 0;
+        hinted_ = false;
+    }
+    // The next Compare looks only inside these areas of the picture (apart from each other):
+    // nothing changed elsewhere. What it finds changed in each is an area of its own.
+    void Hint(const std::vector<ScreenRect>& areas) {
+        hint_ = areas;
+        hinted_ = true;
     }
 
     static constexpr int kWholeRun = 32;
@@ -137,6 +147,8 @@ private:
     int width_ = 0, height_ = 0, windowWidth_ = 0, windowHeight_ = 0;
     PixelFormat format_;
     ScreenRect source_, dest_;
+    std::vector<ScreenRect> hint_;
+    bool hinted_ = false;
 };
 
 // Keeps the last presented picture as the window would show it (nearest-pixel scaling).
@@ -146,6 +158,7 @@ public:
     bool Present(const uint8_t* pixels, int pitch, int w, int h, const PixelFormat& format, const ScreenRect& source,
                  const ScreenRect& dest) override;
     void Invalidate() override { shown_.Forget(); }
+    void HintChanged(const std::vector<ScreenRect>& areas) override { shown_.Hint(areas); }
 
     int width, height;
     bool fail = false; // tests: the next presents fail
@@ -249,6 +262,18 @@ public:
 private:
     friend class DisplaySurface;
     int32_t Present(DisplaySurface& source, const ScreenRect& from, const ScreenRect& to);
+
+public:
+    // The next present of that surface shows a picture changed only inside the area since
+    // the present before (see Presenter::HintChanged); any present forgets it.
+    void HintChanged(const DisplaySurface* source, const std::vector<ScreenRect>& areas) {
+        hintSource_ = source;
+        hint_ = areas;
+    }
+
+private:
+    const DisplaySurface* hintSource_ = nullptr;
+    std::vector<ScreenRect> hint_;
 
     WindowService& windows_;
     WindowHandle window_;

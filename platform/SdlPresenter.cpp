@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -44,6 +45,7 @@ public:
     }
 
     void Invalidate() override { shown_.Forget(); }
+    void HintChanged(const std::vector<ScreenRect>& areas) override { shown_.Hint(areas); }
 
 private:
     // A renderer only where it draws in hardware, or where SDL's setting names one other
@@ -102,9 +104,8 @@ private:
             surface_ = surface;
             shown_.Forget();
         }
-        ScreenRect area;
         const ShownPicture::Show show =
-            shown_.Compare(pixels, pitch, width, height, format, source, dest, surface->w, surface->h, area);
+            shown_.Compare(pixels, pitch, width, height, format, source, dest, surface->w, surface->h, areas_);
         if (show == ShownPicture::Show::Nothing)
             return true;
         if (SDL_LockSurface(surface) != 0) {
@@ -112,11 +113,18 @@ private:
             return false;
         }
         const bool part = show == ShownPicture::Show::Part;
-        ShowPicture(pixels, pitch, format, source, dest, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4,
-                    surface->w, surface->h, part ? &area : nullptr);
+        if (part)
+            for (const ScreenRect& area : areas_)
+                ShowPicture(pixels, pitch, format, source, dest, static_cast<uint32_t*>(surface->pixels),
+                            surface->pitch / 4, surface->w, surface->h, &area);
+        else
+            ShowPicture(pixels, pitch, format, source, dest, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4,
+                        surface->w, surface->h);
         SDL_UnlockSurface(surface);
-        const SDL_Rect changed{area.left, area.top, area.Width(), area.Height()};
-        const bool ok = part ? SDL_UpdateWindowSurfaceRects(window_, &changed, 1) == 0
+        changed_.clear();
+        for (const ScreenRect& area : areas_)
+            changed_.push_back(SDL_Rect{area.left, area.top, area.Width(), area.Height()});
+        const bool ok = part ? SDL_UpdateWindowSurfaceRects(window_, changed_.data(), int(changed_.size())) == 0
                              : SDL_UpdateWindowSurface(window_) == 0;
         if (!ok)
             shown_.Forget();
@@ -165,6 +173,8 @@ private:
     SDL_Window* window_;
     SDL_Surface* surface_ = nullptr; // the window surface the remembered picture is in
     ShownPicture shown_;
+    std::vector<ScreenRect> areas_; // of the present, kept to spare an allocation each time
+    std::vector<SDL_Rect> changed_;
     bool chosen_ = false;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

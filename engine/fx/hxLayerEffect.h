@@ -21,8 +21,9 @@ public:
     void RunClickCallback(int, int, int, int) override {}
     void RunMouseUpCallback(int, int, int, int) override {}
     // An effect steps (particles born and aged, the rope swinging) when it is painted, so
-    // while it shows, every update paints again.
-    void Paint(Zestra::Graphics& graphics) override;
+    // while it shows, every pass of the widget manager paints it again, where it drew and
+    // where it draws: a change of it asks for a pass, no area.
+    bool RepaintsItselfEachPass() const override { return true; }
 
     float PinnedTop() const { return 0.0f; }
     float PinnedLeft() const { return kFrameLeft; }
@@ -30,10 +31,19 @@ public:
     int PinnedHeight() const { return kFrameHeight; }
 
 protected:
+    // Whether to step now: once a pass of the widget manager, however many parts of the
+    // screen the pass paints; at every paint outside its passes.
+    bool StepsNow();
+    // After a step: the part of the screen it draws now, reach in the coordinates of the
+    // graphics it draws with (empty, or no graphics, when it draws nothing).
+    void DrawsNow(const Zestra::Graphics* graphics, const Zestra::IntRect& reach);
     // The application's zoom S about (px, py), px less the centring; S is 1 off layer 0.
     void PlayZoom(float& px, float& py, float& s) const;
     // The x offset of the widget's layer, 0 above the last layer.
     float ZoomLayerOffsetX() const;
+
+private:
+    int steppedAtPass_ = -1;
 };
 
 namespace hxProp {

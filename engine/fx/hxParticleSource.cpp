@@ -6,6 +6,7 @@
 #include "framework/Saturate.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/RectSet.h"
 #include "framework/graphics/Transform2D.h"
 #include "platform/Random.h"
 
@@ -236,27 +237,36 @@ void hxParticleSource::Emit(float t) {
 
 void hxParticleSource::PaintContent(Zestra::Graphics* graphics) {
     PaintClipped(graphics);
-    const float t = hxGetGameTime();
-    if (fillScreen_ && !prewarmed_) {
-        // The effect looks as if it had been running for a while already.
-        for (int k = 130; k >= 0; --k) {
-            Expire(t - 0.1f * float(k));
-            Emit(t - 0.1f * float(k));
+    const bool step = StepsNow();
+    if (step) {
+        const float t = hxGetGameTime();
+        if (fillScreen_ && !prewarmed_) {
+            // The effect looks as if it had been running for a while already.
+            for (int k = 130; k >= 0; --k) {
+                Expire(t - 0.1f * float(k));
+                Emit(t - 0.1f * float(k));
+            }
+            prewarmed_ = true;
         }
-        prewarmed_ = true;
+        Expire(t);
+        Emit(t);
     }
-    Expire(t);
-    Emit(t);
-    if (!graphics || !g_pHxResourceCache)
+    if (!graphics || !g_pHxResourceCache) {
+        if (step)
+            DrawsNow(graphics, Zestra::IntRect());
         return;
+    }
     auto picture = g_pHxResourceCache->GetImage(image_);
+    if (step)
+        DrawsNow(graphics, picture ? Reach(picture.get()) : Zestra::IntRect());
     if (!picture)
         return;
     graphics->SetDrawMode(additive_ ? Zestra::DRAWMODE_ADDITIVE : Zestra::DRAWMODE_NORMAL);
     Draw(*graphics, picture.get());
 }
 
-void hxParticleSource::Draw(Zestra::Graphics& graphics, Zestra::Image* image) {
+template <class Use>
+void hxParticleSource::ForEachPlacement(Zestra::Image* image, Use use) {
     const float a = gravityAngle_ * 0.017453292f;
     const float gx = -std::sin(a) * gravity_, gy = std::cos(a) * gravity_;
 
@@ -281,7 +291,6 @@ void hxParticleSource::Draw(Zestra::Graphics& graphics, Zestra::Image* image) {
     }
     const bool unzoomed = std::fabs(animScale_ - 1.0f) < 0.001f;
     const int imageWidth = image->GetWidth();
-    const Zestra::IntRect whole(0, 0, image->GetWidth(), image->GetHeight());
 
     const float now = hxGetGameTime();
     for (const Particle& p : particles_) {
@@ -297,6 +306,7 @@ void hxParticleSource::Draw(Zestra::Graphics& graphics, Zestra::Image* image) {
             y += float(sourceY_);
         }
 
+        Placement place;
         const float f = age / p.lifetime * 4.0f;
         int rgba[4];
         if (f >= 3.0f || !(f >= 0.0f)) {
@@ -309,8 +319,8 @@ void hxParticleSource::Draw(Zestra::Graphics& graphics, Zestra::Image* image) {
                 rgba[c] = int(float(stops[k][c]) * (1.0f - w) + float(stops[k + 1][c]) * w);
         }
         rgba[3] = int(float(rgba[3]) * (1.0f - opaque_));
-        graphics.SetColor(Zestra::Color(rgba[0], rgba[1], rgba[2], rgba[3]));
-        graphics.SetColorizeImages(!(rgba[0] == 255 && rgba[1] == 255 && rgba[2] == 255 && rgba[3] == 255));
+        place.color = Zestra::Color(rgba[0], rgba[1], rgba[2], rgba[3]);
+        place.colorize = !(rgba[0] == 255 && rgba[1] == 255 && rgba[2] == 255 && rgba[3] == 255);
 
         float life = age / p.lifetime;
         if (!(life < 1.0f)) // also a lifetime of 0
@@ -328,7 +338,9 @@ void hxParticleSource::Draw(Zestra::Graphics& graphics, Zestra::Image* image) {
 
         if (std::fabs(rotation) < 0.001f && unzoomed) {
             const int half = size >> 1;
-            graphics.DrawImageStretched(image, int(x) - half + 168, int(y) - half, size, size);
+            place.stretched = true;
+            place.rect = Zestra::IntRect(int(x) - half + 168, int(y) - half, size, size);
+            use(place);
             continue;
         }
         float X = x, Y = y;
@@ -338,15 +350,44 @@ void hxParticleSource::Draw(Zestra::Graphics& graphics, Zestra::Image* image) {
         }
         X = (X - px) * s + px;
         Y = (Y - py) * s + py;
-        Zestra::Transform2D transform;
         const float scale = imageWidth > 0 ? animScale_ * float(size) / float(imageWidth) : 0.0f;
-        transform.Scale(scale, scale);
+        place.transform.Scale(scale, scale);
         if (rotation != 0.0f) // a plain zoom keeps the cheaper stretched draw
-            transform.RotateDeg(rotation);
-        transform.Translate(X + 168.0f, Y);
-        graphics.DrawImageTransformed(image, transform, whole);
+            place.transform.RotateDeg(rotation);
+        place.transform.Translate(X + 168.0f, Y);
+        use(place);
     }
+}
 
+Zestra::IntRect hxParticleSource::Reach(Zestra::Image* image) {
+    const Zestra::IntRect whole(0, 0, image->GetWidth(), image->GetHeight());
+    Zestra::IntRect reach;
+    ForEachPlacement(image, [&](const Placement& place) {
+        Zestra::IntRect r = place.transform.CoveredRect(whole);
+        if (place.stretched) {
+            // A negative size is used as it stands: the rectangle between its corners.
+            const Zestra::IntRect& d = place.rect;
+            r = Zestra::IntRect(std::min(d.x, d.x + d.width), std::min(d.y, d.y + d.height), std::abs(d.width),
+                                std::abs(d.height));
+        }
+        reach = Zestra::RectSet::Join(reach, r);
+    });
+    return reach;
+}
+
+void hxParticleSource::Draw(Zestra::Graphics& graphics, Zestra::Image* image) {
+    const Zestra::IntRect whole(0, 0, image->GetWidth(), image->GetHeight());
+    ForEachPlacement(image, [&](const Placement& place) {
+        graphics.SetColor(place.color);
+        graphics.SetColorizeImages(place.colorize);
+        if (place.stretched)
+            graphics.DrawImageStretched(image, place.rect.x, place.rect.y, place.rect.width, place.rect.height);
+        else
+            graphics.DrawImageTransformed(image, place.transform, whole);
+    });
+
+    float px, py, s;
+    PlayZoom(px, py, s);
     if (EditorActive()) {
         const float ex = (float(sourceX_) - px) * s + px + 168.0f, ey = (float(sourceY_) - py) * s + py;
         graphics.SetColorizeImages(false);

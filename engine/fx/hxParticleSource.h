@@ -4,6 +4,8 @@
 // particles expire, new ones are born at the birth rate, and each live one is drawn from
 // its birth record in closed form, so nothing per particle changes between paints.
 #include "engine/fx/hxLayerEffect.h"
+#include "framework/graphics/Color.h"
+#include "framework/graphics/Transform2D.h"
 
 #include <string>
 #include <vector>
@@ -34,6 +36,18 @@ public:
 private:
     void Expire(float t);
     void Emit(float t);
+    // Where and how one particle is drawn now.
+    struct Placement {
+        Zestra::Color color;
+        bool colorize = false;
+        bool stretched = false;       // a stretched draw of rect, else a transformed one
+        Zestra::IntRect rect;
+        Zestra::Transform2D transform;
+    };
+    template <class Use>
+    void ForEachPlacement(Zestra::Image* image, Use use);
+    // The part of the graphics' coordinates the particles cover now.
+    Zestra::IntRect Reach(Zestra::Image* image);
     void Draw(Zestra::Graphics& graphics, Zestra::Image* image);
     void SizesFromImage(int setFlags);
     void ParseFrameList();

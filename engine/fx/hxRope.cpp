@@ -6,6 +6,7 @@
 #include "framework/app/EngineHost.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/RectSet.h"
 #include "framework/graphics/Transform2D.h"
 #include "framework/widgets/WidgetManager.h"
 
@@ -201,49 +202,39 @@ void hxRope::Simulate() {
 
 void hxRope::PaintContent(Zestra::Graphics* graphics) {
     PaintClipped(graphics);
-    Simulate();
-    if (!graphics)
+    const bool step = StepsNow();
+    if (step)
+        Simulate();
+    if (!graphics) {
+        if (step)
+            DrawsNow(graphics, Zestra::IntRect());
         return;
+    }
     std::shared_ptr<Zestra::MemoryImage> picture;
     if (g_pHxResourceCache)
         picture = g_pHxResourceCache->GetImage(image_);
+    if (step)
+        DrawsNow(graphics, Reach(picture.get()));
     graphics->SetDrawMode(Zestra::DRAWMODE_NORMAL);
     Draw(*graphics, picture.get());
 }
 
-void hxRope::Draw(Zestra::Graphics& graphics, Zestra::Image* image) {
-    const int r = color_.r * animColor_.r / 255, g = color_.g * animColor_.g / 255;
-    const int b = color_.b * animColor_.b / 255, a = color_.a * animColor_.a / 255;
-    graphics.SetColor(Zestra::Color(r, g, b, a));
-    graphics.SetColorizeImages(!(r == 255 && g == 255 && b == 255 && a == 255));
-
+template <class Use>
+void hxRope::ForEachSegment(Zestra::Image* image, Use use) {
     float px, py, s;
     PlayZoom(px, py, s);
     auto mapX = [&](float v) { return (v - px) * s + px; };
     auto mapY = [&](float v) { return (v - py) * s + py; };
-    const bool editor = EditorActive();
-
-    if (editor && !points_.empty()) {
-        auto cross = [&](float x, float y, const Zestra::Color& c) {
-            graphics.SetColor(c);
-            const int cx = int(mapX(x) + 168.0f), cy = int(mapY(y));
-            graphics.DrawLine(cx - 20, cy, cx + 20, cy);
-            graphics.DrawLine(cx, cy - 20, cx, cy + 20);
-        };
-        cross(float(sourceX_), float(sourceY_), Zestra::Color(255, 0, 0, 255));
-        cross(float(targetX_), float(targetY_), Zestra::Color(0, 255, 0, 255));
-        graphics.SetColor(Zestra::Color(r, g, b, a));
-    }
-
     const float layerOffsetX = ZoomLayerOffsetX();
     const int w = image ? image->GetWidth() : 0, h = image ? image->GetHeight() : 0;
     for (size_t i = 0; i + 1 < points_.size(); ++i) {
         const float p0x = mapX(points_[i].x), p0y = mapY(points_[i].y);
         const float p1x = mapX(points_[i + 1].x), p1y = mapY(points_[i + 1].y);
-        if (editor)
-            graphics.DrawLine(int(p0x + 168.0f), int(p0y), int(p1x + 168.0f), int(p1y));
-        if (!image)
+        Segment segment{int(p0x + 168.0f), int(p0y), int(p1x + 168.0f), int(p1y), Zestra::Transform2D()};
+        if (!image) {
+            use(segment);
             continue;
+        }
         float dx = p1x - p0x, dy = p1y - p0y;
         const float len = std::sqrt(dx * dx + dy * dy);
         float ux = dx, uy = dy;
@@ -262,10 +253,50 @@ void hxRope::Draw(Zestra::Graphics& graphics, Zestra::Image* image) {
             mx = (1.0f - sc) * cx + sc * mx;
             my = (1.0f - sc) * cy + sc * my;
         }
-        Zestra::Transform2D transform;
-        transform.Scale(animScale_ * len / float(std::max(w - h, 1)), animScale_);
-        transform.RotateDeg(-angle * 57.295776f);
-        transform.Translate(mx + 168.0f, my);
-        graphics.DrawImageTransformed(image, transform, Zestra::IntRect(0, 0, w, h));
+        segment.transform.Scale(animScale_ * len / float(std::max(w - h, 1)), animScale_);
+        segment.transform.RotateDeg(-angle * 57.295776f);
+        segment.transform.Translate(mx + 168.0f, my);
+        use(segment);
     }
+}
+
+Zestra::IntRect hxRope::Reach(Zestra::Image* image) {
+    Zestra::IntRect reach;
+    if (!image)
+        return reach;
+    const Zestra::IntRect whole(0, 0, image->GetWidth(), image->GetHeight());
+    ForEachSegment(image, [&](const Segment& segment) {
+        reach = Zestra::RectSet::Join(reach, segment.transform.CoveredRect(whole));
+    });
+    return reach;
+}
+
+void hxRope::Draw(Zestra::Graphics& graphics, Zestra::Image* image) {
+    const int r = color_.r * animColor_.r / 255, g = color_.g * animColor_.g / 255;
+    const int b = color_.b * animColor_.b / 255, a = color_.a * animColor_.a / 255;
+    graphics.SetColor(Zestra::Color(r, g, b, a));
+    graphics.SetColorizeImages(!(r == 255 && g == 255 && b == 255 && a == 255));
+
+    const bool editor = EditorActive();
+    if (editor && !points_.empty()) {
+        float px, py, s;
+        PlayZoom(px, py, s);
+        auto cross = [&](float x, float y, const Zestra::Color& c) {
+            graphics.SetColor(c);
+            const int cx = int((x - px) * s + px + 168.0f), cy = int((y - py) * s + py);
+            graphics.DrawLine(cx - 20, cy, cx + 20, cy);
+            graphics.DrawLine(cx, cy - 20, cx, cy + 20);
+        };
+        cross(float(sourceX_), float(sourceY_), Zestra::Color(255, 0, 0, 255));
+        cross(float(targetX_), float(targetY_), Zestra::Color(0, 255, 0, 255));
+        graphics.SetColor(Zestra::Color(r, g, b, a));
+    }
+
+    const int w = image ? image->GetWidth() : 0, h = image ? image->GetHeight() : 0;
+    ForEachSegment(image, [&](const Segment& segment) {
+        if (editor)
+            graphics.DrawLine(segment.x0, segment.y0, segment.x1, segment.y1);
+        if (image)
+            graphics.DrawImageTransformed(image, segment.transform, Zestra::IntRect(0, 0, w, h));
+    });
 }

@@ -4,6 +4,7 @@
 // damped by friction. Each segment is one stretched, rotated image. Either end may
 // follow another widget. Layouts keep every point's position as raw data.
 #include "engine/fx/hxLayerEffect.h"
+#include "framework/graphics/Transform2D.h"
 
 #include <string>
 #include <vector>
@@ -47,6 +48,15 @@ private:
     // Every segment count divides: fewer than one segment is taken as one.
     void SetSegmentCount(const char* text, int index, int setFlags);
     void FollowAttachment(const std::string& widgetName, int& x, int& y);
+    // One segment as drawn now: the editor's line and the image's transform.
+    struct Segment {
+        int x0, y0, x1, y1;
+        Zestra::Transform2D transform;
+    };
+    template <class Use>
+    void ForEachSegment(Zestra::Image* image, Use use);
+    // The part of the graphics' coordinates the segments' images cover now.
+    Zestra::IntRect Reach(Zestra::Image* image);
     void Draw(Zestra::Graphics& graphics, Zestra::Image* image);
 
     std::string image_;

@@ -16,6 +16,7 @@ class Transform2D;
 
 class hxBitmapWidget : public hxWidgetEx<Zestra::Widget> {
 public:
+    bool PaintsBeyondItsArea() const override { return noClipping; }
     static const hxPropertyDesc kProperties[];
 
     explicit hxBitmapWidget(const hxWidgetCreateInfo* info);

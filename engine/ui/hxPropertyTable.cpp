@@ -2,7 +2,9 @@
 
 #include "engine/ui/hxWidgetCore.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace hxProp {
 
@@ -13,6 +15,27 @@ void WriteText(const hxPropertyDesc& property, double number, std::string& out) 
         out = FormatIntProperty(int(number));
     else
         out = FormatFloatProperty(float(number), property.form == hxTextFloat5);
+}
+
+float ReadBack(const hxPropertyDesc& property, double number) {
+    // Read back on every paint (the screen's zoom) and update: the last numbers' texts are
+    // remembered, by what the text follows from.
+    struct Seen {
+        uint8_t form;
+        double number;
+        float value;
+        bool used;
+    };
+    static thread_local Seen seen[64];
+    uint64_t bits = 0;
+    std::memcpy(&bits, &number, sizeof bits);
+    Seen& slot = seen[(bits ^ (bits >> 29) ^ (bits >> 47) ^ property.form) & 63];
+    if (slot.used && slot.form == property.form && std::memcmp(&slot.number, &number, sizeof number) == 0)
+        return slot.value;
+    std::string text;
+    WriteText(property, number, text);
+    slot = Seen{property.form, number, PropertyFloat(text.c_str()), true};
+    return slot.value;
 }
 
 double ReadNumber(hxWidgetCore& widget, const hxPropertyDesc& property, int index, const char* text, int setFlags,

@@ -139,6 +139,8 @@ constexpr int TypeOf(uint8_t form) {
 
 // The shared, untemplated work: the text of a value, and the value a write gives (with its notice).
 void WriteText(const hxPropertyDesc& property, double number, std::string& out);
+// PropertyFloat of WriteText of the number: a float read back from its text.
+float ReadBack(const hxPropertyDesc& property, double number);
 double ReadNumber(hxWidgetCore& widget, const hxPropertyDesc& property, int index, const char* text, int setFlags,
                   double old);
 hxColor ReadColor(hxWidgetCore& widget, int index, const char* text, int setFlags, const hxColor& old);

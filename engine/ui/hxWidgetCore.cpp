@@ -6,6 +6,7 @@
 #include "framework/Utilities.h"
 #include "framework/app/EngineHost.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/Clock.h"
@@ -71,7 +72,9 @@ void hxWidgetCore::SetPropertyText(int index, const char* text, int setFlags) {
     // Values written again unchanged (the cursor's place on every frame, an animation's
     // held key) and changes of widgets that do not show (a hidden cursor's pulse) leave a
     // still screen still; they are looked at only while that can matter.
-    const bool judge = manager && !manager->RepaintPending();
+    // Nor while the widget's part of the screen is to be painted anyway (a move asks for
+    // its new part by itself).
+    const bool judge = manager && !manager->RepaintPending() && areaAskedAtPass_ != manager->PassCount();
     const bool shownBefore = judge && ShownOn(frame, manager);
     if (judge && property.number) {
         // A number's text follows from its value: only a changed value is written out.
@@ -86,7 +89,7 @@ void hxWidgetCore::SetPropertyText(int index, const char* text, int setFlags) {
         hxProp::WriteText(property, before, beforeText);
         hxProp::WriteText(property, after, afterText);
         if (afterText != beforeText)
-            manager->RepaintAll();
+            NotePictureChange();
         return;
     }
     std::string before;
@@ -99,12 +102,95 @@ void hxWidgetCore::SetPropertyText(int index, const char* text, int setFlags) {
     if (property.get)
         property.get(*this, property, after);
     if (!property.get || after != before)
-        manager->RepaintAll();
+        NotePictureChange();
 }
 
 void hxWidgetCore::NotePictureChange() {
+    if (InvalidateOwnArea())
+        return;
     if (Zestra::WidgetManager* manager = GetFrameworkWidget()->manager)
         manager->RepaintAll();
+}
+
+bool hxWidgetCore::InvalidateOwnArea() {
+    Zestra::WidgetManager* owner = GetFrameworkWidget()->manager;
+    if (RepaintsItselfEachPass() && owner && !EditorActive()) {
+        owner->WantPass();
+        return true;
+    }
+    Zestra::IntRect area;
+    if (!PaintArea(area))
+        return false;
+    Zestra::WidgetManager* manager = GetFrameworkWidget()->manager;
+    manager->InvalidateArea(area);
+    areaAskedAtPass_ = manager->PassCount();
+    return true;
+}
+
+bool hxWidgetCore::PaintArea(Zestra::IntRect& area) {
+    Zestra::Widget* frame = GetFrameworkWidget();
+    Zestra::WidgetManager* manager = frame->manager;
+    if (!manager || !manager->screenImage || EditorActive() || !(manager->EffectiveFlags() & Zestra::WidgetFlag::Clip) ||
+        PaintsBeyond(frame))
+        return false;
+    // The widgets it lies in, up to the top-level one.
+    Zestra::Widget* chain[kMaxPaintDepth];
+    int n = 0;
+    for (Zestra::Widget* w = frame;;) {
+        if (n == kMaxPaintDepth)
+            return false;
+        chain[n++] = w;
+        Zestra::WidgetContainer* parent = w->parent;
+        if (parent == manager)
+            break;
+        if (!parent)
+            return false;
+        w = static_cast<Zestra::Widget*>(parent); // only the manager is no widget
+    }
+    if (n < 2)
+        return false; // the framework paints top-level widgets whole
+    Zestra::Widget* top = chain[n - 1];
+    area = Zestra::IntRect();
+    if (top->dirty)
+        return true;
+    // The translations and clips of the paint pass, step by step as it makes them.
+    float px = 0, py = 0, s = 1.0f;
+    if (manager->application)
+        manager->application->GetScreenTransform(&px, &py, &s);
+    float tx = 0, ty = 0;
+    tx += float(-manager->appRect.x);
+    ty += float(-manager->appRect.y);
+    tx += top->x;
+    ty += top->y;
+    Zestra::IntRect clip(0, 0, manager->screenImage->width, manager->screenImage->height);
+    for (int i = n - 1; i >= 0; --i) {
+        Zestra::Widget* w = chain[i];
+        if (i != n - 1) {
+            float dx = 0, dy = 0, scale = 1.0f;
+            w->GetScreenTransform(dx, dy, scale);
+            tx += dx;
+            ty += dy;
+        }
+        if (w->flagsChange.remove & Zestra::WidgetFlag::Clip)
+            return false;
+        if (w->clipChildren) {
+            const int x = int(float(-w->width) * (s - 1) * 0.5f), y = int(float(-w->height) * (s - 1) * 0.5f);
+            clip = clip.IntersectWith(Zestra::IntRect(int(float(x) + tx), int(float(y) + ty), int(float(w->width) * s),
+                                                      int(float(w->height) * s)));
+        }
+    }
+    area = clip;
+    return true;
+}
+
+bool hxWidgetCore::PaintsBeyond(Zestra::Widget* widget) {
+    auto* core = dynamic_cast<hxWidgetCore*>(widget);
+    if (core && core->PaintsBeyondItsArea())
+        return true;
+    for (Zestra::Widget* child : widget->children)
+        if (PaintsBeyond(child))
+            return true;
+    return false;
 }
 
 int hxWidgetCore::FindPropertyIndex(const char* name) const {
@@ -136,6 +222,8 @@ int hxWidgetCore::GetInt(int index) {
 }
 
 float hxWidgetCore::GetFloat(int index) {
+    if (index >= 0 && index < propertyCount && propertyTable[index].number)
+        return hxProp::ReadBack(propertyTable[index], propertyTable[index].number(*this, propertyTable[index]));
     std::string text;
     GetPropertyText(index, text);
     return PropertyFloat(text.c_str());

@@ -11,6 +11,8 @@
 
 namespace Zestra {
 class Graphics;
+class Widget;
+struct IntRect;
 }
 
 class hxWidgetCore : public hxWidget {
@@ -94,9 +96,23 @@ public:
     uint32_t selectionTime;
 
     // What this widget shows changed other than through the framework's own setters: the
-    // whole screen is painted at the next pass (engine widgets are transparent, so the
-    // screen is painted as one picture).
+    // part of the screen it paints is painted afresh at the next pass, every widget there
+    // (engine widgets are transparent); the whole screen when that part is not known.
     void NotePictureChange();
+    // The part of the screen image the widget and everything in it can paint: its own
+    // area as the paint pass clips it, within the widgets it lies in; empty when the
+    // top-level widget it lies in is to be painted whole anyway. False when not known: a
+    // widget not in a manager's tree or a top-level one, one painting beyond its area,
+    // the editor's marks.
+    bool PaintArea(Zestra::IntRect& area);
+    // The widget's part of the screen painted afresh at the next pass; false when its part
+    // is not known (nothing asked).
+    bool InvalidateOwnArea();
+    // Draws beyond its own area (the clip set aside).
+    virtual bool PaintsBeyondItsArea() const { return false; }
+    // Tells the widget manager at each pass what it draws (an effect): a change of it needs
+    // a pass, not an area.
+    virtual bool RepaintsItselfEachPass() const { return false; }
 
 protected:
     // The framework-side work of hxWidgetEx's overrides.
@@ -110,6 +126,11 @@ protected:
     void PointerDragged(int x, int y);
 
 private:
+    static constexpr int kMaxPaintDepth = 32;
+    // The manager's pass count when the widget's part was last asked to be painted, -1: never.
+    int areaAskedAtPass_ = -1;
+    // The widget or one in it draws beyond its own area.
+    static bool PaintsBeyond(Zestra::Widget* widget);
     void MoveBy(hxEvent* event);
     void ListProperties();
     void PostWidgetInfo();

@@ -56,6 +56,15 @@ public:
         T::OnPointerDrag(x, y);
         PointerDragged(x, y);
     }
+    // Below a top-level widget only the part of the screen it paints is painted afresh.
+    void Invalidate() override {
+        if (!InvalidateOwnArea())
+            T::Invalidate();
+    }
+    void InvalidateFully() override {
+        if (!InvalidateOwnArea())
+            T::InvalidateFully();
+    }
     std::string GetWidgetName() const override { return name_; }
     void GetScreenTransform(float& x, float& y, float& scale) const override {
         const_cast<hxWidgetEx*>(this)->hxWidgetCore::GetScreenTransform(&x, &y, &scale);

@@ -240,9 +240,32 @@ void ZestraAppBase::CursorThreadLoop() {
         DDInterface* display = mCursorDisplay;
         if (display && (x != mCursorX || y != mCursorY))
             display->SetCursorPos(mCursorX, mCursorY);
-        mCursorWake.wait_for(lock, std::chrono::milliseconds(10), [this] { return mLife.shuttingDown.load(); });
+        if (mDemo.PlayingBack()) {
+            mCursorWake.wait_for(lock, std::chrono::milliseconds(10), [this] { return mLife.shuttingDown.load(); });
+            continue;
+        }
+        // Only input the main thread takes moves the pointer, and it wakes the thread then;
+        // meanwhile there is nothing to look at (a replay's start is seen within 0.1 s).
+        const uint32_t moves = mPointerMoves;
+        mCursorWake.wait_for(lock, std::chrono::milliseconds(100),
+                             [this, moves] { return mLife.shuttingDown.load() || mPointerMoves != moves; });
     }
     mLife.cursorThreadRunning = false;
+}
+
+void ZestraAppBase::WakeCursorThreadOnMove() {
+    if (!mWindowService)
+        return;
+    const int x = mWindowService->PointerX(), y = mWindowService->PointerY();
+    if (x == mPointerNotedX && y == mPointerNotedY)
+        return;
+    mPointerNotedX = x;
+    mPointerNotedY = y;
+    {
+        std::lock_guard<std::mutex> lock(mCursorMutex);
+        ++mPointerMoves;
+    }
+    mCursorWake.notify_all();
 }
 
 void ZestraAppBase::StopCursorThread() {

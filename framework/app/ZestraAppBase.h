@@ -419,6 +419,10 @@ protected:
     // comes after it); StopCursorThread takes it to wake the thread.
     std::mutex mCursorMutex;
     std::condition_variable mCursorWake;
+    // Bumped (under mCursorMutex) when input moved the pointer, which wakes the cursor thread.
+    uint32_t mPointerMoves = 0;
+    int mPointerNotedX = 0, mPointerNotedY = 0; // main thread
+    void WakeCursorThreadOnMove();
 };
 
 // Frees the developer overlays' font and images.

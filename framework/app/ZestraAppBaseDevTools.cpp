@@ -303,6 +303,7 @@ void ZestraAppBase::DrawDeveloperOverlays() {
                              : DrawMousePositionOverlay(mWidgetManager->lastPointerX, mWidgetManager->lastPointerY);
     Graphics g(screen);
     int w = screen->width, h = screen->height;
+    mWidgetManager->NoteOverdrawn(g.clip); // painted afresh before they are drawn again
     g.DrawImage(first, w - first->width - 10, h - first->height - 10);
     if (mDemo.PlayingBack()) {
         MemoryImage* time = DrawDemoTimeOverlay();

@@ -65,6 +65,10 @@ void ZestraAppBase::Redraw(const IntRect* rect) {
         platform::Sleep(100); // an inactive application presents at most ten frames a second
     if (mLoop.inDraw || mLife.shuttingDown || mLife.screenSaverIdle || !mWindow)
         return;
+    // Where the picture changed since the last present, when the widgets' painting knows.
+    std::vector<IntRect> changed;
+    if (mWidgetManager && mWidgetManager->TakeChangedArea(changed) && mDisplay && !rect && !mTools.overlayOn)
+        mDisplay->HintChanged(changed);
     bool presented = mDisplay && mDisplay->Redraw(rect);
     if (mDisplay)
         mScreen.display3D = mDisplay->is3D;

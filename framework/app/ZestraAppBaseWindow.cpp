@@ -181,6 +181,7 @@ void ZestraAppBase::PumpWindowMessages() {
     WindowMessage msg;
     while (!mLife.shuttingDown && window.PeekMessage(msg))
         MainWindowProc(msg);
+    WakeCursorThreadOnMove();
 }
 
 LRESULT ZestraAppBase::MainWindowProc(const WindowMessage& msg) {

@@ -43,6 +43,8 @@ struct IntRect {
             return IntRect();
         return IntRect(left, top, right - left, bottom - top);
     }
+    // Larger than any image: what limits nothing.
+    static IntRect Everything() { return IntRect(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29); }
     bool Contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
     bool operator==(const IntRect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
     bool operator!=(const IntRect& o) const { return !(*this == o); }

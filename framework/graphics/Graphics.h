@@ -27,6 +27,8 @@ struct GraphicsState {
     float scaleX = 1, scaleY = 1;
     float scaleOriginX = 0, scaleOriginY = 0;
     IntRect clip; // in image coordinates
+    // What no clip reaches beyond, also one set whole: the part of the image a pass paints.
+    IntRect bound = IntRect::Everything();
     Color color{0, 0, 0, 255};
     Font* font = nullptr; // not owned
     int drawMode = 0;
@@ -59,7 +61,7 @@ public:
         translateY += y;
     }
     // Replaces the clip (no intersection).
-    void SetClipRect(const IntRect& rect) { clip = rect; }
+    void SetClipRect(const IntRect& rect) { clip = rect.IntersectWith(bound); }
     // The clip narrowed to the translated rectangle.
     void IntersectClip(int x, int y, int w, int h);
     void SetColor(const Color& c) { color = c; }

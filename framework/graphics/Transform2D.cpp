@@ -1,5 +1,8 @@
 #include "framework/graphics/Transform2D.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Zestra {
 
 void Transform2D::Translate(float x, float y) {
@@ -66,6 +69,25 @@ const Matrix3x3& Transform2D::GetMatrix() {
             Matrix3x3::Translate(matrix, secondX, secondY);
     }
     return matrix;
+}
+
+IntRect Transform2D::CoveredRect(const IntRect& sourceRect) const {
+    Transform2D t = *this;
+    const Matrix3x3& m = t.GetMatrix();
+    const float hw = float(sourceRect.width) * 0.5f, hh = float(sourceRect.height) * 0.5f;
+    float left = 0, top = 0, right = 0, bottom = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        float x = 0, y = 0;
+        m.TransformPoint(corner & 1 ? hw : -hw, corner & 2 ? hh : -hh, x, y);
+        left = corner ? std::min(left, x) : x;
+        right = corner ? std::max(right, x) : x;
+        top = corner ? std::min(top, y) : y;
+        bottom = corner ? std::max(bottom, y) : y;
+    }
+    if (!(left == left && right == right && top == top && bottom == bottom) || right - left > 1e8f || bottom - top > 1e8f)
+        return IntRect::Everything(); // no number: anywhere
+    const int l = int(std::floor(left)) - 2, t0 = int(std::floor(top)) - 2;
+    return IntRect(l, t0, int(std::ceil(right)) + 2 - l, int(std::ceil(bottom)) + 2 - t0);
 }
 
 } // namespace Zestra

@@ -3,6 +3,7 @@
 // in a simple form (translation, one scale or one rotation, translation) as long as it
 // can, so the drawing context can use a plain, mirrored, stretched or rotated draw;
 // any step the simple form cannot hold switches it to the full matrix for good.
+#include "framework/graphics/Color.h"
 #include "framework/graphics/Matrix3x3.h"
 
 namespace Zestra {
@@ -14,6 +15,10 @@ public:
     void Scale(float sx, float sy);
     // The matrix, brought up to date from the simple form when that changed.
     const Matrix3x3& GetMatrix();
+    // The pixels (before the context's translation) that a draw of the source rectangle
+    // centred on the origin through the transform can touch, two more on each side for the
+    // rounding and filtering of the draws (Graphics::DrawImageTransformed).
+    IntRect CoveredRect(const IntRect& sourceRect) const;
 
     // Valid when complex, or when not dirty.
     Matrix3x3 matrix;

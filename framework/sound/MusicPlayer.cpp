@@ -10,11 +10,30 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 
 namespace Zestra {
 
 std::atomic<bool> g_audioPumpStop{false};
+
+namespace {
+
+// Wakes the pump from its sleep when it is to stop.
+std::mutex g_pumpMutex;
+std::condition_variable g_pumpWake;
+
+void StopPump(platform::Thread& pump) {
+    {
+        std::lock_guard<std::mutex> lock(g_pumpMutex);
+        g_audioPumpStop = true;
+    }
+    g_pumpWake.notify_all();
+    pump.Join();
+    g_audioPumpStop = false;
+}
+
+} // namespace
 
 platform::CriticalSection& GetAudioLock() {
     // Keeps the pump's engine updates and main-window creation apart; the outermost lock.
@@ -186,22 +205,31 @@ void MusicPlayer::StartAudioPump() {
 }
 
 void MusicPlayer::Clear() {
-    if (pump_.Running()) {
-        g_audioPumpStop = true;
-        pump_.Join();
-        g_audioPumpStop = false;
-    }
+    if (pump_.Running())
+        StopPump(pump_);
     TrackPlayer::Clear();
 }
 
 void AudioPumpThreadProc() {
-    while (!g_audioPumpStop) {
+    const double kPeriod = 0.1;
+    const auto kShortest = std::chrono::milliseconds(10), kLongest = std::chrono::milliseconds(100);
+    auto sleep = std::chrono::duration<double>(kShortest);
+    for (;;) {
         // Paced on wall time: a hand-stepped test clock must move only when its test moves it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // It sleeps until the engine's update is next due (the main thread's updates keep
+        // putting that off), not less than 10 ms nor more than 0.1 s.
+        {
+            std::unique_lock<std::mutex> lock(g_pumpMutex);
+            if (g_pumpWake.wait_for(lock, sleep, [] { return g_audioPumpStop.load(); }))
+                return;
+        }
         double now = GetSoundRealTime();
         platform::AutoLock lock(GetAudioLock());
-        if (now > GetSoundEngineLastUpdate() + 0.1)
+        if (now > GetSoundEngineLastUpdate() + kPeriod)
             UpdateSoundEngine();
+        const double due = GetSoundEngineLastUpdate() + kPeriod - now;
+        sleep = std::clamp(std::chrono::duration<double>(due), std::chrono::duration<double>(kShortest),
+                           std::chrono::duration<double>(kLongest));
     }
 }
 

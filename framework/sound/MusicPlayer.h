@@ -85,8 +85,9 @@ private:
     platform::Thread pump_;
 };
 
-// The pump's body: until the stop flag is set, every 10 ms, updates the engine under the
-// audio lock once 0.1 s have passed since its last update.
+// The pump's body: until the stop flag is set, updates the engine under the audio lock once
+// 0.1 s have passed since its last update, looking again when that is next due (at least
+// every 0.1 s, at most every 10 ms).
 void AudioPumpThreadProc();
 extern std::atomic<bool> g_audioPumpStop;
 // Taken by the pump around each engine update, and by the main window's re-creation.

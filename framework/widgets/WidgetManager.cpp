@@ -5,6 +5,9 @@
 #include "framework/graphics/display/LockableSurface.h"
 #include "framework/widgets/PointerButtons.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace Zestra {
 
 namespace {
@@ -379,8 +382,48 @@ void WidgetManager::PrepareGraphics(Graphics& graphics, bool use3D) const {
     graphics.SetFastStretch(!use3D);
 }
 
+IntRect WidgetManager::ImageRect() const {
+    return screenImage ? IntRect(0, 0, screenImage->width, screenImage->height) : IntRect();
+}
+
+void WidgetManager::InvalidateArea(const IntRect& area) {
+    if (repaintAll_)
+        return;
+    const IntRect whole = ImageRect();
+    area_.Add(area.IntersectWith(whole));
+    // Past half the screen a whole pass costs about as much.
+    if (area_.Area() * 2 > int64_t(whole.width) * whole.height)
+        RepaintAll();
+}
+
+void WidgetManager::PaintsEachPass(const IntRect& reach) {
+    passWanted_ = true;
+    const IntRect r = reach.IntersectWith(ImageRect());
+    InvalidateArea(r);
+    // What the top-level widget being painted whole shows is painted already.
+    if (inPass_ && !paintingWhole_)
+        passRects_.AddUncovered(r);
+}
+
+void WidgetManager::NoteOverdrawn(const IntRect& area) {
+    const IntRect r = area.IntersectWith(ImageRect());
+    overdrawn_.Add(r);
+    changed_.Add(r);
+}
+
+bool WidgetManager::TakeChangedArea(std::vector<IntRect>& areas) {
+    const bool known = !changedUnknown_;
+    areas = changed_.Rects();
+    changed_.Clear();
+    changedUnknown_ = false;
+    return known;
+}
+
 bool WidgetManager::PaintDirtyWidgets() {
-    TraversalFlags rec = StartFlags();
+    const bool use3D = application && application->DisplayUses3D();
+    // The 3D road draws whole widgets only.
+    if (use3D && !area_.Empty())
+        RepaintAll();
     if (repaintAll_) {
         repaintAll_ = false;
         for (Widget* w : children)
@@ -389,6 +432,22 @@ bool WidgetManager::PaintDirtyWidgets() {
     bool anyDirty = false;
     for (Widget* w : children)
         anyDirty = anyDirty || w->dirty;
+    const bool wanted = passWanted_;
+    passWanted_ = false;
+    // Asked for during the pass, an area holds for the next one.
+    ++passCount_;
+    passRects_.Clear();
+    if (anyDirty || !area_.Empty() || wanted) {
+        for (const IntRect& r : overdrawn_.Rects())
+            area_.Add(r);
+        overdrawn_.Clear();
+    }
+    // Beside a dirty widget painted whole, the others are painted around all the parts at once.
+    if (anyDirty)
+        passRects_.Add(area_.Bounds());
+    else
+        passRects_ = area_;
+    area_.Clear();
 
     overlays_.clear();
     lowestOverlay_ = kNoOverlay;
@@ -399,23 +458,15 @@ bool WidgetManager::PaintDirtyWidgets() {
     bool locked = surface && surface->LockSurface();
 
     bool painted = false;
-    if (anyDirty) {
-        bool use3D = application && application->DisplayUses3D();
-        Graphics screen(graphics);
-        screen.Translate(float(-appRect.x), float(-appRect.y));
-        for (size_t i = 0; i < children.size(); ++i) {
-            Widget* w = children[i];
-            if (w == modal)
-                rec.pastModal = true;
-            if (!w->dirty || !w->visible)
-                continue;
-            Graphics copy(screen);
-            PrepareGraphics(copy, use3D);
-            copy.Translate(w->x, w->y);
-            w->PaintTree(rec, copy);
-            w->dirty = false;
-            painted = true;
-        }
+    if (anyDirty || !passRects_.Empty() || wanted) {
+        inPass_ = true;
+        // One pass at least, in which what steps when painted steps; the parts of the screen
+        // it then asks for come after the others (the index loop sees them).
+        if (passRects_.Empty())
+            painted = PaintPassPart(graphics, IntRect(), wanted, use3D) || painted;
+        for (size_t i = 0; i < passRects_.Rects().size(); ++i)
+            painted = PaintPassPart(graphics, IntRect(passRects_.Rects()[i]), wanted, use3D) || painted;
+        inPass_ = false;
     }
     FlushOverlays(kNoOverlay);
 
@@ -425,8 +476,52 @@ bool WidgetManager::PaintDirtyWidgets() {
     return painted;
 }
 
+// Every top-level widget once: a dirty one whole, the others clipped to the part (an empty
+// part paints them only when asked to, for what steps when painted).
+bool WidgetManager::PaintPassPart(Graphics& graphics, const IntRect& part, bool wanted, bool use3D) {
+    TraversalFlags rec = StartFlags();
+    Graphics screen(graphics);
+    screen.Translate(float(-appRect.x), float(-appRect.y));
+    bool painted = false;
+    for (size_t i = 0; i < children.size(); ++i) {
+        Widget* w = children[i];
+        if (w == modal)
+            rec.pastModal = true;
+        if (!w->visible)
+            continue;
+        Graphics copy(screen);
+        paintingWhole_ = w->dirty;
+        if (w->dirty) {
+            changedUnknown_ = true;
+            passBound_ = copy.bound;
+            painted = true;
+        } else {
+            const bool empty = RectSet::IsEmpty(part);
+            if (empty && !wanted)
+                continue;
+            copy.bound = part;
+            copy.clip = copy.clip.IntersectWith(part);
+            passBound_ = part;
+            if (!empty) {
+                changed_.Add(part);
+                painted = true;
+            }
+        }
+        PrepareGraphics(copy, use3D);
+        copy.Translate(w->x, w->y);
+        // Cleared first: what the painting asks for is painted at the next pass.
+        w->dirty = false;
+        w->PaintTree(rec, copy);
+    }
+    paintingWhole_ = false;
+    passBound_ = IntRect::Everything();
+    // The overlays queued for this part, before the next part is painted.
+    FlushOverlays(kNoOverlay);
+    return painted;
+}
+
 void WidgetManager::QueueOverlay(Widget* widget, int level) {
-    overlays_.push_back(Overlay{widget, level});
+    overlays_.push_back(Overlay{widget, level, passBound_});
     if (level < lowestOverlay_)
         lowestOverlay_ = level;
 }
@@ -450,8 +545,11 @@ void WidgetManager::FlushOverlays(int limit) {
             }
             Widget* w = o.widget;
             int level = o.priority;
+            const IntRect bound = o.bound;
             o.widget = nullptr;
             Graphics g = currentGraphics ? Graphics(*currentGraphics) : Graphics();
+            g.bound = bound;
+            g.clip = g.clip.IntersectWith(bound);
             PrepareGraphics(g, g.is3D);
             g.Translate(float(-appRect.x) + w->x, float(-appRect.y) + w->y);
             w->PaintOverlayPriority(g, level);

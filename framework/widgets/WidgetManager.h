@@ -3,6 +3,7 @@
 // and key input in application coordinates, hover, press and focus, the modal stack,
 // fixed and fractional ticks, and painting of the dirty top-level widgets with the
 // overlays queued during the pass.
+#include "framework/graphics/RectSet.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManagerHooks.h"
 
@@ -46,8 +47,31 @@ public:
     // Something that shows only through the whole tree changed (an engine widget's value,
     // its hover, a picture its paint steps on): the next pass paints every top-level
     // widget. Asked during a pass, it holds for the next one.
-    void RepaintAll() { repaintAll_ = true; }
+    void RepaintAll() {
+        repaintAll_ = true;
+        area_.Clear();
+    }
     bool RepaintPending() const { return repaintAll_; }
+    // Paint passes so far: an area asked for since the last one is still to be painted.
+    int PassCount() const { return passCount_; }
+    // The pass being painted; -1 outside the manager's passes.
+    int PassInProgress() const { return inPass_ ? passCount_ : -1; }
+    // A part of the screen image (its own coordinates) whose widgets changed: the next pass
+    // paints the top-level widgets there, each once per part; most of the screen becomes
+    // a whole repaint.
+    void InvalidateArea(const IntRect& area);
+    // Said by what moves on each time it is painted (an effect) when it has moved on, with
+    // the part of the screen image it shows now: painted in this pass where the pass does
+    // not paint yet, and again at the next one, which runs even when nothing else asks.
+    void PaintsEachPass(const IntRect& reach);
+    // The next pass runs even when nothing else asks: what moves on when painted changed.
+    void WantPass() { passWanted_ = true; }
+    // Drawn over the painted picture outside the widgets (the loading text): painted afresh
+    // with the next pass, which it does not ask for by itself.
+    void NoteOverdrawn(const IntRect& area);
+    // The parts of the screen image holding every change since the last call; false when
+    // that is not known (a whole widget painted): all of it.
+    bool TakeChangedArea(std::vector<IntRect>& areas);
     void PushModal(Widget* widget, FlagsChange belowModal);
     void PopModal(Widget* widget);
 
@@ -98,6 +122,7 @@ private:
     struct Overlay {
         Widget* widget;
         int priority;
+        IntRect bound; // of the pass that queued it
     };
     Widget* EnabledHit(int x, int y, int& lx, int& ly);
     void Leave(Widget* widget);
@@ -105,11 +130,23 @@ private:
     void DragPressed(int x, int y);
     void SetModalState(FlagsChange change, Widget* widget);
     void PrepareGraphics(Graphics& graphics, bool use3D) const;
+    IntRect ImageRect() const;
+    bool PaintPassPart(Graphics& graphics, const IntRect& part, bool wanted, bool use3D);
 
     std::vector<ModalEntry> modalStack_;
     std::vector<Overlay> overlays_;
     int lowestOverlay_ = kNoOverlay;
     bool repaintAll_ = false;
+    int passCount_ = 0;
+    bool inPass_ = false;
+    bool passWanted_ = false;
+    bool paintingWhole_ = false; // the top-level widget being painted is dirty
+    RectSet area_;               // to paint at the next pass
+    RectSet passRects_;          // the parts the pass paints, in order
+    RectSet overdrawn_;          // to paint with the next pass
+    IntRect passBound_ = IntRect::Everything(); // of the top-level widget being painted
+    RectSet changed_;            // of the screen image since TakeChangedArea
+    bool changedUnknown_ = true; // changed_ says nothing
 };
 
 } // namespace Zestra

@@ -317,11 +317,15 @@ void GameApp::Redraw(const Zestra::IntRect* rect) {
                 top.Translate(loading->GetFloatByName("Left") + float((mConfig.width - 1024) / 2),
                               loading->GetFloatByName("Top"));
                 core->PaintContent(&top);
+                // Drawn over the widgets, unclipped: painted afresh before it is drawn again.
+                GetWidgetManager()->NoteOverdrawn(top.clip);
             }
         }
         if (mDebugOverlay)
-            if (THiddenObjectGame* game = mCurrentScreen->GetHiddenObjectGame())
+            if (THiddenObjectGame* game = mCurrentScreen->GetHiddenObjectGame()) {
                 game->DrawDebugOverlay(graphics);
+                GetWidgetManager()->NoteOverdrawn(graphics.clip);
+            }
     }
     ZestraAppBase::Redraw(rect);
 }

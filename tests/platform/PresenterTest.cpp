@@ -3,6 +3,7 @@
 #include "platform/DisplayService.h"
 #include "platform/Random.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -41,6 +42,21 @@ bool Show(HeadlessPresenter& window, const Picture& p, const Layout& l) {
     return window.Present(p.pixels.data(), p.pitch, p.width, p.height, p.format, l.source, l.dest);
 }
 
+// One to three small changes anywhere (round 3 at the right edge, round 4 at the top, round
+// 5 whole rows to the right); the rectangle around them.
+std::vector<ScreenRect> ChangeSomePlaces(Picture& picture, const Layout& l, int round) {
+    std::vector<ScreenRect> changed;
+    for (int n = 1 + Rand() % 3; n > 0; --n) {
+        const int w = 1 + Rand() % 9, h = round == 5 ? 1 : 1 + Rand() % 7;
+        const int x = round == 3 ? l.width - w : Rand() % (l.width - w + 1);
+        const int y = round == 4 ? 0 : Rand() % (l.height - h + 1);
+        const int filled = round == 5 ? l.width - x : w;
+        picture.Fill(x, y, filled, h, uint32_t(Rand()) * 2654435761u);
+        changed.push_back(ScreenRect{x, y, x + filled, y + h});
+    }
+    return changed;
+}
+
 int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     if (a.size() != b.size())
         return -1;
@@ -67,13 +83,7 @@ TEST(Presenting, AChangedPartShowsAsTheWholePictureWouldShowIt) {
         HeadlessPresenter partial(l.windowWidth, l.windowHeight);
         ASSERT_TRUE(Show(partial, picture, l)) << l.what;
         for (int round = 0; round < 40; ++round) {
-            // One to three small changes anywhere, an edge pixel or a whole row among them.
-            for (int n = 1 + Rand() % 3; n > 0; --n) {
-                const int w = 1 + Rand() % 9, h = round == 5 ? 1 : 1 + Rand() % 7;
-                const int x = round == 3 ? l.width - w : Rand() % (l.width - w + 1);
-                const int y = round == 4 ? 0 : Rand() % (l.height - h + 1);
-                picture.Fill(x, y, round == 5 ? l.width - x : w, h, uint32_t(Rand()) * 2654435761u);
-            }
+            ChangeSomePlaces(picture, l, round);
             ASSERT_TRUE(Show(partial, picture, l));
             HeadlessPresenter whole(l.windowWidth, l.windowHeight);
             ASSERT_TRUE(Show(whole, picture, l));
@@ -129,4 +139,39 @@ TEST(Presenting, APictureChangingWhollyIsShownWholeUntilItCalms) {
     std::fill(window.frame.begin(), window.frame.end(), 0xFFFFFFFFu);
     ASSERT_TRUE(Show(window, b, l));
     EXPECT_EQ(Differing(window.frame, std::vector<uint32_t>(window.frame.size(), 0xFFFFFFFFu)), 0);
+}
+
+// Told where the picture changed (a few places, each on its own), the window looks only
+// there: what it shows is what a window shown the whole picture shows, and a change
+// outside the hint stays unseen.
+TEST(Presenting, AHintedPresentLooksOnlyWhereTheHintSays) {
+    const Layout layouts[] = {
+        {"unscaled", PixelFormat::Rgb32(), 64, 48, {0, 0, 64, 48}, {0, 0, 64, 48}, 64, 48},
+        {"scaled up, uneven", PixelFormat::Rgb32(), 64, 48, {0, 0, 64, 48}, {0, 0, 80, 64}, 80, 64},
+        {"565, part of the picture", PixelFormat::Rgb565(), 64, 48, {4, 2, 60, 44}, {0, 0, 71, 53}, 71, 53},
+    };
+    Srand(11);
+    for (const Layout& l : layouts) {
+        Picture picture(l.format, l.width, l.height);
+        picture.Fill(0, 0, l.width, l.height, 0x1234);
+        HeadlessPresenter hinted(l.windowWidth, l.windowHeight);
+        ASSERT_TRUE(Show(hinted, picture, l)) << l.what;
+        for (int round = 0; round < 30; ++round) {
+            hinted.HintChanged(ChangeSomePlaces(picture, l, round));
+            ASSERT_TRUE(Show(hinted, picture, l));
+            HeadlessPresenter whole(l.windowWidth, l.windowHeight);
+            ASSERT_TRUE(Show(whole, picture, l));
+            ASSERT_EQ(Differing(hinted.frame, whole.frame), 0) << l.what << ", round " << round;
+        }
+        // A change the hint leaves out is not looked for; the next unhinted present finds it.
+        const std::vector<uint32_t> before = hinted.frame;
+        picture.Fill(10, 10, 4, 4, 0xABCDEF);
+        hinted.HintChanged({ScreenRect{40, 30, 44, 34}});
+        ASSERT_TRUE(Show(hinted, picture, l));
+        EXPECT_EQ(Differing(hinted.frame, before), 0) << l.what;
+        ASSERT_TRUE(Show(hinted, picture, l));
+        HeadlessPresenter whole(l.windowWidth, l.windowHeight);
+        ASSERT_TRUE(Show(whole, picture, l));
+        EXPECT_EQ(Differing(hinted.frame, whole.frame), 0) << l.what;
+    }
 }

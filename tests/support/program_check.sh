@@ -5,7 +5,7 @@
 #     | hangup | term-at-start | bad-settings | special-files | settings-limit | many-values
 #     | makegroup-interrupt | makegroup-names | packscr-clash | changedir-missing | no-display | missing-data | message-box
 #     | tools-data-folder | quit-at-message-box | unfinished-writes | sample-data-start | speed <data folder>
-#     | speed-xvfb <data folder>
+#     | speed-xvfb <data folder> | idle-xvfb <data folder> <x_click program>
 # Exits 77 (skipped) when Xvfb is missing for the xvfb check.
 set -u
 set -m # background jobs keep SIGINT, as in a terminal
@@ -489,6 +489,54 @@ case $mode in
     done
     median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 2p)
     echo "first picture: median ${median} ms of three starts with the stored verdict (goal: within 500 ms), load $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
+    ;;
+  idle-xvfb)
+    exec "$(dirname "$0")/xvfb.sh" "$0" "$prog" idle-xvfb-inner "${3:?the data folder}" "${4:?the x_click program}"
+    ;;
+  idle-xvfb-inner)
+    # The program's share of a core, read from outside over 5 s, on a still main menu, in
+    # the first location and in a search: a player's game entered with "-screen<number>"
+    # and a press on Play, in a window (where the window's points are the game's).
+    data=$3 click=$4
+    unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
+    appdata=$XDG_DATA_HOME/Corvath/Vesperin3
+    mkdir -p "$appdata"
+    printf '[Game]\r\nPlayerName=Idle\r\n' >"$appdata/game.ini"
+    printf '[Game]\r\nWindowed=1\r\n' >"$appdata/Idle.ini"
+    ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+    status=0
+    for screen in "the main menu::" "the first location:101:7" "a search:1021:10"; do
+      what=${screen%%:*} number=${screen#*:} state=${screen##*:}
+      number=${number%%:*}
+      printf '<GameApp version="30" state="7" m_iDifficulty="1" />' >"$appdata/Idle.xml"
+      VESPERIN3_VERBOSE=1 "$prog" -changedir="$data" ${number:+-screen$number} >"$scratch/log" 2>&1 &
+      pid=$!
+      wait_for_main_menu "$pid"
+      if [ -n "$number" ]; then
+        # Play, in the middle of its button; the fade out, the scene's entry and fade in.
+        "$click" "Vesperin 3" 512 330 || { kill -s KILL "$pid"; fail "no press on Play"; }
+        # Entered once its autosave says so.
+        for _ in $(seq 1 400); do
+          grep -q "state=\"$state\"" "$appdata/Idle.xml" && grep -q '<Cursor' "$appdata/Idle.xml" && break
+          sleep 0.05
+        done
+        grep -q "state=\"$state\"" "$appdata/Idle.xml" || { kill -s KILL "$pid"; fail "$what not entered"; }
+      fi
+      sleep 2 # what was moving settles
+      before=$(ticks "$pid")
+      sleep 5
+      after=$(ticks "$pid")
+      share=$(( (after - before) * 1000 / $(getconf CLK_TCK) / 5 ))
+      echo "idle, $what $((share / 10)).$((share % 10)) % of a core over 5 s (goal: at most 5 %)"
+      [ "$share" -le 50 ] || status=1
+      kill -s TERM "$pid"
+      wait "$pid"
+      rc=$?
+      [ $rc = 0 ] || fail "exit code $rc after SIGTERM"
+    done
+    # IDLE_GOALS=print: the figures only (a sanitizers' build).
+    [ "${IDLE_GOALS:-check}" = print ] && exit 0
+    exit $status
     ;;
   missing-data)
     # On an empty data folder the texts' workbook is missing, and the report says so at the end.

@@ -428,6 +428,13 @@ bool DDInterface::Redraw(const IntRect* rect) {
     drawnCursorX = requestedCursorX.load();
     drawnCursorY = requestedCursorY.load();
     DrawCursorOverlay();
+    if (hinted && device && !is3D) {
+        std::vector<ScreenRect> areas;
+        for (const IntRect& r : hint)
+            areas.push_back(ScreenRect{r.x, r.y, r.x + r.width, r.y + r.height});
+        device->HintChanged(videoMemoryDraw ? secondary.get() : drawSurface.get(), areas);
+    }
+    hinted = false;
     bool ok;
     if (!fullScreen) {
         platform::DisplaySurface* source = videoMemoryDraw ? secondary.get() : drawSurface.get();

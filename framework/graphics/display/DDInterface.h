@@ -59,6 +59,12 @@ public:
     static const char* GetResultName(int code);
     // Presents the frame (or, windowed, the rectangle); false when nothing was presented.
     bool Redraw(const IntRect* rect);
+    // The next Redraw shows a screen image changed only inside the areas (its coordinates)
+    // since the one before: the window is told, so that it looks nowhere else.
+    void HintChanged(const std::vector<IntRect>& areas) {
+        hint = areas;
+        hinted = true;
+    }
     void RecreateScreenImage(bool videoMemory);
     void ReleaseAll();
     int32_t MakeSurface(const platform::SurfaceDesc& desc, std::shared_ptr<platform::DisplaySurface>& out);
@@ -103,6 +109,8 @@ public:
     bool windowed = false;
     std::unique_ptr<DDImage> screenImage;
     bool videoMemoryDraw = false;
+    std::vector<IntRect> hint;
+    bool hinted = false;
     int cursorAreaWidth = 64, cursorAreaHeight = 64;
     std::atomic<int> requestedCursorX{0}, requestedCursorY{0};
     std::atomic<int> drawnCursorX{0}, drawnCursorY{0};

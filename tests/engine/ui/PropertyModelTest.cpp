@@ -148,6 +148,9 @@ TEST_F(PropertyText, NumbersReadBackAsTheirTextReads) {
         {"Count", "2147483647", 2147483647, 16777216.0f}, // floats cut at 2^24
         {"Left", "2.9999999", 3, 3.0f},    // "3.000000"
         {"Left", "-1.75", -1, -1.75f},     {"Alpha", "0.123456", 0, 0.12346f},
+        // The same number through texts of other forms, again and again.
+        {"Left", "0.123456", 0, 0.123456f}, {"Alpha", "0.123456", 0, 0.12346f},
+        {"Left", "0.123456", 0, 0.123456f}, {"Count", "3", 3, 3.0f}, {"Left", "3", 3, 3.0f},
     };
     for (const auto& c : cases) {
         w->SetPropertyByName(c.property, c.written, 0);

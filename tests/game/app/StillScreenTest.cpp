@@ -68,6 +68,9 @@ int DifferingPixels(GameDriver& game) {
     return Differing(shown, whole);
 }
 
+// The first hidden-object search, the excavation.
+const int kSearchState = 10;
+
 // A moment of play, reached from the one before.
 struct Moment {
     const char* what;
@@ -96,6 +99,11 @@ TEST(StillScreens, WhatTheLoopShowsIsWhatAFullRepaintShows) {
         {"the first location a while later", [](GameDriver& g) { g.RunAsProgramMs(1500); }},
         {"the arrow board", [&legs](GameDriver& g) { testing_support::RunSteps(g, legs[1].steps); }},
         {"the arrow board at rest", [](GameDriver& g) { g.RunAsProgramMs(1500); }},
+        // A search: its dust, the hint button's light, the panel's labels.
+        {"a search", [](GameDriver& g) { g.App().SetState(kSearchState); g.RunAsProgramMs(1500); }},
+        {"a search a moment on", [](GameDriver& g) { g.RunAsProgramMs(170); }},
+        {"a search at rest", [](GameDriver& g) { g.RunAsProgramMs(1500); }},
+        {"a search's hint button under the pointer", [](GameDriver& g) { g.MoveTo("GAMEMENU_hint_zone"); g.RunAsProgramMs(300); }},
     };
     for (const Moment& m : moments) {
         m.reach(*game);
@@ -139,6 +147,7 @@ void ExpectFramesNoFasterThanTheDisplay(platform::WindowService* window) {
     GameDriver::Options options;
     options.windowed = false;
     options.window = window;
+    options.paintEveryFrame = true; // every frame's pixels, as the program paints them
     std::unique_ptr<GameDriver> game = ChapterGame(options);
     const std::vector<testing_support::Chapter1Leg>& legs = Chapter1RunLegs();
     struct Screen {
@@ -149,6 +158,7 @@ void ExpectFramesNoFasterThanTheDisplay(platform::WindowService* window) {
         {"the main menu", [](GameDriver& g) { g.OpenMainMenu(); }, 5},
         {"the first location", [&legs](GameDriver& g) { testing_support::RunSteps(g, legs[0].steps); }, 5},
         {"the arrow board", [&legs](GameDriver& g) { testing_support::RunSteps(g, legs[1].steps); }, 10},
+        {"a search", [](GameDriver& g) { g.App().SetState(kSearchState); }, 5},
     };
     for (const Screen& s : screens) {
         s.reach(*game);
