@@ -6,6 +6,7 @@
 #include "game/scenes/chapter1/Screen_06.h"
 #include "game/scenes/chapter1/Screen_07.h"
 #include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/HintButton.h"
 #include "tests/game/scenes/SecondTesterTest.h"
 
 namespace ruins_test {
@@ -213,6 +214,34 @@ TEST_F(Ruins, OneEyeAndTheWheelsComeBackFromTheSave) {
     Run({Carry("inventory_crystal_eye2", "z3_Target_use_crystal"), Wait(kBeat), Press("z3_Target_code3")});
     EXPECT_TRUE(Scene().m_bZ3DemonPlayed);
     EXPECT_EQ(Wheel(3), 0);
+}
+
+// An ordinary player in the ruins with everything done but the statue, whose eyes are
+// neither set nor carried: the medallion waits for the demon, so the hint does not show
+// the statue's close-up, though the clue was read in the tent.
+class RuinsWithoutEyes : public SceneFixture {
+protected:
+    RuinsWithoutEyes() : SceneFixture({"Player", 1, false, ""}) { SetDifficulty(1); }
+};
+
+TEST_F(RuinsWithoutEyes, TheHintLeavesTheStatueAloneUntilBothEyesAreSet) {
+    Enter(kTent);
+    Enter(kRuins); // both places have their element in the saved game
+    ReloadEdited("Screen_07", {{"m_bMagnifyingGlassUsed", "1"}});
+    ReloadEdited("Screen_06", {{"m_bBowlTaken", "1"},
+                               {"m_bTrowelTaken", "1"},
+                               {"m_bMusketUsed", "1"},
+                               {"m_bHoneyBowlUsed", "1"},
+                               {"m_bHoneyBowlSet", "1"},
+                               {"m_bScutchUsed", "1"},
+                               {"m_bKirpichOpened", "1"},
+                               {"m_bCraneHandleTaken", "1"}});
+    ASSERT_EQ(game.State(), kRuins);
+    const testing_support::HintSeen seen = testing_support::PressHintButton(game);
+    EXPECT_FALSE(seen.At(game, "Target_zoom_3"));
+    EXPECT_TRUE(seen.Nowhere()) << "nothing left to do from here";
+    std::vector<int> visited;
+    EXPECT_FALSE(game.App().GetScene(kRuins)->HasOpenTask(visited));
 }
 
 } // namespace ruins_test
