@@ -88,21 +88,6 @@ std::vector<DriverStep> LeaveBy(const char* target, int state) { return {Press(t
 DriverStep Carried(const DriverStep& carry) {
     const std::string item = carry.widget, target = carry.target;
     return Call(carry.Describe(), [item, target](GameDriver& game) {
-        // The right end of the strip lies under some close-ups' targets, which take its
-        // presses: the strip is moved on until the picture stands in its left half.
-        TInventory& strip = game.App().mInventory;
-        game.MoveToAt(512, 750);
-        for (int i = 0; i < 100 && (!strip.IsHudUp() || strip.IsFlying()); ++i)
-            game.RunFrames(1);
-        const int index = strip.DisplayIndexOf(item);
-        for (int i = 0; i < 8 && index > strip.FirstVisible() + TInventory::kSlots / 2 - 1 &&
-                        game.Property("GAMEMENU_RArrow", "Visible") == "1";
-             ++i) {
-            const int first = strip.FirstVisible();
-            game.Click("GAMEMENU_RArrow");
-            if (strip.FirstVisible() == first)
-                break; // the strip's end
-        }
         game.PickUpItem(item);
         hxWidget* held = game.App().Cursor().GetAttachedWidget();
         if (!held || held->GetName() != item) {
