@@ -353,11 +353,9 @@ void TScene::DecodeEntryAhead(int state) {
 }
 
 void TScene::GoBackTo(int state) {
-    if (IsFadingOut())
-        return;
-    if (gGameApp)
-        gGameApp->mSoundBank.Play(kChangeScreenSound, false);
-    LeaveTo(state);
+    // The leave plays the change of screen.
+    if (!IsFadingOut())
+        LeaveTo(state);
 }
 
 void TScene::SetVisible(const std::string& widgetName, bool visible) {

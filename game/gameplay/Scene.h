@@ -171,7 +171,7 @@ protected:
     static void HintAtWidget(const std::string& widgetName);
     // Leaves for that state (GoToState with no zoom when zoomWidget is empty).
     void LeaveTo(int state, const std::string& zoomWidget = std::string());
-    // The back button of a scene that has one: the change-of-screen sound and LeaveTo,
+    // The back button of a scene that has one: LeaveTo (with its change-of-screen sound),
     // unless a screen change is under way.
     void GoBackTo(int state);
     // LeaveTo that state once seconds of game time have passed (a solved scene's pause

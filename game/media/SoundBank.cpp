@@ -247,6 +247,7 @@ void TSoundBank::Play(int effect, bool loop) {
         return;
     TSoundBankEntry& entry = it->second;
     entry.looping = loop;
+    ++entry.plays;
     Zestra::SoundInstance* sound = Zestra::FindSound(entry.soundId);
     if (entry.positional) {
         // Drawn also for a sound that could not be made: the random sequence stays the same.

@@ -24,6 +24,7 @@ struct TSoundBankEntry {
     float volume = 1.0f;
     bool looping = false; // set by the last play
     bool positional = false;
+    int plays = 0; // how often it was asked to play since the bank was filled
 };
 
 class TSoundBank {

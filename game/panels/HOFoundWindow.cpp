@@ -4,7 +4,6 @@
 #include "engine/ui/hxWidget.h"
 #include "game/GameHost.h"
 #include "game/gameplay/Inventory.h"
-#include "game/media/SoundBank.h"
 #include "game/menu/ShellDialog.h"
 #include "game/panels/PanelWidgets.h"
 
@@ -58,8 +57,7 @@ void THOFoundWindow::Show(ThxFunctorBase* continuation, const std::vector<std::s
 
 void THOFoundWindow::OnOk(void*) {
     open_ = false;
-    if (gGameHost)
-        gGameHost->SoundBank().Stop(5);
+    PlayClickSound();
     UnloadDialogLayout(kLayout, kOpening); // an opening cut short stops with its widgets
     if (std::unique_ptr<ThxFunctorBase> continuation = std::move(continuation_))
         continuation->Invoke(nullptr);

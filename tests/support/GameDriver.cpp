@@ -167,6 +167,8 @@ struct GameDriver::Parts {
     GameDriver::Options options; // as given, for a restart
     platform::ManualClock clock;
     platform::ScopedClock clockScope{&clock};
+    // The next step's time has moved already (for a frame update caught up before an aim).
+    bool stepTimeMoved = false;
     int64_t startMs = 0;
     std::unique_ptr<ScopedEnv> dataHome, configHome;
     platform::HeadlessWindowService window;
@@ -278,7 +280,9 @@ void GameDriver::Step() {
     // The clock moves one update's time first, so an update is always due: the loop draws
     // every tenth update, as on a machine busy with its updates, instead of drawing and
     // sleeping before each one.
-    parts_->clock.Advance(10);
+    if (!parts_->stepTimeMoved)
+        parts_->clock.Advance(10);
+    parts_->stepTimeMoved = false;
     parts_->app->RunUntilUpdate();
     // The test's own calls between steps (a state set) run at the loop's top level, where
     // the program's loop returns between its steps: what they queued for deletion goes now.
@@ -376,7 +380,18 @@ bool GameDriver::WidgetCentre(const std::string& name, int& x, int& y) const {
     return true;
 }
 
+void GameDriver::CatchUpFrame() {
+    if (parts_->app->Loop().phase != Zestra::kLoopCatchUp)
+        return;
+    // At the time the next step would run it: the game goes on as without the aim.
+    if (!parts_->stepTimeMoved)
+        parts_->clock.Advance(10);
+    parts_->stepTimeMoved = true;
+    parts_->app->LoopStep(nullptr);
+}
+
 void GameDriver::PointAt(const std::string& widget, int& x, int& y) {
+    CatchUpFrame();
     x = y = 0;
     if (!WidgetCentre(widget, x, y))
         ADD_FAILURE() << "no visible widget \"" << widget << "\" to point at (state " << State() << ")";

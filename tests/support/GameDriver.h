@@ -219,7 +219,13 @@ private:
     void PressAt(int x, int y, uint32_t down, uint32_t up, bool settle);
     // One update after a release, and more until the game has taken it.
     void SettleRelease();
+    // Where a press on the widget lands: where the game's frame update puts it, once the
+    // one the loop still owes has run, as a player aims at what the screen shows.
     void PointAt(const std::string& widget, int& x, int& y);
+    // The game's frame update that follows the loop's last fixed one, at times only in the
+    // loop's next step, run now, at the time of that step (which then moves the clock no
+    // further).
+    void CatchUpFrame();
     // Into the queue of the window the game plays in, for its handle.
     void Inject(uint32_t message, uint64_t wParam = 0, int64_t lParam = 0);
     // Pressed at one window point, moved with the button held, let go at the other.

@@ -1,6 +1,7 @@
 #include "game/scenes/chapter1/ArrowBoard.h"
 
 #include <cmath>
+#include <sstream>
 
 namespace {
 
@@ -171,4 +172,30 @@ bool TArrowBoard::GroupsAtRest() const {
             if (!pieces[size_t(index)].AtRest())
                 return false;
     return true;
+}
+
+std::string TArrowBoard::ChainText(int chain) const {
+    std::string text;
+    for (int index : chains[chain])
+        text += (text.empty() ? "" : " ") + std::to_string(index);
+    return text;
+}
+
+void TArrowBoard::ReadChains(const std::string (&texts)[4]) {
+    for (TArrowPiece& piece : pieces)
+        piece.moving = false;
+    for (int c = 0; c < 4; ++c) {
+        chains[c].clear();
+        std::istringstream words(texts[c]);
+        std::string word;
+        while (words >> word) {
+            if (word.size() > 2 || word.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            const size_t index = size_t(std::stoi(word));
+            if (index >= pieces.size() || pieces[index].moving)
+                continue;
+            pieces[index].moving = true;
+            chains[c].push_back(int(index));
+        }
+    }
 }

@@ -8,6 +8,7 @@
 // Positions are in cells (column x, row y); the pieces move one cell per second.
 #include "engine/ui/hxSpring.h"
 
+#include <string>
 #include <vector>
 
 struct TArrowPiece {
@@ -61,6 +62,11 @@ public:
     void AdvanceGroups();
     // Every piece of every group is at rest.
     bool GroupsAtRest() const;
+    // A group's pieces by index, lead first: "5 12 3".
+    std::string ChainText(int chain) const;
+    // The groups read back from such texts, each piece moving in one group at most:
+    // anything but the index of a piece not yet taken is passed over.
+    void ReadChains(const std::string (&texts)[4]);
 
     std::vector<TArrowPiece> pieces;
     std::vector<int> chains[4];

@@ -80,11 +80,6 @@ AnimationContainer* Animation(const char* path) {
     return g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr;
 }
 
-void Stop(const char* path) {
-    if (AnimationContainer* animation = Animation(path))
-        animation->Stop();
-}
-
 // The animation's last frame on its widgets, whether it plays or not.
 void ShowLastFrame(const char* path) {
     if (AnimationContainer* animation = Animation(path))
@@ -106,6 +101,7 @@ TScreen_01::TScreen_01()
     AddCloseUp({"screen\\Screen_01\\zoom_3\\layout.xml", "S01_ZOOM3_CLOSE", 887, 471, {}, &m_bZoom3});
     for (const auto& step : kTutorial)
         tutorialSteps.emplace_back(*step[1] ? Loc.GetMessage(SceneName().c_str(), step[1]) : std::string(), step[0]);
+    UpdateOnceAfterLoad();
 }
 
 TScreen_01::~TScreen_01() = default;
@@ -121,7 +117,7 @@ void TScreen_01::SetUp() {
     if (board < 2) {
         PlayLooping(kChestLoopZoom3);
     } else if (board >= 3) {
-        Stop(kLoopChest2);
+        StopAnimation(kLoopChest2);
     }
     if (!gGameApp)
         return;
@@ -385,7 +381,7 @@ void TScreen_01::OnTargetObjectClick(const std::string& target) {
             RefreshSceneObjects();
         }
     } else if (target == "Target_Colonel") {
-        Stop(kColonelIdle);
+        StopAnimation(kColonelIdle);
         m_iCurState = 2;
         RemoveTargetObject("Target_Colonel");
         StartColonelStory();

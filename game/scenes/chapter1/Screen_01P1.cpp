@@ -1,7 +1,6 @@
 #include "game/panels/PanelWidgets.h"
 #include "game/scenes/chapter1/Screen_01P1.h"
 
-#include "engine/anim/hxAnimationRegistry.h"
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
@@ -129,6 +128,14 @@ void TScreen_01P1::Describe(TSceneSave& save) {
     save.Bool("m_bGameStarted", m_bGameStarted);
     save.Bool("m_bGameStopped", m_bGameStopped);
     save.Bool("m_bChainsClicked", m_bChainsClicked);
+    // The groups under way, so that a loaded board moves on as it stood.
+    std::string chains[4];
+    for (int c = 0; c < 4; ++c) {
+        chains[c] = board.ChainText(c);
+        save.Text(("m_Chain" + std::to_string(c)).c_str(), chains[c]);
+    }
+    if (reading)
+        board.ReadChains(chains);
     save.PlayState("loop_after_start", kLoopAfterStart);
     save.PlayState("click_chains", kClickChains);
     save.PlayState("open_chest", kOpenChest);
@@ -263,9 +270,7 @@ void TScreen_01P1::OnTargetObjectClick(const std::string& target) {
         if (gGameApp)
             gGameApp->mSoundBank.Play(kChainsSound, false);
         m_bChainsClicked = true;
-        if (AnimationContainer* loop = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(kLoopAfterStart)
-                                                              : nullptr)
-            loop->Stop();
+        StopAnimation(kLoopAfterStart);
         PlayOnce(kClickChains);
         AddPickableObject("bas-relief_piece_1", "inventory_bas-relief_piece_1", Loc.GetInventoryName("Bas-relief piece"),
                           "", true, false);

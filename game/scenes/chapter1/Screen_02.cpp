@@ -1,6 +1,5 @@
 #include "game/scenes/chapter1/Screen_02.h"
 
-#include "engine/anim/hxAnimationRegistry.h"
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
@@ -52,6 +51,7 @@ TScreen_02::TScreen_02()
     tutorialSteps_.emplace_back(Loc.GetMessage("Screen_02", "Hidden Object Locations are indicated by sparkles. Click "
                                                             "here to enter a hidden object scene."),
                                 "Target_Screen_02_h1");
+    UpdateOnceAfterLoad();
 }
 
 TScreen_02::~TScreen_02() = default;
@@ -185,9 +185,7 @@ void TScreen_02::ApplyAnswer(const TCampAnswer& answer, const std::string& targe
         RefreshSceneObjects();
         break;
     case TCampAction::kLiftLantern:
-        if (AnimationContainer* light = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(kLoopLight)
-                                                               : nullptr)
-            light->Stop();
+        StopAnimation(kLoopLight);
         PlayOnce(kLantern, this, &TScreen_02::OnLanternLifted);
         break;
     case TCampAction::kFuelLantern:

@@ -156,8 +156,10 @@ bool TScreen_02H1::MouseDown(int x, int y, int button, int clicks) {
 void TScreen_02H1::GoBack() {
     if (IsFadingOut())
         return;
-    gGameApp->mSoundBank.Play(10, false);
-    if (!(TutorialRuns() && m_iCurrentMessage < 2))
+    // Refused early in the tutorial with the sound alone; the leave plays it itself.
+    if (TutorialRuns() && m_iCurrentMessage < 2)
+        gGameApp->mSoundBank.Play(10, false);
+    else
         LeaveTo(kCamp);
 }
 

@@ -26,6 +26,7 @@ TScreen_03::TScreen_03()
       trailer_(std::make_unique<TTrailer>(kOwnState, 1030, "screen\\Trailer_101", false)) {
     AddCloseUp({"screen\\Screen_03\\zoom_1\\layout.xml", "S03_ZOOM1_CLOSE", 720, 455, {"z1_showel"}, &m_bZoom1});
     AddCloseUp({"screen\\Screen_03\\zoom_2\\layout.xml", "S03_ZOOM2_CLOSE", 483, 408, {"z2_stale_bread"}, &m_bZoom2});
+    UpdateOnceAfterLoad();
 }
 
 TScreen_03::~TScreen_03() = default;

@@ -42,6 +42,7 @@ TScreen_04::TScreen_04()
                 {"z1_sturdy_musket", "z1_lighter"}, &m_bZoom1});
     AddCloseUp({"screen\\Screen_04\\zoom_2\\layout.xml", "S04_ZOOM2_CLOSE", 133, 419,
                 {"z2_wire-cutter", "z2_gas_teapot"}, &m_bZoom2});
+    UpdateOnceAfterLoad();
 }
 
 TScreen_04::~TScreen_04() = default;

@@ -1,7 +1,6 @@
 #include "game/panels/PanelWidgets.h"
 #include "game/scenes/chapter1/Screen_04P1.h"
 
-#include "engine/anim/hxAnimationRegistry.h"
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
@@ -128,9 +127,7 @@ void TScreen_04P1::OnTargetObjectClick(const std::string& target) {
     if (target == "Target_island") {
         if (held.empty() && m_iCurState >= 2) {
             m_bBushClicked = true;
-            if (AnimationContainer* loop = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(kIslandLoop)
-                                                                  : nullptr)
-                loop->Stop();
+            StopAnimation(kIslandLoop);
             PlayOnce(kBushes);
             AddPickableObject("crystal_on_swamp", "inventrory_crystal_shard_cnt5",
                               Loc.GetInventoryName("Crystal on Swamp"), "", true, false);

@@ -31,6 +31,8 @@ const char* const kWrongWayBack = "screen\\Screen_05_p2\\wrongway1_back.xml";
 const char* const kSkip = "screen\\Screen_05_p2\\skip.xml";
 const char* const kMapHover = "screen\\Screen_05_p2\\onMouseOver_m_map.xml";
 
+const char* const kWalkRules =
+    "Find a way through the forest. A map in the right corner will help - you note the passed way on it.";
 const char* const kCoal = "inventory_piece_of_coal";
 const int kCoalOnBigMapSound = 167;
 const int kMapHoverFrames = 40;
@@ -56,6 +58,7 @@ TScreen_05P2::TScreen_05P2()
     m_mapSpring.stiffness = 15.0f;
     m_mapSpring.damping = 2.0f * std::sqrt(15.0f);
     AddCallback(kZoomClose, this, &TScreen_05P2::OnZoom1CloseClick);
+    UpdateOnceAfterLoad();
 }
 
 // ---- entering ----
@@ -102,9 +105,13 @@ void TScreen_05P2::SetUp() {
     if (gGameApp) {
         gGameApp->PlayMusic(4);
         gGameApp->PlayAmbience(1);
-        // Skip mode starts only with the walk; a new entry leaves it off.
-        gGameApp->mInGameMenu.SetFinalAction(std::string());
     }
+    // A walk under way goes on with its rules and a skip that fills afresh; otherwise the
+    // skip waits for the walk.
+    if (m_iCurState == 1)
+        StartPuzzle(kWalkRules, false);
+    else if (gGameApp)
+        gGameApp->mInGameMenu.SetFinalAction(std::string());
     PlayLooping(kLoop);
     PlayLooping(kZoomLoop);
 }
@@ -315,8 +322,7 @@ void TScreen_05P2::MazeStart(void*) {
     }
     ShowMessage("I have a rough map and a coal to mark may way through the forest. Hope I won't get lost...");
     m_iCurState = 1;
-    StartPuzzle("Find a way through the forest. A map in the right corner will help - you note the passed way on it.",
-                false);
+    StartPuzzle(kWalkRules, false);
     AddTargetObject("m_map", 1);
     m_bPieceOfCoalUsed = true;
     MazeShowTargets();
@@ -370,7 +376,7 @@ bool TScreen_05P2::MakeHint() {
 bool TScreen_05P2::HasOpenTask(std::vector<int>& visited) {
     if (!Visit(visited))
         return false;
-    if (m_iCurState == 0 && Carries(kCoal))
+    if ((m_iCurState == 0 && Carries(kCoal)) || m_iCurState == 1)
         return true;
     // Only asked: no hint points anywhere from here.
     return m_iCurState >= 2 && HasOpenTaskIn(kRuins, visited);

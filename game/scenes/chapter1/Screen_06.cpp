@@ -453,8 +453,8 @@ bool TScreen_06::MakeHint() {
         at = "Target_zoom_2";
     else if ((!m_bEye1Set && Carries("inventory_crystal_eye1")) || (!m_bEye2Set && Carries("inventory_crystal_eye2")))
         at = "Target_zoom_3";
-    else if ((MagnifyingGlassUsed() && !CodeOpen()) || (!m_bBasReliefTaken && CodeOpen()))
-        at = "Target_zoom_3";
+    else if ((m_bEye1Set && m_bEye2Set && MagnifyingGlassUsed() && !CodeOpen()) || (!m_bBasReliefTaken && CodeOpen()))
+        at = "Target_zoom_3"; // the medallion turns only once the demon shows
     else if (fliesGone && HasOpenTaskFromHere(kRingsState))
         at = "Target_Screen_13";
     else if (fliesGone && ProgressOf(kRingsState) >= 2 && HasOpenTaskFromHere(kCaveState))

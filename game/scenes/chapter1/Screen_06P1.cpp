@@ -83,7 +83,7 @@ void TScreen_06P1::Describe(TSceneSave& save) {
         save.PlayState(name.c_str(), Animation(name).c_str(), this, &TScreen_06P1::OnBasReliefEnd);
     }
     save.PlayState("trjaska", Animation("trjaska").c_str());
-    save.PlayState("door_open", Animation("door_open").c_str(), this, &TScreen_06P1::OnRestoredDoorOpened);
+    save.PlayState("door_open", Animation("door_open").c_str(), this, &TScreen_06P1::OnDoorOpened);
 }
 
 void TScreen_06P1::RefreshSceneObjects() {
@@ -205,11 +205,6 @@ void TScreen_06P1::OpenDoor() {
 void TScreen_06P1::OnDoorOpened(void*) {
     if (gGameApp)
         gGameApp->SetState(kCaveState);
-}
-
-void TScreen_06P1::OnRestoredDoorOpened(void*) {
-    if (gGameApp)
-        gGameApp->SetState(kRuinsState);
 }
 
 void TScreen_06P1::Skip() {

@@ -49,7 +49,6 @@ private:
     bool* PieceSet(int n);
     void OnHatchetEnd(void* sender);
     void OnBasReliefEnd(void* sender);
+    // Also the end of a door animation restored from a save: the player opened it.
     void OnDoorOpened(void* sender);
-    // A door animation restored from a save ends in the ruins.
-    void OnRestoredDoorOpened(void* sender);
 };

@@ -39,6 +39,7 @@ TScreen_07::TScreen_07()
     AddCloseUp({"screen\\Screen_07\\zoom_2\\layout.xml", "S07_ZOOM2_CLOSE", 580, 591, {"z2_wooden_bars"}, &m_bZoom2});
     AddCloseUp(
         {"screen\\Screen_07\\zoom_3\\layout.xml", "S07_ZOOM3_CLOSE", 882, 356, {"z3_bucket_with_sand"}, &m_bZoom3});
+    UpdateOnceAfterLoad();
 }
 
 TScreen_07::~TScreen_07() = default;

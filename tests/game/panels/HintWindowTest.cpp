@@ -4,6 +4,7 @@
 #include "engine/anim/hxAnimationRegistry.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
+#include "framework/sound/SoundEngine.h"
 #include "game/app/GameApp.h"
 #include "platform/DebugOutput.h"
 #include "tests/game/panels/PanelTestSupport.h"
@@ -24,6 +25,12 @@ using testing_support::GameDriver;
 bool Playing(const char* animation) {
     AnimationContainer* found = g_pHxAnimationRegistry->GetAnimation(animation);
     return found && found->IsPlaying();
+}
+
+bool EffectPlaying(GameDriver& game, int effect) {
+    const TSoundBankEntry* entry = game.App().mSoundBank.Find(effect);
+    Zestra::SoundInstance* sound = entry ? Zestra::FindSound(entry->soundId) : nullptr;
+    return sound && (sound->flags & Zestra::SOUND_PLAYING);
 }
 
 class Panels : public panel_tests::NothingMissing {};
@@ -148,7 +155,9 @@ TEST_F(Panels, TheFoundWindowCentresItsPicturesAndRunsItsContinuationOnce) {
             }
         }
         EXPECT_EQ(game.Property("sof_item1", "Image"), book);
+        game.App().mSoundBank.Stop(5);
         game.Click("sof_ok");
+        EXPECT_TRUE(EffectPlaying(game, 5)) << "OK clicks as every dialog button does";
         EXPECT_EQ(runs, 1);
         EXPECT_FALSE(found.IsOpen());
         EXPECT_FALSE(game.HasWidget("sof_background"));

@@ -13,6 +13,7 @@
 #include "tests/game/scenes/Chapter1Run.h"
 #include "tests/game/scenes/ChapterRun.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/RestartedRun.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -109,39 +110,21 @@ void PlayMutatedElements(const std::string& text, unsigned seed) {
 }
 
 // The game as the second tester on one player's files, restarted at every scene change.
-class Chapter1Runner {
+class Chapter1Runner : public testing_support::RestartedRun {
 public:
     explicit Chapter1Runner(unsigned seed, std::vector<std::string> missingFiles = {})
-        : profile_(std::make_shared<GameProfile>()) {
-        WriteTesterSetting(*profile_, true, "Mara");
-        options_.player = "Mara";
-        options_.seed = seed;
-        options_.missingFiles = std::move(missingFiles);
-        game_ = std::make_unique<GameDriver>(profile_, options_);
-    }
-
-    GameDriver& Game() { return *game_; }
+        : RestartedRun(Profile(), RunOptions("Mara", seed, std::move(missingFiles))) {}
 
     // Every leg played, then the game saved, restarted and loaded; afterLeg runs next.
     void Play(const std::vector<Chapter1Leg>& legs,
               const std::function<void(Chapter1Runner&, const Chapter1Leg&)>& afterLeg = nullptr) {
-        for (const Chapter1Leg& leg : legs) {
-            SCOPED_TRACE(leg.what);
-            testing_support::RunSteps(*game_, leg.steps);
-            if (::testing::Test::HasFatalFailure())
-                return;
-            ChangeScene(leg.to);
-            if (::testing::Test::HasFatalFailure())
-                return;
-            if (afterLeg)
-                afterLeg(*this, leg);
-            if (::testing::Test::HasFatalFailure())
-                return;
-        }
+        LegSteps<Chapter1Leg> steps;
+        steps.play = [this](const Chapter1Leg& leg) { testing_support::RunSteps(*game_, leg.steps); };
+        steps.restart = [this](const Chapter1Leg& leg) { Restart(leg.to, ChapterElements(leg.to)); };
+        if (afterLeg)
+            steps.after = [this, &afterLeg](const Chapter1Leg& leg) { afterLeg(*this, leg); };
+        PlayLegs(legs, steps);
     }
-
-    // The saved game at every scene change.
-    const std::vector<std::string>& Documents() const { return documents_; }
 
     // The inventory's items in order.
     std::string Inventory() { return testing_support::InventoryNames(game_->App()); }
@@ -157,33 +140,20 @@ public:
     }
 
 private:
-    // Save, quit, start again, load: the game comes back in the scene it was saved in, and
-    // saved again at once it writes every scene's element as it was.
-    void ChangeScene(int to) {
-        ASSERT_EQ(game_->State(), to);
-        ASSERT_TRUE(game_->Save());
-        documents_.push_back(game_->SaveDocumentText());
-        auto element = [this, to](const Chapter1Scene& scene) {
-            std::string text = game_->SaveSection(scene.element);
-            return scene.state == to ? Settled(text) : text;
-        };
-        std::map<std::string, std::string> elements;
-        for (const Chapter1Scene& scene : Chapter1Scenes())
-            elements[scene.element] = element(scene);
-        game_.reset();
-        game_ = std::make_unique<GameDriver>(profile_, options_);
-        ASSERT_TRUE(game_->Reload());
-        ASSERT_EQ(game_->State(), to);
-        ASSERT_TRUE(game_->Save());
-        for (const Chapter1Scene& scene : Chapter1Scenes())
-            EXPECT_EQ(element(scene), elements[scene.element]) << scene.element;
-        game_->AdvanceMs(600); // the fade-in
+    static std::shared_ptr<GameProfile> Profile() {
+        auto profile = std::make_shared<GameProfile>();
+        WriteTesterSetting(*profile, true, "Mara");
+        return profile;
     }
-
-    std::shared_ptr<GameProfile> profile_;
-    GameDriver::Options options_;
-    std::unique_ptr<GameDriver> game_;
-    std::vector<std::string> documents_;
+    // The chapter's scene elements, the current one as a load settles it.
+    static Kept ChapterElements(int to) {
+        return [to](const std::string& document, bool) {
+            std::map<std::string, std::string> all = testing_support::SceneElements(document), kept;
+            for (const Chapter1Scene& scene : Chapter1Scenes())
+                kept[scene.element] = scene.state == to ? Settled(all[scene.element]) : all[scene.element];
+            return kept;
+        };
+    }
 };
 
 // The answers of a new game.

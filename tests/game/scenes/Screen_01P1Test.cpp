@@ -332,6 +332,74 @@ TEST_F(ArrowBoardScene, ASaveMidTurningRestoresTheTurnsAndTheLockWaitsAfterALoad
     EXPECT_TRUE(Scene().m_bKeyUsed);
 }
 
+TEST_F(ArrowBoardScene, GroupsUnderWayMoveOnAfterTheGameIsSavedAndStartedAgain) {
+    Enter(kChest);
+    // Where the start layout's groups come to rest, played without a break.
+    game.Click("button_Active");
+    game.AdvanceMs(8000);
+    ASSERT_TRUE(Scene().m_bGameStopped);
+    std::vector<std::pair<float, float>> rest;
+    for (const TArrowPiece& piece : Scene().board.pieces)
+        rest.emplace_back(piece.targetX, piece.targetY);
+
+    // Again, the game saved and started anew while the groups move.
+    game.Click("Target_res");
+    game.Click("button_Active");
+    game.AdvanceMs(1500);
+    ASSERT_FALSE(Scene().m_bGameStopped);
+    int moving = 0;
+    for (const TArrowPiece& piece : Scene().board.pieces)
+        moving += piece.moving;
+    ASSERT_GT(moving, 4);
+    SaveAndRestart("Player", 5);
+    ASSERT_EQ(game.State(), kChest);
+    int movingAfter = 0;
+    for (const TArrowPiece& piece : Scene().board.pieces) {
+        const std::string name = std::to_string(piece.homeRow + 1) + "_" + std::to_string(piece.homeColumn + 1);
+        movingAfter += piece.moving;
+        // A piece in a group shows its shade only, under the resting ones.
+        EXPECT_EQ(Visible(name), !piece.moving) << name;
+        EXPECT_EQ(Int(name, "zOrder"), piece.moving ? 49 : 51) << name;
+    }
+    EXPECT_GE(movingAfter, moving) << "the groups went on from where they stood";
+    game.AdvanceMs(8000);
+    EXPECT_TRUE(Scene().m_bGameStopped);
+    EXPECT_EQ(Message(), "ALL the puzzle pieces should be removed. I'd better try again and correct the arrow "
+                         "directions.");
+    for (size_t i = 0; i < rest.size(); ++i)
+        EXPECT_EQ(std::make_pair(Scene().board.pieces[i].targetX, Scene().board.pieces[i].targetY), rest[i]) << i;
+}
+
+TEST(ArrowBoardRules, GroupsReadBackFromTextTakeEachPieceOnce) {
+    TArrowBoard board;
+    board.Start();
+    for (int i = 0; i < 300; ++i) {
+        board.Animate(0.01f);
+        board.AdvanceGroups();
+    }
+    std::string texts[4];
+    for (int c = 0; c < 4; ++c)
+        texts[c] = board.ChainText(c);
+    TArrowBoard again;
+    again.ReadChains(texts);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(again.chains[c], board.chains[c]) << c;
+    for (size_t i = 0; i < board.pieces.size(); ++i)
+        EXPECT_EQ(again.pieces[i].moving, board.pieces[i].moving) << i;
+
+    // A saved game's text as it may come: only the index of a piece not yet taken counts.
+    const std::string spoilt[4] = {"3 3 -1 24 2147483648 x 7", "7 12", "", "  05 1e2 0x3 23 "};
+    again.ReadChains(spoilt);
+    EXPECT_EQ(again.chains[0], (std::vector<int>{3, 7}));
+    EXPECT_EQ(again.chains[1], (std::vector<int>{12}));
+    EXPECT_EQ(again.chains[2], (std::vector<int>{}));
+    EXPECT_EQ(again.chains[3], (std::vector<int>{5, 23}));
+    int moving = 0;
+    for (const TArrowPiece& piece : again.pieces)
+        moving += piece.moving;
+    EXPECT_EQ(moving, 5);
+}
+
 TEST_F(ArrowBoardScene, AnOpenTaskUntilThePieceIsTakenAndTheKeyMattersOnlyOnceSolved) {
     Enter(kChest, {{kKey, "Chest Key"}});
     auto openTask = [&] {

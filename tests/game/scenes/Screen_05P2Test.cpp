@@ -295,13 +295,18 @@ TEST_F(MazeTest, TheCornerMapGrowsUnderThePointerAndShrinksAfter) {
     EXPECT_NEAR(MapScale(), 1.0f, 0.02f);
 }
 
-TEST_F(MazeTest, AReloadDuringTheWalkResumesAtItsPosition) {
+TEST_F(MazeTest, AReloadDuringTheWalkResumesAtItsPositionWithItsRulesAndOpenWork) {
     StartWalk();
     Walk({11});
+    std::vector<int> visited;
+    EXPECT_TRUE(Maze().HasOpenTask(visited)) << "the walk is work to do";
     game.Click("Target_12");
     ASSERT_TRUE(game.Save());
     ASSERT_TRUE(game.Reload());
     ASSERT_EQ(game.State(), kMaze);
+    EXPECT_EQ(game.App().mInGameMenu.m_strFinalAction, kRules);
+    EXPECT_TRUE(Hints().m_bSkipMode);
+    EXPECT_EQ(Hints().m_CallBackName, "s_05P2_skip");
     // The go animation of 12 resumed.
     EXPECT_TRUE(Playing("screen\\Screen_05_p2\\go_12.xml"));
     game.AdvanceMs(600);

@@ -319,6 +319,18 @@ TEST_F(RingsLock, ResetPutsTheRingsBackAndTheFullSkipButtonOpensTheDoor) {
     Run({UntilState(kCave)});
 }
 
+TEST_F(RingsLock, ADoorOpeningSavedHalfWayOpensIntoTheCaveAfterALoad) {
+    game.App().mMenu->m_Difficulty.m_iDifficulty = 1; // the skip fills in 45 s
+    UpToTheRings();
+    game.JumpMs(46000);
+    game.RunFrames(1);
+    game.Click("GAMEMENU_skip_button");
+    ASSERT_EQ(Scene().m_iCurState, 2);
+    ASSERT_TRUE(Playing("screen\\Screen_06_p1\\door_open.xml"));
+    SaveAndRestart(kTester, 1);
+    ASSERT_TRUE(game.RunUntilState(kCave, 200)) << "in state " << game.State();
+}
+
 TEST_F(RingsLock, TheRingsLastAsLongAsTheSceneObjectAndSkipRestartsOnEachEntry) {
     UpToTheRings();
     TurnHalfRound(1);

@@ -6,6 +6,7 @@
 #include "game/scenes/chapter1/Screen_06.h"
 #include "game/scenes/chapter1/Screen_07.h"
 #include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/HintButton.h"
 #include "tests/game/scenes/SecondTesterTest.h"
 
 namespace ruins_test {
@@ -213,6 +214,74 @@ TEST_F(Ruins, OneEyeAndTheWheelsComeBackFromTheSave) {
     Run({Carry("inventory_crystal_eye2", "z3_Target_use_crystal"), Wait(kBeat), Press("z3_Target_code3")});
     EXPECT_TRUE(Scene().m_bZ3DemonPlayed);
     EXPECT_EQ(Wheel(3), 0);
+}
+
+// The second tester in full screen, where the loop runs at the display's rate and the game's
+// frame update often follows an input only in the loop's next step.
+class RuinsInFullScreen : public SceneFixture {
+protected:
+    RuinsInFullScreen() : SceneFixture({"Mara", 1, true, "Mara", false}) { Enter(kRuins); }
+};
+
+TEST_F(RuinsInFullScreen, EveryPictureTheStripMovesOnComesIntoTheHandOverAnOpenCloseUp) {
+    // More carried than the strip shows, the second eye last of all.
+    TInventory& strip = game.App().mInventory;
+    for (const char* item : {"inventory_lantern", "inventory_lighter", "inventory_knife", "inventory_hatchet",
+                             "inventory_cross", "inventory_glove", "inventory_acid", "inventory_brush",
+                             "inventory_chair", "inventory_clamp", "inventory_coal", "inventory_detonator"})
+        Give(item);
+    strip.RemoveItem("inventory_crystal_eye2");
+    Give("inventory_crystal_eye2");
+    Run({Press("Target_zoom_3"), Wait(kBeat)});
+    game.MoveToAt(512, 750);
+    game.AdvanceMs(kBeat); // the panel rises
+    // A step of the strip to the right, and at once the picture come into its last slot
+    // pressed: it is in the hand. Let go over the close-up, it flies back.
+    const int entries = int(strip.BuildDisplayList().size());
+    ASSERT_GT(entries, TInventory::kSlots + 5);
+    while (strip.FirstVisible() + TInventory::kSlots < entries) {
+        game.Click("GAMEMENU_RArrow");
+        const std::string last =
+            strip.BuildDisplayList()[size_t(strip.FirstVisible() + TInventory::kSlots - 1)].inventoryWidgetName;
+        SCOPED_TRACE(last);
+        game.Click(last);
+        EXPECT_EQ(Held(), last);
+        game.ClickAt(512, 500);
+        game.MoveToAt(512, 750);
+        game.AdvanceMs(1500);
+        ASSERT_EQ(Held(), "");
+    }
+    // The second eye, at the strip's right end, sets into the statue.
+    Run({Carry("inventory_crystal_eye2", "z3_Target_use_crystal"), Wait(kBeat)});
+    EXPECT_TRUE(SceneOf<TScreen_06>(kRuins).m_bEye2Set);
+}
+
+// An ordinary player in the ruins with everything done but the statue, whose eyes are
+// neither set nor carried: the medallion waits for the demon, so the hint does not show
+// the statue's close-up, though the clue was read in the tent.
+class RuinsWithoutEyes : public SceneFixture {
+protected:
+    RuinsWithoutEyes() : SceneFixture({"Player", 1, false, ""}) { SetDifficulty(1); }
+};
+
+TEST_F(RuinsWithoutEyes, TheHintLeavesTheStatueAloneUntilBothEyesAreSet) {
+    Enter(kTent);
+    Enter(kRuins); // both places have their element in the saved game
+    ReloadEdited("Screen_07", {{"m_bMagnifyingGlassUsed", "1"}});
+    ReloadEdited("Screen_06", {{"m_bBowlTaken", "1"},
+                               {"m_bTrowelTaken", "1"},
+                               {"m_bMusketUsed", "1"},
+                               {"m_bHoneyBowlUsed", "1"},
+                               {"m_bHoneyBowlSet", "1"},
+                               {"m_bScutchUsed", "1"},
+                               {"m_bKirpichOpened", "1"},
+                               {"m_bCraneHandleTaken", "1"}});
+    ASSERT_EQ(game.State(), kRuins);
+    const testing_support::HintSeen seen = testing_support::PressHintButton(game);
+    EXPECT_FALSE(seen.At(game, "Target_zoom_3"));
+    EXPECT_TRUE(seen.Nowhere()) << "nothing left to do from here";
+    std::vector<int> visited;
+    EXPECT_FALSE(game.App().GetScene(kRuins)->HasOpenTask(visited));
 }
 
 } // namespace ruins_test

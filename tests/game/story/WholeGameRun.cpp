@@ -103,23 +103,6 @@ DriverStep Carried(const std::string& described, const std::string& carried, con
                     strip.DisplayIndexOf(entry.inventoryWidgetName) >= 0)
                     item = entry.inventoryWidgetName;
         ASSERT_FALSE(item.empty()) << "no crystal shard carried";
-        // The right end of the strip lies under some close-ups' targets, which take its
-        // presses: the strip is moved until the picture stands in its left half.
-        game.MoveToAt(512, 750);
-        for (int i = 0; i < 100 && (!strip.IsHudUp() || strip.IsFlying()); ++i)
-            game.RunFrames(1);
-        const int index = strip.DisplayIndexOf(item);
-        for (int i = 0; i < 16; ++i) {
-            const int first = strip.FirstVisible();
-            const char* arrow = index < first                                ? "GAMEMENU_LArrow"
-                                : index > first + TInventory::kSlots / 2 - 1 ? "GAMEMENU_RArrow"
-                                                                             : nullptr;
-            if (!arrow || game.Property(arrow, "Visible") != "1")
-                break;
-            game.Click(arrow);
-            if (strip.FirstVisible() == first)
-                break; // the strip's end
-        }
         game.PickUpItem(item);
         hxWidget* held = game.App().Cursor().GetAttachedWidget();
         if (!held || held->GetName() != item) {

@@ -16,6 +16,7 @@
 #include "tests/game/scenes/ChapterRun.h"
 #include "tests/game/scenes/chapter2/Chapter2Run.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/RestartedRun.h"
 
 #include <iostream>
 #include <cctype>
@@ -211,43 +212,22 @@ std::string SettledByLoad(const std::string& text, const std::vector<testing_sup
 }
 
 // The game of an ordinary player on one profile, restarted at every scene change.
-class Chapter2Runner {
+class Chapter2Runner : public testing_support::RestartedRun {
 public:
     // The second tester when tester, else an ordinary player.
     explicit Chapter2Runner(unsigned seed, bool tester = false, std::vector<std::string> missingFiles = {})
-        : profile_(std::make_shared<GameProfile>()) {
-        if (tester)
-            WriteTesterSetting(*profile_, true, "Mara");
-        options_.player = tester ? "Mara" : "Player";
-        options_.seed = seed;
-        options_.missingFiles = std::move(missingFiles);
-        game_ = std::make_unique<GameDriver>(profile_, options_);
-    }
-
-    GameDriver& Game() { return *game_; }
+        : RestartedRun(Profile(tester), RunOptions(tester ? "Mara" : "Player", seed, std::move(missingFiles))) {}
 
     void Play(const std::vector<Chapter2Leg>& legs,
               const std::function<void(Chapter2Runner&, const Chapter2Leg&)>& afterLeg = nullptr) {
-        for (size_t i = 0; i < legs.size(); ++i) {
-            const Chapter2Leg& leg = legs[i];
-            SCOPED_TRACE("leg " + std::to_string(i) + ": " + leg.what);
-            const bool failedBefore = ::testing::Test::HasFailure();
-            testing_support::RunSteps(*game_, leg.steps);
-            if (!failedBefore && ::testing::Test::HasFailure())
-                AddStanding(leg);
-            if (::testing::Test::HasFatalFailure())
-                return;
-            ChangeScene(leg);
-            if (::testing::Test::HasFatalFailure())
-                return;
-            if (afterLeg)
-                afterLeg(*this, leg);
-            if (::testing::Test::HasFatalFailure())
-                return;
-        }
+        LegSteps<Chapter2Leg> steps;
+        steps.play = [this](const Chapter2Leg& leg) { testing_support::RunSteps(*game_, leg.steps); };
+        steps.standing = [this](const Chapter2Leg& leg) { AddStanding(leg); };
+        steps.restart = [this](const Chapter2Leg& leg) { Restart(leg.to, ChapterElements(leg)); };
+        if (afterLeg)
+            steps.after = [this, &afterLeg](const Chapter2Leg& leg) { afterLeg(*this, leg); };
+        PlayLegs(legs, steps);
     }
-
-    const std::vector<std::string>& Documents() const { return documents_; }
 
     std::string Inventory() { return testing_support::InventoryNames(game_->App()); }
 
@@ -279,6 +259,13 @@ public:
     }
 
 private:
+    static std::shared_ptr<GameProfile> Profile(bool tester) {
+        auto profile = std::make_shared<GameProfile>();
+        if (tester)
+            WriteTesterSetting(*profile, true, "Mara");
+        return profile;
+    }
+
     // Where a failed leg stands: the hand, the inventory and the current scene's element.
     void AddStanding(const Chapter2Leg& leg) {
         game_->Save();
@@ -291,46 +278,22 @@ private:
                       << element;
     }
 
-    // Save, quit, start again, load: the game comes back in the scene it was saved in, and
-    // saved again at once it writes every scene's element as it was, but for what the leg
-    // says the load settles.
-    void ChangeScene(const Chapter2Leg& leg) {
-        const int to = leg.to;
-        ASSERT_EQ(game_->State(), to);
-        if (to == STATE_GAMEEND) // the end: no game to save
-            return;
-        ASSERT_TRUE(game_->Save());
-        documents_.push_back(game_->SaveDocumentText());
-        auto element = [this, to](const Chapter2Scene& scene) {
-            std::string text = game_->SaveSection(scene.element);
-            return scene.state == to ? Settled(text) : text;
+    // The chapter's scene elements, the current one as a load settles it and, before the
+    // quit, with what the leg says the load settles.
+    static Kept ChapterElements(const Chapter2Leg& leg) {
+        return [&leg](const std::string& document, bool loaded) {
+            std::map<std::string, std::string> all = testing_support::SceneElements(document), kept;
+            for (const Chapter2Scene& scene : Chapter2Scenes()) {
+                std::string& text = kept[scene.element] = all[scene.element];
+                if (scene.state != leg.to)
+                    continue;
+                text = Settled(text);
+                if (!loaded && !leg.settles.empty())
+                    text = SettledByLoad(text, leg.settles);
+            }
+            return kept;
         };
-        std::map<std::string, std::string> elements;
-        for (const Chapter2Scene& scene : Chapter2Scenes())
-            elements[scene.element] = element(scene);
-        if (!leg.settles.empty())
-            elements[CurrentElement()] = SettledByLoad(elements[CurrentElement()], leg.settles);
-        game_.reset();
-        game_ = std::make_unique<GameDriver>(profile_, options_);
-        ASSERT_TRUE(game_->Reload());
-        ASSERT_EQ(game_->State(), to);
-        ASSERT_TRUE(game_->Save());
-        for (const Chapter2Scene& scene : Chapter2Scenes())
-            EXPECT_EQ(element(scene), elements[scene.element]) << scene.element;
-        game_->AdvanceMs(600); // the fade-in
     }
-
-    std::string CurrentElement() {
-        for (const Chapter2Scene& scene : Chapter2Scenes())
-            if (scene.state == game_->State())
-                return scene.element;
-        return "";
-    }
-
-    std::shared_ptr<GameProfile> profile_;
-    GameDriver::Options options_;
-    std::unique_ptr<GameDriver> game_;
-    std::vector<std::string> documents_;
 };
 
 class Chapter2Run : public ::testing::Test {

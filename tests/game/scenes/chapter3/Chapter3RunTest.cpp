@@ -15,6 +15,7 @@
 #include "tests/game/scenes/HintButton.h"
 #include "tests/game/scenes/chapter3/Chapter3Run.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/RestartedRun.h"
 
 #include <algorithm>
 #include <fstream>
@@ -47,6 +48,8 @@ using testing_support::HintSeen;
 using testing_support::MutateNumbers;
 using testing_support::ParseGraph;
 using testing_support::SavedBound;
+using testing_support::IsSceneElement;
+using testing_support::SceneElements;
 using testing_support::Settled;
 
 std::string FileText(const std::string& path) {
@@ -54,34 +57,6 @@ std::string FileText(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// Where two texts part: a little of each from there.
-std::string Difference(const std::string& a, const std::string& b) {
-    size_t at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at])
-        ++at;
-    const size_t from = at > 120 ? at - 120 : 0;
-    return "saved:  ..." + a.substr(from, 300) + "\nloaded: ..." + b.substr(from, 300);
-}
-
-bool IsSceneElement(const std::string& name) {
-    return name.size() > 6 && name.compare(name.size() - 6, 6, "_State") == 0;
-}
-
-// Every scene's element of a printed save document, by name.
-std::map<std::string, std::string> SceneElements(const std::string& document) {
-    std::map<std::string, std::string> elements;
-    TiXmlDocument parsed;
-    parsed.Parse(document.c_str());
-    const TiXmlElement* root = parsed.FirstChildElement("GameApp");
-    for (const TiXmlElement* e = root ? root->FirstChildElement() : nullptr; e; e = e->NextSiblingElement())
-        if (IsSceneElement(e->Value())) {
-            std::ostringstream text;
-            text << *e;
-            elements[e->Value()] = text.str();
-        }
-    return elements;
 }
 
 // The entrances of the current scene that follow the graph agree with it; the hall's way
@@ -140,18 +115,11 @@ void ExpectHintPointsAtAShownTarget(GameDriver& game) {
 }
 
 // The game of an ordinary player on one profile, restarted at every scene change.
-class Chapter3Runner {
+class Chapter3Runner : public testing_support::RestartedRun {
 public:
     explicit Chapter3Runner(unsigned seed, std::vector<std::string> missingFiles = {})
-        : profile_(std::make_shared<GameProfile>()) {
-        options_.player = "Player";
-        options_.seed = seed;
-        options_.missingFiles = std::move(missingFiles);
-        game_ = std::make_unique<GameDriver>(profile_, options_);
-    }
+        : RestartedRun(std::make_shared<GameProfile>(), RunOptions("Player", seed, std::move(missingFiles))) {}
 
-    GameDriver& Game() { return *game_; }
-    const std::vector<std::string>& Documents() const { return documents_; }
     const std::set<std::string>& EverHeld() const { return everHeld_; }
 
     using PointCheck = std::function<void(Chapter3Runner&, Chapter3Point)>;
@@ -159,32 +127,28 @@ public:
     // The legs in order; atPoint at each fixed point, atEnd once the ritual is won and
     // before the ending plays.
     void Play(const PointCheck& atPoint = nullptr, const std::function<void(Chapter3Runner&)>& atEnd = nullptr) {
-        const std::vector<Chapter3Leg>& legs = Chapter3RunLegs();
-        for (size_t i = 0; i < legs.size(); ++i) {
-            const Chapter3Leg& leg = legs[i];
-            SCOPED_TRACE("leg " + std::to_string(i) + ": " + leg.what);
-            const bool failedBefore = ::testing::Test::HasFailure();
+        LegSteps<Chapter3Leg> steps;
+        steps.play = [this, &atPoint](const Chapter3Leg& leg) {
             quietFile_ = FileText(SavePath()); // as the restart left it
             for (size_t s = 0; s < leg.steps.size(); ++s) {
                 const int stateBefore = game_->State();
                 testing_support::RunSteps(*game_, {leg.steps[s]});
                 if (::testing::Test::HasFatalFailure())
-                    break;
+                    return;
                 CheckPlayersFile(stateBefore, leg.steps[s]);
                 for (const TInventoryItem& item : game_->App().mInventory.Items())
                     everHeld_.insert(item.inventoryWidgetName);
                 if (atPoint && leg.point != Chapter3Point::kNone && leg.steps[s].Describe() == leg.pointAfter)
                     atPoint(*this, leg.point);
             }
-            if (!failedBefore && ::testing::Test::HasFailure())
-                AddStanding(leg);
-            if (::testing::Test::HasFatalFailure())
-                return;
+        };
+        steps.standing = [this](const Chapter3Leg& leg) { AddStanding(leg); };
+        steps.restart = [this, &atEnd](const Chapter3Leg& leg) {
             if (atEnd && leg.point == Chapter3Point::kAfterRitualLaying)
                 atEnd(*this);
-            ChangeScene(leg.to);
-            if (::testing::Test::HasFatalFailure())
-                return;
+            Restart(leg.to, SceneElementsSettled(ElementOf(leg.to)));
+        };
+        steps.after = [this, &atPoint](const Chapter3Leg& leg) {
             // Back after every sequence: hidden only while one plays.
             auto* scene = dynamic_cast<TScene*>(game_->App().GetScene(leg.to));
             if (scene && !scene->StoryPlays()) {
@@ -198,9 +162,8 @@ public:
             const int state = game_->State();
             if (state == 37 || state == 40 || state == 41 || state == 45 || state == 48)
                 ExpectRefreshesAgree(*game_, ParseGraph(HintGraph()));
-            if (::testing::Test::HasFatalFailure())
-                return;
-        }
+        };
+        PlayLegs(Chapter3RunLegs(), steps);
     }
 
     std::string Inventory() { return testing_support::InventoryNames(game_->App()); }
@@ -260,34 +223,14 @@ private:
                       << game_->App().mHintWindow.Message() << "\", inventory " << Inventory();
     }
 
-    // Save, quit, start again, load: the game comes back in the scene it was saved in, and
-    // saved again at once it writes every scene's element as it was.
-    void ChangeScene(int to) {
-        ASSERT_EQ(game_->State(), to);
-        if (to == STATE_GAMEEND || to == STATE_MAIN_MENU) // no game to save
-            return;
-        ASSERT_TRUE(game_->Save());
-        documents_.push_back(game_->SaveDocumentText());
-        const std::string current = ElementOf(to);
-        auto elements = [&current](const std::string& document) {
+    // Every scene's element, the current one as a load settles it.
+    static Kept SceneElementsSettled(const std::string& current) {
+        return [current](const std::string& document, bool) {
             std::map<std::string, std::string> all = SceneElements(document);
             if (all.count(current))
                 all[current] = Settled(all[current]);
             return all;
         };
-        const std::map<std::string, std::string> before = elements(documents_.back());
-        game_.reset();
-        game_ = std::make_unique<GameDriver>(profile_, options_);
-        ASSERT_TRUE(game_->Reload());
-        ASSERT_EQ(game_->State(), to);
-        ASSERT_TRUE(game_->Save());
-        const std::map<std::string, std::string> after = elements(game_->SaveDocumentText());
-        for (const auto& [name, text] : before) {
-            auto found = after.find(name);
-            const std::string loaded = found == after.end() ? std::string() : found->second;
-            EXPECT_TRUE(loaded == text) << name << " changed by the load:\n" << Difference(text, loaded);
-        }
-        game_->AdvanceMs(600); // the fade-in
     }
 
     int IdOf(int state) {
@@ -300,10 +243,6 @@ private:
         return scene ? scene->ElementName() : std::string();
     }
 
-    std::shared_ptr<GameProfile> profile_;
-    GameDriver::Options options_;
-    std::unique_ptr<GameDriver> game_;
-    std::vector<std::string> documents_;
     std::set<std::string> everHeld_;
     std::string quietFile_; // the player's file as the house left it
 };
