@@ -110,6 +110,8 @@ protected:
     void PointerDragged(int x, int y);
 
 private:
+    // Inside another widget than the screen root.
+    bool Nested();
     void MoveBy(hxEvent* event);
     void ListProperties();
     void PostWidgetInfo();
