@@ -1,9 +1,13 @@
 #pragma once
 // What the tests of the panels, trailers and end screens share: a player who plays in a
 // window (the quickest to draw), a fixture that fails a test for whatever the game looked
-// up and did not find, and a callback that counts its runs.
+// up and did not find, and a callback that counts its runs; for the walks over the scene
+// table, one game for all the scenes and where a widget stands on the screen.
 #include "engine/ui/hxRegisterCallback.h"
 #include "framework/MissingData.h"
+#include "framework/widgets/Widget.h"
+#include "game/app/GameApp.h"
+#include "game/menu/Menu.h"
 #include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +38,49 @@ struct Runs final : ThxFunctorBase {
     explicit Runs(int& count) : count_(count) {}
     void Invoke(void*) override { ++count_; }
     int& count_;
+};
+
+// Shown, with every widget it lies in.
+inline bool Shown(Zestra::Widget* frame) {
+    for (Zestra::WidgetContainer* at = frame; at && at != at->manager; at = at->parent)
+        if (auto* widget = dynamic_cast<Zestra::Widget*>(at); widget && !widget->visible)
+            return false;
+    return frame && frame->manager;
+}
+
+// Its drawn box in the coordinates of the widget manager.
+inline Zestra::IntRect DrawnBox(Zestra::Widget* frame) {
+    Zestra::IntRect box = frame->InnerBounds();
+    for (Zestra::WidgetContainer* at = frame->parent; at && at != at->manager; at = at->parent) {
+        box.x += int(at->x);
+        box.y += int(at->y);
+    }
+    return box;
+}
+
+inline bool Inside(const Zestra::IntRect& box, int x, int y) {
+    return x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+}
+
+// One game for all the scenes a shard of a test program walks, a tester at the casual
+// difficulty (many presses in a row in a search do not lock the clicks); each scene's test
+// fails for whatever the game looked up and did not find.
+class SceneTableWalk : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() {
+        game_ = new testing_support::GameDriver(Player());
+        game_->App().mMenu->m_Difficulty.m_iDifficulty = 1;
+    }
+    static void TearDownTestSuite() {
+        delete game_;
+        game_ = nullptr;
+    }
+    void SetUp() override { Zestra::ClearMissingData(); }
+    void TearDown() override {
+        for (const std::string& line : Zestra::MissingDataList())
+            ADD_FAILURE() << "missing: " << line;
+    }
+    static inline testing_support::GameDriver* game_ = nullptr;
 };
 
 } // namespace panel_tests
