@@ -5,7 +5,6 @@
 // each chapter, the journal, the end and the name entry on a wide screen. The menu, the
 // dialog and each panel are kept as "game_*.png" in the test's working folder, the played
 // screens in its "screens" folder, the wide ones in the folder VESPERIN_SCREENSHOTS names.
-#include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/graphics/codecs/ImageLib.h"
 #include "framework/widgets/WidgetManager.h"
@@ -14,6 +13,7 @@
 #include "platform/WindowMessages.h"
 #include "platform/WindowService.h"
 #include "tests/game/PlainScene.h"
+#include "tests/game/panels/PanelTestSupport.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/DriverSteps.h"
 #include "tests/support/GameDriver.h"
@@ -295,23 +295,7 @@ void KeepSeen(GameDriver& game, const std::string& name) {
 void EnterSeen(GameDriver& game, int state) {
     game.EnterState(state);
     game.AdvanceMs(2000);
-    for (int round = 0; round < 4; ++round) {
-        std::string skip;
-        for (const auto& [name, widget] : g_pHxManager->Widgets()) {
-            std::string callback;
-            widget->GetPropertyTextByName("OnClickCallback", callback);
-            if (callback.rfind("TrailerSkipBtn", 0) == 0 && game.Property(name, "Visible") == "1")
-                skip = name;
-        }
-        if (skip.empty())
-            break;
-        game.Click(skip);
-        game.AdvanceMs(2000);
-    }
-    if (game.Property("YN_panel", "Visible") == "1") {
-        game.Click("YN_No");
-        game.AdvanceMs(1000);
-    }
+    panel_tests::PassStoriesAndQuestion(game);
 }
 
 } // namespace

@@ -3,13 +3,16 @@
 // window (the quickest to draw), a fixture that fails a test for whatever the game looked
 // up and did not find, and a callback that counts its runs; for the walks over the scene
 // table, one game for all the scenes and where a widget stands on the screen.
+#include "engine/ui/hxManager.h"
 #include "engine/ui/hxRegisterCallback.h"
+#include "engine/ui/hxWidget.h"
 #include "framework/MissingData.h"
 #include "framework/widgets/Widget.h"
 #include "game/app/GameApp.h"
 #include "game/menu/Menu.h"
 #include "tests/support/GameDriver.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -60,6 +63,31 @@ inline Zestra::IntRect DrawnBox(Zestra::Widget* frame) {
 
 inline bool Inside(const Zestra::IntRect& box, int x, int y) {
     return x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+}
+
+// A scene's story windows skipped with their skip buttons and the question at its entry
+// answered no, as a player who knows them does; each story is looked at first (when asked).
+inline void PassStoriesAndQuestion(testing_support::GameDriver& game,
+                                   const std::function<void()>& lookAtStory = nullptr) {
+    for (int story = 0; story < 4; ++story) {
+        std::string skip;
+        for (const auto& [name, widget] : g_pHxManager->Widgets()) {
+            std::string callback;
+            widget->GetPropertyTextByName("OnClickCallback", callback);
+            if (callback.rfind("TrailerSkipBtn", 0) == 0 && game.Property(name, "Visible") == "1")
+                skip = name;
+        }
+        if (skip.empty())
+            break;
+        if (lookAtStory)
+            lookAtStory();
+        game.Click(skip);
+        game.AdvanceMs(2000);
+    }
+    if (game.Property("YN_panel", "Visible") == "1") {
+        game.Click("YN_No");
+        game.AdvanceMs(1000);
+    }
 }
 
 // One game for all the scenes a shard of a test program walks, a tester at the casual

@@ -309,27 +309,16 @@ void ExpectFillsTheWidestScreen(const std::string& layout) {
 }
 
 // Story windows and the question at the entry: what they offer to press lies on the
-// screen; then they are closed as a player closes them.
+// screen; then they are closed as a player closes them, and the tutorial and any message
+// with them.
 void PassEntry(GameDriver& game) {
-    for (int round = 0; round < 4; ++round) {
+    panel_tests::PassStoriesAndQuestion(game, [&game] {
         std::vector<Seen> story;
-        std::string skip;
         for (const Seen& seen : DrawOrder())
-            if (Contains(seen.layout, "\\trailer") && Pressable(seen)) {
+            if (Contains(seen.layout, "\\trailer") && Pressable(seen))
                 story.push_back(seen);
-                if (Text(seen.widget, "OnClickCallback").rfind("TrailerSkipBtn", 0) == 0)
-                    skip = seen.name;
-            }
         ExpectOnTheScreen(game, story);
-        if (skip.empty())
-            break;
-        game.Click(skip);
-        game.AdvanceMs(2000);
-    }
-    if (game.Property("YN_panel", "Visible") == "1") {
-        game.Click("YN_No");
-        game.AdvanceMs(1000);
-    }
+    });
     if (game.App().mTutorialWindow.m_bOpened) {
         game.App().mTutorialWindow.Close();
         game.AdvanceMs(800);
