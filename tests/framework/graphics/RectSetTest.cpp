@@ -42,8 +42,9 @@ TEST(RectSet, CoversEveryAddedPixelOnceWithFewRectangles) {
             else
                 set.Add(r);
         }
-        if (round % 2 == 0)
+        if (round % 2 == 0) {
             ASSERT_LE(set.Rects().size(), RectSet::kMaxRects) << round;
+        }
         const std::vector<int> count = Coverage(set);
         int64_t covered = 0;
         for (int c : count) {
