@@ -269,7 +269,18 @@ void hxWidgetCore::SetTop(float value) {
     Reposition();
 }
 
+bool hxWidgetCore::Nested() {
+    hxWidget* parent = GetParent();
+    return parent && std::strcmp(parent->GetClassName(), "Screen") != 0;
+}
+
 void hxWidgetCore::Reposition() {
+    // A widget inside another stands in its parent's coordinates, which carry the layer's
+    // shift and the wide screen's centring already.
+    if (Nested()) {
+        GetFrameworkWidget()->SetPosition(left, top);
+        return;
+    }
     int centring = g_pHxManager ? g_pHxManager->CentringOffset() : 0;
     GetFrameworkWidget()->SetPosition(LayerOffsetX() + left + float(centring), LayerOffsetY() + top);
 }
@@ -298,6 +309,11 @@ void hxWidgetCore::PaintClipped(Zestra::Graphics* graphics) {
         return;
     float x, y, s;
     GetScreenTransform(&x, &y, &s);
+    if (Nested() && GetFrameworkWidget()->parent) {
+        const Zestra::IntPoint at = GetFrameworkWidget()->parent->ScreenPosition();
+        x += float(at.x);
+        y += float(at.y);
+    }
     int c = g_pHxManager->CentringOffset();
     const Zestra::IntRect& r = g_pHxManager->LayerClip(hxManager::ClampLayer(layer));
     graphics->IntersectClip(r.x - int(x - float(c)), r.y - int(y), int(float(r.width) * s), int(float(r.height) * s));

@@ -131,6 +131,8 @@ private:
     int areaAskedAtPass_ = -1;
     // The widget or one in it draws beyond its own area.
     static bool PaintsBeyond(Zestra::Widget* widget);
+    // Inside another widget than the screen root.
+    bool Nested();
     void MoveBy(hxEvent* event);
     void ListProperties();
     void PostWidgetInfo();

@@ -379,6 +379,15 @@ void MemoryImage::StretchBlitFiltered(MemoryImage* destination, MemoryImage* sou
 
 namespace {
 
+// The rasteriser cuts at its bounds' last column and row and leaves them out, so it gets
+// bounds one pixel wider: a clipped draw then paints exactly its part of the whole draw. The
+// destination's own edge still bounds it, so a draw clipped to the whole destination is as before.
+IntRect RasterClip(const IntRect& clip) {
+    if (clip.width <= 0 || clip.height <= 0 || clip.width == INT32_MAX || clip.height == INT32_MAX)
+        return clip;
+    return IntRect(clip.x, clip.y, clip.width + 1, clip.height + 1);
+}
+
 // The source rectangle mirrored left to right, as a new image.
 std::unique_ptr<MemoryImage> MirroredCopy(MemoryImage* source, const IntRect& s) {
     std::vector<uint32_t> pixels(size_t(s.width) * size_t(s.height));
@@ -472,7 +481,7 @@ void MemoryImage::BlitMatrix(const IntRect& s, const Matrix3x3& m, MemoryImage* 
                     m.m[1][0] * cx + m.m[1][1] * cy + m.m[1][2] + y - 0.5f, corners[i][2], corners[i][3],
                     0xFFFFFFFFu};
     }
-    RasterizeTriangleStrip(strip, 4, clip, color, source, pixels, pitch, format, linearBlend, false,
+    RasterizeTriangleStrip(strip, 4, RasterClip(clip), color, source, pixels, pitch, format, linearBlend, false,
                            destinationWidth, destinationHeight);
 }
 
@@ -487,7 +496,7 @@ void MemoryImage::BlitTriangles(MemoryImage* source, const TriVertex* vertices, 
             three[k] = {v.x + tx, v.y + ty, v.u, v.v, v.color};
             colours = colours || v.color != 0;
         }
-        RasterizeTriangleStrip(three, 3, clip, color, source, pixels, pitch, format, blend, colours,
+        RasterizeTriangleStrip(three, 3, RasterClip(clip), color, source, pixels, pitch, format, blend, colours,
                                destinationWidth, destinationHeight);
     }
 }

@@ -17,6 +17,8 @@ const std::pair<const char*, uint32_t> kRoleColours[] = {
     {"text", 0xFFE8E8E8},       {"particle", 0xFFFFFFFF},  {"decor", 0xFF907050},
     {"closeup", 0xFF4A6A58}, // a close-up's background, set apart from the location's
 };
+const uint32_t kRimColour = 0xFFFFD850; // a light's glow
+const int kRimWidth = 4;
 
 // Each channel scaled by percent.
 uint32_t Shade(uint32_t argb, int percent) {
@@ -34,8 +36,9 @@ bool IsLight(uint32_t argb) {
 }
 
 // The text broken at blanks into lines no wider than width; a word wider than the whole
-// line stands alone on its line.
-std::vector<std::string> Wrap(const std::string& text, int width, platform::FontFace& face) {
+// line stands alone on its line, or is broken between its letters where breakWords says
+// so (a narrow box keeps all of its name readable, a few letters a line).
+std::vector<std::string> Wrap(const std::string& text, int width, platform::FontFace& face, bool breakWords = false) {
     std::vector<std::string> lines;
     std::string line;
     size_t at = 0;
@@ -45,6 +48,16 @@ std::vector<std::string> Wrap(const std::string& text, int width, platform::Font
         at = blank == std::string::npos ? text.size() : blank + 1;
         if (word.empty())
             continue;
+        while (breakWords && word.size() > 1 && face.TextWidth(word) > width) {
+            size_t fits = 1;
+            while (fits + 1 < word.size() && face.TextWidth(word.substr(0, fits + 1)) <= width)
+                ++fits;
+            if (!line.empty())
+                lines.push_back(line);
+            lines.push_back(word.substr(0, fits));
+            line.clear();
+            word = word.substr(fits);
+        }
         std::string longer = line.empty() ? word : line + " " + word;
         if (!line.empty() && face.TextWidth(longer) > width) {
             lines.push_back(line);
@@ -95,15 +108,22 @@ std::unique_ptr<ImageLib::Image> BoxPainter::Paint(const BoxSpec& spec) {
     const bool ring = spec.role == "particle";
 
     for (int f = 0; f < frames; ++f) {
-        // Frames step their shade so that each one can be told apart.
-        uint32_t fill = frames > 1 ? Shade(base, 100 - 40 * f / frames) : base;
+        // Frames step their shade so that each one can be told apart; a gauge's frames
+        // differ by how far they are filled.
+        uint32_t fill = frames > 1 && !spec.meter ? Shade(base, 100 - 40 * f / frames) : base;
         uint32_t border = Shade(fill, 55);
+        const int filled = spec.meter && frames > 1 ? (w * f + (frames - 1) / 2) / (frames - 1) : w;
         uint32_t* origin = image->pixels.get() + f * w;
         for (int y = 0; y < h; ++y) {
             uint32_t* row = origin + size_t(y) * size_t(stride);
             for (int x = 0; x < w; ++x) {
                 bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-                row[x] = edge ? border : fill;
+                row[x] = edge ? border : x < filled ? fill : Shade(fill, 30);
+            }
+            if (spec.rim) {
+                const int dy = std::min(y, h - 1 - y);
+                for (int x = 0; x < w; ++x)
+                    row[x] = std::min({x, w - 1 - x, dy}) < kRimWidth ? kRimColour : 0;
             }
             if (ring) {
                 const float dy = (float(y) + 0.5f) / float(h) * 2 - 1;
@@ -121,7 +141,7 @@ std::unique_ptr<ImageLib::Image> BoxPainter::Paint(const BoxSpec& spec) {
                         row[x] = 0;
             }
         }
-        if (spec.text.empty())
+        if (spec.text.empty() || spec.meter)
             continue;
         std::string label = frames > 1 ? spec.text + " " + std::to_string(f) : spec.text;
         DrawCaption(label, IsLight(fill) ? 0x000000 : 0xFFFFFF, platform::PixelTarget{origin, w, h, stride});
@@ -140,8 +160,12 @@ void BoxPainter::DrawCaption(const std::string& text, uint32_t rgb, const platfo
         bool fits = int(lines.size()) * face.Height() <= height;
         for (const std::string& line : lines)
             fits = fits && face.TextWidth(line) <= room;
-        if (fits || size == kSmallestText)
+        if (fits)
             break;
+        if (size == kSmallestText) {
+            lines = Wrap(text, room, face, true);
+            break;
+        }
     }
     platform::FontFace& face = Face(size);
     int y = (height - int(lines.size()) * face.Height()) / 2;

@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in pictures: a box in the colour of its role with a darker border and its caption
-// written on it (wrapped, and smaller where it would not fit), or for a particle a ring;
-// as many side by side as the picture has tile frames.
+// written on it (wrapped, and smaller where it would not fit), or for a particle a ring,
+// for a light a rim, for a gauge a bar filled frame by frame; as many side by side as the
+// picture has tile frames.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -27,6 +28,8 @@ struct BoxSpec {
     std::string role = "decor";
     std::string text; // the caption, Windows-1252; empty: none
     bool transparentCorners = false; // for hit tests by alpha
+    bool rim = false;                // a light: its edge only, clear inside
+    bool meter = false;              // frame f of n filled f / (n - 1) from the left
 };
 
 class BoxPainter {

@@ -3,6 +3,7 @@
 #include "platform/TextEncoding.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace sampledata {
 
@@ -75,6 +76,13 @@ std::string WithoutSharedPrefix(const LayoutEntry& layout, const std::string& na
 
 bool Inside(const Rect& box, int x, int y) { return x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h; }
 
+std::string Property(const WidgetEntry& widget, const char* name, const char* otherwise) {
+    for (const auto& [key, value] : widget.properties)
+        if (key == name)
+            return value;
+    return otherwise;
+}
+
 // A label with its own text whose middle lies on the button.
 bool LabelOn(const LayoutEntry& layout, const WidgetEntry& button) {
     if (!button.hasRect)
@@ -92,6 +100,17 @@ bool LabelOn(const LayoutEntry& layout, const WidgetEntry& button) {
 }
 
 } // namespace
+
+bool IsLight(const WidgetEntry& widget) {
+    if (!widget.role.empty() && widget.role != "decor")
+        return false;
+    const std::string lower = Lower(widget.name);
+    for (const char* end : {"_light", "_glow"})
+        if (lower.size() > std::char_traits<char>::length(end) &&
+            lower.compare(lower.size() - std::char_traits<char>::length(end), std::string::npos, end) == 0)
+            return true;
+    return false;
+}
 
 Captions::Captions(const Manifest& manifest) {
     // Sentences (the "_msg" groups) name nothing.
@@ -117,6 +136,24 @@ std::string Captions::ThingName(const std::string& words) const {
     return found != things_.end() ? found->second : Words(words);
 }
 
+std::string Captions::LookCloser(const LayoutEntry& layout, const WidgetEntry& target) const {
+    // The smallest thing shown from the start under the spot's middle, drawn below it, is
+    // what it shows closer ("Look closer: House"): the spot's box hides that thing's words.
+    const WidgetEntry* under = nullptr;
+    if (target.hasRect) {
+        const int x = target.rect.x + target.rect.w / 2, y = target.rect.y + target.rect.h / 2;
+        const int z = std::atoi(Property(target, "zOrder", "1").c_str());
+        for (const WidgetEntry& other : layout.widgets)
+            if (other.role == "decor" && other.hasRect && Inside(other.rect, x, y) && other.parent.empty() &&
+                Property(other, "Visible", "1") != "0" && Property(other, "Color", "").rfind("0x00", 0) != 0 &&
+                std::atoi(Property(other, "zOrder", "1").c_str()) <= z &&
+                !ForWidget(layout, other).empty() &&
+                (!under || other.rect.w * other.rect.h < under->rect.w * under->rect.h))
+                under = &other;
+    }
+    return under ? "Look closer: " + platform::Cp1252ToUtf8(ForWidget(layout, *under)) : "Look closer";
+}
+
 std::string Captions::ExitTo(const std::string& scene) const {
     auto found = places_.find(Key(scene));
     return found != places_.end() ? "To " + found->second : "Way on";
@@ -137,7 +174,7 @@ std::string Captions::ForWidget(const LayoutEntry& layout, const WidgetEntry& wi
         else if (StartsWith(rest, "Back"))
             caption = "Back";
         else if (StartsWith(rest, "zoom"))
-            caption = "Look closer";
+            caption = LookCloser(layout, widget);
         else if (StartsWith(rest, "use_"))
             caption = "Use: " + ThingName(rest.substr(4));
         else
@@ -146,11 +183,8 @@ std::string Captions::ForWidget(const LayoutEntry& layout, const WidgetEntry& wi
         caption = LabelOn(layout, widget) ? std::string() : Words(WithoutSharedPrefix(layout, widget.name));
     } else if (role == "decor") {
         // A glow or a light says nothing over what it lights.
-        const std::string lower = Lower(name);
-        for (const char* end : {"_light", "_glow"})
-            if (lower.size() > std::char_traits<char>::length(end) &&
-                lower.compare(lower.size() - std::char_traits<char>::length(end), std::string::npos, end) == 0)
-                return std::string();
+        if (IsLight(widget))
+            return std::string();
         caption = Words(WithoutSharedPrefix(layout, name));
     } else {
         caption = ThingName(name);

@@ -9,6 +9,9 @@
 
 namespace sampledata {
 
+// A decor that lights or makes glow what it lies on ("hint_light", "z3_sunduk_glow").
+bool IsLight(const WidgetEntry& widget);
+
 class Captions {
 public:
     explicit Captions(const Manifest& manifest);
@@ -23,6 +26,8 @@ public:
 
 private:
     std::string ExitTo(const std::string& scene) const;
+    // A close-up's spot, named after what it shows closer where the layout says.
+    std::string LookCloser(const LayoutEntry& layout, const WidgetEntry& target) const;
 
     std::map<std::string, std::string> things_; // by letters and digits in lower case
     std::map<std::string, std::string> places_;  // by scene in lower case, no '_'

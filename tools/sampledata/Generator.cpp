@@ -432,6 +432,8 @@ private:
                 spec.role = "closeup";
             spec.text = captions_.ForWidget(layout, w);
             spec.transparentCorners = w.mask;
+            spec.rim = IsLight(w) && w.caption.empty();
+            spec.meter = w.meter;
             job.images[i] = logical;
             if (w.cursor)
                 PlanPointer(w, box, job.implied[i]);

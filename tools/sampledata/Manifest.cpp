@@ -253,6 +253,10 @@ private:
                 if (value != "0" && value != "1")
                     return Error("mask is 0 or 1");
                 w.mask = value == "1";
+            } else if (key == "meter") {
+                if (value != "0" && value != "1")
+                    return Error("meter is 0 or 1");
+                w.meter = value == "1";
             } else if (key == "caption") {
                 w.hasCaption = true;
                 w.caption = value;

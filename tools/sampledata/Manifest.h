@@ -7,6 +7,7 @@
 //       rect=<x>,<y>,<w>,<h>  parent=<widget>  image=<path>|none  frames=<n>  mask=1
 //       caption="..."  the words on its picture instead of those made from its name ("" none)
 //       cursor=<1-14>  its picture is the game's pointer of that kind, hot spot included
+//       meter=1  a gauge: its tile frames fill from the left, the first empty, the last full
 //       any other key=value is a starting property of the widget
 //   animation <path> frames=<first>-<last> [loop=1]
 //   track <widget> <property> <frame>:<value> ...   keys of the preceding animation
@@ -23,8 +24,9 @@
 // Pictures say what they are to a person playing: an object or item its name from the
 // localisation table ("i_lion_head": "Lion Head"), an exit where it leads, a button its
 // own text unless a label lies on it; backgrounds, panels and texts say nothing, and a
-// widget without a picture (image=none) draws nothing unless it is given a Color. The
-// widget names stay in the picture files' names.
+// widget without a picture (image=none) draws nothing unless it is given a Color. A light
+// or glow (a decor named "..._light" or "..._glow") is a bright rim, clear inside, so
+// that what it lights stays readable. The widget names stay in the picture files' names.
 //
 // Draw order: the zOrder of every widget follows one scheme, values the game sets itself
 // included (those marked *); a widget drawn later takes the clicks where boxes overlap.
@@ -74,6 +76,7 @@ struct WidgetEntry {
     bool hasCaption = false;
     std::string caption;
     int cursor = 0; // the pointer kind whose picture it has; 0: none
+    bool meter = false;
     std::vector<std::pair<std::string, std::string>> properties; // in the order given
 };
 

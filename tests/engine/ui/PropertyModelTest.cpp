@@ -327,6 +327,26 @@ TEST_F(Position, LayoutCoordinatesAreCentredInAWideScreen) {
     EXPECT_EQ(w->GetRight(), 10.0f + float(w->GetWidth()));
 }
 
+TEST_F(Position, AWidgetInsideAnotherMovesWithItInAWideScreen) {
+    app->mConfig.width = 1360;
+    app->mConfig.designWidth = 1024;
+    TestWidget* parent = Make("parent");
+    TestWidget* child = Make("child", parent);
+    parent->SetPropertyByName("Left", "100", 0);
+    child->SetPropertyByName("Left", "10", 0);
+    child->SetPropertyByName("Top", "5", 0);
+    // Centred once, with its parent: 168 + 100 + 10 on the screen.
+    EXPECT_EQ(child->x, 10.0f);
+    EXPECT_EQ(child->y, 5.0f);
+    EXPECT_EQ(child->ScreenPosition().x, 278);
+    // Clipped to the layer in its own coordinates, as its parent is.
+    Zestra::Graphics g;
+    g.clip = Zestra::IntRect(-5000, -5000, 10000, 10000);
+    child->PaintClipped(&g);
+    EXPECT_EQ(g.clip.x, -168 - 110);
+    EXPECT_EQ(g.clip.y, -5);
+}
+
 TEST_F(Position, OnlyLayerZeroFollowsTheZoom) {
     app->zoomX = 512;
     app->zoomY = 384;

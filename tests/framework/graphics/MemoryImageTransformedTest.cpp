@@ -188,6 +188,36 @@ TEST(MemoryImageTransformed, IdentityMatrixCentresTheSource) {
     EXPECT_EQ(Bits(d), expected);
 }
 
+TEST(MemoryImageTransformed, AClippedMatrixDrawPaintsItsPartOfTheWholeDraw) {
+    // A repaint of a changed area clips the draw to that area: inside it the pixels must be
+    // those of the whole draw where the area's right or bottom edge cuts the picture.
+    std::vector<uint32_t> texels(6 * 3);
+    for (size_t i = 0; i < texels.size(); ++i)
+        texels[i] = 0xFF000000u | uint32_t(i * 0x0B0705u + 0x10);
+    const IntRect clips[] = {{0, 0, 8, 10}, {0, 0, 16, 5}, {2, 1, 7, 4}, {3, 2, 13, 3}, {0, 0, 6, 4}};
+    for (float offset : {0.0f, 0.5f}) {
+        auto draw = [&](const IntRect& clip) {
+            MemoryImage source;
+            Fill(source, texels, 6, 3);
+            Matrix3x3 m;
+            Matrix3x3::Translate(m, 8 + offset, 5 + offset);
+            MemoryImage d;
+            Canvas(d, 16, 10, K);
+            d.DrawImageMatrix(&source, 0, 0, m, clip, Color::White, DRAWMODE_NORMAL, IntRect(0, 0, 6, 3), false);
+            return Bits(d);
+        };
+        const std::vector<uint32_t> whole = draw(IntRect(0, 0, 16, 10));
+        for (const IntRect& clip : clips) {
+            std::vector<uint32_t> expected(whole.size(), K);
+            for (int y = clip.y; y < clip.y + clip.height; ++y)
+                for (int x = clip.x; x < clip.x + clip.width; ++x)
+                    expected[size_t(y * 16 + x)] = whole[size_t(y * 16 + x)];
+            EXPECT_EQ(draw(clip), expected) << offset << " clip " << clip.x << "," << clip.y << " " << clip.width
+                                            << "x" << clip.height;
+        }
+    }
+}
+
 TEST(MemoryImageTransformed, AnUnscaledMatrixDrawCopiesTheTexelsTheWalkTakes) {
     // A picture placed by a translation alone reads one texel a pixel: opaque, its rows
     // are copied; with forced opaque flags each texel gets its alpha set on the way; with

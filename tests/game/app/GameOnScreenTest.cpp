@@ -1,15 +1,19 @@
-// The game in a real X window (under xvfb-run, the game_xvfb and game_screens_xvfb tests):
-// its title, and the generated logos, main menu, options dialog and the panels over a
-// scene where their layouts put them; then the first chapter played as a person plays it,
-// with presses into the window. The menu, the dialog and each panel are kept as
-// "game_*.png" in the test's working folder, the played screens in its "screens" folder.
+// The game in a real X window (under xvfb-run, the game_xvfb, game_screens_xvfb and
+// game_seen_xvfb tests): its title, and the generated logos, main menu, options dialog and
+// the panels over a scene where their layouts put them; then the first chapter played as a
+// person plays it, with presses into the window; then a location, a search and a puzzle of
+// each chapter, the journal, the end and the name entry on a wide screen. The menu, the
+// dialog and each panel are kept as "game_*.png" in the test's working folder, the played
+// screens in its "screens" folder, the wide ones in the folder VESPERIN_SCREENSHOTS names.
 #include "engine/ui/hxWidget.h"
 #include "framework/graphics/codecs/ImageLib.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/GameApp.h"
 #include "game/menu/Menu.h"
+#include "platform/WindowMessages.h"
 #include "platform/WindowService.h"
 #include "tests/game/PlainScene.h"
+#include "tests/game/panels/PanelTestSupport.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/DriverSteps.h"
 #include "tests/support/GameDriver.h"
@@ -22,6 +26,7 @@
 #include <functional>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <set>
 #include <thread>
 
 namespace {
@@ -85,7 +90,7 @@ void CheckPanels(GameDriver& game) {
     } panels[] = {
         // The hint window over the game menu (4:3: the journal button moved in to the left).
         {"game_panel_hint.png", [&] { app.mHintWindow.ShowText("A hint"); }, [] {},
-         {{212, 8, panel}, {-128 + 128, 672, button}}}, // "hint_top", "GAMEMENU_BookTarget"
+         {{12, 2, panel}, {-128 + 128, 672, button}}}, // "hint_top", "GAMEMENU_BookTarget"
         {"game_panel_found.png", [&] { app.mFoundWindow.Show(nullptr, {"GAMEMENU_case"}); },
          [&] { app.mFoundWindow.OnOk(nullptr); },
          {{262, 234, panel}, {437, 460, button}}}, // "sof_background", "sof_ok"
@@ -262,4 +267,106 @@ TEST(GameScreens, TheFirstChapterAsAPlayerSeesIt) {
     cursors.height = size;
     cursors.pixels = strip;
     Keep(cursors, "screens/pointer_kinds.png");
+}
+
+namespace {
+
+// The folder the test command keeps the players' screenshots in.
+std::string ScreenshotFolder() {
+    const char* folder = std::getenv("VESPERIN_SCREENSHOTS");
+    std::filesystem::create_directories(folder ? folder : "screenshots");
+    return std::string(folder ? folder : "screenshots") + "/";
+}
+
+// The window's picture kept under the name, after a check that it shows something: a few
+// colours at least, not one blank.
+void KeepSeen(GameDriver& game, const std::string& name) {
+    SCOPED_TRACE(name);
+    testing_support::Capture picture = Shot(game);
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < picture.pixels.size(); i += 997)
+        colours.insert(picture.pixels[i]);
+    EXPECT_GE(colours.size(), 4u) << "the screen is nearly blank";
+    Keep(picture, ScreenshotFolder() + name + ".png");
+}
+
+// The scene entered as a "-screen" start enters it; its story windows skipped and the
+// question at its entry answered no, as a player who knows them does.
+void EnterSeen(GameDriver& game, int state) {
+    game.EnterState(state);
+    game.AdvanceMs(2000);
+    panel_tests::PassStoriesAndQuestion(game);
+}
+
+} // namespace
+
+TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
+    if (!std::getenv("VESPERIN_X_CAPTURE"))
+        GTEST_SKIP() << "runs under xvfb-run (the game_seen_xvfb test)";
+    std::unique_ptr<platform::WindowService> sdl = platform::CreateSdlWindowService();
+    ASSERT_TRUE(sdl->Available());
+    GameDriver::Options options;
+    options.window = sdl.get(); // nobody has played yet: the name entry opens
+    options.arguments = "-16:10";
+    GameDriver game(options);
+
+    game.OpenMainMenu();
+    game.AdvanceMs(1000);
+    ASSERT_TRUE(game.App().mMenu->m_Login.IsShown());
+    game.Click("LoginName"); // where most people click first
+    game.AdvanceMs(300);
+    KeepSeen(game, "name_entry_clicked");
+    // Whatever the box holds around the caret goes before the name is typed.
+    for (int key = 0; key < 20; ++key) {
+        game.PressKey(platform::VK_BACK);
+        game.PressKey(platform::VK_DELETE);
+    }
+    game.TypeText("Ann");
+    game.Click("Login_OK");
+    game.AdvanceMs(500);
+    ASSERT_FALSE(game.App().mMenu->m_Login.IsShown());
+
+    // A new game: the intro's words, then the first location.
+    game.Click("MAINMENU_play");
+    game.AdvanceMs(800);
+    game.Click("difficulty_button");
+    ASSERT_TRUE(game.RunUntilState(STATE_INTRO));
+    game.AdvanceMs(1000);
+    KeepSeen(game, "intro");
+    game.Click("INTRO_skip");
+    ASSERT_TRUE(game.RunUntilState(STATE_SCREEN_01));
+
+    const struct {
+        int state;
+        const char* name;
+    } scenes[] = {
+        {7, "chapter1_location"},  {10, "chapter1_search"}, {8, "chapter1_puzzle"},
+        {26, "chapter2_location"}, {28, "chapter2_search"}, {36, "chapter2_puzzle"},
+        {40, "chapter3_location"}, {43, "chapter3_search"}, {49, "chapter3_puzzle"},
+    };
+    for (const auto& scene : scenes) {
+        EnterSeen(game, scene.state);
+        ASSERT_EQ(game.State(), scene.state) << scene.name;
+        KeepSeen(game, scene.name);
+    }
+
+    // The journal open on a page, and the case, over a location.
+    EnterSeen(game, 9);
+    if (game.App().GetTasks().empty())
+        game.App().AddTask("task_loc_02_archeologists_camp");
+    game.Click("GAMEMENU_BookTarget");
+    game.AdvanceMs(800);
+    ASSERT_TRUE(game.HasWidget("journal_book"));
+    KeepSeen(game, "journal_page");
+    game.Click("journal_close");
+    game.AdvanceMs(800);
+    game.Click("GAMEMENU_case");
+    game.AdvanceMs(500);
+    KeepSeen(game, "case");
+    game.Click("case_close");
+    game.AdvanceMs(500);
+
+    game.EnterState(STATE_GAMEEND);
+    game.AdvanceMs(2000);
+    KeepSeen(game, "game_end");
 }

@@ -43,7 +43,7 @@ TEST_F(InGameMenu, OnA43ScreenThePanelsEndsMoveIn) {
         const char* arguments;
         int width;
         float book, skip;
-    } cases[] = {{"", 1024, -113 + 128, 1110 - 128}, {"-16:10", 1280, -113, 1110}, {"-16:9", 1360, -113, 1110}};
+    } cases[] = {{"", 1024, -113 + 128, 1040 - 128}, {"-16:10", 1280, -113, 1040}, {"-16:9", 1360, -113, 1040}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         GameDriver game(Player(c.arguments));

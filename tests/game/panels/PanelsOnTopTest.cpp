@@ -16,6 +16,7 @@
 #include "game/panels/ZoomScreenFrame.h"
 #include "game/gameplay/LocationScene.h"
 #include "platform/WindowMessages.h"
+#include "tests/game/panels/PanelTestSupport.h"
 #include "tests/support/GameDriver.h"
 
 #include <algorithm>
@@ -29,6 +30,9 @@
 
 namespace panels_on_top {
 
+using panel_tests::DrawnBox;
+using panel_tests::Inside;
+using panel_tests::Shown;
 using testing_support::GameDriver;
 
 std::string Lower(std::string text) {
@@ -43,13 +47,6 @@ bool DrawsOverEverything(const std::string& layout) {
     return name.find("\\cursor\\") != std::string::npos || name.find("\\particles\\") != std::string::npos;
 }
 
-bool Shown(Zestra::Widget* frame) {
-    for (Zestra::WidgetContainer* at = frame; at && at != at->manager; at = at->parent)
-        if (auto* widget = dynamic_cast<Zestra::Widget*>(at); widget && !widget->visible)
-            return false;
-    return frame && frame->manager;
-}
-
 // Whether the widget leaves a mark: a colour that is not fully transparent.
 bool Draws(hxWidget* widget) {
     for (const char* property : {"Color", "AnimColor"}) {
@@ -59,20 +56,6 @@ bool Draws(hxWidget* widget) {
             return false;
     }
     return true;
-}
-
-// Its drawn box in the coordinates of the widget manager.
-Zestra::IntRect Box(Zestra::Widget* frame) {
-    Zestra::IntRect box = frame->InnerBounds();
-    for (Zestra::WidgetContainer* at = frame->parent; at && at != at->manager; at = at->parent) {
-        box.x += int(at->x);
-        box.y += int(at->y);
-    }
-    return box;
-}
-
-bool Inside(const Zestra::IntRect& box, int x, int y) {
-    return x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
 }
 
 struct Panel {
@@ -122,7 +105,7 @@ void ExpectOnTop(GameDriver& game, const std::vector<std::string>& layouts, cons
     std::vector<std::pair<hxWidget*, Zestra::IntRect>> toPress;
     int checked = 0;
     for (const auto& [frame, widget] : panel.widgets) {
-        const Zestra::IntRect box = Box(frame);
+        const Zestra::IntRect box = DrawnBox(frame);
         const int x = box.x + box.width / 2, y = box.y + box.height / 2;
         if (!Shown(frame) || box.width <= 0 || box.height <= 0 || x < 0 || y < 0 || x >= width || y >= height)
             continue;
@@ -150,7 +133,7 @@ void ExpectOnTop(GameDriver& game, const std::vector<std::string>& layouts, cons
             const std::string otherName = NameOf(other);
             hxWidget* otherWidget = g_pHxManager->FindWidgetIfAny(otherName);
             if (panel.Holds(other) || !Shown(other) || !otherWidget || !Draws(otherWidget) ||
-                DrawsOverEverything(g_pHxManager->FindLayoutOfWidget(otherName)) || !Inside(Box(other), x, y))
+                DrawsOverEverything(g_pHxManager->FindLayoutOfWidget(otherName)) || !Inside(DrawnBox(other), x, y))
                 continue;
             ADD_FAILURE() << otherName << " (zOrder " << other->priority << ", "
                           << g_pHxManager->FindLayoutOfWidget(otherName) << ") is drawn over " << own << " (zOrder "
@@ -182,7 +165,7 @@ void ExpectSceneClickable(GameDriver& game, const std::string& layout) {
     const Panel scene = PanelOf({layout});
     Zestra::WidgetManager& manager = *game.App().GetWidgetManager();
     for (const auto& [frame, widget] : scene.widgets) {
-        const Zestra::IntRect box = Box(frame);
+        const Zestra::IntRect box = DrawnBox(frame);
         const int x = box.x + box.width / 2, y = box.y + box.height / 2;
         if (!Shown(frame) || !frame->hittable || Callback(widget).empty() || box.width <= 0 || box.height <= 0)
             continue;
@@ -203,7 +186,7 @@ bool IsShown(GameDriver& game, const std::string& widget) {
     hxWidget* found = game.FindWidget(widget);
     if (!found || !Shown(found->GetFrameworkWidget()))
         return false;
-    const Zestra::IntRect box = Box(found->GetFrameworkWidget());
+    const Zestra::IntRect box = DrawnBox(found->GetFrameworkWidget());
     const int x = box.x + box.width / 2, y = box.y + box.height / 2;
     return x >= 0 && y >= 0 && x < game.App().mConfig.width && y < game.App().mConfig.height;
 }
@@ -343,29 +326,7 @@ void CheckPanels(GameDriver& game, int state) {
     }
 }
 
-// One game for all the scenes a shard of the test program plays.
-class PanelsOverScenes : public ::testing::TestWithParam<int> {
-protected:
-    static void SetUpTestSuite() {
-        GameDriver::Options options;
-        options.player = "Tester";
-        game_ = new GameDriver(options);
-        // Casual: many presses in a row in a search do not lock the clicks.
-        game_->App().mMenu->m_Difficulty.m_iDifficulty = 1;
-    }
-    static void TearDownTestSuite() {
-        delete game_;
-        game_ = nullptr;
-    }
-    void SetUp() override { Zestra::ClearMissingData(); }
-    void TearDown() override {
-        for (const std::string& line : Zestra::MissingDataList())
-            ADD_FAILURE() << "missing: " << line;
-    }
-    static GameDriver* game_;
-};
-
-GameDriver* PanelsOverScenes::game_ = nullptr;
+class PanelsOverScenes : public panel_tests::SceneTableWalk {};
 
 TEST_P(PanelsOverScenes, EveryPanelLiesOverTheSceneAndTakesItsClicks) {
     const int state = GetParam();

@@ -1,6 +1,7 @@
 // What the generated pictures say to a person playing, and that they say it whole: the
-// captions by role and name, a long caption wrapped or made smaller inside its box, and on
-// the game's own sample data the click areas that draw nothing and the fourteen pointers.
+// captions by role and name, a long caption wrapped or made smaller inside its box, lights
+// that let what they light show and gauges that fill, and on the game's own sample data the
+// click areas that draw nothing and the fourteen pointers.
 #include "engine/cache/hxResourceCache.h"
 #include "engine/fx/hxFxWidgetClasses.h"
 #include "engine/ui/hxInit.h"
@@ -41,6 +42,12 @@ widget scene_panel Bitmap role=panel
 widget tree_light Bitmap role=decor
 widget old_tree Bitmap role=decor
 widget named Bitmap role=target caption="Fine words"
+widget house Bitmap role=decor rect=400,100,300,300 zOrder=2
+widget door Bitmap role=decor rect=500,200,60,120 zOrder=3
+widget ghost Bitmap role=decor rect=500,200,60,120 zOrder=4 Visible=0
+widget shade Bitmap role=decor rect=500,200,60,120 zOrder=4 Color=0x00ffffff
+widget Target_zoom_1 Bitmap role=target rect=480,180,100,160 zOrder=10
+widget Target_zoom_3 Bitmap role=target rect=410,110,40,40 zOrder=10
 loc inventory "Bas-relief piece"
 loc inventory "Chest Key"
 loc inventory "Wheel"
@@ -65,6 +72,8 @@ TEST(Captions, SayWhatAWidgetIsToAPlayer) {
         {"Target_Screen_99", "Way on"},                    // a place without a name
         {"Target_Back_3", "Back"},
         {"Target_zoom_2", "Look closer"},
+        {"Target_zoom_1", "Look closer: Door"},            // the smallest thing shown under it
+        {"Target_zoom_3", "Look closer: House"},
         {"z1_Target_use_chest_key", "Use: Chest Key"},     // in a close-up
         {"z1_wheel", "Wheel"},
         {"scene_ok", ""},                                  // its label says it
@@ -121,6 +130,7 @@ TEST(Captions, ALongCaptionWrapsOrShrinksInsideItsBoxNeverCut) {
         {130, 150, "To the archaeologists' camp", 2},
         {600, 40, "Enter your name", 1},
         {56, 20, "Centripede", 1},
+        {20, 200, "Rope ladder", 3}, // a word too wide even in the smallest size: a few letters a line
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -135,6 +145,33 @@ TEST(Captions, ALongCaptionWrapsOrShrinksInsideItsBoxNeverCut) {
         EXPECT_GT(ink.left, 0) << "cut at the left";
         EXPECT_LT(ink.right, c.width - 1) << "cut at the right";
     }
+}
+
+// A light lets what it lights show through its middle; a gauge's frames fill from the left,
+// the first empty, the last full.
+TEST(Captions, ALightIsARimAndAGaugeFillsFrameByFrame) {
+    sampledata::BoxPainter painter;
+    sampledata::BoxSpec light;
+    light.width = 60;
+    light.height = 40;
+    light.rim = true;
+    const auto rim = painter.Paint(light);
+    EXPECT_EQ(rim->pixels[size_t(20) * 60 + 30] >> 24, 0u) << "clear inside";
+    EXPECT_EQ(rim->pixels[size_t(20) * 60 + 1] >> 24, 0xFFu) << "bright at the edge";
+
+    sampledata::BoxSpec gauge;
+    gauge.width = 40;
+    gauge.height = 8;
+    gauge.frames = 5;
+    gauge.meter = true;
+    gauge.role = "usable";
+    const auto bar = painter.Paint(gauge);
+    const uint32_t full = sampledata::RoleColour("usable");
+    auto filledAt = [&](int frame, int x) { return bar->pixels[size_t(4) * 200 + size_t(frame * 40 + x)] == full; };
+    EXPECT_FALSE(filledAt(0, 2));
+    EXPECT_TRUE(filledAt(2, 18));
+    EXPECT_FALSE(filledAt(2, 22));
+    EXPECT_TRUE(filledAt(4, 37));
 }
 
 // The generated data of the game, read as the game reads it.

@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(StoneLock, TheWeightsInOrderSinkTheLockThenTheSnakeOpensIt) {
-    EXPECT_EQ(Message(), "What's there behind the shrubs?");
+    EXPECT_EQ(Message(), "A lock of stone, with a pan under each of its slots... What could weigh them down?");
     for (int w = 1; w <= 4; ++w)
         EXPECT_TRUE(Carries(WeightItem(w))) << w;
     for (int slot = 1; slot <= 4; ++slot)
@@ -273,7 +273,7 @@ protected:
 };
 
 TEST_F(StoneLockFirstVisit, WithNoWeightTheHintPointsBack) {
-    EXPECT_EQ(Message(), "What's there behind the shrubs?");
+    EXPECT_EQ(Message(), "A lock of stone, with a pan under each of its slots... What could weigh them down?");
     EXPECT_FALSE(OpenWork(SceneOf<TScreen_15P1>(kLock)));
     for (int slot = 1; slot <= 4; ++slot)
         EXPECT_TRUE(Visible("Particle_weight" + std::to_string(slot))) << slot;

@@ -1,0 +1,489 @@
+// What a person who only looks at the screen needs of every scene, walked over the scene
+// table: the caption of everything that can be pressed is not hidden by another picture
+// drawn over it, everything that can be pressed (the story windows' buttons too) lies on
+// the screen, the message window covers nothing that can be pressed (in the scene and in
+// each close-up) and the scene's picture fills the widest screen. The game menu is looked
+// at on each of the three screen shapes, where its words stand on their buttons and none
+// shows twice; the tutorial's boxes are looked at as a new player follows them, where they
+// cover nothing the step asks for.
+#include "engine/cache/hxResourceCache.h"
+#include "engine/ui/hxManager.h"
+#include "engine/ui/hxWidget.h"
+#include "framework/graphics/MemoryImage.h"
+#include "framework/widgets/Widget.h"
+#include "game/app/GameApp.h"
+#include "game/GameStates.h"
+#include "game/gameplay/LocationScene.h"
+#include "game/menu/Menu.h"
+#include "tests/game/panels/PanelTestSupport.h"
+#include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/DriverSteps.h"
+#include "tests/support/GameDriver.h"
+#include "tools/sampledata/Captions.h"
+#include "tools/sampledata/Manifest.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace screens_seen {
+
+using panel_tests::DrawnBox;
+using panel_tests::Inside;
+using panel_tests::Shown;
+using testing_support::GameDriver;
+
+const int kArrowBoard = 8, kCamp = 9, kExcavation = 10;
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool Contains(const std::string& text, const char* part) { return Lower(text).find(part) != std::string::npos; }
+
+std::string Text(hxWidget* widget, const char* property) {
+    std::string text;
+    widget->GetPropertyTextByName(property, text);
+    return text;
+}
+
+bool Overlap(const Zestra::IntRect& a, const Zestra::IntRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::string Describe(const Zestra::IntRect& box) {
+    std::ostringstream out;
+    out << box.x << "," << box.y << " " << box.width << "x" << box.height;
+    return out.str();
+}
+
+// An engine widget as the screen shows it now.
+struct Seen {
+    std::string name, layout;
+    hxWidget* widget = nullptr;
+    Zestra::Widget* frame = nullptr;
+    Zestra::IntRect box;
+};
+
+// Panels that open over a scene for a while; the walk looks at them on their own.
+bool IsPanel(const std::string& layout) {
+    for (const char* part : {"\\hintwindow\\", "\\tutorial\\", "\\trailer", "\\journal\\", "\\case\\", "\\fastmenu\\",
+                             "\\options\\", "\\help\\", "\\yesno\\", "\\sceneryobjectsfound\\", "\\task\\",
+                             "\\cursor\\", "\\particles\\", "\\loading\\", "\\fadeinfadeout\\"})
+        if (Contains(layout, part))
+            return true;
+    return false;
+}
+
+// Every shown engine widget, in the order the screen draws them (back to front).
+std::vector<Seen> DrawOrder() {
+    std::map<Zestra::Widget*, std::pair<std::string, hxWidget*>> byFrame;
+    for (const auto& [name, widget] : g_pHxManager->Widgets())
+        byFrame[widget->GetFrameworkWidget()] = {name, widget};
+    std::vector<Seen> order;
+    std::function<void(Zestra::Widget*)> walk = [&](Zestra::Widget* frame) {
+        auto found = byFrame.find(frame);
+        // A panel the game hides moves below the screen.
+        if (found != byFrame.end() && Shown(frame) && DrawnBox(frame).y < 768)
+            order.push_back({found->second.first, g_pHxManager->FindLayoutOfWidget(found->second.first),
+                             found->second.second, frame, DrawnBox(frame)});
+        for (Zestra::Widget* child : frame->Children())
+            walk(child);
+    };
+    if (hxWidget* root = g_pHxManager->FindWidgetIfAny("Screen"))
+        for (Zestra::Widget* child : root->GetFrameworkWidget()->Children())
+            walk(child);
+    return order;
+}
+
+// Whether the widget puts paint on the point (manager coordinates): its colour is not
+// transparent and its picture is not, there.
+bool PaintsAt(const Seen& seen, int x, int y) {
+    const std::string kind = seen.widget->GetClassName();
+    if (kind != "Bitmap" || !Inside(seen.box, x, y) || seen.box.width <= 0 || seen.box.height <= 0)
+        return false;
+    for (const char* property : {"Color", "AnimColor"}) {
+        const std::string text = Text(seen.widget, property);
+        if (!text.empty() && (std::strtoul(text.c_str(), nullptr, 16) >> 24) == 0)
+            return false;
+    }
+    const std::string image = Text(seen.widget, "Image");
+    if (image.empty() || !g_pHxResourceCache)
+        return false;
+    std::shared_ptr<Zestra::MemoryImage> picture = g_pHxResourceCache->GetImage(image);
+    if (!picture || picture->width <= 0)
+        return false;
+    const int frames = std::max(1, std::atoi(Text(seen.widget, "TileAnimFramesCount").c_str()));
+    const int frame = std::clamp(int(std::atof(Text(seen.widget, "TileAnimFrameIndex").c_str())), 0, frames - 1);
+    const int tile = picture->width / frames;
+    const int px = frame * tile + (x - seen.box.x) * tile / seen.box.width;
+    const int py = (y - seen.box.y) * picture->height / seen.box.height;
+    const uint32_t* bits = picture->ReadBits();
+    return bits && (bits[size_t(py) * size_t(picture->width) + size_t(px)] >> 24) != 0;
+}
+
+// What the sample data made of a widget: the words on its picture and its role.
+struct Made {
+    std::string caption, role;
+};
+
+const Made& MadeOf(const Seen& seen) {
+    static const std::map<std::pair<std::string, std::string>, Made> made = [] {
+        sampledata::Manifest manifest;
+        std::vector<std::string> errors;
+        sampledata::ReadManifests({VESPERIN_MANIFESTS}, manifest, errors);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        const sampledata::Captions captions(manifest);
+        std::map<std::pair<std::string, std::string>, Made> all;
+        for (const sampledata::LayoutEntry& layout : manifest.layouts)
+            for (const sampledata::WidgetEntry& widget : layout.widgets)
+                all[{Lower(layout.path), widget.name}] = {captions.ForWidget(layout, widget), widget.role};
+        return all;
+    }();
+    static const Made none;
+    auto found = made.find({Lower(seen.layout), seen.name});
+    return found == made.end() ? none : found->second;
+}
+
+const std::string& CaptionOf(const Seen& seen) { return MadeOf(seen).caption; }
+
+// A picture of something the player presses, now or in a later step.
+bool PressableRole(const std::string& role) {
+    return role == "target" || role == "pickable" || role == "hidden" || role == "usable" || role == "button";
+}
+
+bool Pressable(const Seen& seen) {
+    return seen.frame->hittable && !Text(seen.widget, "OnClickCallback").empty() &&
+           std::string(seen.widget->GetClassName()) != "Screen";
+}
+
+// A click area as wide as the screen (a close-up's surrounding field) is pressed anywhere.
+bool IsField(const Seen& seen, int width) { return seen.box.width >= width; }
+
+// What the player has before him: the scene, or its open close-up, and the game menu; with
+// a close-up open, what lies under its field is out.
+bool InView(const Seen& seen, bool closeUpOpen) {
+    return !IsPanel(seen.layout) && (!closeUpOpen || seen.frame->priority >= 100 ||
+                                     Contains(seen.layout, "\\gamemenu\\") || Contains(seen.layout, "\\inventory\\"));
+}
+
+// What the player can press now.
+std::vector<Seen> Pressables(const std::vector<Seen>& order, bool closeUpOpen) {
+    std::vector<Seen> out;
+    for (const Seen& seen : order)
+        if (Pressable(seen) && InView(seen, closeUpOpen))
+            out.push_back(seen);
+    return out;
+}
+
+// Whether the picture over a widget is its face rather than a cover: it says the same, or
+// it says what it is, lets the presses through to the widget and lies over the whole of
+// it, not much larger (the web a brush is used on).
+bool IsFaceOf(const Seen& above, const Seen& seen) {
+    const Zestra::IntRect &a = above.box, &b = seen.box;
+    return CaptionOf(above) == CaptionOf(seen) ||
+           (!CaptionOf(above).empty() && !above.frame->hittable && a.x <= b.x && a.y <= b.y &&
+            a.x + a.width >= b.x + b.width && a.y + a.height >= b.y + b.height &&
+            a.width * a.height <= 2 * b.width * b.height);
+}
+
+// The caption on the picture, where it has one, is not covered by another picture drawn
+// over it: neither at its middle nor where its other lines and letters stand beside it.
+// What cannot be pressed yet, or what a cover takes the presses of, may lie under it until
+// a step takes it away (moss, a door), but not under something else to press alone.
+void ExpectCaptionUncovered(const std::vector<Seen>& order, const Seen& seen) {
+    const Zestra::IntRect& box = seen.box;
+    const int x = box.x + box.width / 2, y = box.y + box.height / 2;
+    const int dx = std::min(box.width / 4, 40), dy = std::min(box.height / 4, 30);
+    if (CaptionOf(seen).empty() || !PaintsAt(seen, x, y))
+        return; // nothing of its own to read there
+    const bool pressedNow = Pressable(seen);
+    auto at = std::find_if(order.begin(), order.end(), [&](const Seen& s) { return s.frame == seen.frame; });
+    for (const auto& [px, py] : {std::pair{x, y}, {x - dx, y}, {x + dx, y}, {x, y - dy}, {x, y + dy}}) {
+        const Seen* cover = nullptr;
+        bool hiddenByDesign = false;
+        for (auto above = at == order.end() ? at : at + 1; above != order.end(); ++above) {
+            if (IsPanel(above->layout) || IsFaceOf(*above, seen) || !PaintsAt(*above, px, py))
+                continue;
+            cover = cover ? cover : &*above;
+            // A cover that takes the presses itself, or lies over what cannot be pressed yet.
+            hiddenByDesign = hiddenByDesign || (!Pressable(*above) && (above->frame->hittable || !pressedNow));
+        }
+        if (!cover || hiddenByDesign)
+            continue;
+        ADD_FAILURE() << "the caption \"" << CaptionOf(seen) << "\" of " << seen.name << " (" << seen.layout << ", "
+                      << Describe(box) << ") is covered by " << cover->name << " (" << cover->layout << ", "
+                      << Describe(cover->box) << ") at " << px << ", " << py;
+        return;
+    }
+}
+
+// Everything that can be pressed lies on the screen.
+void ExpectOnTheScreen(GameDriver& game, const std::vector<Seen>& pressables) {
+    const int width = game.App().mConfig.width, height = game.App().mConfig.height;
+    for (const Seen& seen : pressables) {
+        const Zestra::IntRect& box = seen.box;
+        if (!IsField(seen, width)) {
+            EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.width <= width && box.y + box.height <= height)
+                << seen.name << " (" << seen.layout << ") at " << Describe(box) << " is not inside the " << width
+                << " x " << height << " screen";
+        }
+    }
+}
+
+// The caption of everything in view that is pressed now or later (its picture says so) is
+// uncovered.
+void ExpectCaptionsSeen(const std::vector<Seen>& order, bool closeUpOpen) {
+    for (const Seen& seen : order) {
+        const std::string& role = MadeOf(seen).role;
+        if (InView(seen, closeUpOpen) && (Pressable(seen) || PressableRole(role)))
+            ExpectCaptionUncovered(order, seen);
+    }
+}
+
+const char* const kLongMessage =
+    "A message as long as the longest the story tells, to see where its window lies while it is up: the "
+    "cart blocks the way to the camp, and the wheel lies in the grass beside it, so I'd better put it back.";
+
+// The message window, up, lies over nothing that can be pressed.
+void ExpectMessageClear(GameDriver& game, const std::vector<Seen>& pressables, const std::string& where) {
+    GameApp& app = game.App();
+    app.mHintWindow.ShowText(kLongMessage);
+    game.AdvanceMs(600);
+    hxWidget* window = game.FindWidget("hint_top");
+    ASSERT_NE(window, nullptr);
+    const Zestra::IntRect box = DrawnBox(window->GetFrameworkWidget());
+    for (const Seen& seen : pressables)
+        if (!IsField(seen, app.mConfig.width) && Overlap(box, seen.box))
+            ADD_FAILURE() << "the message window (" << Describe(box) << ") covers " << seen.name << " ("
+                          << seen.layout << ", " << Describe(seen.box) << ") in " << where;
+    app.mHintWindow.Close();
+    game.AdvanceMs(600);
+}
+
+// The layout's widgets that are pressed now or in a later step (their pictures say so),
+// shown or not.
+std::vector<Seen> PressableLater(const std::string& layout) {
+    std::vector<Seen> out;
+    if (std::set<hxWidget*>* widgets = g_pHxManager->GetLayoutWidgets(layout))
+        for (hxWidget* widget : *widgets) {
+            Seen seen{widget->GetName(), layout, widget, widget->GetFrameworkWidget(), {}};
+            seen.box = DrawnBox(seen.frame);
+            if (seen.box.width > 0 && (Pressable(seen) || PressableRole(MadeOf(seen).role)))
+                out.push_back(seen);
+        }
+    return out;
+}
+
+// Everything the scene (its layout, or the open close-up's) shows, looked at now, and what
+// it shows in later steps.
+void LookAt(GameDriver& game, const std::string& layout, bool closeUpOpen) {
+    SCOPED_TRACE(layout);
+    const std::vector<Seen> order = DrawOrder();
+    std::vector<Seen> pressables = Pressables(order, closeUpOpen);
+    ExpectCaptionsSeen(order, closeUpOpen);
+    for (const Seen& later : PressableLater(layout))
+        if (std::none_of(pressables.begin(), pressables.end(), [&](const Seen& s) { return s.frame == later.frame; }))
+            pressables.push_back(later);
+    ExpectOnTheScreen(game, pressables);
+    ExpectMessageClear(game, pressables, layout);
+}
+
+// The scene's own picture spans the widest screen the game draws (x -168 to 1192).
+void ExpectFillsTheWidestScreen(const std::string& layout) {
+    bool fills = false;
+    if (std::set<hxWidget*>* widgets = g_pHxManager->GetLayoutWidgets(layout))
+        for (hxWidget* widget : *widgets) {
+            const Zestra::IntRect box = DrawnBox(widget->GetFrameworkWidget());
+            fills = fills || (std::string(widget->GetClassName()) == "Bitmap" && box.width >= 1360 &&
+                              box.height >= 768);
+        }
+    EXPECT_TRUE(fills) << layout << " has no picture as wide as the widest screen (1360 x 768)";
+}
+
+// Story windows and the question at the entry: what they offer to press lies on the
+// screen; then they are closed as a player closes them, and the tutorial and any message
+// with them.
+void PassEntry(GameDriver& game) {
+    panel_tests::PassStoriesAndQuestion(game, [&game] {
+        std::vector<Seen> story;
+        for (const Seen& seen : DrawOrder())
+            if (Contains(seen.layout, "\\trailer") && Pressable(seen))
+                story.push_back(seen);
+        ExpectOnTheScreen(game, story);
+    });
+    if (game.App().mTutorialWindow.m_bOpened) {
+        game.App().mTutorialWindow.Close();
+        game.AdvanceMs(800);
+    }
+    if (game.Property("hint_top", "Visible") == "1") {
+        game.App().mHintWindow.Close();
+        game.AdvanceMs(800);
+    }
+}
+
+class ScreensSeen : public panel_tests::SceneTableWalk {};
+
+TEST_P(ScreensSeen, WhatCanBePressedIsSeenAndNothingCoversIt) {
+    const int state = GetParam();
+    GameDriver& game = *game_;
+    auto* scene = dynamic_cast<TScene*>(game.App().GetScene(state));
+    if (!scene)
+        GTEST_SKIP() << "no scene of the scene frame (a stub, or an end screen)";
+    game.EnterState(state);
+    game.AdvanceMs(2000); // the fade-in
+    ASSERT_EQ(game.State(), state);
+    PassEntry(game);
+    ExpectFillsTheWidestScreen(scene->LayoutFile());
+    LookAt(game, scene->LayoutFile(), false);
+    auto* location = dynamic_cast<TLocationScene*>(scene);
+    for (int k = 0; location && k < int(location->CloseUps().size()); ++k) {
+        ASSERT_TRUE(location->OpenZoom(k, true, true)) << "close-up " << k;
+        game.AdvanceMs(800);
+        LookAt(game, location->CloseUps()[size_t(k)].layout, true);
+        location->OpenZoom(k, false, true);
+        game.AdvanceMs(1200);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneTable, ScreensSeen, ::testing::Range(kFirstSceneState, kLastSceneState + 1),
+                         [](const ::testing::TestParamInfo<int>& info) { return "State" + std::to_string(info.param); });
+
+// ---- the game menu on the three screen shapes ----
+
+// The topmost picture under each of the game menu's words: what the word is the caption of.
+// No word shows twice, and none is covered.
+std::map<std::string, std::string> WordsOnPictures(const std::vector<Seen>& order) {
+    std::map<std::string, std::string> on, saying;
+    for (auto label = order.begin(); label != order.end(); ++label) {
+        const std::string words = Text(label->widget, "Text");
+        if (std::string(label->widget->GetClassName()) != "TextLabel" || words.empty() ||
+            !Contains(label->layout, "\\gamemenu\\"))
+            continue;
+        if (!saying.emplace(words, label->name).second)
+            ADD_FAILURE() << "\"" << words << "\" shows twice: " << saying[words] << " and " << label->name;
+        const int x = label->box.x + label->box.width / 2, y = label->box.y + label->box.height / 2;
+        std::string under = "nothing";
+        for (auto below = order.begin(); below != label; ++below)
+            if (PaintsAt(*below, x, y) && below->name != "GAMEMENU_panel")
+                under = below->name;
+        for (auto above = label + 1; above != order.end(); ++above)
+            if (!IsPanel(above->layout) && PaintsAt(*above, x, y))
+                ADD_FAILURE() << "the word " << label->name << " is covered by " << above->name;
+        on[label->name] = under;
+    }
+    return on;
+}
+
+class GameMenuOnEveryScreen : public panel_tests::NothingMissing {};
+
+TEST_F(GameMenuOnEveryScreen, ItsWordsStandOnTheirPicturesAndItsButtonsOnTheScreen) {
+    // A location, a search and a puzzle: the menu's three faces, and the location once
+    // more after a saved game is loaded.
+    const int states[] = {kCamp, kExcavation, kArrowBoard};
+    std::map<std::string, std::string> first[3];
+    for (const char* shape : {"-4:3", "-16:10", "-16:9"}) {
+        SCOPED_TRACE(shape);
+        GameDriver game(panel_tests::Player(shape));
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(states[i]);
+            game.EnterState(states[i]);
+            game.AdvanceMs(2000);
+            PassEntry(game);
+            const std::vector<Seen> order = DrawOrder();
+            std::vector<Seen> menu;
+            for (const Seen& seen : Pressables(order, false))
+                if (Contains(seen.layout, "\\gamemenu\\") || Contains(seen.layout, "\\inventory\\"))
+                    menu.push_back(seen);
+            EXPECT_FALSE(menu.empty());
+            ExpectOnTheScreen(game, menu);
+            const std::map<std::string, std::string> on = WordsOnPictures(order);
+            if (first[i].empty())
+                first[i] = on;
+            for (const auto& [word, picture] : on)
+                EXPECT_EQ(picture, first[i][word]) << word << " stands on " << picture << " here and on "
+                                                   << first[i][word] << " on a 4:3 screen";
+        }
+        // As a saved game is loaded, in a location (its hint meter shown full).
+        game.EnterState(kCamp);
+        game.AdvanceMs(2000);
+        ASSERT_TRUE(game.Save());
+        game.Restart();
+        ASSERT_TRUE(game.Reload());
+        game.AdvanceMs(2000);
+        const std::vector<Seen> loaded = DrawOrder();
+        ExpectCaptionsSeen(loaded, false);
+        WordsOnPictures(loaded);
+    }
+}
+
+// ---- the tutorial ----
+
+// The tutorial's box, while a step is up, lies clear of what the step asks to press.
+void ExpectTutorialClear(GameDriver& game, const std::vector<std::string>& asked, const std::string& step) {
+    TTutorialWindow& tutorial = game.App().mTutorialWindow;
+    if (!tutorial.m_bOpened || tutorial.Target().empty())
+        return;
+    const std::vector<Seen> order = DrawOrder();
+    for (const Seen& box : order) {
+        if (!Contains(box.layout, "\\tutorial\\") || !box.frame->hittable)
+            continue;
+        for (const Seen& seen : order)
+            if (std::find(asked.begin(), asked.end(), seen.name) != asked.end() && Overlap(box.box, seen.box))
+                ADD_FAILURE() << "at " << step << " (the step points at " << tutorial.Target() << ") the tutorial's "
+                              << box.name << " (" << Describe(box.box) << ") covers " << seen.name << " ("
+                              << Describe(seen.box) << ")";
+    }
+}
+
+// What a step of a path asks to press: its widget, and in a search every piece still to find.
+std::vector<std::string> AskedBy(GameDriver& game, const testing_support::DriverStep& step) {
+    std::vector<std::string> asked = testing_support::FindablePieces(game, game.State());
+    using Kind = testing_support::DriverStep::Kind;
+    if (step.kind == Kind::kPress || step.kind == Kind::kHover)
+        asked.push_back(step.widget);
+    if (step.kind == Kind::kCarry)
+        asked.push_back(step.target);
+    asked.push_back(game.App().mTutorialWindow.Target());
+    return asked;
+}
+
+// The path run step by step, the tutorial looked at before each one.
+void RunLooking(GameDriver& game, const std::vector<testing_support::DriverStep>& path) {
+    for (const testing_support::DriverStep& step : path) {
+        ExpectTutorialClear(game, AskedBy(game, step), step.Describe());
+        testing_support::RunSteps(game, {step});
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+class TutorialSeen : public panel_tests::NothingMissing {};
+
+TEST_F(TutorialSeen, EachStepsBoxLeavesWhatTheStepAsksFor) {
+    using namespace testing_support::steps;
+    GameDriver game(panel_tests::Player());
+    game.App().mMenu->m_Difficulty.m_iDifficulty = 1;
+    // The first location's ten steps, then the camp's and the excavation's.
+    RunLooking(game, testing_support::FirstLocationOpeningPath(testing_support::TutorialAnswer::kAccept));
+    RunLooking(game, testing_support::FirstLocationTutorialPath());
+    ASSERT_EQ(game.State(), kCamp);
+    RunLooking(game, {Wait(1000), Press("tr021_skip"), Wait(1000), Press("Target_Screen_02_h1"),
+                      UntilState(kExcavation), Wait(1500)});
+    RunLooking(game, testing_support::ExcavationSearch1Path());
+    // The arrow board's step takes the first press, wherever it comes: it asks for the
+    // panel it points at.
+    game.EnterState(kArrowBoard);
+    game.AdvanceMs(2000);
+    EXPECT_TRUE(game.App().mTutorialWindow.m_bOpened);
+    ExpectTutorialClear(game, {game.App().mTutorialWindow.Target()}, "the arrow board's entry");
+}
+
+} // namespace screens_seen
