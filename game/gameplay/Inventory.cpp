@@ -5,6 +5,7 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/app/ZestraAppBase.h"
+#include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/GameHost.h"
 #include "game/GameScreen.h"
@@ -25,7 +26,71 @@ const char* const kLayout = "screen\\inventory\\layout.xml";
 // The strip: slot k at Left 172 + 87 k, 45 below the coulisse's top; pictures 70 x 75.
 const int kFirstSlotLeft = 172, kSlotStep = 87, kBelowCoulisse = 45;
 
-void SetVisible(const char* name, bool visible) { SetOptionalProperty(name, "Visible", visible ? "1" : "0"); }
+const char* const kCountLabels[] = {"InvItem_Cnt1", "InvItem_Cnt2", "InvItem_Cnt3", "InvItem_Cnt4",
+                                    "InvItem_Cnt5", "InvItem_Cnt6", "InvItem_Cnt7", "InvItem_Cnt8"};
+
+// Written only when it differs: the panel is brought up to date at every update, and an
+// unchanged write still parses its text and runs its setter.
+void SetInt(hxWidget* widget, const char* property, int value) {
+    if (widget && widget->GetIntByName(property) != value)
+        widget->SetIntByName(property, value, 0);
+}
+
+void SetText(hxWidget* widget, const char* property, const char* text) {
+    if (!widget)
+        return;
+    std::string now;
+    widget->GetPropertyTextByName(property, now);
+    if (now != text)
+        widget->SetPropertyByName(property, text, 0);
+}
+
+void SetVisible(hxWidget* widget, bool visible) { SetInt(widget, "Visible", visible ? 1 : 0); }
+void SetVisible(const char* name, bool visible) { SetVisible(OptionalWidget(name), visible); }
+
+// Whether taking the widget out of its parent (as a zOrder write does before putting it
+// back) would touch the pointer's, a button's or the keyboard's state.
+bool DetachTouchesInput(Zestra::Widget* frame) {
+    Zestra::WidgetManager* manager = frame->manager;
+    if (!manager || !frame->Children().empty())
+        return true;
+    if (manager->hovered == frame || manager->pressed == frame || manager->focus == frame || manager->modal == frame ||
+        manager->defaultWidget == frame)
+        return true;
+    return std::any_of(manager->ModalStack().begin(), manager->ModalStack().end(),
+                       [frame](const auto& e) { return e.previousModal == frame || e.previousFocus == frame; });
+}
+
+// Whether writing their zOrders one after another (each widget taken out and put back
+// after the last sibling of no higher priority) would leave their parent's children in
+// the order they stand in: sorted by priority, each priority's run ending with the
+// widgets of that priority in the order given.
+bool StackedLast(const std::vector<Zestra::Widget*>& frames) {
+    if (frames.empty())
+        return true;
+    Zestra::WidgetContainer* parent = frames.front()->parent;
+    if (!parent || std::any_of(frames.begin(), frames.end(), [parent](auto* f) { return f->parent != parent; }))
+        return false;
+    const std::vector<Zestra::Widget*>& children = parent->Children();
+    size_t matched = 0;
+    for (size_t end = children.size(); end > 0;) {
+        const int priority = children[end - 1]->priority;
+        size_t start = end - 1;
+        while (start > 0 && children[start - 1]->priority == priority)
+            --start;
+        if (start > 0 && children[start - 1]->priority > priority)
+            return false;
+        for (size_t j = frames.size(); j-- > 0;)
+            if (frames[j]->priority == priority) {
+                if (end == start || children[end - 1] != frames[j])
+                    return false;
+                --end;
+                ++matched;
+            }
+        end = start;
+    }
+    return matched == frames.size();
+}
 
 hxWidget* SenderWidget(void* sender) { return sender ? static_cast<hxCallbackArgs*>(sender)->sender : nullptr; }
 
@@ -179,9 +244,9 @@ void TInventory::HideDuplicateCountedWidgets() {
         const bool earlier = std::any_of(items_.begin(), items_.begin() + long(i), [&](const TInventoryItem& item) {
             return IsSameCountedItem(item.inventoryWidgetName, name);
         });
-        hxWidget* widget = OptionalWidget(name);
-        if (earlier && widget && !IsFlyingIn(widget))
-            widget->SetPropertyByName("Visible", "0", 0);
+        hxWidget* widget = earlier ? OptionalWidget(name) : nullptr;
+        if (widget && !IsFlyingIn(widget))
+            SetVisible(widget, false);
     }
 }
 
@@ -217,14 +282,22 @@ void TInventory::UpdateCoulisse() {
     if (!coulisse || !coulisse2)
         return;
     const bool plain = ListsEmpty() && ActionText().empty();
-    coulisse->SetIntByName("Visible", plain ? 1 : 0, 0);
-    coulisse2->SetIntByName("Visible", plain ? 0 : 1, 0);
+    SetVisible(coulisse, plain);
+    SetVisible(coulisse2, !plain);
 }
 
 void TInventory::HideCarriedWidgets() {
     for (const TInventoryItem& item : items_)
-        if (hxWidget* widget = OptionalWidget(item.inventoryWidgetName))
-            widget->SetPropertyByName("Visible", "0", 0);
+        SetVisible(OptionalWidget(item.inventoryWidgetName), false);
+}
+
+void TInventory::ShowCounts(const int (&counts)[kSlots]) {
+    for (int slot = 0; slot < kSlots; ++slot)
+        if (hxWidget* count = OptionalWidget(kCountLabels[slot])) {
+            if (counts[slot] > 1)
+                SetText(count, "Text", std::to_string(counts[slot]).c_str());
+            SetVisible(count, counts[slot] > 1);
+        }
 }
 
 void TInventory::Update() {
@@ -235,12 +308,11 @@ void TInventory::Update() {
     HideDuplicateCountedWidgets();
 
     hxWidget* action = OptionalWidget("GameMenuAction");
-    if (action)
-        action->SetPropertyByName("Text", "", 0);
     static const char* const kPanelLabels[] = {"GAMEMENU_action_label", "GAMEMENU_inventory_label",
                                                "GAMEMENU_list_label", "GameMenuAction", "GAMEMENU_ListTarget"};
     if (action && gGameHost->InGameMenu().IsJournalOpen()) {
         // The journal covers the panel: nothing of it shows.
+        SetText(action, "Text", "");
         LowerHud(false);
         for (const char* name : kPanelLabels)
             SetVisible(name, false);
@@ -250,9 +322,10 @@ void TInventory::Update() {
         HideCarriedWidgets();
         return;
     }
+    // Each label's state is worked out first and written once: nothing looks at the panel
+    // until the strip or the list is shown.
     if (action) {
-        for (const char* name : kPanelLabels)
-            SetVisible(name, true);
+        SetVisible(action, true);
         UpdateCoulisse();
     }
 
@@ -264,7 +337,7 @@ void TInventory::Update() {
     hxWidget* hudPanelRight = OptionalWidget("cs_hud_panel_right");
     if (hudPanel && hudPanelLeft && hudPanelRight)
         for (hxWidget* widget : {hudPanel, hudPanelLeft, hudPanelRight})
-            widget->SetIntByName("IgnoreMouseClicks", listActive ? 1 : 0, 0);
+            SetInt(widget, "IgnoreMouseClicks", listActive ? 1 : 0);
 
     const std::string& actionText = ActionText();
     if (actionText.empty())
@@ -273,10 +346,6 @@ void TInventory::Update() {
     SetVisible("GAMEMENU_objectiv_label", !actionText.empty());
     SetVisible("GAMEMENU_text_inventory_light2", !objectiveMode_);
 
-    for (int slot = 1; slot <= kSlots; ++slot)
-        if (hxWidget* count = OptionalWidget("InvItem_Cnt" + std::to_string(slot)))
-            count->SetPropertyByName("Visible", "0", 0);
-
     const bool listsEmpty = ListsEmpty();
     if (!listsEmpty)
         objectiveMode_ = false;
@@ -284,14 +353,19 @@ void TInventory::Update() {
     const bool hudUp = IsHudUp();
     hxWidget* inventoryLabel = OptionalWidget("GAMEMENU_inventory_label");
     hxWidget* listLabel = OptionalWidget("GAMEMENU_list_label");
-    const bool panelLabels = inventoryLabel && listLabel;
-    auto showLabels = [&](bool inventory, bool action, bool list) {
-        inventoryLabel->SetIntByName("Visible", inventory ? 1 : 0, 0);
-        SetVisible("GAMEMENU_action_label", action);
-        listLabel->SetIntByName("Visible", list ? 1 : 0, 0);
-    };
-    if (panelLabels)
-        showLabels(listsEmpty && actionText.empty(), listsEmpty && !actionText.empty(), !listsEmpty);
+    // The objective's text shows in a raised panel, with its label alone.
+    const bool actionShown = action && !actionText.empty() && hudUp;
+    bool labels[3] = {true, true, true}; // inventory, action, list: as the panel's labels stand without their rule
+    if (inventoryLabel && listLabel) {
+        labels[0] = listsEmpty && actionText.empty() && !actionShown;
+        labels[1] = (listsEmpty && !actionText.empty()) || actionShown;
+        labels[2] = !listsEmpty && !actionShown;
+    }
+    if (action || (inventoryLabel && listLabel)) {
+        SetVisible(inventoryLabel, labels[0]);
+        SetVisible("GAMEMENU_action_label", labels[1]);
+        SetVisible(listLabel, labels[2]);
+    }
 
     ApplyLoweringRule();
 
@@ -303,18 +377,9 @@ void TInventory::Update() {
     UpdateCoulisse();
 
     if (action) {
-        if (!actionText.empty()) {
-            if (hudUp) {
-                action->SetPropertyByName("Text", actionText.c_str(), 0);
-                if (panelLabels)
-                    showLabels(false, true, false);
-            } else {
-                action->SetPropertyByName("Text", "", 0);
-            }
+        SetText(action, "Text", actionShown ? actionText.c_str() : "");
+        if (!actionText.empty())
             RaiseHud(false);
-        } else {
-            action->SetPropertyByName("Text", "", 0);
-        }
     }
 
     if (listsEmpty && actionText.empty())
@@ -332,9 +397,14 @@ void TInventory::ShowInventoryView(const std::vector<TInventoryItem>& display, b
     SetVisible("GAMEMENU_LArrow", arrows);
     SetVisible("GAMEMENU_RArrow", arrows);
     SetVisible("GAMEMENU_ListTarget", false);
-    for (const TInventoryObject& object : objects_)
-        if (hxWidget* widget = OptionalWidget(object.widgetName))
-            widget->SetIntByName("zOrder", 0, 0);
+    int counts[kSlots] = {};
+    if (!objects_.empty()) {
+        // Their zOrder writes find the pointer over the strip without its counters.
+        ShowCounts(counts);
+        for (const TInventoryObject& object : objects_)
+            if (hxWidget* widget = OptionalWidget(object.widgetName))
+                widget->SetIntByName("zOrder", 0, 0);
+    }
 
     hxWidget* coulisse = OptionalWidget("GAMEMENU_coulisse");
     const int top = (coulisse ? coulisse->GetIntByName("Top") : 0) + kBelowCoulisse;
@@ -347,18 +417,21 @@ void TInventory::ShowInventoryView(const std::vector<TInventoryItem>& display, b
         widgets[size_t(i)] = layoutLoaded ? g_pHxManager->FindWidget(entry.inventoryWidgetName)
                                            : OptionalWidget(entry.inventoryWidgetName);
         const int slot = i - firstVisible_;
-        if (widgets[size_t(i)] && slot >= 0 && slot < kSlots && entry.count > 1)
-            if (hxWidget* count = OptionalWidget("InvItem_Cnt" + std::to_string(slot + 1))) {
-                count->SetPropertyByName("Text", std::to_string(entry.count).c_str(), 0);
-                count->SetPropertyByName("Visible", "1", 0);
-            }
+        if (widgets[size_t(i)] && slot >= 0 && slot < kSlots)
+            counts[slot] = entry.count;
     }
+    ShowCounts(counts);
     // Laid out again only when the strip changed: with everything in it, nothing in
     // flight or in the hand, the same widgets in the same slots still showing them so.
     const bool still = !panelHidden_ && !held && !IsFlying() && entries <= kSlots;
-    if (still && StripStands(widgets, top))
+    if (still && widgets == laidOut_ && top == laidOutTop_ && StripStands(widgets, top, held))
         return;
     laidOut_.clear();
+    // With a picture in the hand or in flight, or more items than slots, each update lays
+    // the strip out again, which stacks the pictures anew: where that changes nothing but
+    // the pointer's hold on them, only that is done.
+    if (!still && !panelHidden_ && StripStands(widgets, top, held) && RestackStanding(widgets, held))
+        return;
     for (int i = 0; i < entries; ++i) {
         hxWidget* widget = widgets[size_t(i)];
         if (!widget)
@@ -388,9 +461,7 @@ void TInventory::ShowInventoryView(const std::vector<TInventoryItem>& display, b
     }
 }
 
-bool TInventory::StripStands(const std::vector<hxWidget*>& widgets, int top) const {
-    if (widgets != laidOut_ || top != laidOutTop_)
-        return false;
+bool TInventory::StripStands(const std::vector<hxWidget*>& widgets, int top, const hxWidget* held) const {
     std::string text;
     auto holds = [&text](hxWidget* widget, const char* property, const char* value) {
         widget->GetPropertyTextByName(property, text);
@@ -398,13 +469,48 @@ bool TInventory::StripStands(const std::vector<hxWidget*>& widgets, int top) con
     };
     for (size_t i = 0; i < widgets.size(); ++i) {
         hxWidget* w = widgets[i];
-        if (w && !(w->GetIntByName("Visible") == 1 && w->GetIntByName("Layer") == 12 &&
-                   w->GetFloatByName("Scale") == 0.85f && w->GetIntByName("Width") == 70 &&
-                   w->GetIntByName("Height") == 75 && w->GetFloatByName("Top") == float(top) &&
-                   w->GetFloatByName("Left") == float(int(i) * kSlotStep + kFirstSlotLeft) &&
-                   w->GetIntByName("zOrder") == 135 && holds(w, "OnClickCallback", "INVItemClicked") &&
-                   holds(w, "OnMouseEnterCallback", "INVItemEnter") && holds(w, "OnMouseLeaveCallback", "INVItemLeave")))
+        if (!w)
+            continue;
+        if (!(w->GetIntByName("Visible") == 1 && w->GetIntByName("Layer") == 12 && w->GetFloatByName("Scale") == 0.85f &&
+              holds(w, "OnClickCallback", "INVItemClicked") && holds(w, "OnMouseEnterCallback", "INVItemEnter") &&
+              holds(w, "OnMouseLeaveCallback", "INVItemLeave")))
             return false;
+        if (IsWidgetFlying(w) || w == held)
+            continue;
+        const int slot = int(i) - firstVisible_;
+        if (!(w->GetIntByName("Width") == 70 && w->GetIntByName("Height") == 75 && w->GetFloatByName("Top") == float(top) &&
+              w->GetFloatByName("Left") == float(slot * kSlotStep + kFirstSlotLeft) &&
+              w->GetIntByName("zOrder") == (slot >= 0 && slot < kSlots ? 135 : 0)))
+            return false;
+    }
+    return true;
+}
+
+bool TInventory::RestackStanding(const std::vector<hxWidget*>& widgets, const hxWidget* held) {
+    std::vector<hxWidget*> stacked;
+    std::vector<Zestra::Widget*> frames;
+    for (hxWidget* widget : widgets)
+        if (widget && !IsWidgetFlying(widget) && widget != held) {
+            stacked.push_back(widget);
+            frames.push_back(widget->GetFrameworkWidget());
+        }
+    if (!StackedLast(frames))
+        return false;
+    // Each zOrder write would take its picture out and put it back where it stands, then
+    // look again at what the pointer is over; once a picture the pointer, a button or the
+    // keyboard holds is reached, the writes are made from there on.
+    bool writing = false, settled = false;
+    for (size_t n = 0; n < stacked.size(); ++n) {
+        Zestra::WidgetManager* manager = frames[n]->manager;
+        writing = writing || DetachTouchesInput(frames[n]);
+        if (writing) {
+            stacked[n]->SetIntByName("zOrder", frames[n]->priority, 0);
+        } else if (!settled) {
+            // Another look that finds the same widget changes nothing, nor do the next ones.
+            Zestra::Widget* before = manager->hovered;
+            manager->RefreshHover();
+            settled = manager->hovered == before;
+        }
     }
     return true;
 }
@@ -417,6 +523,8 @@ void TInventory::ShowListView() {
     else
         gGameHost->ObjectList().HideItemWidgets();
     SetVisible("GAMEMENU_itemname", false);
+    const int noCounts[kSlots] = {};
+    ShowCounts(noCounts);
     SetVisible("GAMEMENU_ListTarget", true);
     SetVisible("GAMEMENU_LArrow", false);
     SetVisible("GAMEMENU_RArrow", false);

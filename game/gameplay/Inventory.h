@@ -137,9 +137,15 @@ private:
     void ApplyHoverRule();
     void ApplyLoweringRule();
     void ShowInventoryView(const std::vector<TInventoryItem>& display, bool hudUp);
-    // The widgets are those the strip was last laid out with, at that top, each still as
-    // that lay-out left it.
-    bool StripStands(const std::vector<hxWidget*>& widgets, int top) const;
+    // Each widget stands as a lay-out at that top leaves it (one in the hand or in flight
+    // keeps its place and size).
+    bool StripStands(const std::vector<hxWidget*>& widgets, int top, const hxWidget* held) const;
+    // What writing the standing widgets' zOrders again would do, done without the writes
+    // where they would put everything back as it was; false (nothing done) when they
+    // would stack the widgets otherwise.
+    bool RestackStanding(const std::vector<hxWidget*>& widgets, const hxWidget* held);
+    // The counters of the eight slots: a count above one shows.
+    void ShowCounts(const int (&counts)[kSlots]);
     void ShowListView();
     void HideCarriedWidgets();
     bool ListsEmpty() const;

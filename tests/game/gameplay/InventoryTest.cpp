@@ -244,6 +244,31 @@ TEST_F(InventoryTest, AHoveredItemShowsItsNameBesideTheMouseButAFlyingOneDoesNot
     EXPECT_EQ(Int("GAMEMENU_itemname", "Visible"), 0);
 }
 
+// With an item in the hand the strip is laid out at every update, and the name of the item
+// under the pointer goes along with the pointer; a standing strip leaves it where it showed.
+TEST_F(InventoryTest, TheHoveredNameFollowsThePointerOnlyWhileAnItemIsInTheHand) {
+    for (const bool holding : {false, true}) {
+        SCOPED_TRACE(holding ? "an item in the hand" : "nothing in the hand");
+        Carry(3);
+        RaisePanel();
+        game.App().mCursor.AttachWidget(holding ? game.FindWidget(kItems[0]) : nullptr, 0, false);
+        game.MoveTo(kItems[1]);
+        game.RunFrames(1);
+        const int mx = GetLayoutMouseX(), my = game.App().GetWidgetManager()->lastPointerY;
+        ASSERT_EQ(Text("GAMEMENU_itemname", "Text"), "Item inventory_saw");
+        EXPECT_EQ(Int("GAMEMENU_itemname", "Left"), mx + 50);
+        game.MoveToAt(mx + 6, my + 4);
+        game.RunFrames(2);
+        EXPECT_EQ(Int("GAMEMENU_itemname", "Visible"), 1);
+        EXPECT_EQ(Int("GAMEMENU_itemname", "Left"), holding ? mx + 56 : mx + 50);
+        EXPECT_EQ(Int("GAMEMENU_itemname", "Top"), holding ? my + 14 : my + 10);
+        EXPECT_EQ(game.App().mCursor.GetKind(), TGameCursor::kHandKind);
+        game.App().mCursor.AttachWidget(nullptr, 0, false);
+        game.MoveToAt(500, 300);
+        game.RunFrames(1);
+    }
+}
+
 TEST_F(InventoryTest, AnItemFliesInPulsingTwiceThenAlongItsArcIntoItsSlot) {
     struct Row {
         const char* what;
