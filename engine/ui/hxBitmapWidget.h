@@ -17,6 +17,7 @@ class Transform2D;
 class hxBitmapWidget : public hxWidgetEx<Zestra::Widget> {
 public:
     bool PaintsBeyondItsArea() const override { return noClipping; }
+    bool PaintStaysInItsArea() const override { return PaintStaysInside(*this); }
     static const hxPropertyDesc kProperties[];
 
     explicit hxBitmapWidget(const hxWidgetCreateInfo* info);

@@ -183,6 +183,15 @@ bool hxWidgetCore::PaintArea(Zestra::IntRect& area) {
     return true;
 }
 
+bool hxWidgetCore::PaintStaysInside(const Zestra::Widget& self) const {
+    if (EditorActive() || PaintsBeyondItsArea() || RepaintsItselfEachPass())
+        return false;
+    for (const Zestra::Widget* child : self.children)
+        if (!child->PaintStaysInItsArea())
+            return false;
+    return true;
+}
+
 bool hxWidgetCore::PaintsBeyond(Zestra::Widget* widget) {
     auto* core = dynamic_cast<hxWidgetCore*>(widget);
     if (core && core->PaintsBeyondItsArea())

@@ -110,6 +110,9 @@ public:
     bool InvalidateOwnArea();
     // Draws beyond its own area (the clip set aside).
     virtual bool PaintsBeyondItsArea() const { return false; }
+    // The framework's question for the classes whose paint only draws: outside the editor,
+    // neither it nor a widget in it draws beyond its area or steps when painted.
+    bool PaintStaysInside(const Zestra::Widget& self) const;
     // Tells the widget manager at each pass what it draws (an effect): a change of it needs
     // a pass, not an area.
     virtual bool RepaintsItselfEachPass() const { return false; }

@@ -50,6 +50,11 @@ void Graphics::PopState() {
 
 void Graphics::IntersectClip(int x, int y, int w, int h) { clip = clip.IntersectWith(IntRect(TX(x), TY(y), w, h)); }
 
+bool Graphics::ClipMisses(int x, int y, int w, int h) const {
+    const IntRect r = clip.IntersectWith(IntRect(TX(x), TY(y), w, h));
+    return r.width <= 0 || r.height <= 0;
+}
+
 void Graphics::FillRect(int x, int y, int w, int h) {
     if (color.a == 0)
         return;

@@ -64,6 +64,8 @@ public:
     void SetClipRect(const IntRect& rect) { clip = rect.IntersectWith(bound); }
     // The clip narrowed to the translated rectangle.
     void IntersectClip(int x, int y, int w, int h);
+    // IntersectClip with that rectangle would leave no pixel to draw.
+    bool ClipMisses(int x, int y, int w, int h) const;
     void SetColor(const Color& c) { color = c; }
     void SetFont(Font* f) { font = f; }
     void SetDrawMode(int mode) { drawMode = mode; }

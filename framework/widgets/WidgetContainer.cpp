@@ -349,6 +349,7 @@ void WidgetContainer::PaintTree(TraversalFlags& rec, Graphics& graphics) {
         Paint(graphics);
         static_cast<GraphicsState&>(graphics) = saved;
     }
+    float zoom = 0; // the whole-screen zoom, asked for once
     for (size_t i = 0; i < children.size(); ++i) {
         Widget* child = children[i];
         if (!child->visible) {
@@ -363,9 +364,38 @@ void WidgetContainer::PaintTree(TraversalFlags& rec, Graphics& graphics) {
         child->GetScreenTransform(dx, dy, scale);
         Graphics copy(graphics);
         copy.Translate(dx, dy);
+        if (MissesClip(*child, copy, rec, zoom)) {
+            // Its own area, to which its paint would be clipped, lies wholly outside; the
+            // overlays queued below it still come first.
+            if (manager && manager->LowestQueuedOverlay() < child->overlayLevel)
+                manager->FlushOverlays(child->overlayLevel);
+            ClearDirtyTree(child);
+            continue;
+        }
         child->PaintTree(rec, copy);
         child->dirty = false;
     }
+}
+
+bool WidgetContainer::MissesClip(const Widget& child, const Graphics& graphics, const TraversalFlags& rec,
+                                 float& zoom) const {
+    if (!child.clipChildren || !(child.flagsChange.Apply(rec.InEffect()) & WidgetFlag::Clip) ||
+        !child.PaintStaysInItsArea())
+        return false;
+    // The modal widget inside it would change the flags of the widgets painted after it.
+    if (manager && manager->modal && !rec.pastModal)
+        for (const WidgetContainer* w = manager->modal; w; w = w->parent)
+            if (w == &child)
+                return false;
+    if (zoom == 0) {
+        float px = 0, py = 0;
+        zoom = 1.0f;
+        if (manager && manager->application)
+            manager->application->GetScreenTransform(&px, &py, &zoom);
+    }
+    const float s = zoom;
+    return graphics.ClipMisses(int(float(-child.width) * (s - 1) * 0.5f), int(float(-child.height) * (s - 1) * 0.5f),
+                               int(float(child.width) * s), int(float(child.height) * s));
 }
 
 void WidgetContainer::OnSystemColorsChangedTree() {

@@ -95,6 +95,10 @@ public:
     virtual void TickTreeFraction(TraversalFlags& rec, float fraction);
     virtual void Paint(Graphics& graphics);
     virtual void PaintTree(TraversalFlags& rec, Graphics& graphics);
+    // Painting it and its subtree draws only inside its own area and changes nothing else
+    // (nothing moves on, no overlay is queued): a paint whose clip misses that area may
+    // leave it out. Widgets that know it say so.
+    virtual bool PaintStaysInItsArea() const { return false; }
     virtual void OnSystemColorsChangedTree();
     virtual void OnSystemColorsChanged();
 
@@ -135,6 +139,9 @@ private:
     template <class Visit>
     void VisitChildren(TraversalFlags& rec, Visit visit);
     static void DetachFromManager(Widget* widget, WidgetManager* manager);
+    // The child's paint, clipped to its own area (the whole-screen zoom about its centre,
+    // looked up into zoom when still 0), would draw nothing and may be left out.
+    bool MissesClip(const Widget& child, const Graphics& graphics, const TraversalFlags& rec, float& zoom) const;
 
     // Where the running TickTree / TickTreeFraction of this container stands.
     size_t tickCursor_ = 0;

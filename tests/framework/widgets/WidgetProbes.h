@@ -19,13 +19,14 @@ struct FakeHooks : Zestra::WidgetManagerHooks {
     void GetScreenTransform(float* x, float* y, float* scale) override {
         *x = 0;
         *y = 0;
-        *scale = 1;
+        *scale = zoom;
     }
     void SetCursorNumber(int number) override { cursor = number; }
     void RefreshCursor() override { ++cursorRefreshes; }
     bool DisplayUses3D() const override { return false; }
 
     std::vector<std::vector<int>> downs;
+    float zoom = 1; // the whole-screen zoom
     bool consumeDowns = false;
     int cursor = 0, cursorRefreshes = 0;
 };
@@ -60,6 +61,7 @@ public:
         Note([&] { return std::string("overlay " + std::to_string(priority)); });
     }
     bool IsOpaqueAt(int x, int y) const override { return !(holeX == x && holeY == y); }
+    bool PaintStaysInItsArea() const override { return staysInArea; }
     void OnFocusGained() override {
         Widget::OnFocusGained();
         Note([&] { return std::string("focus"); });
@@ -86,6 +88,7 @@ public:
     std::vector<int> overlays; // queued at every paint
     Zestra::Color fill{0, 0, 0, 0};
     int holeX = -1000, holeY = -1000; // a point IsOpaqueAt refuses
+    bool staysInArea = false;           // says its paint stays in its own area
 
 private:
     static std::string Pos(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }

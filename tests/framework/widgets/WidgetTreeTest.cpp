@@ -294,6 +294,55 @@ TEST_F(Tree, WidgetsPaintIntoTheScreenImageTranslatedAndClippedToTheirParents) {
     wm.screenImage = nullptr;
 }
 
+// A pass painting one part of the screen leaves out the children whose own area (zoomed
+// about its centre) lies wholly outside it, when they say their paint stays there and no
+// modal widget lies within them.
+TEST_F(Tree, APartialPassLeavesOutChildrenWhollyOutsideThePart) {
+    Zestra::MemoryImage screen(nullptr);
+    screen.Create(64, 64);
+    wm.screenImage = &screen;
+    LogWidget* root = Add("root", 0, 0, 64, 64);
+    struct Child {
+        const char* name;
+        int x, y;
+        bool staysInArea;
+    } children[] = {
+        {"inside", 4, 4, true},      {"outside", 40, 40, true}, {"touching", 12, 0, true},
+        {"unsure", 40, 40, false},   {"holder", 40, 0, true},
+    };
+    for (const Child& c : children) {
+        LogWidget* w = Make(c.name, c.x, c.y, 10, 10);
+        w->staysInArea = c.staysInArea;
+        root->AttachChild(w);
+    }
+    LogWidget* modal = Make("modal", 0, 0, 5, 5);
+    modal->staysInArea = true;
+    W("holder")->AttachChild(modal);
+    Settle();
+    // Behind the modal widget the flags differ: what holds it is painted to reach it.
+    const std::vector<std::string> part = {"root paint", "inside paint", "unsure paint", "holder paint"};
+    auto paintPart = [&] {
+        wm.InvalidateArea(IntRect(0, 0, 12, 12));
+        wm.PaintDirtyWidgets();
+        std::vector<std::string> painted;
+        painted.swap(log);
+        return painted;
+    };
+    wm.PushModal(modal, Zestra::FlagsChange{});
+    EXPECT_EQ(paintPart(), part);
+    wm.PopModal(modal);
+    EXPECT_EQ(paintPart(), (std::vector<std::string>{"root paint", "inside paint", "unsure paint"}));
+    // Zoomed twice, the child beside the part reaches into it.
+    hooks.zoom = 2;
+    EXPECT_EQ(paintPart(), (std::vector<std::string>{"root paint", "inside paint", "touching paint", "unsure paint"}));
+    hooks.zoom = 1;
+    // A whole pass paints everyone.
+    wm.InvalidateAll();
+    wm.PaintDirtyWidgets();
+    EXPECT_EQ(log.size(), 7u);
+    wm.screenImage = nullptr;
+}
+
 TEST_F(Tree, DigitStripsDrawOneCellPerDigit) {
     Zestra::MemoryImage strip(nullptr), target(nullptr);
     strip.Create(10, 1); // one pixel per digit, its red telling the digit
