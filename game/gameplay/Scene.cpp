@@ -358,6 +358,13 @@ void TScene::GoBackTo(int state) {
         LeaveTo(state);
 }
 
+void TScene::RetireTarget(const std::string& widgetName) {
+    RemoveTargetObject(widgetName);
+    if (std::find(hideObjects.begin(), hideObjects.end(), widgetName) == hideObjects.end())
+        hideObjects.push_back(widgetName);
+    SetVisible(widgetName, false);
+}
+
 void TScene::SetVisible(const std::string& widgetName, bool visible) {
     if (hxWidget* widget = g_pHxManager ? g_pHxManager->FindWidget(widgetName) : nullptr)
         widget->SetPropertyByName("Visible", visible ? "1" : "0", 0);
@@ -378,6 +385,11 @@ void TScene::PlayLooping(const char* path) {
 void TScene::StopAnimation(const std::string& path) {
     if (AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr)
         animation->Stop();
+}
+
+void TScene::ShowLastFrame(const char* path) {
+    if (AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr)
+        animation->SetFrame(animation->totalEnd, 0, true);
 }
 
 void TScene::RemovePicture(hxWidget* widget) {

@@ -178,6 +178,10 @@ protected:
     // before its return). Not saved; a new entry forgets it.
     void LeaveAfter(float seconds, int state);
     static void SetVisible(const std::string& widgetName, bool visible);
+    // A target the scene is done with for good, whose picture would still invite a press:
+    // removed, and its widget hidden now and on every later entry or load (the hide list
+    // is saved with the scene).
+    void RetireTarget(const std::string& widgetName);
     // Plays the animation once over its whole range; its end runs onEnd (none when null).
     template <class Scene>
     static void PlayOnce(const char* path, Scene* scene, void (Scene::*onEnd)(void*)) {
@@ -187,6 +191,8 @@ protected:
     static void PlayLooping(const char* path);
     // Stops it where it stands (nothing if it is not loaded).
     static void StopAnimation(const std::string& path);
+    // The animation's last frame on its widgets, whether it plays or not.
+    static void ShowLastFrame(const char* path);
     // A picture a finished animation took away, taken away again after a load: the image
     // goes and so does the opacity, since a bitmap without an image is a coloured rectangle.
     static void RemovePicture(hxWidget* widget);

@@ -80,12 +80,6 @@ AnimationContainer* Animation(const char* path) {
     return g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr;
 }
 
-// The animation's last frame on its widgets, whether it plays or not.
-void ShowLastFrame(const char* path) {
-    if (AnimationContainer* animation = Animation(path))
-        animation->SetFrame(animation->totalEnd, 0, true);
-}
-
 void SetProperty(const char* widgetName, const char* property, const char* value) {
     if (hxWidget* widget = g_pHxManager ? g_pHxManager->FindWidget(widgetName) : nullptr)
         widget->SetPropertyByName(property, value, 0);
@@ -392,7 +386,7 @@ void TScreen_01::OpenWayToHill() {
     m_bScr20Opened = true;
     AddTargetObject("z1_Target_Screen_20", 6);
     AddTargetObject("Target_Screen_20", 6);
-    RemoveTargetObject("Target_zoom_1");
+    RetireTarget("Target_zoom_1");
 }
 
 // ---- end handlers ----
@@ -406,7 +400,7 @@ void TScreen_01::OnUseWheelDone(void*) {
         frame->onClosed.reset(hxMakeFunctor(this, &TScreen_01::StartCartOut));
         frame->StartClose(); // it closes through "S01_ZOOM2_CLOSE"
     }
-    RemoveTargetObject("Target_zoom_2");
+    RetireTarget("Target_zoom_2");
 }
 
 void TScreen_01::StartCartOut(void*) {

@@ -295,14 +295,14 @@ void TScreen_02::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) {
         m_bChestKeyTaken = true;
         if (TZoomScreenFrame* frame = FrameOf(1))
             frame->StartClose(); // it closes through "S02_ZOOM2_CLOSE"
-        RemoveTargetObject("Target_zoom_2");
+        RetireTarget("Target_zoom_2");
         RefreshSceneObjects();
     } else if (name == "z1_crystal_lay") {
         gGameApp->AddTask("task_loc_02_z1_1st_crystal_take");
         m_bCrystalTaken = true;
         if (TZoomScreenFrame* frame = FrameOf(0))
             frame->StartClose();
-        RemoveTargetObject("Target_zoom_1");
+        RetireTarget("Target_zoom_1");
         RefreshSceneObjects();
     }
     TLocationScene::OnPickableTaken(widget, pickable);

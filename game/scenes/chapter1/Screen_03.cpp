@@ -150,14 +150,14 @@ void TScreen_03::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) {
                     "inside it?");
         if (TZoomScreenFrame* frame = FrameOf(kZoom2))
             frame->StartClose(); // it closes through "S03_ZOOM2_CLOSE"
-        RemoveTargetObject("Target_zoom_2");
+        RetireTarget("Target_zoom_2");
         RefreshSceneObjects();
     } else if (pickable.widgetName == "z1_showel") {
         m_bShowelTaken = true;
         RefreshSceneObjects();
         if (TZoomScreenFrame* frame = FrameOf(kZoom1))
             frame->StartClose();
-        RemoveTargetObject("Target_zoom_1");
+        RetireTarget("Target_zoom_1");
     }
     TLocationScene::OnPickableTaken(widget, pickable);
 }

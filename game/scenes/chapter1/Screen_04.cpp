@@ -187,7 +187,7 @@ void TScreen_04::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) {
         if (other) {
             if (TZoomScreenFrame* frame = FrameOf(zoom))
                 frame->StartClose();
-            RemoveTargetObject(zoomTarget);
+            RetireTarget(zoomTarget);
         }
         RefreshSceneObjects();
     };

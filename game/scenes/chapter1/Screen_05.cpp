@@ -176,7 +176,7 @@ void TScreen_05::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) {
         m_bHoneyBowlTaken = true;
         if (TZoomScreenFrame* frame = FrameOf(0))
             frame->StartClose(); // it closes through "S05_ZOOM1_CLOSE"
-        RemoveTargetObject("Target_zoom_1");
+        RetireTarget("Target_zoom_1");
     }
     TLocationScene::OnPickableTaken(widget, pickable);
 }

@@ -182,7 +182,9 @@ void TScreen_06::RefreshSceneObjects() {
         if (hxWidget* wheel = g_pHxManager ? g_pHxManager->FindWidget("z3_code" + std::to_string(w + 1)) : nullptr)
             wheel->SetIntByName("TileAnimFrameIndex", codes[w], 0);
     if (hxWidget* niche = g_pHxManager ? g_pHxManager->FindWidget("z1_Target_use_honey_bowl") : nullptr)
-        niche->SetPropertyByName("IgnoreMouseClicks", m_bBowlTaken ? "0" : "1", 0);
+        // Open to presses from the bowl's taking until the honey bowl stands in it, when
+        // its picture has gone.
+        niche->SetPropertyByName("IgnoreMouseClicks", m_bBowlTaken && !m_bHoneyBowlUsed ? "0" : "1", 0);
     SetVisible("bowl", !(m_bBowlTaken && !m_bHoneyBowlUsed));
     SetVisible("zoom_open", m_bScutchUsed);
     SetVisible("crane_handle", !m_bCraneHandleTaken);
@@ -331,7 +333,7 @@ const char* TScreen_06::WrongCodeWheel() const {
 void TScreen_06::CloseNicheWhenDone() {
     if (TZoomScreenFrame* frame = FrameOf(0))
         frame->StartClose();
-    RemoveTargetObject("Target_zoom_1");
+    RetireTarget("Target_zoom_1");
 }
 
 void TScreen_06::OnHoneyBowlSet(void*) {
@@ -371,7 +373,7 @@ void TScreen_06::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) {
         m_bBasReliefTaken = true;
         if (TZoomScreenFrame* frame = FrameOf(2))
             frame->StartClose();
-        RemoveTargetObject("Target_zoom_3");
+        RetireTarget("Target_zoom_3");
     }
     TLocationScene::OnPickableTaken(widget, pickable);
 }

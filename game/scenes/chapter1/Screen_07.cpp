@@ -71,7 +71,7 @@ void TScreen_07::AfterLoadState() {
 
 void TScreen_07::SetUp() {
     if (ProgressOf(kRingsLock) >= 1)
-        RemoveTargetObject("Target_zoom_3");
+        RetireTarget("Target_zoom_3");
     if (m_iCurState == 0)
         gGameApp->mInventory.HidePanel();
     gGameApp->PlayMusic(4);
@@ -233,7 +233,7 @@ void TScreen_07::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) {
     } else if (name == "z2_wooden_bars") {
         if (TZoomScreenFrame* frame = FrameOf(1))
             frame->StartClose(); // it closes through "S07_ZOOM2_CLOSE"
-        RemoveTargetObject("Target_zoom_2");
+        RetireTarget("Target_zoom_2");
         m_bWoodenBarsTaken = true;
         RefreshSceneObjects();
     }

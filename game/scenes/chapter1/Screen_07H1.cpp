@@ -72,6 +72,11 @@ void TScreen_07H1::RegisterObjects() {
 
 void TScreen_07H1::AfterLoadState() {
     THiddenObjectScene::AfterLoadState();
+    // The little doors stand as they were left.
+    if (m_bDoor1Open)
+        ShowLastFrame(kDoor1Up);
+    if (m_bDoor2Open)
+        ShowLastFrame(kDoor2Up);
     Update();
     if (m_iCurState == 1 && TinOpenerTaken())
         StartSecondSearch();
@@ -218,6 +223,11 @@ void TScreen_07H1::RefreshSceneObjects() {
     SetVisible("Target_colonel", m_iStarCnt <= 2);
     if (hxWidget* epaulette = g_pHxManager ? g_pHxManager->FindWidgetIfAny("i_colonel_epaulette") : nullptr)
         epaulette->SetIntByName("TileAnimFrameIndex", m_iStarCnt, 0);
+    // The used pliers went with the hook; their use hides both as it ends.
+    if (m_bSchiptsiUsed && !IsPlaying(kUsePliers)) {
+        SetVisible("u_schiptsi", false);
+        SetVisible("Target_use_schiptsi", false);
+    }
     if (m_bTrjapkUsed)
         if (hxWidget* shade = g_pHxManager ? g_pHxManager->FindWidgetIfAny("u_trjapk_sh") : nullptr)
             shade->SetPropertyByName("Color", "0", 0);

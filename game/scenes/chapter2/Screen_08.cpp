@@ -139,7 +139,7 @@ void TScreen_08::CloseSieveWhenDone() {
     if (!m_bFakeCrystalTaken || !m_bBucketTaken)
         return;
     StartClose(kZoomSieve);
-    RemoveTargetObject("Target_zoom_2");
+    RetireTarget("Target_zoom_2");
 }
 
 // ---- the click script ----
@@ -208,7 +208,7 @@ void TScreen_08::OnTargetObjectClick(const std::string& target) {
                           false);
         TakePickableObject("rusty_saber");
         RemoveTargetObject("s1");
-        RemoveTargetObject("Target_zoom_1");
+        RetireTarget("Target_zoom_1");
         RefreshSceneObjects();
     } else if (target == kMould) {
         if (held.empty()) {

@@ -145,7 +145,7 @@ void TScreen_09::OnTargetObjectClick(const std::string& target) {
         AddPickableObject("wooden_hammer", kHammer, Loc.GetInventoryName("Wooden Hammer"), "Particle_use_naildrawer",
                           true, false);
         TakePickableObject("wooden_hammer");
-        RemoveTargetObject(target);
+        RetireTarget(target);
     }
 }
 
@@ -209,7 +209,7 @@ void TScreen_09::CloseUpItemTaken() {
         return;
     // It closes through "S09_ZOOM1_CLOSE".
     StartClose(kZoomRailing);
-    RemoveTargetObject("Target_zoom_1");
+    RetireTarget("Target_zoom_1");
 }
 
 void TScreen_09::OnSceneItemUsed(TUsableObject& usable) {

@@ -242,7 +242,7 @@ void TScreen_11::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) {
         if (taken == &m_bButterfliesTaken) {
             // It closes through "S11_ZOOM3_CLOSE", and the pumpkin is done for good.
             StartClose(kZoomPumpkin);
-            RemoveTargetObject("Target_zoom_3");
+            RetireTarget("Target_zoom_3");
         }
         RefreshSceneObjects();
     }
@@ -254,7 +254,7 @@ void TScreen_11::OnSpadeDone(void*) {
     AddPickableObject("z1_coal_up", "inventory_coal", Loc.GetInventoryName("Coal"), "", true, false);
     TakePickableObject("z1_coal_up");
     StartClose(kZoomTrolley);
-    RemoveTargetObject("Target_zoom_1");
+    RetireTarget("Target_zoom_1");
     RefreshSceneObjects();
 }
 

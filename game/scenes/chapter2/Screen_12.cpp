@@ -97,7 +97,7 @@ void TScreen_12::AfterLoadState() {
     // that one's frame.
     if (m_bZoom3)
         OpenZoom3(false, false);
-    RemoveTargetObject("Target_zoom_3");
+    RetireTarget("Target_zoom_3");
 }
 
 void TScreen_12::LoadState(bool stateOnly) {
@@ -136,7 +136,7 @@ void TScreen_12::OnFadeInDone() {
         PlayOnce(kTrainGo);
         RefreshSceneObjects();
         if (OuthouseEmptied())
-            RemoveTargetObject("Target_zoom_1");
+            RetireTarget("Target_zoom_1");
     }
     gGameApp->AddTask("task_loc_12_clock");
 }
@@ -307,7 +307,7 @@ void TScreen_12::PipeClick(const std::string& target, const std::string& held) {
         PlayOnce(kStartWater);
         // It closes through "S12_ZOOM2_CLOSE".
         StartClose(kZoomPipe);
-        RemoveTargetObject("Target_zoom_2");
+        RetireTarget("Target_zoom_2");
         RefreshSceneObjects();
     }
 }
@@ -394,7 +394,7 @@ void TScreen_12::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) {
         // The outhouse is done once it is empty and the train has moved.
         if (OuthouseEmptied() && m_bTrainGoPlayed) {
             StartClose(kZoomOuthouse);
-            RemoveTargetObject("Target_zoom_1");
+            RetireTarget("Target_zoom_1");
         }
         RefreshSceneObjects();
     } else if (name == "z3_clamp") {

@@ -502,7 +502,7 @@ void TScreen_13::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) {
 void TScreen_13::CloseUpDone(int k, const char* zoomTarget) {
     // It closes through its "S13_ZOOMk_CLOSE".
     StartClose(k);
-    RemoveTargetObject(zoomTarget);
+    RetireTarget(zoomTarget);
 }
 
 // ---- hints ----

@@ -279,7 +279,7 @@ void TScreen_14::Detonate() {
     ThxFunctorBase* whenHidden = hxMakeFunctor(this, &TScreen_14::OnZoomFrameHidden);
     if (m_bCopperWireTaken) {
         StartClose(kZoomBox, whenHidden);
-        RemoveTargetObject("Target_zoom_3");
+        RetireTarget("Target_zoom_3");
     } else {
         // The wire is still to be taken: the close-up closes and stays available.
         if (TZoomScreenFrame* frame = FrameOf(kZoomBox))
@@ -357,13 +357,13 @@ void TScreen_14::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) {
     if (name == "z2_leaden_statuette") {
         m_bLeadenStatuetteTaken = true;
         StartClose(kZoomPick);
-        RemoveTargetObject("Target_zoom_2");
+        RetireTarget("Target_zoom_2");
         RefreshSceneObjects();
     } else if (name == "z1_pick_blade" || name == "z1_small_statuette") {
         (name == "z1_pick_blade" ? m_bPickBladeTaken : m_bSmallStatuetteTaken) = true;
         if (m_bPickBladeTaken && m_bSmallStatuetteTaken) {
             StartClose(kZoomWeb);
-            RemoveTargetObject("Target_zoom_1");
+            RetireTarget("Target_zoom_1");
         }
         RefreshSceneObjects();
     } else if (name == "knife" || name == "z3_copper_wire" || name == "z2_pick") {

@@ -480,7 +480,7 @@ void TScreen_18::CloseForGood(int k, const char* zoomTarget) {
     // It closes through its "S18_ZOOMn_CLOSE".
     if (IsZoomOpen(k))
         StartClose(k);
-    RemoveTargetObject(zoomTarget);
+    RetireTarget(zoomTarget);
 }
 
 bool TScreen_18::HasPickable(const std::string& widget) const {

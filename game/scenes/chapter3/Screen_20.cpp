@@ -310,7 +310,7 @@ void TScreen_20::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) {
         m_bMoltenRedGlassTaken = true;
         // It closes through "S20_ZOOM1_CLOSE".
         StartClose(kZoomBonfire);
-        RemoveTargetObject("Target_zoom_1");
+        RetireTarget("Target_zoom_1");
         RefreshSceneObjects();
     }
     TLocationScene::OnPickableTaken(widget, pickable);
@@ -322,7 +322,7 @@ void TScreen_20::CloseSawCloseUpWhenDone() {
     // It closes through "S20_ZOOM2_CLOSE".
     if (IsZoomOpen(kZoomSaw))
         StartClose(kZoomSaw);
-    RemoveTargetObject("Target_zoom_2");
+    RetireTarget("Target_zoom_2");
 }
 
 const TPickableObject* TScreen_20::FindPickable(const std::string& widget) const {

@@ -217,7 +217,7 @@ void TScreen_21::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) {
         if (m_bWrenchTaken) {
             // It closes through "S21_ZOOM1_CLOSE".
             StartClose(0);
-            RemoveTargetObject("Target_zoom_1");
+            RetireTarget("Target_zoom_1");
         }
     } else if (name == "crystal_on_tree") {
         m_bCrystalOnTreeTaken = true;

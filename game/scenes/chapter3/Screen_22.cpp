@@ -213,7 +213,7 @@ void TScreen_22::CloseFrogCloseUpWhenDone() {
         return;
     // It closes through "S22_ZOOM2_CLOSE".
     StartClose(kZoomFrog);
-    RemoveTargetObject("Target_zoom_2");
+    RetireTarget("Target_zoom_2");
 }
 
 // ---- hints ----

@@ -5,6 +5,8 @@
 #include "framework/sound/SoundEngine.h"
 #include "game/scenes/chapter1/Screen_06.h"
 #include "game/scenes/chapter1/Screen_07.h"
+#include "framework/widgets/WidgetManager.h"
+#include "tests/game/panels/PanelTestSupport.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/HintButton.h"
 #include "tests/game/scenes/SecondTesterTest.h"
@@ -141,6 +143,31 @@ TEST_F(Ruins, TheFliesBuzzFromTheOpenSlabUntilTheHoneyLuresThemAway) {
     EXPECT_FALSE(Scene().m_bZoom1);
     Run({Press("Target_zoom_1"), Wait(kBeat), Press("z1_trowel"), Wait(1500)});
     EXPECT_TRUE(Scene().m_bZoom1);
+}
+
+TEST_F(Ruins, TheNicheTakesNoPressOnceTheHoneyBowlStandsInItAndItsPictureHasGone) {
+    Run({Press("Target_zoom_1"), Wait(kBeat), Press("z1_bowl"), Wait(1500),
+         Carry("inventory_honey_bowl", "z1_Target_use_honey_bowl"), Wait(kBeat), Wait(kBeat)});
+    ASSERT_TRUE(Scene().m_bHoneyBowlSet);
+    ASSERT_FALSE(Scene().m_bZoom1); // the trowel is still there: closed, not for good
+    auto expectDeaf = [&](const char* when) {
+        SCOPED_TRACE(when);
+        Run({Press("Target_zoom_1"), Wait(kBeat)});
+        ASSERT_TRUE(Scene().m_bZoom1);
+        EXPECT_EQ(std::strtoul(game.Property("z1_Target_use_honey_bowl", "Color").c_str(), nullptr, 0) >> 24, 0u);
+        Zestra::Widget* niche = game.FindWidget("z1_Target_use_honey_bowl")->GetFrameworkWidget();
+        const Zestra::IntRect box = panel_tests::DrawnBox(niche);
+        EXPECT_NE(game.App().GetWidgetManager()->HitTest(box.x + box.width / 2, box.y + box.height / 2, nullptr,
+                                                        nullptr),
+                  niche);
+        Run({Press("global_zoom_frame_close_button"), Wait(kBeat)});
+    };
+    expectDeaf("in the same visit");
+    game.EnterState(kTent);
+    game.AdvanceMs(kBeat);
+    game.EnterState(kRuins);
+    game.AdvanceMs(1500);
+    expectDeaf("after a re-entry");
 }
 
 TEST_F(Ruins, TheCodeWheelsTurnWithTheClueAndOpenOnlyAt357) {

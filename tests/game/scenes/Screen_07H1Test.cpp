@@ -98,6 +98,36 @@ TEST_F(TentSearch, AfterThePliersDoorTwoOnlyTogglesTheHook) {
     EXPECT_FALSE(IsTarget("Target_use_schiptsi"));
 }
 
+TEST_F(TentSearch, AReentryAndALoadShowTheCornerAsItWasLeft) {
+    EnterSearch();
+    game.Click("dvertsa1");
+    game.AdvanceMs(600);
+    game.Click("dvertsa2");
+    game.AdvanceMs(600);
+    game.Click("u_schiptsi");
+    game.Click("Target_use_schiptsi");
+    game.AdvanceMs(600);
+    const float door1 = Float("dvertsa1", "Top"), door2 = Float("dvertsa2", "Top");
+    auto expectAsLeft = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_FALSE(Visible("u_schiptsi"));
+        EXPECT_FALSE(Visible("Target_use_schiptsi"));
+        EXPECT_EQ(Float("dvertsa1", "Top"), door1);
+        EXPECT_EQ(Float("dvertsa2", "Top"), door2);
+        EXPECT_TRUE(Findable("i_humming-top"));
+        EXPECT_TRUE(Findable("i_hook"));
+    };
+    expectAsLeft("as left");
+    game.Click("Target_Back");
+    ASSERT_TRUE(game.RunUntilState(kTent, 300));
+    EnterSearch();
+    expectAsLeft("after a re-entry");
+    SaveAndRestart();
+    if (game.State() != kTentSearch)
+        EnterSearch();
+    expectAsLeft("after a load");
+}
+
 TEST_F(TentSearch, BothSearchesAlongTheirPathsGiveTheFishHookThenTheHatchet) {
     EnterSearch();
     const std::vector<DriverStep> path1 = TentSearch1Path();

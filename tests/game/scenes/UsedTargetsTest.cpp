@@ -1,8 +1,11 @@
 // A place the player has used something on leaves the scene with its use: drawn up to the
 // use, it is afterwards neither drawn nor found by a press at its middle (also inside a
-// close-up that stays open).
+// close-up that stays open). The way into a close-up the scene is done with goes too, and
+// stays gone after a re-entry and a load, under the ordinary pointer.
 #include "framework/widgets/WidgetManager.h"
+#include "game/gameplay/LocationScene.h"
 #include "game/scenes/chapter2/Screen_10.h"
+#include "platform/WindowService.h"
 #include "tests/game/panels/PanelTestSupport.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/chapter2/Screen_13Paths.h"
@@ -147,6 +150,18 @@ const UsedCase kCases[] = {
      {{"inventory_stale_bread", "Stale Bread"}, {"inventory_rusty_saber", "Rusty Saber"}},
      Through(testing_support::SwampPath, "carry inventory_rusty_saber to z1_Target_musket"),
      {"z1_Target_musket"}},
+    {"BridgeHammer",
+     25,
+     {{"inventory_naildrawer", "Nail Drawer"}},
+     Play({"inventory_naildrawer", "Target_use_naildrawer", "Target_take_wooden_hammer"}),
+     {"Target_take_wooden_hammer"}},
+    {"RoadHat", 29, {}, Play({"Target_zoom_3", "z3_hat"}), {"z3_hat"}},
+    {"RoadPumpkinCut",
+     29,
+     {{"inventory_penknife", "Penknife"}},
+     Play({"Target_zoom_3", "inventory_penknife", "z3_Target_use_penknife_lantern", "z3_pumpkin_cut"}),
+     {"z3_pumpkin_cut"}},
+    {"TentPeg", 20, {}, Play({"Target_zoom_1", "z1_prish_up"}), {"z1_furajk", "z1_prish_up"}},
     {"SwampTree",
      12,
      {{"inventory_stale_bread", "Stale Bread"},
@@ -158,9 +173,9 @@ const UsedCase kCases[] = {
 };
 
 // The second tester, granted each scene's items as it is entered.
-class UsedTargets : public SceneFixture, public ::testing::WithParamInterface<UsedCase> {
+class UsedTargetsFixture : public SceneFixture {
 protected:
-    UsedTargets() : SceneFixture({"Mara", 1, true, "Mara"}) {}
+    UsedTargetsFixture() : SceneFixture({"Mara", 1, true, "Mara"}) {}
 
     Zestra::Widget* Frame(const std::string& name) {
         hxWidget* widget = game.FindWidget(name);
@@ -172,6 +187,8 @@ protected:
                (std::strtoul(game.Property(name, "Color").c_str(), nullptr, 0) >> 24) != 0;
     }
 };
+
+class UsedTargets : public UsedTargetsFixture, public ::testing::WithParamInterface<UsedCase> {};
 
 TEST_P(UsedTargets, AreNeitherDrawnNorFoundByAPressAfterTheirUse) {
     const UsedCase& used = GetParam();
@@ -197,4 +214,103 @@ TEST_P(UsedTargets, AreNeitherDrawnNorFoundByAPressAfterTheirUse) {
 INSTANTIATE_TEST_SUITE_P(Scenes, UsedTargets, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<UsedCase>& info) { return std::string(info.param.name); });
 
+
+namespace done_close_ups {
+
+const int kCamp = 9, kForestEdge = 11;
+
+struct DoneCase {
+    const char* name;
+    int state;
+    std::vector<std::pair<const char*, const char*>> carried;
+    // The play from the entry; its last step leaves the close-up with nothing to do.
+    std::function<std::vector<DriverStep>()> play;
+    const char* way;
+};
+
+std::ostream& operator<<(std::ostream& out, const DoneCase& done) { return out << done.name; }
+
+const DoneCase kDoneCases[] = {
+    {"ForestEdgeShovel", kForestEdge, {}, Through(testing_support::ForestEdgeFirstVisitPath, "press z1_showel"),
+     "Target_zoom_1"},
+    {"ForestEdgeBread", kForestEdge, {}, Through(testing_support::ForestEdgeFirstVisitPath, "press z2_stale_bread"),
+     "Target_zoom_2"},
+    {"CampChestKey", kCamp, {}, Through(testing_support::CampPath, "press z2_chest_key"), "Target_zoom_2"},
+    {"CampCrystal", kCamp, {}, Through(testing_support::CampPath, "press z1_crystal_lay"), "Target_zoom_1"},
+    {"SwampSkeleton",
+     12,
+     {{"inventory_stale_bread", "Stale Bread"}, {"inventory_rusty_saber", "Rusty Saber"}},
+     Through(testing_support::SwampPath, "press z1_sturdy_musket"),
+     "Target_zoom_1"},
+    {"BridgeRailing", 25, {{"inventory_brush", "Brush"}}, Play({"Target_zoom_1", "inventory_trowel", "z1_Target_use_trowel", "z1_long_rope",
+                                    "inventory_brush", "z1_Target_use_brush", "z1_glove"}),
+     "Target_zoom_1"},
+};
+
+class DoneCloseUps : public UsedTargetsFixture, public ::testing::WithParamInterface<DoneCase> {
+protected:
+    bool AnyCloseUpOpen(int state) {
+        auto* scene = dynamic_cast<TLocationScene*>(game.App().GetScene(state));
+        if (!scene)
+            return false;
+        for (int k = 0; k < int(scene->CloseUps().size()); ++k)
+            if (scene->IsZoomOpen(k))
+                return true;
+        return false;
+    }
+    // Neither drawn nor hit at its middle, the ordinary pointer there, and a press there
+    // opens nothing. (wx, wy): its middle in the window, as it was drawn.
+    void ExpectGone(const DoneCase& done, int wx, int wy, const char* when) {
+        SCOPED_TRACE(when);
+        Zestra::Widget* frame = Frame(done.way);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FALSE(Drawn(done.way)) << done.way << " is still drawn";
+        const Zestra::IntRect box = panel_tests::DrawnBox(frame);
+        EXPECT_NE(game.App().GetWidgetManager()->HitTest(box.x + box.width / 2, box.y + box.height / 2, nullptr,
+                                                        nullptr),
+                  frame);
+        game.QueueMouse(platform::WM_MOUSEMOVE, wx, wy);
+        game.RunFrames(2);
+        EXPECT_EQ(game.App().mCursor.GetKind(), 1);
+        game.QueueMouse(platform::WM_LBUTTONDOWN, wx, wy);
+        game.QueueMouse(platform::WM_LBUTTONUP, wx, wy);
+        game.RunFrames(2);
+        game.AdvanceMs(800);
+        EXPECT_FALSE(AnyCloseUpOpen(done.state)) << "a press at its middle opened a close-up";
+    }
+};
+
+TEST_P(DoneCloseUps, LeaveTheirWayInUndrawnDeafAndUnderTheOrdinaryPointerAfterAReentryAndALoad) {
+    const DoneCase& done = GetParam();
+    Enter(done.state, done.carried);
+    std::vector<DriverStep> play = done.play();
+    const DriverStep last = play.back();
+    play.pop_back();
+    Run(play);
+    Run({Press("global_zoom_frame_close_button"), Wait(kBeat)});
+    int wx = 0, wy = 0;
+    ASSERT_TRUE(game.WidgetCentre(done.way, wx, wy)) << done.way << " is not drawn before the close-up is done";
+    Run({Press(done.way), Wait(kBeat), last, Wait(3000)});
+    ASSERT_FALSE(AnyCloseUpOpen(done.state));
+    ExpectGone(done, wx, wy, "at the close-up's end");
+
+    game.EnterState(done.state == kCamp ? kForestEdge : kCamp);
+    game.AdvanceMs(600);
+    game.EnterState(done.state);
+    game.AdvanceMs(1500);
+    ExpectGone(done, wx, wy, "after a re-entry");
+
+    ASSERT_TRUE(game.Save());
+    game.Restart();
+    ASSERT_TRUE(game.Reload());
+    if (game.State() != done.state)
+        game.EnterState(done.state);
+    game.AdvanceMs(1500);
+    ExpectGone(done, wx, wy, "after a load");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, DoneCloseUps, ::testing::ValuesIn(kDoneCases),
+                         [](const ::testing::TestParamInfo<DoneCase>& info) { return std::string(info.param.name); });
+
+} // namespace done_close_ups
 } // namespace used_targets_test
