@@ -177,6 +177,8 @@ std::string Captions::ForWidget(const LayoutEntry& layout, const WidgetEntry& wi
             caption = LookCloser(layout, widget);
         else if (StartsWith(rest, "use_"))
             caption = "Use: " + ThingName(rest.substr(4));
+        else if (StartsWith(rest, "info"))
+            caption = "Examine"; // a sign or a note to read, not a thing called "Info 1"
         else
             caption = ThingName(rest);
     } else if (role == "button") {

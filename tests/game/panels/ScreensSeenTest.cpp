@@ -248,6 +248,18 @@ void ExpectCaptionsSeen(const std::vector<Seen>& order, bool closeUpOpen) {
     }
 }
 
+// A thing to pick up that the location shows can be picked up: one drawn before its step
+// comes looks like the others (the bread, the teapot) and takes presses that do nothing.
+void ExpectPickablesLive(const std::vector<Seen>& order) {
+    for (const Seen& seen : order) {
+        const Zestra::IntRect& box = seen.box;
+        if (MadeOf(seen).role == "pickable" && InView(seen, false) && !Pressable(seen) &&
+            PaintsAt(seen, box.x + box.width / 2, box.y + box.height / 2))
+            ADD_FAILURE() << "\"" << CaptionOf(seen) << "\" (" << seen.name << ", " << seen.layout << ", "
+                          << Describe(box) << ") is drawn to be picked up, but a press on it does nothing";
+    }
+}
+
 const char* const kLongMessage =
     "A message as long as the longest the story tells, to see where its window lies while it is up: the "
     "cart blocks the way to the camp, and the wheel lies in the grass beside it, so I'd better put it back.";
@@ -289,6 +301,8 @@ void LookAt(GameDriver& game, const std::string& layout, bool closeUpOpen) {
     const std::vector<Seen> order = DrawOrder();
     std::vector<Seen> pressables = Pressables(order, closeUpOpen);
     ExpectCaptionsSeen(order, closeUpOpen);
+    if (!closeUpOpen)
+        ExpectPickablesLive(order);
     for (const Seen& later : PressableLater(layout))
         if (std::none_of(pressables.begin(), pressables.end(), [&](const Seen& s) { return s.frame == later.frame; }))
             pressables.push_back(later);

@@ -48,6 +48,7 @@ widget ghost Bitmap role=decor rect=500,200,60,120 zOrder=4 Visible=0
 widget shade Bitmap role=decor rect=500,200,60,120 zOrder=4 Color=0x00ffffff
 widget Target_zoom_1 Bitmap role=target rect=480,180,100,160 zOrder=10
 widget Target_zoom_3 Bitmap role=target rect=410,110,40,40 zOrder=10
+widget z2_Target_info_1 Bitmap role=target rect=10,400,80,60
 loc inventory "Bas-relief piece"
 loc inventory "Chest Key"
 loc inventory "Wheel"
@@ -75,6 +76,7 @@ TEST(Captions, SayWhatAWidgetIsToAPlayer) {
         {"Target_zoom_1", "Look closer: Door"},            // the smallest thing shown under it
         {"Target_zoom_3", "Look closer: House"},
         {"z1_Target_use_chest_key", "Use: Chest Key"},     // in a close-up
+        {"z2_Target_info_1", "Examine"},                   // a sign or a note to read
         {"z1_wheel", "Wheel"},
         {"scene_ok", ""},                                  // its label says it
         {"scene_close", "Close"},                          // the layout's common prefix goes
