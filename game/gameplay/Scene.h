@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class AnimationContainer;
 class THiddenObjectsListInterface;
 class TTrailer;
 
@@ -107,6 +108,10 @@ public:
     // stays in the inventory.
     static void DropUsedItem();
     static bool IsPlaying(const char* path);
+    // The animation of that path (loaded when it is not yet); null when there is none.
+    static AnimationContainer* FindAnimation(const std::string& path);
+    // The animation's last frame on its widgets, whether it plays or not.
+    static void ShowLastFrame(const std::string& path);
     // The game time of the leave LeaveAfter asked for; 0: none pending.
     float PendingLeaveTime() const { return leaveTime_; }
 
