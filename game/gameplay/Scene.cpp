@@ -334,7 +334,7 @@ void TScene::HintAtWidget(const std::string& widgetName) {
 }
 
 bool TScene::IsFadingOut() {
-    AnimationContainer* fadeOut = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(kFadeOut) : nullptr;
+    AnimationContainer* fadeOut = FindAnimation(kFadeOut);
     return fadeOut && fadeOut->IsPlaying();
 }
 
@@ -383,12 +383,16 @@ void TScene::PlayLooping(const char* path) {
 }
 
 void TScene::StopAnimation(const std::string& path) {
-    if (AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr)
+    if (AnimationContainer* animation = FindAnimation(path))
         animation->Stop();
 }
 
-void TScene::ShowLastFrame(const char* path) {
-    if (AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr)
+AnimationContainer* TScene::FindAnimation(const std::string& path) {
+    return g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr;
+}
+
+void TScene::ShowLastFrame(const std::string& path) {
+    if (AnimationContainer* animation = FindAnimation(path))
         animation->SetFrame(animation->totalEnd, 0, true);
 }
 
@@ -408,6 +412,6 @@ void TScene::RemovePicture(const char* widgetName) {
 }
 
 bool TScene::IsPlaying(const char* path) {
-    AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr;
+    AnimationContainer* animation = FindAnimation(path);
     return animation && animation->IsPlaying();
 }

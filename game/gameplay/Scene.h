@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class AnimationContainer;
 class THiddenObjectsListInterface;
 class TTrailer;
 
@@ -107,6 +108,10 @@ public:
     // stays in the inventory.
     static void DropUsedItem();
     static bool IsPlaying(const char* path);
+    // The animation of that path (loaded when it is not yet); null when there is none.
+    static AnimationContainer* FindAnimation(const std::string& path);
+    // The animation's last frame on its widgets, whether it plays or not.
+    static void ShowLastFrame(const std::string& path);
     // The game time of the leave LeaveAfter asked for; 0: none pending.
     float PendingLeaveTime() const { return leaveTime_; }
 
@@ -191,8 +196,6 @@ protected:
     static void PlayLooping(const char* path);
     // Stops it where it stands (nothing if it is not loaded).
     static void StopAnimation(const std::string& path);
-    // The animation's last frame on its widgets, whether it plays or not.
-    static void ShowLastFrame(const char* path);
     // A picture a finished animation took away, taken away again after a load: the image
     // goes and so does the opacity, since a bitmap without an image is a coloured rectangle.
     static void RemovePicture(hxWidget* widget);

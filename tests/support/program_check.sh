@@ -28,9 +28,10 @@ fail() {
   exit 1
 }
 
-# Waits until the program holds its single-instance lock, i.e. Init has run that far.
+# Waits until the program holds its single-instance lock, i.e. Init has run that far: a
+# minute at the most, since a busy machine may keep the sanitizers' build from a processor.
 wait_started() {
-  for _ in $(seq 1 400); do
+  for _ in $(seq 1 1200); do
     [ -p "$XDG_RUNTIME_DIR/GameNotify" ] && return 0
     kill -0 "$1" 2>/dev/null || return 1
     sleep 0.05
@@ -131,10 +132,11 @@ run_briefly() {
 
 # Records with -record, lets the loop run and ends the recording with the signal.
 record_and_stop() {
-  "$prog" -record >"$scratch/log" 2>&1 &
+  VESPERIN3_VERBOSE=1 "$prog" -record >"$scratch/log" 2>&1 &
   local pid=$!
   wait_started "$pid" || fail "the recording did not start"
-  sleep 2 # set-up and the first present take a while under the sanitizers on a busy machine
+  # Its loop has run once the main menu takes input, however long set-up takes on a busy machine.
+  wait_for_main_menu "$pid"
   kill -s "$1" "$pid"
   wait "$pid" || fail "the recording did not end cleanly after SIG$1"
 }
@@ -586,11 +588,13 @@ case $mode in
     demo=$(find "$XDG_DATA_HOME" -name zestraapp.dmo)
     [ -n "$demo" ] || fail "no demo file written"
     recorded=$(grep -E 'Update Count  = [1-9]' "$debuglog") || fail "the recording did not run its loop"
-    timeout 30 "$prog" -play >"$scratch/log" 2>&1 || fail "the playback did not end by itself"
+    # The playback waits for its own set-up and loading as the recording did: on a busy
+    # machine that takes a while.
+    timeout 120 "$prog" -play >"$scratch/log" 2>&1 || fail "the playback did not end by itself"
     played=$(grep -E 'Update Count  = ' "$debuglog")
     [ "$played" = "$recorded" ] || fail "the playback ended at '$played', the recording at '$recorded'"
     rm -f "$demo"
-    timeout 30 "$prog" -play >"$scratch/log" 2>&1 && fail "a missing demo file ended with exit code 0"
+    timeout 120 "$prog" -play >"$scratch/log" 2>&1 && fail "a missing demo file ended with exit code 0"
     grep -q 'Demo file not found: ' "$scratch/log" || fail "no message for the missing demo file"
     ;;
   *) fail "unknown mode $mode" ;;

@@ -1,6 +1,6 @@
 #include "game/scenes/chapter1/Screen_01.h"
 
-#include "engine/anim/hxAnimationRegistry.h"
+#include "engine/anim/AnimationContainer.h"
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
@@ -75,10 +75,6 @@ const char* const kTutorial[][2] = {
     {"Target_Screen_02", "When the cursor takes the shape of footsteps, you can move to another location. Just click "
                          "where you want to go..."},
 };
-
-AnimationContainer* Animation(const char* path) {
-    return g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr;
-}
 
 void SetProperty(const char* widgetName, const char* property, const char* value) {
     if (hxWidget* widget = g_pHxManager ? g_pHxManager->FindWidget(widgetName) : nullptr)
@@ -170,7 +166,7 @@ void TScreen_01::StartDemonicCart(void*) {
         gGameApp->PlayAmbience(kAmbienceSilent);
         gGameApp->PlayMusic(kMusicMonster);
     }
-    if (AnimationContainer* vision = Animation(kDemonicCart))
+    if (AnimationContainer* vision = FindAnimation(kDemonicCart))
         vision->speedFactor = kDemonicCartSpeed;
     PlayOnce(kDemonicCart, this, &TScreen_01::OnDemonicCartDone);
     m_bDemonicCartPlayed = true;

@@ -1,6 +1,5 @@
 #include "game/scenes/chapter2/Screen_08P1.h"
 
-#include "engine/anim/hxAnimationRegistry.h"
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
@@ -252,12 +251,10 @@ void TScreen_08P1::Skip() {
     m_iCurState = kLockLevels;
     // The level pictures as the third level shows them; a level change still under way
     // loses its end, which would take the lock back to its level.
-    for (const char* path : {kLevel1Win, kLevel2, kLevel2Win, kLevel3})
-        if (AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path)
-                                                                   : nullptr) {
-            animation->Stop();
-            animation->SetFrame(animation->totalEnd, 0, true);
-        }
+    for (const char* path : {kLevel1Win, kLevel2, kLevel2Win, kLevel3}) {
+        StopAnimation(path);
+        ShowLastFrame(path);
+    }
     PlayOnce(kLevel3Win, this, &TScreen_08P1::OnLockOpened);
     EndPuzzle();
 }

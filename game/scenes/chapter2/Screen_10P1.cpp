@@ -1,6 +1,6 @@
 #include "game/scenes/chapter2/Screen_10P1.h"
 
-#include "engine/anim/hxAnimationRegistry.h"
+#include "engine/anim/AnimationContainer.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
@@ -44,7 +44,7 @@ hxPoint2 HotSpot(hxWidget& point) {
 
 // The animation shows one of its frames (a restored play state among them).
 bool Shown(const char* path) {
-    AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr;
+    AnimationContainer* animation = TScene::FindAnimation(path);
     return animation && animation->currentFrame >= 0;
 }
 
@@ -213,8 +213,7 @@ void TScreen_10P1::Skip() {
     RemovePointTargets(*this, 1);
     RemovePointTargets(*this, 2);
     for (const char* path : kLevelAnimations)
-        if (AnimationContainer* level = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr)
-            level->SetFrame(level->totalEnd, 0, true);
+        ShowLastFrame(path);
     FinishVines();
 }
 

@@ -1,6 +1,5 @@
 #include "game/scenes/chapter2/Screen_12P1.h"
 
-#include "engine/anim/hxAnimationRegistry.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
@@ -247,8 +246,7 @@ void TScreen_12P1::PullLever() {
     const bool yoke = yard && yard->m_bWeightyYokeUsed, switched = yard && yard->m_bCurrentSwitched;
     if (yoke && switched) {
         m_iCurState = 2;
-        if (AnimationContainer* loop = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(kLoop) : nullptr)
-            loop->Stop();
+        StopAnimation(kLoop);
         PlayOnce(kClickLever);
         RemoveTargetObject(kLever);
         LeaveAfter(2.0f, kYard);

@@ -1,6 +1,6 @@
 #include "game/scenes/chapter2/Screen_15P1.h"
 
-#include "engine/anim/hxAnimationRegistry.h"
+#include "engine/anim/AnimationContainer.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
@@ -207,8 +207,7 @@ void TScreen_15P1::LayoutWeights() {
         SetVisible(Numbered("Particle_weight", slot), w == 0);
     }
     for (int slot = 1; slot <= kLockSlots; ++slot)
-        if (AnimationContainer* pan = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(kPans[slot - 1])
-                                                             : nullptr)
+        if (AnimationContainer* pan = FindAnimation(kPans[slot - 1]))
             pan->SetFrame(PanFrame(m_Level[size_t(slot - 1)].position), 0, true);
     if (m_iCurState == 1 && IsStageSolved()) {
         NextPuzzleStage();

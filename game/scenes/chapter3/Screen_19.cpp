@@ -1,6 +1,5 @@
 #include "game/scenes/chapter3/Screen_19.h"
 
-#include "engine/anim/hxAnimationRegistry.h"
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
@@ -160,8 +159,7 @@ void TScreen_19::OnTargetObjectClick(const std::string& target) {
             ShowMessage("A kerchief is too small for this grand eye.");
         } else if (held == kLemon) {
             m_bLemonUsed = true;
-            if (AnimationContainer* loop = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(kLoopEye4) : nullptr)
-                loop->Stop();
+            StopAnimation(kLoopEye4);
             PlayOnce(kUseLemon);
             RemoveTargetObject("Target_eye_4");
             UseUp(kLemon);

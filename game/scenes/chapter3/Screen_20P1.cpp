@@ -1,6 +1,5 @@
 #include "game/scenes/chapter3/Screen_20P1.h"
 
-#include "engine/anim/hxAnimationRegistry.h"
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxMath.h"
@@ -55,11 +54,6 @@ void SetProperty(const char* widget, const char* property, const char* value) {
         w->SetPropertyByName(property, value, 0);
 }
 
-void ShowEndFrame(const std::string& path) {
-    if (AnimationContainer* animation = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(path) : nullptr)
-        animation->SetFrame(animation->totalEnd, 0, true);
-}
-
 float LayoutX(int x) { return float(x - (g_pHxManager ? g_pHxManager->CentringOffset() : 0)); }
 
 float PointerAngle(float x, float y) {
@@ -101,9 +95,9 @@ void TScreen_20P1::LoadState(bool stateOnly) {
     if (stateOnly)
         return;
     if (m_iCurState == 0)
-        ShowEndFrame(ControlAnimation("signs_s", SignShownBy(m_iSignID)));
-    ShowEndFrame(ControlAnimation("A_krut", KnobAShownBy(m_iARotID)));
-    ShowEndFrame(ControlAnimation("B_krut", KnobDShownBy(m_iDRotID)));
+        ShowLastFrame(ControlAnimation("signs_s", SignShownBy(m_iSignID)));
+    ShowLastFrame(ControlAnimation("A_krut", KnobAShownBy(m_iARotID)));
+    ShowLastFrame(ControlAnimation("B_krut", KnobDShownBy(m_iDRotID)));
     // A check that found all five right has taken its button away; the win it waited for
     // comes at the next update when no correct animation is left to end.
     m_bAllCorrect = m_iCurState == 1 && !IsTarget("video");

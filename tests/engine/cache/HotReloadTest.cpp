@@ -18,16 +18,28 @@ namespace {
 
 constexpr uint32_t kQuietMs = 50;
 
-// Asks for the name every 10 ms, up to five seconds, until the picture's first pixel is wanted.
+// Asks for the name every 10 ms until the picture's first pixel is wanted; a minute at the
+// most, since the watcher's thread may wait long for a core on a busy machine.
 Image WaitForPixel(hxResourceCache& cache, const char* name, uint32_t wanted) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     Image image;
-    for (int i = 0; i < 500; ++i) {
+    do {
         image = cache.GetImage(name);
         if (image && image->GetBits()[0] == wanted)
-            break;
+            return image;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    } while (std::chrono::steady_clock::now() < deadline);
     return image;
+}
+
+// The picture is width x height with the first pixel given.
+::testing::AssertionResult Shows(const Image& image, int width, int height, uint32_t pixel) {
+    if (!image)
+        return ::testing::AssertionFailure() << "no picture";
+    if (image->width != width || image->height != height || image->GetBits()[0] != pixel)
+        return ::testing::AssertionFailure() << image->width << "x" << image->height << ", first pixel 0x" << std::hex
+                                             << image->GetBits()[0];
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace
@@ -46,26 +58,27 @@ TEST(HotReload, ChangedFilesReloadThroughTheRealWatcher) {
     ASSERT_TRUE(first);
     WritePng(dir, "screen/a.png", 2, 2, 0xFF000002);
     Image second = WaitForPixel(*cache, "Screen\\A", 0xFF000002);
-    ASSERT_TRUE(second);
-    EXPECT_EQ(second->GetBits()[0], 0xFF000002u);
-    EXPECT_EQ(first->GetBits()[0], 0xFF000001u); // still whole for its holder
+    ASSERT_TRUE(Shows(second, 2, 2, 0xFF000002));
+    EXPECT_TRUE(Shows(first, 2, 2, 0xFF000001)); // still whole for its holder
 
     // A folder made while the game runs is watched: its file arrives, then changes.
     WritePng(dir, "screen/new/b.png", 2, 2, 0xFF000003);
     ASSERT_TRUE(WaitForPixel(*cache, "screen\\new\\b", 0xFF000003));
     WritePng(dir, "screen/new/b.png", 2, 2, 0xFF000004);
-    EXPECT_EQ(WaitForPixel(*cache, "screen\\new\\b", 0xFF000004)->GetBits()[0], 0xFF000004u);
+    EXPECT_TRUE(Shows(WaitForPixel(*cache, "screen\\new\\b", 0xFF000004), 2, 2, 0xFF000004));
 
     // Half a file keeps the picture well past the quiet time; the whole file replaces it.
+    // The picture kept is compared, not the object: a late notice of an earlier write may
+    // decode the same whole file again.
     std::string whole = cache_fixtures::PngBytes(32, 32, 0xFF000005, true);
     dir.Write("screen/a.png", whole.substr(0, whole.size() / 2));
     for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(cache->GetImage("screen\\a"), second);
+        EXPECT_TRUE(Shows(cache->GetImage("screen\\a"), 2, 2, 0xFF000002));
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     dir.Write("screen/a.png", whole);
     Image third = WaitForPixel(*cache, "screen\\a", 0xFF000005);
-    EXPECT_EQ(third->width, 32);
+    ASSERT_TRUE(Shows(third, 32, 32, 0xFF000005));
 
     // The watcher stops with the cache; what widgets hold stays.
     cache.reset();

@@ -2,6 +2,7 @@
 // driver, which writes what it plays to a file (the audio_disk test runs it).
 #include "framework/sound/MusicPlayer.h"
 #include "framework/sound/SoundEngine.h"
+#include "platform/Thread.h"
 #include "tests/framework/sound/SoundTestSupport.h"
 
 #include <chrono>
@@ -45,10 +46,18 @@ TEST_F(DiskAudioTest, ARestartingTrackStartsAtItsFirstFrameAndLoopsSampleExact) 
         ASSERT_EQ(music.AddTrack("music\\noise.ogg", 1.0f, true), 1);
         music.StartAudioPump();
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        music.PlayTrack(1);
+        {
+            // The track and its gain in one update of the main loop, with no pass of the pump
+            // between them however long a busy machine keeps this thread from a processor:
+            // the voice comes on the pump's next pass, the track's start. (A gain set after
+            // that pass is a late voice, which starts where the time puts it.)
+            platform::AutoLock lock(GetAudioLock());
+            music.PlayTrack(1);
+            music.Update();
+        }
         // The main loop's updates, every 10 ms, until the device has written the passes.
         uintmax_t needed = 0;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         std::error_code error;
         while (std::chrono::steady_clock::now() < deadline) {
             music.Update();

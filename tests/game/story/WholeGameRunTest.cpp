@@ -20,10 +20,12 @@
 #include "tests/game/story/StorySearch.h"
 #include "tests/game/story/StoryTable.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/RestartedRun.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -57,20 +59,30 @@ const testing_support::StorySearch& StoryModel() {
 }
 
 // A new player's game on one profile, restarted at every leg's end.
-class WholeGameRunner {
+class WholeGameRunner : public testing_support::RestartedRun {
 public:
-    explicit WholeGameRunner(unsigned seed) : profile_(std::make_shared<GameProfile>()), table_(StoryModel()) {
-        options_.seed = seed; // nobody has played yet: the name entry opens
-        game_ = std::make_unique<GameDriver>(profile_, options_);
-    }
-
-    GameDriver& Game() { return *game_; }
+    // Nobody has played yet: the name entry opens.
+    explicit WholeGameRunner(unsigned seed)
+        : RestartedRun(std::make_shared<GameProfile>(), RunOptions("", seed)), table_(StoryModel()) {}
 
     std::string Inventory() { return testing_support::InventoryNames(game_->App()); }
 
-    // The leg's steps, then the save, the quit, the restart and the load.
-    void Play(const WholeGameLeg& leg) {
-        SCOPED_TRACE(leg.what);
+    // The legs in turn, each's steps then the save, the quit, the restart and the load;
+    // after runs once the game is back (nothing when null).
+    void Play(const std::vector<WholeGameLeg>& legs, std::function<void(const WholeGameLeg&)> after = nullptr) {
+        LegSteps<WholeGameLeg> steps;
+        steps.play = [this](const WholeGameLeg& leg) { PlaySteps(leg); };
+        steps.restart = [this](const WholeGameLeg&) { SaveQuitLoad(); };
+        steps.after = std::move(after);
+        PlayLegs(legs, steps);
+    }
+
+    const std::set<std::string>& RowsPlayed() const { return rowsPlayed_; }
+    const std::set<int>& Entered() const { return entered_; }
+    const std::vector<StepRecord>& Records() const { return records_; }
+
+private:
+    void PlaySteps(const WholeGameLeg& leg) {
         for (const WholeGameStep& step : leg.steps) {
             SCOPED_TRACE(step.id + ": " + step.what);
             for (const DriverStep& input : step.steps)
@@ -105,15 +117,8 @@ public:
                     ExpectHintOnAShownTarget();
             }
         }
-        SaveQuitLoad();
     }
 
-    const std::vector<std::string>& Documents() const { return documents_; }
-    const std::set<std::string>& RowsPlayed() const { return rowsPlayed_; }
-    const std::set<int>& Entered() const { return entered_; }
-    const std::vector<StepRecord>& Records() const { return records_; }
-
-private:
     std::multiset<std::string> Carried() {
         std::multiset<std::string> items;
         for (const TInventoryItem& item : game_->App().mInventory.Items())
@@ -409,19 +414,17 @@ private:
 
     void SaveQuitLoad() {
         const int state = game_->State();
-        if (state == STATE_MAIN_MENU) // the game's end: back in the menu, nothing to save
+        if (state == STATE_MAIN_MENU || state == STATE_GAMEEND) // the game's end: nothing to save
             return;
         const std::map<std::string, int> before = SavedMembers();
-        ASSERT_TRUE(game_->Save());
-        documents_.push_back(game_->SaveDocumentText());
-        const std::string inventory = Inventory();
-        game_.reset();
-        game_ = std::make_unique<GameDriver>(profile_, options_);
+        // The inventory before the quit and at once after the load.
+        Restart(state, [this](const std::string&, bool) {
+            return std::map<std::string, std::string>{{"the inventory", Inventory()}};
+        });
+        if (::testing::Test::HasFatalFailure())
+            return;
+        // The player the name entry logged in is back without a name typed.
         ASSERT_EQ(game_->App().mMenu->m_Login.GetPlayerName(), testing_support::kWholeGamePlayer);
-        ASSERT_TRUE(game_->Reload());
-        ASSERT_EQ(game_->State(), state);
-        EXPECT_EQ(Inventory(), inventory);
-        game_->AdvanceMs(600); // the fade-in
         // The members the table keeps through a save hold the values they had, which are
         // the table's.
         table_.Reload();
@@ -438,10 +441,6 @@ private:
         ExpectPlacesAsTheTableHasThem("after the load");
     }
 
-    std::shared_ptr<GameProfile> profile_;
-    GameDriver::Options options_;
-    std::unique_ptr<GameDriver> game_;
-    std::vector<std::string> documents_;
     std::vector<StepRecord> records_;
     std::set<int> entered_;
     std::set<std::string> rowsPlayed_;
@@ -480,11 +479,10 @@ void PlayTheWholeGame(int difficulty) {
     WholeGameRunner runner(7);
     const std::vector<WholeGameLeg> legs = testing_support::WholeGameLegs(difficulty);
     ASSERT_EQ(legs.size(), kInventoryAfterLeg.size());
-    for (size_t i = 0; i < legs.size(); ++i) {
-        runner.Play(legs[i]);
-        ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        EXPECT_EQ(runner.Inventory(), kInventoryAfterLeg[i]) << legs[i].what;
-    }
+    runner.Play(legs, [&](const WholeGameLeg& leg) {
+        EXPECT_EQ(runner.Inventory(), kInventoryAfterLeg[size_t(&leg - legs.data())]) << leg.what;
+    });
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     EXPECT_EQ(runner.Game().State(), STATE_MAIN_MENU);
     EXPECT_EQ(runner.Entered().count(STATE_GAMEEND), 1u) << "the game's end never shown";
     for (int state = STATE_SCREEN_01; state <= STATE_SCREEN_22P1; ++state)
@@ -505,7 +503,7 @@ TEST_F(WholeGameRun, TheFirstLegRepeatsByteForByte) {
     std::vector<std::string> documents;
     for (int run = 0; run < 2; ++run) {
         WholeGameRunner runner(7);
-        runner.Play(legs[0]);
+        runner.Play({legs[0]});
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(runner.Inventory(), kInventoryAfterLeg[0]);
         documents.push_back(runner.Documents().back());
@@ -605,10 +603,8 @@ void PlayInOrder(bool latest) {
     [&] {
         ASSERT_FALSE(::testing::Test::HasFailure());
         WholeGameRunner runner(7);
-        for (const WholeGameLeg& leg : game.legs) {
-            runner.Play(leg);
-            ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        }
+        runner.Play(game.legs);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         EXPECT_EQ(runner.Game().State(), STATE_MAIN_MENU);
         EXPECT_EQ(runner.Entered().count(STATE_GAMEEND), 1u) << "the game's end never shown";
     }();
