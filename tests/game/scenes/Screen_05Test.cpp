@@ -82,9 +82,8 @@ TEST_F(ForestTest, TheBunnyThenTheHollowLitAndItsHoneyTaken) {
     EXPECT_FALSE(Visible("global_zoom_frame"));
     EXPECT_FALSE(Visible("Particle_zoom_1"));
 
-    // Closed for good.
-    game.Click("Target_zoom_1");
-    game.AdvanceMs(600);
+    // Closed for good: its way in is gone.
+    EXPECT_FALSE(Visible("Target_zoom_1"));
     EXPECT_FALSE(Forest().m_bZoom1);
 }
 

@@ -37,6 +37,16 @@ protected:
         EnterSearch(difficulty);
         ASSERT_EQ(Scene().m_iCurState, 2);
     }
+    // Both little doors opened, the pliers used on the hook.
+    void OpenDoorsAndUsePliers() {
+    game.Click("dvertsa1");
+    game.AdvanceMs(600);
+    game.Click("dvertsa2");
+    game.AdvanceMs(600);
+    game.Click("u_schiptsi");
+    game.Click("Target_use_schiptsi");
+    game.AdvanceMs(600);
+    }
     // A star taken and put on the epaulette.
     void PutStar(const std::string& star) {
         game.Click(star);
@@ -100,13 +110,7 @@ TEST_F(TentSearch, AfterThePliersDoorTwoOnlyTogglesTheHook) {
 
 TEST_F(TentSearch, AReentryAndALoadShowTheCornerAsItWasLeft) {
     EnterSearch();
-    game.Click("dvertsa1");
-    game.AdvanceMs(600);
-    game.Click("dvertsa2");
-    game.AdvanceMs(600);
-    game.Click("u_schiptsi");
-    game.Click("Target_use_schiptsi");
-    game.AdvanceMs(600);
+    OpenDoorsAndUsePliers();
     const float door1 = Float("dvertsa1", "Top"), door2 = Float("dvertsa2", "Top");
     auto expectAsLeft = [&](const char* when) {
         SCOPED_TRACE(when);
@@ -354,13 +358,7 @@ TEST_F(TentSearch, ASavedStarCountFollowsTheStarsSet) {
 
 TEST_F(TentSearch, ASavedFirstSearchKeepsItsDoors) {
     EnterSearch();
-    game.Click("dvertsa1");
-    game.AdvanceMs(600);
-    game.Click("dvertsa2");
-    game.AdvanceMs(600);
-    game.Click("u_schiptsi");
-    game.Click("Target_use_schiptsi");
-    game.AdvanceMs(600);
+    OpenDoorsAndUsePliers();
     const std::vector<std::string> kept = KeptWidgets();
     for (int i = 0; i < 4; ++i) {
         game.Click(kept[size_t(i)]);

@@ -156,9 +156,11 @@ const std::vector<Chapter2Leg>& Legs() {
                          EXPECT_TRUE(Dynamite(game.App()).m_bBadaboomAnimPlayed);
                          EXPECT_EQ(game.Property("14_peshchera2", "Image"), "");
                      }),
-                Press("Target_zoom_3"), Wait(kBeat),
-                Expect("the emptied box's close-up stays shut",
-                       [](GameApp& app) { return !Dynamite(app).IsZoomOpen(2); })},
+                Call("the emptied box's way in is gone and its close-up shut",
+                     [](GameDriver& game) {
+                         EXPECT_EQ(game.Property("Target_zoom_3", "Visible"), "0");
+                         EXPECT_FALSE(Dynamite(game.App()).IsZoomOpen(2));
+                     })},
                After(dynamite, kDetonation)}),
          kCrystalCave},
         {"the crystal cave: the bait, the stalactite, the wrench, the offer",
