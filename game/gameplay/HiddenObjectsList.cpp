@@ -33,13 +33,12 @@ void Set(hxWidget* widget, const char* property, const std::string& text, int fl
 
 // Asked for at every update: the labels are written only when they change.
 void ShowSlotLabels(bool big, bool small) {
-    static const char* const kBig[THiddenObjectsList::kBigSlots] = {"HOList_BItem1", "HOList_BItem2", "HOList_BItem3",
-                                                "HOList_BItem4", "HOList_BItem5", "HOList_BItem6",
-                                                "HOList_BItem7", "HOList_BItem8", "HOList_BItem9"};
-    static const char* const kSmall[THiddenObjectsList::kSmallSlots] = {"HOList_Item1", "HOList_Item2",  "HOList_Item3",
-                                                    "HOList_Item4", "HOList_Item5",  "HOList_Item6",
-                                                    "HOList_Item7", "HOList_Item8",  "HOList_Item9",
-                                                    "HOList_Item10", "HOList_Item11", "HOList_Item12"};
+    static const char* const kBig[THiddenObjectsList::kBigSlots] = {
+        "HOList_BItem1", "HOList_BItem2", "HOList_BItem3", "HOList_BItem4", "HOList_BItem5",
+        "HOList_BItem6", "HOList_BItem7", "HOList_BItem8", "HOList_BItem9"};
+    static const char* const kSmall[THiddenObjectsList::kSmallSlots] = {
+        "HOList_Item1", "HOList_Item2", "HOList_Item3",  "HOList_Item4",  "HOList_Item5",  "HOList_Item6",
+        "HOList_Item7", "HOList_Item8", "HOList_Item9", "HOList_Item10", "HOList_Item11", "HOList_Item12"};
     auto show = [](const char* name, bool visible) {
         hxWidget* label = g_pHxManager ? g_pHxManager->FindWidgetIfAny(name) : nullptr;
         if (label && label->GetIntByName("Visible") != (visible ? 1 : 0))
