@@ -46,9 +46,17 @@ bool XmlNestingWithin(const std::string& text, int limit) {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* p = begin;
+    // Found with memchr, which reads only up to what it finds: memmem's reads count as the
+    // whole rest of the text, which the address checker then goes over at every tag.
     auto past = [&](const char* from, const char* close, size_t length) {
-        const char* at = from < end ? static_cast<const char*>(memmem(from, size_t(end - from), close, length)) : nullptr;
-        return at ? at + length : end;
+        for (const char* at = from; at < end; ++at) {
+            at = static_cast<const char*>(std::memchr(at, close[0], size_t(end - at)));
+            if (!at)
+                break;
+            if (size_t(end - at) >= length && std::memcmp(at, close, length) == 0)
+                return at + length;
+        }
+        return end;
     };
     auto startsWith = [&](const char* at, const char* prefix, size_t length) {
         return size_t(end - at) >= length && std::memcmp(at, prefix, length) == 0;

@@ -31,6 +31,25 @@ void Set(hxWidget* widget, const char* property, const std::string& text, int fl
         widget->SetPropertyByName(property, text.c_str(), flags);
 }
 
+// Asked for at every update: the labels are written only when they change.
+void ShowSlotLabels(bool big, bool small) {
+    static const char* const kBig[THiddenObjectsList::kBigSlots] = {
+        "HOList_BItem1", "HOList_BItem2", "HOList_BItem3", "HOList_BItem4", "HOList_BItem5",
+        "HOList_BItem6", "HOList_BItem7", "HOList_BItem8", "HOList_BItem9"};
+    static const char* const kSmall[THiddenObjectsList::kSmallSlots] = {
+        "HOList_Item1", "HOList_Item2", "HOList_Item3",  "HOList_Item4",  "HOList_Item5",  "HOList_Item6",
+        "HOList_Item7", "HOList_Item8", "HOList_Item9", "HOList_Item10", "HOList_Item11", "HOList_Item12"};
+    auto show = [](const char* name, bool visible) {
+        hxWidget* label = g_pHxManager ? g_pHxManager->FindWidgetIfAny(name) : nullptr;
+        if (label && label->GetIntByName("Visible") != (visible ? 1 : 0))
+            Set(label, "Visible", visible ? "1" : "0");
+    };
+    for (const char* name : kBig)
+        show(name, big);
+    for (const char* name : kSmall)
+        show(name, small);
+}
+
 void SetStrikeLength(hxWidget* label, int length) {
     if (auto* text = dynamic_cast<hxTextLabel*>(label))
         text->StrikeOutLength = length;
@@ -189,19 +208,10 @@ void THiddenObjectsList::GetItemCenter(const std::string& displayName, int& x, i
     }
 }
 
-void THiddenObjectsList::HideItemWidgets() {
-    for (int i = 1; i <= kBigSlots; ++i)
-        Set(Label("HOList_BItem", i), "Visible", "0");
-    for (int i = 1; i <= kSmallSlots; ++i)
-        Set(Label("HOList_Item", i), "Visible", "0");
-}
+void THiddenObjectsList::HideItemWidgets() { ShowSlotLabels(false, false); }
 
-void THiddenObjectsList::ShowItemWidgets() {
-    for (int i = 1; i <= kBigSlots; ++i)
-        Set(Label("HOList_BItem", i), "Visible", bigItems_ ? "1" : "0");
-    for (int i = 1; i <= kSmallSlots; ++i)
-        Set(Label("HOList_Item", i), "Visible", bigItems_ ? "0" : "1");
-}
+void THiddenObjectsList::ShowItemWidgets() { ShowSlotLabels(bigItems_, !bigItems_); }
+
 
 void THiddenObjectsList::SaveState(TiXmlElement* parent) const {
     if (!parent)

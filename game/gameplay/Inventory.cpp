@@ -210,22 +210,31 @@ bool TInventory::IsSameCountedItem(const std::string& a, const std::string& b) {
 
 std::vector<TInventoryItem> TInventory::BuildDisplayList() const {
     std::vector<TInventoryItem> display;
-    display.reserve(items_.size());
+    FillDisplayList(display);
+    return display;
+}
+
+void TInventory::FillDisplayList(std::vector<TInventoryItem>& display) const {
+    // The entries are assigned over the old ones, which keeps their strings' storage.
+    size_t n = 0;
     for (const TInventoryItem& item : items_) {
         const bool counted = item.inventoryWidgetName.find("_cnt") != std::string::npos;
         if (counted && !IsFlyingIn(OptionalWidget(item.inventoryWidgetName))) {
-            auto first = std::find_if(display.begin(), display.end(), [&](const TInventoryItem& entry) {
+            auto first = std::find_if(display.begin(), display.begin() + long(n), [&](const TInventoryItem& entry) {
                 return IsSameCountedItem(entry.inventoryWidgetName, item.inventoryWidgetName);
             });
-            if (first != display.end()) {
+            if (first != display.begin() + long(n)) {
                 ++first->count;
                 continue;
             }
         }
-        display.push_back(item);
-        display.back().count = 1;
+        if (n < display.size())
+            display[n] = item;
+        else
+            display.push_back(item);
+        display[n++].count = 1;
     }
-    return display;
+    display.resize(n);
 }
 
 int TInventory::DisplayIndexOf(const std::string& widgetName) const {
@@ -304,7 +313,8 @@ void TInventory::Update() {
     if (!g_pHxManager || g_pHxManager->EditorMode() || !gGameHost)
         return;
     ForgetReleasedFlights();
-    const std::vector<TInventoryItem> display = BuildDisplayList();
+    FillDisplayList(display_);
+    const std::vector<TInventoryItem>& display = display_;
     HideDuplicateCountedWidgets();
 
     hxWidget* action = OptionalWidget("GameMenuAction");
@@ -411,7 +421,8 @@ void TInventory::ShowInventoryView(const std::vector<TInventoryItem>& display, b
     hxWidget* held = gGameHost->Cursor().GetAttachedWidget();
     // Items are looked up as the strip's layout should have them once it is loaded.
     const bool layoutLoaded = g_pHxManager->GetLayoutWidgets(kLayout) != nullptr;
-    std::vector<hxWidget*> widgets(size_t(entries), nullptr);
+    std::vector<hxWidget*>& widgets = stripWidgets_;
+    widgets.assign(size_t(entries), nullptr);
     for (int i = 0; i < entries; ++i) {
         const TInventoryItem& entry = display[size_t(i)];
         widgets[size_t(i)] = layoutLoaded ? g_pHxManager->FindWidget(entry.inventoryWidgetName)

@@ -131,6 +131,8 @@ private:
     void OnInventorySelect(void*) { objectiveMode_ = false; }
     void OnObjectiveSelect(void* sender);
 
+    // BuildDisplayList into display, over its old entries.
+    void FillDisplayList(std::vector<TInventoryItem>& display) const;
     // Update's steps.
     void HideDuplicateCountedWidgets();
     void UpdateCoulisse();
@@ -177,5 +179,8 @@ private:
     // The strip's last lay-out: its widgets by display entry, and its top.
     std::vector<hxWidget*> laidOut_;
     int laidOutTop_ = 0;
+    // The update's display list and strip widgets, kept for their storage.
+    std::vector<TInventoryItem> display_;
+    std::vector<hxWidget*> stripWidgets_;
     hxCallbackNames callbacks_; // last: its names reach the members above
 };
