@@ -133,6 +133,14 @@ hxWidget* hxManager::FindWidgetIfAny(std::string_view name) const {
     return it == byName_.end() ? nullptr : it->second;
 }
 
+hxWidget* hxManager::RootScreen() const {
+    if (rootScreenGeneration_ != generation_) {
+        rootScreen_ = FindWidgetIfAny(kRootName);
+        rootScreenGeneration_ = generation_;
+    }
+    return rootScreen_;
+}
+
 void hxManager::DeleteWidget(std::string_view name) { DeleteWidgets({std::string(name)}); }
 
 std::vector<hxWidget*> hxManager::DeletionOrder(const std::vector<std::string>& names) const {

@@ -56,6 +56,9 @@ public:
     hxWidget* FindWidget(std::string_view name) const;
     // As FindWidget, for a widget that may rightly be absent: nothing is reported.
     hxWidget* FindWidgetIfAny(std::string_view name) const;
+    // The widget named "Screen" (null when none), looked up again only after the registry
+    // changed: the zoom every paint of a widget asks for reads it.
+    hxWidget* RootScreen() const;
     // 1 for a widget without parent; counted no further than kMaxWidgetDepth + 1.
     static int Depth(hxWidget* widget);
     // The widget leaves the registry at once and is destroyed after the current update;
@@ -177,6 +180,8 @@ private:
     std::unordered_map<std::string_view, hxWidget*> byName_;
     // Bumped by every change of the registry, so a walk knows to find its place again.
     unsigned generation_ = 0;
+    mutable hxWidget* rootScreen_ = nullptr;
+    mutable unsigned rootScreenGeneration_ = ~0u; // of the registry rootScreen_ was found in
     // The registry in name order as walks go through it: made again after a change, and
     // shared with the walks in progress, which keep the order they started with.
     struct WalkEntry {

@@ -70,7 +70,7 @@ void hxScreen::PaintSecondPass(Zestra::Graphics* graphics) {
 void hxGetScreenScale(float* x, float* y, float* scale) {
     *x = *y = 0;
     *scale = 1.0f;
-    hxWidget* screen = g_pHxManager ? g_pHxManager->FindWidgetIfAny("Screen") : nullptr;
+    hxWidget* screen = g_pHxManager ? g_pHxManager->RootScreen() : nullptr;
     if (!screen)
         return;
     *scale = screen->GetFloatByName("Scale");

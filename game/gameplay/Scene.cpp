@@ -21,6 +21,8 @@ namespace {
 const char* const kFadeIn = "screen\\fadeinfadeout\\fadein_animation.xml";
 const char* const kFadeOut = "screen\\fadeinfadeout\\fadeout_animation.xml";
 const int kChangeScreenSound = 10, kHintReadySound = 12;
+// The game menu's mode on every scene's panel.
+const int kPanelMenuMode = 1;
 // The scene base's part of the scene element.
 const char* const kBaseElement = "HiddenObjectGame";
 
@@ -99,7 +101,7 @@ void TScene::EnterPanels() {
     GameApp& app = *gGameApp;
     app.mPictureList.Clear();
     app.mCursor.Init();
-    app.mInGameMenu.SetMode(1);
+    app.mInGameMenu.SetMode(kPanelMenuMode);
     app.mInGameMenu.m_pListener = this;
     app.mHintWindow.LoadLayout();
     app.mObjectList.ClearItems();
@@ -347,9 +349,14 @@ void TScene::LeaveTo(int state, const std::string& zoomWidget) {
 }
 
 void TScene::DecodeEntryAhead(int state) {
-    if (const TScene* next = dynamic_cast<const TScene*>(SceneOfState(state)))
-        if (g_pHxManager)
-            g_pHxManager->DecodeLayoutPicturesAhead(next->EntryLayouts());
+    const TScene* next = dynamic_cast<const TScene*>(SceneOfState(state));
+    if (!next || !g_pHxManager)
+        return;
+    std::vector<std::string> layouts = next->EntryLayouts();
+    // With the panel's game menu: shown on entry, its pictures are decoded the first time
+    // (the cache keeps them for the later scenes).
+    layouts.push_back(TInGameMenu::LayoutPathForMode(kPanelMenuMode));
+    g_pHxManager->DecodeLayoutPicturesAhead(std::move(layouts));
 }
 
 void TScene::GoBackTo(int state) {

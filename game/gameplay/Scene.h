@@ -37,8 +37,8 @@ public:
     // The layouts of its own that its entry loads: their pictures are decoded while the
     // scene before it fades out.
     virtual std::vector<std::string> EntryLayouts() const { return {layout_}; }
-    // Has the pictures of the entry layouts of the scene of that state (if any) decoded
-    // ahead, on the image cache's worker thread.
+    // Has the pictures of the entry layouts of the scene of that state (if any) and of the
+    // panel's game menu decoded ahead, on the image cache's worker thread.
     static void DecodeEntryAhead(int state);
     ~TScene() override;
 

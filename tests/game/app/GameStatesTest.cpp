@@ -1,6 +1,7 @@
 // The game states on the sample data: the logos, the intro, the main menu's start numbers,
 // quitting, and the saves around a change of state.
 #include "engine/anim/hxAnimationRegistry.h"
+#include "engine/cache/hxResourceCache.h"
 #include "game/app/GameApp.h"
 #include "game/menu/Menu.h"
 #include "game/app/WinMain.h"
@@ -115,6 +116,20 @@ TEST(GameStates, TheIntroEndsOrIsSkippedIntoTheFirstScene) {
         game.AdvanceMs(6000);
         EXPECT_EQ(trace.entered, std::vector<int>{STATE_SCREEN_01});
     }
+}
+
+// While the intro fades out, the first scene's pictures and the panel's game menu, which
+// no screen before it showed, are decoded ahead: the first frame of the first location
+// decodes none itself.
+TEST(GameStates, TheFirstLocationsFirstFrameTakesItsPicturesDecodedAhead) {
+    GameDriver::Options options = Player();
+    options.keepReadData = false; // every picture read and decoded as the program does
+    GameDriver game(options);
+    game.EnterState(STATE_INTRO);
+    ASSERT_TRUE(game.RunUntilState(STATE_SCREEN_01));
+    const int decoded = g_pHxResourceCache->DecodedOnRequest();
+    game.Present();
+    EXPECT_EQ(g_pHxResourceCache->DecodedOnRequest(), decoded);
 }
 
 TEST(GameStates, SavesAroundAChangeOfState) {
