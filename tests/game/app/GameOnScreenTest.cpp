@@ -2,7 +2,7 @@
 // game_seen_xvfb tests): its title, and the generated logos, main menu, options dialog and
 // the panels over a scene where their layouts put them; then the first chapter played as a
 // person plays it, with presses into the window; then a location, a search and a puzzle of
-// each chapter, the journal, the end and the name entry on a wide screen. The menu, the
+// each chapter, the journal, the map, the end and the name entry on a wide screen. The menu, the
 // dialog and each panel are kept as "game_*.png" in the test's working folder, the played
 // screens in its "screens" folder, the wide ones in the folder VESPERIN_SCREENSHOTS names.
 #include "engine/ui/hxWidget.h"
@@ -106,7 +106,7 @@ void CheckPanels(GameDriver& game) {
              target->SetPropertyByName("Top", "180", 0);
              app.mTutorialWindow.ShowStep("Open the case.", "GAMEMENU_case", nullptr);
          },
-         [] {}, {{473, 275, panel}, {473 + 200, 275 + 150, button}}}, // "tut_frame", "tut_skip"
+         [] {}, {{473, 275, panel}, {473 + 392, 275 + 16, button}}}, // "tut_frame", "tut_skip"
     };
     for (const auto& shown : panels) {
         SCOPED_TRACE(shown.file);
@@ -224,7 +224,9 @@ TEST(GameScreens, TheFirstChapterAsAPlayerSeesIt) {
     testing_support::RunSteps(game, {Press("tr011_background"), Press("tr011_background"), Wait(2400)});
     ASSERT_EQ(game.Property("YN_panel", "Visible"), "1");
     KeepScreen(game, "tutorial_question");
-    testing_support::RunSteps(game, {Press("YN_Yes"), Wait(800), Press("GAMEMENU_BookTarget"), Wait(800)});
+    testing_support::RunSteps(game, {Press("YN_Yes"), Wait(800)});
+    KeepScreen(game, "tutorial_first_step");
+    testing_support::RunSteps(game, {Press("GAMEMENU_BookTarget"), Wait(800)});
     KeepScreen(game, "journal");
     // The tutorial skipped: the scenes below show themselves as a player who knows them sees them.
     testing_support::RunSteps(game, {Press("journal_close"), Wait(800), Press("tut_skip"), Wait(800)});
@@ -359,6 +361,11 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
     ASSERT_TRUE(game.HasWidget("journal_book"));
     KeepSeen(game, "journal_page");
     game.Click("journal_close");
+    game.AdvanceMs(800);
+    game.Click("GAMEMENU_map"); // the clock turns into the map, and back
+    game.AdvanceMs(800);
+    KeepSeen(game, "map");
+    game.Click("GAMEMENU_map");
     game.AdvanceMs(800);
     game.Click("GAMEMENU_case");
     game.AdvanceMs(500);

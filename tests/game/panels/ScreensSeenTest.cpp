@@ -15,6 +15,7 @@
 #include "game/GameStates.h"
 #include "game/gameplay/LocationScene.h"
 #include "game/menu/Menu.h"
+#include "game/scenes/chapter1/Screen_01.h"
 #include "tests/game/panels/PanelTestSupport.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/DriverSteps.h"
@@ -457,9 +458,14 @@ void ExpectTutorialClear(GameDriver& game, const std::vector<std::string>& asked
     }
 }
 
+// What the screen asks for whatever the step, where it is up: an open close-up's X, an
+// open journal page's words and its X.
+const char* const kAlwaysAsked[] = {"global_zoom_frame_close_button", "journal_text", "journal_close"};
+
 // What a step of a path asks to press: its widget, and in a search every piece still to find.
 std::vector<std::string> AskedBy(GameDriver& game, const testing_support::DriverStep& step) {
     std::vector<std::string> asked = testing_support::FindablePieces(game, game.State());
+    asked.insert(asked.end(), std::begin(kAlwaysAsked), std::end(kAlwaysAsked));
     using Kind = testing_support::DriverStep::Kind;
     if (step.kind == Kind::kPress || step.kind == Kind::kHover)
         asked.push_back(step.widget);
@@ -492,12 +498,23 @@ TEST_F(TutorialSeen, EachStepsBoxLeavesWhatTheStepAsksFor) {
     RunLooking(game, {Wait(1000), Press("tr021_skip"), Wait(1000), Press("Target_Screen_02_h1"),
                       UntilState(kExcavation), Wait(1500)});
     RunLooking(game, testing_support::ExcavationSearch1Path());
-    // The arrow board's step takes the first press, wherever it comes: it asks for the
-    // panel it points at.
-    game.EnterState(kArrowBoard);
-    game.AdvanceMs(2000);
-    EXPECT_TRUE(game.App().mTutorialWindow.m_bOpened);
-    ExpectTutorialClear(game, {game.App().mTutorialWindow.Target()}, "the arrow board's entry");
+    // The arrow board's step points at the game menu's hint and asks the player to look
+    // at the board: its pieces, its button and its lock stay in sight, on a 4:3 screen
+    // (this game) and on a wide one.
+    auto lookAtBoard = [](GameDriver& board) {
+        board.EnterState(kArrowBoard);
+        board.AdvanceMs(2000);
+        EXPECT_TRUE(board.App().mTutorialWindow.m_bOpened);
+        std::vector<std::string> asked = {board.App().mTutorialWindow.Target()};
+        auto* scene = dynamic_cast<TScene*>(board.App().GetScene(kArrowBoard));
+        for (const Seen& seen : PressableLater(scene->LayoutFile()))
+            asked.push_back(seen.name);
+        ExpectTutorialClear(board, asked, "the arrow board's entry");
+    };
+    lookAtBoard(game);
+    GameDriver wide(panel_tests::Player("-16:10"));
+    dynamic_cast<TScreen_01*>(wide.App().GetScene(STATE_SCREEN_01))->m_bTutorialStarted = true;
+    lookAtBoard(wide);
 }
 
 } // namespace screens_seen

@@ -25,16 +25,16 @@ TEST_F(Tutorial, TheBoxAndArrowStandByTheQuarterOfTheTarget) {
     GameDriver game(Player());
     game.EnterState(STATE_SCREEN_01);
     TTutorialWindow& tutorial = game.App().mTutorialWindow;
-    // The target's centre, the arrow's "Rotate", the 300 x 200 box's place; the text and
-    // skip button keep their places in the box (20, 20 and 200, 150).
+    // The target's centre, the arrow's "Rotate", the 480 x 68 box's place; the text and
+    // skip button keep their places in the box (10, 4 and 392, 16).
     struct Case {
         int cx, cy;
         int rotate, fx, fy;
     } cases[] = {
         {300, 200, -210, 473, 275}, // 473.205, 275.0000132
-        {900, 700, -30, 426, 424},  // 426.795, 424.9999981
-        {300, 600, 210, 473, 324},  // 473.205, 324.9999868
-        {900, 200, 30, 426, 275},   // 426.795, 275.0000019
+        {900, 700, -30, 246, 556},  // 246.795, 556.9999981
+        {300, 600, 210, 473, 456},  // 473.205, 456.9999868
+        {900, 200, 30, 246, 275},   // 246.795, 275.0000019
     };
     hxWidget* target = game.FindWidget("GAMEMENU_case"); // 40 x 40
     ASSERT_NE(target, nullptr);
@@ -47,8 +47,8 @@ TEST_F(Tutorial, TheBoxAndArrowStandByTheQuarterOfTheTarget) {
         EXPECT_EQ(game.FindWidget("tut_arrow")->GetIntByName("Rotate"), c.rotate);
         EXPECT_EQ(game.FindWidget("tut_frame")->GetIntByName("OffsetLeft"), c.fx);
         EXPECT_EQ(game.FindWidget("tut_frame")->GetIntByName("OffsetTop"), c.fy);
-        EXPECT_EQ(game.FindWidget("tut_text")->GetIntByName("Left"), c.fx + 20);
-        EXPECT_EQ(game.FindWidget("tut_skip")->GetIntByName("Top"), c.fy + 150);
+        EXPECT_EQ(game.FindWidget("tut_text")->GetIntByName("Left"), c.fx + 10);
+        EXPECT_EQ(game.FindWidget("tut_skip")->GetIntByName("Top"), c.fy + 16);
         EXPECT_EQ(game.FindWidget("tut_anticlick")->GetIntByName("Left"), c.cx - 40);
     }
     EXPECT_EQ(game.Property("tut_text", "Text"), "Open the case.");
@@ -75,8 +75,8 @@ TEST_F(Tutorial, APressOnTheBoxWhereItIsDrawnIsTheBoxs) {
         if (windowed) {
             int x = 0, y = 0;
             ASSERT_TRUE(game.WidgetCentre("tut_frame", x, y));
-            EXPECT_EQ(x, box->GetIntByName("OffsetLeft") + 150);
-            EXPECT_EQ(y, box->GetIntByName("OffsetTop") + 100);
+            EXPECT_EQ(x, box->GetIntByName("OffsetLeft") + 240);
+            EXPECT_EQ(y, box->GetIntByName("OffsetTop") + 34);
         }
         game.Press("tut_frame");
         const Zestra::Widget* pressed = game.App().GetWidgetManager()->pressed;
