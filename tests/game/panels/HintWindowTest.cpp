@@ -93,10 +93,13 @@ TEST_F(Panels, TheMapTurnsTheClockIntoTheEarthAndBack) {
     EXPECT_TRUE(Playing("screen\\gamemenu\\animations\\clock_in_earth.xml"));
     game.AdvanceMs(500);
     EXPECT_TRUE(Playing("screen\\gamemenu\\animations\\earth_loop.xml")) << "looping once turned";
+    EXPECT_EQ(game.Property("GAMEMENU_earth", "Visible"), "1") << "the map is up";
     game.Click("GAMEMENU_map");
     EXPECT_FALSE(game.App().mHintWindow.IsMapOpen());
     EXPECT_FALSE(Playing("screen\\gamemenu\\animations\\earth_loop.xml"));
     EXPECT_TRUE(Playing("screen\\gamemenu\\animations\\earth_in_clock.xml"));
+    game.AdvanceMs(500);
+    EXPECT_EQ(game.Property("GAMEMENU_earth", "Visible"), "0") << "the map is gone";
 }
 
 TEST_F(Panels, TheMessageIsSavedWithTheSceneButNeverShownAgain) {
