@@ -10,6 +10,14 @@ namespace platform {
 
 namespace {
 
+// All of a surface's bytes zero. A vector's fill constructs byte by byte through the
+// allocator, which unoptimised and instrumented builds pay for in full; one memset does not.
+void ZeroPixels(std::vector<uint8_t, SurfaceAllocator<uint8_t>>& pixels, size_t size) {
+    pixels.resize(size);
+    if (size)
+        std::memset(pixels.data(), 0, size);
+}
+
 int LowBit(uint32_t mask) {
     int s = 0;
     while (mask && !(mask & 1u)) {
@@ -464,7 +472,7 @@ int32_t DisplayDevice::CreateSurface(const SurfaceDesc& desc, std::shared_ptr<Di
             back->width_ = s->width_;
             back->height_ = s->height_;
             back->pitch_ = s->width_ * bytes;
-            back->pixels_.assign(size_t(back->pitch_) * size_t(std::max(back->height_, 0)), 0);
+            ZeroPixels(back->pixels_, size_t(back->pitch_) * size_t(std::max(back->height_, 0)));
             s->back_ = back;
         }
         out = s;
@@ -487,7 +495,7 @@ int32_t DisplayDevice::CreateSurface(const SurfaceDesc& desc, std::shared_ptr<Di
             for (int y = 0; y < desc.height; ++y)
                 std::memset(s->pixels_.data() + size_t(y) * size_t(s->pitch_) + used, 0, size_t(s->pitch_) - used);
     } else {
-        s->pixels_.assign(size, 0);
+        ZeroPixels(s->pixels_, size);
     }
     out = s;
     return DD_OK;

@@ -5,9 +5,19 @@
 #include "framework/app/EngineHost.h"
 #include "framework/graphics/Graphics.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 Zestra::Color ToColor(const hxColor& c) { return Zestra::Color(c.r, c.g, c.b, c.a); }
+
+int PropertyIndex(const char* name) {
+    for (int i = 0; hxScreen::kProperties[i].name; ++i)
+        if (std::strcmp(hxScreen::kProperties[i].name, name) == 0)
+            return i;
+    return -1;
+}
 
 } // namespace
 
@@ -73,11 +83,36 @@ void hxGetScreenScale(float* x, float* y, float* scale) {
     hxWidget* screen = g_pHxManager ? g_pHxManager->RootScreen() : nullptr;
     if (!screen)
         return;
-    *scale = screen->GetFloatByName("Scale");
+    float read[3]; // scale, point x, point y
+    if (hxScreen* root = dynamic_cast<hxScreen*>(screen)) {
+        // Asked for by every widget painted: what reading them back gives is kept for the
+        // fields as they last were, and read again only when one of them changed.
+        static const int kIndices[3] = {PropertyIndex("Scale"), PropertyIndex("ScalePointX"),
+                                        PropertyIndex("ScalePointY")};
+        static thread_local uint32_t lastBits[3];
+        static thread_local float lastRead[3];
+        static thread_local bool known = false;
+        const float fields[3] = {root->scale, root->scalePointX, root->scalePointY};
+        for (int i = 0; i < 3; ++i) {
+            uint32_t bits;
+            std::memcpy(&bits, &fields[i], sizeof bits);
+            if (!known || bits != lastBits[i]) {
+                lastBits[i] = bits;
+                lastRead[i] = root->GetFloat(kIndices[i]);
+            }
+            read[i] = lastRead[i];
+        }
+        known = true;
+    } else {
+        read[0] = screen->GetFloatByName("Scale");
+        read[1] = screen->GetFloatByName("ScalePointX");
+        read[2] = screen->GetFloatByName("ScalePointY");
+    }
+    *scale = read[0];
     Zestra::EngineHost* host = g_pHxManager->Host();
     int widening = host ? (host->LogicalWidth() - hxManager::kPlayAreaWidth) / 2 : 0;
-    *x = screen->GetFloatByName("ScalePointX") + float(widening);
-    *y = screen->GetFloatByName("ScalePointY");
+    *x = read[1] + float(widening);
+    *y = read[2];
     if (*scale < 0.01f)
         *scale = 1.0f;
 }

@@ -3,6 +3,7 @@
 #include "engine/cache/hxResourceCache.h"
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxRegisterCallback.h"
+#include "framework/Saturate.h"
 #include "framework/TextLanguage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/fonts/ImageFont.h"
@@ -159,15 +160,24 @@ int hxTextLabel::LineLayout(Zestra::Graphics* graphics, Zestra::ImageFont* font,
         return lineHeight;
     }
     bool utf8 = Utf8Language();
+    // A single-byte font's string width is the sum of its characters' kerned widths, so the
+    // piece's width grows a character at a time instead of being measured whole each time.
+    const bool adds = !Zestra::IsUtf8Language(Zestra::GetTextLanguage());
     int total = 0;
     std::string piece;
+    int pieceWidth = 0;
     size_t at = 0;
     while (at < line.size()) {
         size_t step = utf8 ? std::min(Utf8Length(static_cast<unsigned char>(line[at])), line.size() - at) : 1;
         size_t appendedAt = piece.size();
         piece.append(line, at, step);
         at += step;
-        if (font->StringWidth(piece) < width || appendedAt == 0)
+        if (adds && step == 1)
+            pieceWidth = Zestra::AddSaturated(
+                pieceWidth, font->CharWidthKern(piece.back(), appendedAt ? piece[appendedAt - 1] : 0));
+        else
+            pieceWidth = font->StringWidth(piece);
+        if (pieceWidth < width || appendedAt == 0)
             continue;
         // Break at the last space; without one, before the character just added.
         size_t space = piece.rfind(' ');
@@ -190,6 +200,7 @@ int hxTextLabel::LineLayout(Zestra::Graphics* graphics, Zestra::ImageFont* font,
         if (n < 0)
             return total;
         piece = rest;
+        pieceWidth = font->StringWidth(piece);
     }
     if (draw)
         DrawTyped(*graphics, font, piece, y, n);

@@ -115,12 +115,6 @@ void GameApp::ToggleFullScreen() {
     mMenu->m_Options.WritePlayerSettings();
 }
 
-void GameApp::GetScreenTransform(float* x, float* y, float* scale) {
-    // Before the root widget exists: no zoom (and no look-up that counts as missing).
-    if (!g_pHxManager || !g_pHxManager->FindWidgetIfAny("Screen")) {
-        *x = *y = 0.0f;
-        *scale = 1.0f;
-        return;
-    }
-    hxGetScreenScale(x, y, scale);
-}
+// Before the root widget exists: no zoom (and no look-up that counts as missing), as
+// hxGetScreenScale gives it.
+void GameApp::GetScreenTransform(float* x, float* y, float* scale) { hxGetScreenScale(x, y, scale); }
