@@ -52,6 +52,20 @@ bool ReadDocument(const char* path, TiXmlDocument& doc) {
     return Zestra::ParseXmlText(std::move(text), doc, Zestra::XmlEncoding::Bytes);
 }
 
+// A looping colour (a title's glow, the pointer's pulse) moves on in steps a player sees:
+// a smaller change than this in every channel (or none) waits, so that its widget is not
+// drawn anew at every update for a change of one level.
+const int kVisibleColorStep = 4;
+
+bool BelowVisibleStep(uint32_t a, uint32_t b) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int d = int((a >> shift) & 0xff) - int((b >> shift) & 0xff);
+        if (d >= kVisibleColorStep || d <= -kVisibleColorStep)
+            return false;
+    }
+    return true;
+}
+
 void Send(hxEvent* event) {
     if (g_pHxManager)
         g_pHxManager->SendEvent(event, hxDeliverEverything, nullptr);
@@ -192,7 +206,9 @@ void AnimationContainer::Update(float time) {
         ms += (long long)elapsed;
     long long frame = ms / 1000;
     if (frame <= endFrame) {
+        stepping_ = true;
         SetFrame(int(frame), int(ms - frame * 1000), true);
+        stepping_ = false;
         return;
     }
     SetFrame(endFrame, 0, true);
@@ -216,12 +232,24 @@ void AnimationContainer::SetFrame(int frame, int milliseconds, bool apply) {
     if (!apply)
         return;
     applying = true;
+    const bool stepping = stepping_; // not for a frame a widget's change sets meanwhile
+    stepping_ = false;
     char value[kAnimTextSize];
-    for (const auto& [trackName, track] : tracks) {
+    for (auto& [trackName, track] : tracks) {
         bool atKey = false;
         int keyFlags = 0;
-        if (track.Evaluate(frame, milliseconds, value, &atKey, &keyFlags))
-            SendTrackValue(value, trackName.c_str(), atKey, keyFlags);
+        if (!track.Evaluate(frame, milliseconds, value, &atKey, &keyFlags))
+            continue;
+        if (track.propertyType == 2) {
+            const uint32_t color = uint32_t(std::strtoul(value, nullptr, 0));
+            // A key's own value is shown as it is: at its very frame, or held.
+            const bool exactKey = atKey && (milliseconds == 0 || (keyFlags & kAnimKeyHold));
+            if (stepping && bLoop && !exactKey && track.colorShown && BelowVisibleStep(color, track.shownColor))
+                continue;
+            track.shownColor = color;
+            track.colorShown = true;
+        }
+        SendTrackValue(value, trackName.c_str(), atKey, keyFlags);
     }
     applying = false;
 }

@@ -92,6 +92,7 @@ private:
     std::map<std::string, AnimationTrack> tracks;
     std::unique_ptr<ThxFunctorBase> endCallback;
     bool applying = false;
+    bool stepping_ = false; // a running play's update shows the frame
 
     // The frames the animation spans: its two ranges, its keys and its present play.
     void FrameExtent(int& first, int& last) const;

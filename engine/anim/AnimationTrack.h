@@ -1,6 +1,7 @@
 #pragma once
 // One animated property of one widget: keys at whole frames, evaluated as text in the
 // property's own text form, and the interpolation between keys.
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -31,6 +32,9 @@ public:
     int propertyType = 1;
     int controllerType = kAnimLinear;
     std::map<int, AnimationKey> keys;
+    // A colour track's value last sent to its widget, while a looping play steps it.
+    uint32_t shownColor = 0;
+    bool colorShown = false;
 };
 
 void InterpolateLinear(const char* from, int propertyType, const char* to, float t, char out[kAnimTextSize]);

@@ -551,10 +551,23 @@ void GameDriver::PressKey(int virtualKey) {
     RunFrames(1);
 }
 
+namespace {
+
+// A step ends at its first update, which may be one the step before owed, run ahead of
+// the window's input: how the loop paces its updates depends on whether it drew. What
+// was typed is taken by the steps run here.
+void RunFramesTakingInput(GameDriver& game) {
+    game.RunFrames(1);
+    for (int i = 0; i < 4 && game.App().Loop().phase == Zestra::kLoopStepDone; ++i)
+        game.RunFrames(1);
+}
+
+} // namespace
+
 void GameDriver::TypeText(const std::string& text) {
     for (char c : text)
         Inject(platform::WM_CHAR, platform::WPARAM(static_cast<unsigned char>(c)));
-    RunFrames(1);
+    RunFramesTakingInput(*this);
 }
 
 void GameDriver::PasteText(const std::string& text) {
@@ -567,7 +580,7 @@ void GameDriver::PasteText(const std::string& text) {
     Inject(platform::WM_CHAR, 22); // what Ctrl+V types
     Inject(platform::WM_KEYUP, 'V');
     Inject(platform::WM_KEYUP, platform::VK_CONTROL);
-    RunFrames(1);
+    RunFramesTakingInput(*this);
 }
 
 void GameDriver::ClickListLine(const std::string& list, int line) {

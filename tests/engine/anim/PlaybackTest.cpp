@@ -201,6 +201,45 @@ TEST_F(Playing, StartAfterEndShowsTheEndAtTheNextUpdate) {
     EXPECT_EQ(ended.runs, 1);
 }
 
+// A slow glow (a quarter of the range in a second): looping, its colour reaches the widget
+// only when a channel moved by a step a player sees, or at a key; played once, at every
+// update as before.
+TEST_F(AnimTest, ALoopingColourMovesOnInVisibleSteps) {
+    AnimationContainer& glow = *registry.CreateAnimation("glow");
+    glow.SetKey("Color", "w", 2, 0, "0xffffffff");
+    glow.SetKey("Color", "w", 2, 30, "0xffc0c0c0");
+    glow.SetKey("Color", "w", 2, 60, "0xffffffff");
+    for (bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "looping" : "once");
+        probe->log.clear();
+        glow.Play(0, 60, loop, nullptr);
+        Step(190); // a little less than the loop's two seconds
+        std::vector<uint32_t> sent;
+        for (const Probe::Set& set : probe->log)
+            if (set.index == kColor)
+                sent.push_back(uint32_t(std::strtoul(set.text.c_str(), nullptr, 0)));
+        ASSERT_GE(sent.size(), 2u);
+        EXPECT_EQ(sent.front(), 0xffffffffu); // the play's first frame at once
+        int smallSteps = 0;
+        bool darkest = false;
+        for (size_t i = 1; i < sent.size(); ++i) {
+            const int d = std::abs(int(sent[i] & 0xff) - int(sent[i - 1] & 0xff));
+            const bool key = sent[i] == 0xffffffffu || sent[i] == 0xffc0c0c0u;
+            smallSteps += d < 4 && !key;
+            darkest |= sent[i] == 0xffc0c0c0u;
+        }
+        EXPECT_TRUE(darkest); // the key's own value
+        if (loop) {
+            EXPECT_EQ(smallSteps, 0);
+            EXPECT_LE(sent.size(), 40u); // 2 x 63 levels in steps of 4 or more, and the keys
+        } else {
+            EXPECT_GT(smallSteps, 0);
+            EXPECT_GE(sent.size(), 60u); // every update of its two seconds
+        }
+    }
+    glow.Stop();
+}
+
 TEST_F(Playing, TheTotalRangeIsTheDefaultPlay) {
     animation.totalStart = 2;
     animation.totalEnd = 4;
