@@ -232,8 +232,8 @@ TEST_F(CelticCrossScene, HappyPathByPresses) {
     EXPECT_TRUE(Carries("inventory_lockpick"));
 }
 
-// The rules say yellow marks a piece in its right place: every number's picture there is
-// yellow, and its picture elsewhere is not, and each says its number.
+// The rules say yellow marks a piece in its right place: every number's picture there, and
+// its glow on the solved cross, is yellow, and its picture elsewhere is not.
 TEST_F(CelticCrossScene, ARightlyPlacedPieceIsYellowAndAWrongOneIsNot) {
     EnterWithTools();
     auto colourOf = [](const std::string& picture) {
@@ -249,6 +249,9 @@ TEST_F(CelticCrossScene, ARightlyPlacedPieceIsYellowAndAWrongOneIsNot) {
         const std::string folder = "Screen\\Screen_05_p1\\";
         EXPECT_TRUE(yellow(colourOf(folder + right))) << right << std::hex << " " << colourOf(folder + right);
         EXPECT_FALSE(yellow(colourOf(folder + wrong))) << wrong << std::hex << " " << colourOf(folder + wrong);
+        // The solved cross glows with them.
+        const std::string glow = folder + right + "_g";
+        EXPECT_TRUE(yellow(colourOf(glow))) << glow << std::hex << " " << colourOf(glow);
     }
 }
 
