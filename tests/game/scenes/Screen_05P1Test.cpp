@@ -1,6 +1,8 @@
 // The celtic cross: the hexagonal board's rules as pure functions, and the scene played by
 // presses.
 #include "game/scenes/chapter1/HexGrid.h"
+#include "engine/cache/hxResourceCache.h"
+#include "framework/graphics/MemoryImage.h"
 #include "game/scenes/chapter1/Screen_05P1.h"
 #include "tests/game/scenes/MiniGameTest.h"
 #include "tests/game/scenes/Chapter1Paths.h"
@@ -8,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -184,6 +188,16 @@ TEST_F(CelticCrossScene, HappyPathByPresses) {
         EXPECT_TRUE(Carries("inventory_trowel"));
     }
     RunThrough(path, next, "carry inventory_snowflake_puzzle to Target_use_snowflake_puzzle");
+    game.AdvanceMs(1000); // the snowflake goes in
+    EXPECT_NE(std::strtoul(game.Property("x3y5", "Color").c_str(), nullptr, 16) >> 24, 0u)
+        << "the centre piece is seen before a piece is touched";
+    // It looks as the 6 it is, away from its place.
+    const std::shared_ptr<Zestra::MemoryImage> centre = g_pHxResourceCache->GetImage(game.Property("x3y5", "Image")),
+                                               six = g_pHxResourceCache->GetImage("Screen\\Screen_05_p1\\6_r");
+    ASSERT_TRUE(centre && six);
+    EXPECT_TRUE(centre->width == six->width && centre->height == six->height &&
+                std::equal(centre->ReadBits(), centre->ReadBits() + size_t(six->width) * size_t(six->height),
+                           six->ReadBits()));
     EXPECT_EQ(Scene().m_iCurState, 1);
     EXPECT_TRUE(Hints().m_bSkipMode);
     EXPECT_FALSE(Carries("inventory_snowflake_puzzle"));
@@ -216,6 +230,29 @@ TEST_F(CelticCrossScene, HappyPathByPresses) {
     EXPECT_GE(hxGetGameTime() - taken, 1.0f);
     EXPECT_LT(hxGetGameTime() - taken, 2.0f);
     EXPECT_TRUE(Carries("inventory_lockpick"));
+}
+
+// The rules say yellow marks a piece in its right place: every number's picture there, and
+// its glow on the solved cross, is yellow, and its picture elsewhere is not.
+TEST_F(CelticCrossScene, ARightlyPlacedPieceIsYellowAndAWrongOneIsNot) {
+    EnterWithTools();
+    auto colourOf = [](const std::string& picture) {
+        std::shared_ptr<Zestra::MemoryImage> image = g_pHxResourceCache->GetImage(picture);
+        const uint32_t* bits = image ? image->ReadBits() : nullptr;
+        return bits ? bits[size_t(8) * size_t(image->width) + 8] : 0u;
+    };
+    auto yellow = [](uint32_t argb) {
+        const int r = int(argb >> 16 & 0xFF), g = int(argb >> 8 & 0xFF), b = int(argb & 0xFF);
+        return r > 180 && g > 160 && b < 100 && r - g < 40;
+    };
+    for (const auto& [right, wrong] : {std::pair{"1_y", "1_g"}, {"4_y", "4_r"}, {"6_y", "6_r"}}) {
+        const std::string folder = "Screen\\Screen_05_p1\\";
+        EXPECT_TRUE(yellow(colourOf(folder + right))) << right << std::hex << " " << colourOf(folder + right);
+        EXPECT_FALSE(yellow(colourOf(folder + wrong))) << wrong << std::hex << " " << colourOf(folder + wrong);
+        // The solved cross glows with them.
+        const std::string glow = folder + right + "_g";
+        EXPECT_TRUE(yellow(colourOf(glow))) << glow << std::hex << " " << colourOf(glow);
+    }
 }
 
 TEST_F(CelticCrossScene, AHeldPieceStaysOnTheCursorOverAPieceOrItsOwnCell) {

@@ -1,11 +1,13 @@
 // The colonel's tent, played by presses: its three close-ups, the refresh by the safe's
 // state, its exits, its hints and its saved element.
 #include "game/scenes/SceneStub.h"
+#include "tests/game/panels/PanelTestSupport.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/HintButton.h"
 #include "tests/game/scenes/TentTest.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tent_test {
 
@@ -21,7 +23,15 @@ public:
     }
 };
 
-class TentScene : public TentFixture {};
+class TentScene : public TentFixture {
+protected:
+    // On the screen and not see-through.
+    bool Drawn(const std::string& name) {
+        hxWidget* widget = game.FindWidget(name);
+        return widget && panel_tests::Shown(widget->GetFrameworkWidget()) &&
+               (std::strtoul(game.Property(name, "Color").c_str(), nullptr, 0) >> 24) != 0;
+    }
+};
 
 TEST_F(TentScene, ThePlayerTakesTheNoteAndBucketFreesTheBarsAndReadsTheNote) {
     game.EnterState(kTent);
@@ -53,7 +63,17 @@ TEST_F(TentScene, ThePlayerTakesTheNoteAndBucketFreesTheBarsAndReadsTheNote) {
     EXPECT_TRUE(Carries("inventory_wooden_bars"));
     EXPECT_FALSE(Tent().m_bZoom2);
     EXPECT_FALSE(Registered("Target_zoom_2"));
-    // The peg, the note hung on it, the glass.
+    // The peg, the note hung on it, the glass: the note and the glass over it are seen in
+    // the close-up once they are put there, not before.
+    RunSteps(game, StepsUntil(path, next, "carry inventory_secret_note to z1_Target_use_letter"));
+    ASSERT_TRUE(Tent().m_bZoom1);
+    EXPECT_FALSE(Drawn("z1_letter"));
+    EXPECT_FALSE(Drawn("z1_magnifying_glass"));
+    RunSteps(game, StepsUntil(path, next, "carry inventory_magnifying_glass to z1_letter"));
+    EXPECT_TRUE(Drawn("z1_letter"));
+    EXPECT_FALSE(Drawn("z1_magnifying_glass"));
+    RunSteps(game, StepsUntil(path, next, "press global_zoom_frame_close_button"));
+    EXPECT_TRUE(Drawn("z1_magnifying_glass"));
     RunSteps(game, {path.begin() + long(next), path.end()});
     EXPECT_TRUE(Tent().m_bFurajkPlayed);
     EXPECT_TRUE(Tent().m_bSecretNoteUsed);

@@ -94,6 +94,34 @@ TEST(Captions, SayWhatAWidgetIsToAPlayer) {
     }
 }
 
+// In the first chapter a spot where something is used says the name the player sees on it
+// in the inventory, not the word the scene's widget is called by ("Use: Schiptsi" for the
+// pliers).
+TEST(Captions, AUseSpotOfTheFirstChapterNamesAThingOfTheInventory) {
+    sampledata::Manifest manifest;
+    std::vector<std::string> errors;
+    sampledata::ReadManifests({VESPERIN_MANIFESTS}, manifest, errors);
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    const sampledata::Captions captions(manifest);
+    std::set<std::string> carried;
+    for (const sampledata::LocEntry& loc : manifest.locs)
+        if (loc.group == "inventory")
+            carried.insert(loc.text);
+    int spots = 0;
+    for (const sampledata::LayoutEntry& layout : manifest.layouts)
+        for (const sampledata::WidgetEntry& widget : layout.widgets) {
+            const std::string caption = captions.ForWidget(layout, widget);
+            const bool firstChapter =
+                layout.path.rfind("screen\\Screen_0", 0) == 0 && layout.path.size() > 15 && layout.path[15] <= '7';
+            if (!firstChapter || widget.role != "target" || caption.rfind("Use: ", 0) != 0)
+                continue;
+            ++spots;
+            EXPECT_TRUE(carried.count(caption.substr(5)))
+                << layout.path << ": " << widget.name << " says \"" << caption << "\"";
+        }
+    EXPECT_GE(spots, 20);
+}
+
 // The rows and columns where the caption's pixels lie: those of neither the box's fill nor
 // its border.
 struct Ink {
