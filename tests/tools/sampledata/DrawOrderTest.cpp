@@ -1,7 +1,8 @@
 // The scenes' layouts keep to the draw order written at the top of the manifests'
 // grammar: a scene's pictures under the game menu, a close-up's above its scene and
 // under the strip and the panels. A scene added later with a close-up in a dialog's band
-// would draw over the options and take their clicks.
+// would draw over the options and take their clicks. A picture turned about a point of
+// its own is drawn where the turn puts it, not cut to its box.
 #include "tools/sampledata/Manifest.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,34 @@ TEST(DrawOrder, ScenesAndTheirCloseUpsDrawInTheirOwnBands) {
     }
     EXPECT_GE(scenes, 20);
     EXPECT_GE(closeUps, 15);
+}
+
+std::string PropertyOf(const sampledata::WidgetEntry& widget, const std::string& name) {
+    for (const auto& [key, value] : widget.properties)
+        if (key == name)
+            return value;
+    return std::string();
+}
+
+// A ring's part lies above the ring's centre and turns about it: cut to its box, only the
+// part standing upright would show (the cave door's rings did).
+TEST(DrawOrder, APictureTurnedAboutAPivotIsNotCutToItsBox) {
+    sampledata::Manifest manifest;
+    std::vector<std::string> errors;
+    sampledata::ReadManifests({VESPERIN_MANIFESTS}, manifest, errors);
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    int turned = 0;
+    for (const sampledata::LayoutEntry& layout : manifest.layouts)
+        for (const sampledata::WidgetEntry& widget : layout.widgets) {
+            const std::string x = PropertyOf(widget, "RotateX"), y = PropertyOf(widget, "RotateY");
+            if ((x.empty() || x == "0") && (y.empty() || y == "0"))
+                continue;
+            ++turned;
+            EXPECT_EQ(PropertyOf(widget, "NoClipping"), "1")
+                << widget.origin.Where() << ": " << widget.name << " of " << layout.path
+                << " turns about a pivot but is cut to its box";
+        }
+    EXPECT_GE(turned, 24);
 }
 
 } // namespace draw_order_test
