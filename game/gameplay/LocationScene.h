@@ -4,10 +4,10 @@
 // of the location; its pickables and usables are hidden while it is closed, and while it
 // is open a pickable of its list shows only from the step that registers it (as a
 // pickable or a target) until it is taken; the frame's close widgets run its close
-// callback ("S03_ZOOM1_CLOSE"). The frame's clip
-// follows the layer of the close-up it shows. Every entry closes them all and opens
-// again, without animation, the first one that was open when the location was saved.
-// Locations set the objective text empty and cannot go back.
+// callback ("S03_ZOOM1_CLOSE"). The frame's clip follows the layer of the close-up it
+// shows. Every entry closes them all and opens again, without animation, the first one
+// that was open when the location was saved. Locations set the objective text empty and
+// cannot go back.
 #include "game/gameplay/Scene.h"
 #include "game/gameplay/SceneHint.h"
 
