@@ -92,6 +92,8 @@ public:
     virtual void OnTargetObjectClick(const std::string& /*target*/) {}
     // Its item into the inventory, flying there from the scene; the pickable is taken.
     virtual void OnPickableTaken(hxWidget* widget, TPickableObject& pickable);
+    // A pickable has just been registered (also as a saved game is read).
+    virtual void OnPickableAdded(const TPickableObject& /*pickable*/) {}
     virtual void StartTaskObjectFlyOut(hxWidget* widget, TTaskObject& task);
     // The flight, and the object joins the found list.
     virtual void StartHintObjectFlyOut(hxWidget* widget, THintObject& hint);

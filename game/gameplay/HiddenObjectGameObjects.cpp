@@ -171,6 +171,7 @@ void THiddenObjectGame::AddPickableObject(const std::string& widgetName, const s
         pickable.bHidden = hidden;
         pickableObjects.push_back(std::move(pickable));
         Bind(widgetName, kPickableClick, kPickableEnter, kPickableLeave);
+        OnPickableAdded(pickableObjects.back());
     }
     UpdateCursorKind();
 }

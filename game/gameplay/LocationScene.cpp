@@ -1,6 +1,7 @@
 #include "game/gameplay/LocationScene.h"
 
 #include "engine/ui/hxManager.h"
+#include "engine/ui/hxWidget.h"
 #include "game/app/GameApp.h"
 #include "game/panels/ZoomScreenFrame.h"
 
@@ -105,6 +106,7 @@ void TLocationScene::ShowCloseUp(int k, bool open, bool animated) {
             UnhidePickableObject(pickable);
         for (const std::string& usable : closeUp.usables)
             UnhideUsableObject(usable);
+        HideUnregisteredPickables(k);
     } else {
         if (animated) {
             frame->Disappear(); // hides the close-up at its end
@@ -121,6 +123,25 @@ void TLocationScene::ShowCloseUp(int k, bool open, bool animated) {
     OnZoomChanged(k, open, animated);
     RefreshSceneObjects();
     SetCursorKind(1);
+}
+
+void TLocationScene::HideUnregisteredPickables(int k) {
+    // Showing the layout showed them all: one the story has not come to yet would take
+    // presses that do nothing. The registered ones are left to the refresh.
+    for (const std::string& name : closeUps_[size_t(k)].pickables)
+        if (!FindByWidget(pickableObjects, name) && !FindByWidget(targetObjects, name))
+            for (const std::string& widget : {name, name + "_sh"})
+                if (hxWidget* shown = g_pHxManager ? g_pHxManager->FindWidgetIfAny(widget) : nullptr)
+                    shown->SetPropertyByName("Visible", "0", 0);
+}
+
+void TLocationScene::OnPickableAdded(const TPickableObject& pickable) {
+    const bool shown = pickable.bVisible && !pickable.bHidden;
+    for (int k = 0; k < int(closeUps_.size()); ++k) {
+        const std::vector<std::string>& names = closeUps_[size_t(k)].pickables;
+        if (shown && IsZoomOpen(k) && std::find(names.begin(), names.end(), pickable.widgetName) != names.end())
+            SetVisible(pickable.widgetName, true);
+    }
 }
 
 void TLocationScene::StartClose(int k, ThxFunctorBase* whenHidden) {

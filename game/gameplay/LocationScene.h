@@ -1,11 +1,13 @@
 #pragma once
 // The frame of a location: a scene with close-ups. Each close-up is a layout of its own
 // on a layer of its own (10 unless said), shown in a zoom frame that grows out of a point
-// of the location; its pickables and usables are hidden while it is closed, and the
-// frame's close widgets run its close callback ("S03_ZOOM1_CLOSE"). The frame's clip
-// follows the layer of the close-up it shows. Every entry closes them all and opens
-// again, without animation, the first one that was open when the location was saved.
-// Locations set the objective text empty and cannot go back.
+// of the location; its pickables and usables are hidden while it is closed, and while it
+// is open a pickable of its list shows only from the step that registers it (as a
+// pickable or a target) until it is taken; the frame's close widgets run its close
+// callback ("S03_ZOOM1_CLOSE"). The frame's clip follows the layer of the close-up it
+// shows. Every entry closes them all and opens again, without animation, the first one
+// that was open when the location was saved. Locations set the objective text empty and
+// cannot go back.
 #include "game/gameplay/Scene.h"
 #include "game/gameplay/SceneHint.h"
 
@@ -75,10 +77,14 @@ protected:
     void BeforeLoadState() override;
     // The first saved open close-up opens again without animation; no objective text.
     void AfterLoadState() override;
+    // A pickable of an open close-up shows once registered.
+    void OnPickableAdded(const TPickableObject& pickable) override;
 
 private:
     // OpenZoom's work, without its guards.
     void ShowCloseUp(int k, bool open, bool animated);
+    // The open close-up k hides the pickables of its list that nothing has registered yet.
+    void HideUnregisteredPickables(int k);
     static bool& Flag(TCloseUp& closeUp) { return closeUp.open ? *closeUp.open : closeUp.openUnsaved; }
 
     std::vector<TCloseUp> closeUps_;

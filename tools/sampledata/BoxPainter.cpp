@@ -143,8 +143,8 @@ std::unique_ptr<ImageLib::Image> BoxPainter::Paint(const BoxSpec& spec) {
         }
         if (spec.text.empty() || spec.meter)
             continue;
-        std::string label = frames > 1 ? spec.text + " " + std::to_string(f) : spec.text;
-        DrawCaption(label, IsLight(fill) ? 0x000000 : 0xFFFFFF, platform::PixelTarget{origin, w, h, stride});
+        // Every frame is the same thing in another state: the same words on each.
+        DrawCaption(spec.text, IsLight(fill) ? 0x000000 : 0xFFFFFF, platform::PixelTarget{origin, w, h, stride});
     }
     return image;
 }

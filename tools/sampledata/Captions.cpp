@@ -46,6 +46,19 @@ std::string Words(const std::string& name) {
     return out;
 }
 
+// The name without a number written onto its last word ("board0", "clouds1"): the numbers
+// tell copies apart to the game, not to a player. Names made of letters and numbers
+// ("x1y3", "d4") keep theirs.
+std::string WithoutNumber(const std::string& name) {
+    const size_t end = name.find_last_not_of("0123456789");
+    if (end == std::string::npos || end + 1 == name.size() || name.find_first_of("0123456789") <= end)
+        return name;
+    size_t letters = 0;
+    for (size_t i = end + 1; i-- > 0 && std::isalpha(static_cast<unsigned char>(name[i]));)
+        ++letters;
+    return letters >= 2 ? name.substr(0, end + 1) : name;
+}
+
 // The name without a close-up's "z1_" and the object prefixes the game's names carry.
 std::string Bare(const std::string& name) {
     std::string rest = name;
@@ -61,13 +74,17 @@ std::string Bare(const std::string& name) {
 }
 
 // The name without its first word where other widgets of the layout share that word
-// ("journal_close" -> "close"), or where that word is a number.
+// ("journal_close" -> "close"), or where that word is a number or the scene's tag
+// ("03_wood", "h1_dust", "s12p1_board").
 std::string WithoutSharedPrefix(const LayoutEntry& layout, const std::string& name) {
     size_t underscore = name.find('_');
     if (underscore == std::string::npos || underscore == 0 || underscore + 1 == name.size())
         return name;
     const std::string first = name.substr(0, underscore + 1);
-    bool number = name.find_first_not_of("0123456789") == underscore;
+    int letters = 0;
+    for (size_t i = 0; i < underscore; ++i)
+        letters += std::isalpha(static_cast<unsigned char>(name[i])) ? 1 : 0;
+    const bool number = first.find_first_of("0123456789") != std::string::npos && letters <= 2;
     int sharing = 0;
     for (const WidgetEntry& other : layout.widgets)
         sharing += other.name.compare(0, first.size(), first) == 0 ? 1 : 0;
@@ -133,7 +150,7 @@ std::string Captions::ThingName(const std::string& words) const {
         if (digits != std::string::npos && digits + 1 < key.size())
             found = things_.find(key.substr(0, digits + 1));
     }
-    return found != things_.end() ? found->second : Words(words);
+    return found != things_.end() ? found->second : Words(WithoutNumber(words));
 }
 
 std::string Captions::LookCloser(const LayoutEntry& layout, const WidgetEntry& target) const {
@@ -187,7 +204,7 @@ std::string Captions::ForWidget(const LayoutEntry& layout, const WidgetEntry& wi
         // A glow or a light says nothing over what it lights.
         if (IsLight(widget))
             return std::string();
-        caption = Words(WithoutSharedPrefix(layout, name));
+        caption = Words(WithoutNumber(WithoutSharedPrefix(layout, name)));
     } else {
         caption = ThingName(name);
     }

@@ -47,7 +47,8 @@ bool LastStrokePlays() { return TScene::IsPlaying(SawStroke(3).animation); }
 } // namespace
 
 TScreen_20::TScreen_20() : TLocationScene(StoryScene(45), "screen\\Screen_20\\layout.xml") {
-    AddCloseUp({"screen\\Screen_20\\zoom_1\\layout.xml", "", 835, 531, {"z1_molten_red_glass"}, &m_bZoom1});
+    AddCloseUp({"screen\\Screen_20\\zoom_1\\layout.xml", "", 835, 531, {"z1_molten_red_glass", "z1_piece_of_coal"},
+                &m_bZoom1});
     AddCloseUp({"screen\\Screen_20\\zoom_2\\layout.xml", "", 118, 486, {"z2_firewood", "z2_saw"}, &m_bZoom2});
     // Never started here.
     AddStory(45, 1200, "screen\\Trailer_101");

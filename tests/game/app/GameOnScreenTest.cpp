@@ -2,13 +2,15 @@
 // game_seen_xvfb tests): its title, and the generated logos, main menu, options dialog and
 // the panels over a scene where their layouts put them; then the first chapter played as a
 // person plays it, with presses into the window; then a location, a search and a puzzle of
-// each chapter, the journal, the map, the end and the name entry on a wide screen. The menu, the
-// dialog and each panel are kept as "game_*.png" in the test's working folder, the played
-// screens in its "screens" folder, the wide ones in the folder VESPERIN_SCREENSHOTS names.
+// each chapter, a close-up of the first two, the journal, the map, the end and the name
+// entry on a wide screen. The menu, the dialog and each panel are kept as "game_*.png" in the
+// test's working folder, the played screens in its "screens" folder, the wide ones in the
+// folder VESPERIN_SCREENSHOTS names.
 #include "engine/ui/hxWidget.h"
 #include "framework/graphics/codecs/ImageLib.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/GameApp.h"
+#include "game/gameplay/LocationScene.h"
 #include "game/menu/Menu.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowService.h"
@@ -350,6 +352,22 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
         EnterSeen(game, scene.state);
         ASSERT_EQ(game.State(), scene.state) << scene.name;
         KeepSeen(game, scene.name);
+    }
+
+    // A close-up of the first and of the second chapter opened before their steps: only
+    // what can be pressed there now shows.
+    const struct {
+        int state, closeUp;
+        const char* name;
+    } closeUps[] = {{12, 0, "chapter1_close_up"}, {34, 2, "chapter2_close_up"}};
+    for (const auto& closeUp : closeUps) {
+        EnterSeen(game, closeUp.state);
+        auto* location = dynamic_cast<TLocationScene*>(game.App().GetScene(closeUp.state));
+        ASSERT_TRUE(location && location->OpenZoom(closeUp.closeUp, true, true)) << closeUp.name;
+        game.AdvanceMs(800);
+        KeepSeen(game, closeUp.name);
+        location->OpenZoom(closeUp.closeUp, false, true);
+        game.AdvanceMs(1200);
     }
 
     // The journal open on a page, and the case, over a location.

@@ -2,7 +2,9 @@
 // table: the caption of everything that can be pressed is not hidden by another picture
 // drawn over it, everything that can be pressed (the story windows' buttons too) lies on
 // the screen, the message window covers nothing that can be pressed (in the scene and in
-// each close-up) and the scene's picture fills the widest screen. The game menu is looked
+// each close-up), what is drawn to be picked up can be picked up (there too, and in a
+// close-up opened again by a re-entry or a load), what a step of the excavation makes
+// findable is not seen before it and the scene's picture fills the widest screen. The game menu is looked
 // at on each of the three screen shapes, where its words stand on their buttons and none
 // shows twice; the tutorial's boxes are looked at as a new player follows them, where they
 // cover nothing the step asks for.
@@ -249,16 +251,34 @@ void ExpectCaptionsSeen(const std::vector<Seen>& order, bool closeUpOpen) {
     }
 }
 
-// A thing to pick up that the location shows can be picked up: one drawn before its step
-// comes looks like the others (the bread, the teapot) and takes presses that do nothing.
-void ExpectPickablesLive(const std::vector<Seen>& order) {
+// A thing to pick up that the location, or its open close-up, shows can be picked up: one
+// drawn before its step comes (or after it was taken) looks like the others (the bread,
+// the teapot, the key in the ground) and takes presses that do nothing.
+void ExpectPickablesLive(const std::vector<Seen>& order, bool closeUpOpen) {
     for (const Seen& seen : order) {
         const Zestra::IntRect& box = seen.box;
-        if (MadeOf(seen).role == "pickable" && InView(seen, false) && !Pressable(seen) &&
+        if (MadeOf(seen).role == "pickable" && InView(seen, closeUpOpen) && !Pressable(seen) &&
             PaintsAt(seen, box.x + box.width / 2, box.y + box.height / 2))
             ADD_FAILURE() << "\"" << CaptionOf(seen) << "\" (" << seen.name << ", " << seen.layout << ", "
                           << Describe(box) << ") is drawn to be picked up, but a press on it does nothing";
     }
+}
+
+// A thing to find that is made or uncovered by a step (the slingshot, the centipede under
+// the stone) is not seen before that step: it is clear, or a cover lies over it.
+void ExpectNothingFoundBeforeItIsMade(const std::vector<Seen>& order, const THiddenObjectGame& scene) {
+    for (const THiddenObject& item : scene.hiddenObjects)
+        for (const THiddenObjectPiece& piece : item.pieces) {
+            auto seen = std::find_if(order.begin(), order.end(), [&](const Seen& s) { return s.name == piece.widgetName; });
+            if (piece.bAccesible || piece.bFound || seen == order.end())
+                continue;
+            const Zestra::IntRect& box = seen->box;
+            const int x = box.x + box.width / 2, y = box.y + box.height / 2;
+            if (PaintsAt(*seen, x, y) &&
+                std::none_of(seen + 1, order.end(), [&](const Seen& above) { return PaintsAt(above, x, y); }))
+                ADD_FAILURE() << "\"" << CaptionOf(*seen) << "\" (" << seen->name << ", " << Describe(box)
+                              << ") is drawn before the step that makes it findable";
+        }
 }
 
 const char* const kLongMessage =
@@ -302,8 +322,9 @@ void LookAt(GameDriver& game, const std::string& layout, bool closeUpOpen) {
     const std::vector<Seen> order = DrawOrder();
     std::vector<Seen> pressables = Pressables(order, closeUpOpen);
     ExpectCaptionsSeen(order, closeUpOpen);
-    if (!closeUpOpen)
-        ExpectPickablesLive(order);
+    ExpectPickablesLive(order, closeUpOpen);
+    if (game.State() == kExcavation)
+        ExpectNothingFoundBeforeItIsMade(order, *game.App().GetScene(kExcavation));
     for (const Seen& later : PressableLater(layout))
         if (std::none_of(pressables.begin(), pressables.end(), [&](const Seen& s) { return s.frame == later.frame; }))
             pressables.push_back(later);
@@ -370,6 +391,34 @@ TEST_P(ScreensSeen, WhatCanBePressedIsSeenAndNothingCoversIt) {
 
 INSTANTIATE_TEST_SUITE_P(SceneTable, ScreensSeen, ::testing::Range(kFirstSceneState, kLastSceneState + 1),
                          [](const ::testing::TestParamInfo<int>& info) { return "State" + std::to_string(info.param); });
+
+// A close-up left open opens again as the location is entered again and as a saved game
+// is loaded: what it shows to pick up can be picked up then too.
+class CloseUpSeen : public panel_tests::NothingMissing {};
+
+TEST_F(CloseUpSeen, AnOpenCloseUpShowsOnlyWhatCanBePickedUpAfterAReEntryAndALoad) {
+    const int kForestEdge = 11, kSwamp = 12;
+    GameDriver game(panel_tests::Player());
+    game.EnterState(kSwamp);
+    game.AdvanceMs(2000);
+    PassEntry(game);
+    auto* location = dynamic_cast<TLocationScene*>(game.App().GetScene(kSwamp));
+    ASSERT_TRUE(location && location->OpenZoom(0, true, true));
+    game.AdvanceMs(800);
+    game.EnterState(kForestEdge);
+    game.AdvanceMs(2000);
+    game.EnterState(kSwamp);
+    game.AdvanceMs(2000);
+    PassEntry(game);
+    ASSERT_TRUE(location->IsZoomOpen(0));
+    ExpectPickablesLive(DrawOrder(), true);
+    ASSERT_TRUE(game.Save());
+    game.Restart();
+    ASSERT_TRUE(game.Reload());
+    game.AdvanceMs(2000);
+    ASSERT_EQ(game.State(), kSwamp);
+    ExpectPickablesLive(DrawOrder(), true);
+}
 
 // ---- the game menu on the three screen shapes ----
 

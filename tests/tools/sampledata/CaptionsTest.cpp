@@ -1,7 +1,8 @@
 // What the generated pictures say to a person playing, and that they say it whole: the
-// captions by role and name, a long caption wrapped or made smaller inside its box, lights
-// that let what they light show and gauges that fill, and on the game's own sample data the
-// click areas that draw nothing and the fourteen pointers.
+// captions by role and name, a long caption wrapped or made smaller inside its box, the
+// same words on every frame of a picture, lights that let what they light show and gauges
+// that fill, and on the game's own sample data the click areas that draw nothing and the
+// fourteen pointers.
 #include "engine/cache/hxResourceCache.h"
 #include "engine/fx/hxFxWidgetClasses.h"
 #include "engine/ui/hxInit.h"
@@ -49,6 +50,10 @@ widget shade Bitmap role=decor rect=500,200,60,120 zOrder=4 Color=0x00ffffff
 widget Target_zoom_1 Bitmap role=target rect=480,180,100,160 zOrder=10
 widget Target_zoom_3 Bitmap role=target rect=410,110,40,40 zOrder=10
 widget z2_Target_info_1 Bitmap role=target rect=10,400,80,60
+widget board0 Bitmap role=usable
+widget clouds1 Bitmap role=decor
+widget x1y3 Bitmap role=target
+widget h1_dust Bitmap role=decor
 loc inventory "Bas-relief piece"
 loc inventory "Chest Key"
 loc inventory "Wheel"
@@ -84,6 +89,10 @@ TEST(Captions, SayWhatAWidgetIsToAPlayer) {
         {"old_tree", "Old tree"},
         {"tree_light", ""},                                // a glow
         {"named", "Fine words"},                           // the manifest's own
+        {"board0", "Board"},                               // a copy's number says nothing
+        {"clouds1", "Clouds"},
+        {"x1y3", "X1y3"},                                  // a cell's name is its numbers
+        {"h1_dust", "Dust"},                               // the scene's tag goes
     };
     const sampledata::LayoutEntry& layout = manifest.layouts[0];
     for (const auto& [name, caption] : expected) {
@@ -175,6 +184,31 @@ TEST(Captions, ALongCaptionWrapsOrShrinksInsideItsBoxNeverCut) {
         EXPECT_GT(ink.left, 0) << "cut at the left";
         EXPECT_LT(ink.right, c.width - 1) << "cut at the right";
     }
+}
+
+// A picture of several tile frames (a chest shut and open) carries the same words on each.
+TEST(Captions, EveryFrameOfAPictureSaysTheSame) {
+    sampledata::BoxPainter painter;
+    sampledata::BoxSpec spec;
+    spec.width = 80;
+    spec.height = 40;
+    spec.frames = 3;
+    spec.text = "Ladder";
+    const auto image = painter.Paint(spec);
+    // Where each frame's words lie: the pixels of neither its fill nor its border.
+    auto words = [&](int frame) {
+        std::set<std::pair<int, int>> ink;
+        auto at = [&](int x, int y) { return image->pixels[size_t(y) * size_t(image->width) + size_t(frame * 80 + x)]; };
+        const uint32_t fill = at(1, 20), border = at(0, 0);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (at(x, y) != fill && at(x, y) != border)
+                    ink.emplace(x, y);
+        return ink;
+    };
+    EXPECT_FALSE(words(0).empty());
+    for (int frame = 1; frame < 3; ++frame)
+        EXPECT_EQ(words(frame), words(0)) << "frame " << frame;
 }
 
 // A light lets what it lights show through its middle; a gauge's frames fill from the left,
