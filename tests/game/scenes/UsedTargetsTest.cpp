@@ -173,6 +173,7 @@ const UsedCase kCases[] = {
      Play({"inventory_hatchet", "Target_use_hatchet", "Target_use_hatchet", "Target_use_hatchet",
            "inventory_bas-relief_piece_2", "Target_use_bas-relief_piece_2"}),
      {"Target_use_bas-relief_piece_2"}},
+    {"SafeLock", 21, {}, Play({"inventory_seal_ring", "Target_use_seal_ring"}), {"Target_use_seal_ring"}},
     {"SwampTree",
      12,
      {{"inventory_stale_bread", "Stale Bread"},
