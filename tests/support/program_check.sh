@@ -342,7 +342,9 @@ case $mode in
     pid=$!
     wait_for_box "$pid" "FATAL ERROR"
     shown=$?
-    kill -s KILL "$pid" 2>/dev/null # the box waits for a click
+    # The box waits for a click; the toolkit may show it from a process of its own, which
+    # would outlive the program.
+    kill -s KILL "$pid" $(cat /proc/"$pid"/task/*/children 2>/dev/null) 2>/dev/null
     wait "$pid" 2>/dev/null
     [ $shown = 0 ] || fail "no message box was shown"
     ;;
