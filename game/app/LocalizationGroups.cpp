@@ -106,18 +106,32 @@ ReadWorkbook& LastWorkbook() {
     return last;
 }
 
+} // namespace
+
+bool IsLastGameWorkbook(const std::string& bytes) {
+    ReadWorkbook& last = LastWorkbook();
+    std::lock_guard<std::mutex> guard(last.lock);
+    return !bytes.empty() && bytes == last.bytes;
+}
+
+namespace {
+
 void LoadGameWorkbook(hxLocalization& loc, const std::string& path, WorkbookReadAhead* readAhead) {
     std::string bytes;
     const bool read = hxLocalization::ReadWorkbookFile(path, bytes);
     ReadWorkbook& last = LastWorkbook();
-    std::lock_guard<std::mutex> guard(last.lock);
     std::vector<hxLocRow> rows;
-    if (read && !bytes.empty() && bytes == last.bytes)
+    if (read && IsLastGameWorkbook(bytes)) {
+        std::lock_guard<std::mutex> guard(last.lock);
         rows = last.rows;
-    else if (!(read && readAhead && readAhead->Take(bytes, rows)) && read)
-        hxLocalization::ParseWorkbook(bytes, loc.m_iWorkbookFormat, rows);
-    last.rows = rows;
-    last.bytes = read ? std::move(bytes) : std::string();
+    } else {
+        // Taken outside the lock: the read-ahead's thread asks for it.
+        if (!(read && readAhead && readAhead->Take(bytes, rows)) && read)
+            hxLocalization::ParseWorkbook(bytes, loc.m_iWorkbookFormat, rows);
+        std::lock_guard<std::mutex> guard(last.lock);
+        last.rows = rows;
+        last.bytes = read ? std::move(bytes) : std::string();
+    }
     loc.AddRows(std::move(rows));
 }
 

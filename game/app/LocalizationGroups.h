@@ -1,5 +1,7 @@
 #pragma once
 // The localisation's part of the program start.
+#include <string>
+
 class hxLocalization;
 class WorkbookReadAhead;
 
@@ -13,3 +15,7 @@ constexpr int kGameWorkbookFormat = 2;
 // parsed when it read the same file); the editor shows the original texts. The language
 // is English.
 void StartLocalization(hxLocalization& loc, bool editorMode, WorkbookReadAhead* readAhead = nullptr);
+
+// True when bytes are those of the workbook an earlier start of this process loaded: a
+// start on them takes the rows kept from then and parses nothing.
+bool IsLastGameWorkbook(const std::string& bytes);

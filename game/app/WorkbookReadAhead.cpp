@@ -1,12 +1,14 @@
 #include "game/app/WorkbookReadAhead.h"
 
+#include "game/app/LocalizationGroups.h"
 #include "platform/Files.h"
 
 WorkbookReadAhead::WorkbookReadAhead(const std::string& folder, int format) {
     const bool separated = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
     const std::string path = (folder.empty() ? std::string("./") : separated ? folder : folder + "/") + "loc.xml";
     thread_.Start([this, path, format] {
-        if (platform::ReadWholeFile(path, bytes_, hxLocalization::kMaxWorkbookBytes))
+        // A workbook an earlier start loaded needs no parsing: the start keeps its rows.
+        if (platform::ReadWholeFile(path, bytes_, hxLocalization::kMaxWorkbookBytes) && !IsLastGameWorkbook(bytes_))
             parsed_ = hxLocalization::ParseWorkbook(bytes_, format, rows_);
     });
 }

@@ -79,6 +79,26 @@ TEST(LocalizationStart, EachStartBeginsFromAnEmptyTableAndFollowsTheWorkbook) {
     Zestra::ReleaseGroupFileSystem();
 }
 
+// As the game starts: the read-ahead beside each start. One that finds the workbook an
+// earlier start loaded leaves the kept rows to the start; a changed one is read again.
+TEST(LocalizationStart, StartsWithTheReadAheadFollowTheWorkbook) {
+    testing_support::TempDir dir;
+    Zestra::InitGroupFileSystem(dir.Path());
+    hxLocalization loc;
+    for (const char* german : {"Sieh den Baum an", "Sieh den Baum an", "Schau den Baum an", "Schau den Baum an",
+                               "Sieh den Baum an"}) {
+        SCOPED_TRACE(german);
+        WriteWorkbook(dir.Path(), "Look at the tree", german);
+        WorkbookReadAhead readAhead(dir.Path(), kGameWorkbookFormat);
+        StartLocalization(loc, false, &readAhead);
+        EXPECT_EQ(loc.Rows().size(), 1u);
+        loc.SetLanguage(2);
+        EXPECT_STREQ(loc.GetMessage(".\\Screen_01.cpp", "Look at the tree"), german);
+        loc.SetLanguage(0);
+    }
+    Zestra::ReleaseGroupFileSystem();
+}
+
 // The workbook read and parsed on a thread while the file table is made counts only for
 // the very bytes the table's "loc.xml" holds, and only once; a start whose table finds
 // another file (an archive's newer one, say) reads that one.
