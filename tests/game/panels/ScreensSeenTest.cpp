@@ -17,7 +17,9 @@
 #include "game/GameStates.h"
 #include "game/gameplay/LocationScene.h"
 #include "game/menu/Menu.h"
+#include "game/scenes/chapter1/HexGrid.h"
 #include "game/scenes/chapter1/Screen_01.h"
+#include "game/scenes/chapter1/Screen_05P1.h"
 #include "game/scenes/chapter1/Screen_07.h"
 #include "game/scenes/chapter2/Screen_12.h"
 #include "game/scenes/chapter3/Screen_20.h"
@@ -500,6 +502,44 @@ TEST_F(SecondSearchSeen, WhatTheSecondSearchListsIsSeenFromItsStartOn) {
                         << "\"" << item.displayName << "\" (" << piece.widgetName << ") is not seen in the second search";
             }
     }
+}
+
+// The celtic cross once its hollow is open: a person sees where a piece can go, since
+// something that lets nothing through, other than the scene's picture, is drawn at the
+// middle of every empty cell.
+class PuzzleSeen : public panel_tests::NothingMissing {};
+
+TEST_F(PuzzleSeen, EveryEmptyCellOfTheCelticCrossIsSeen) {
+    const int kCross = 15;
+    GameDriver game(panel_tests::Player());
+    game.App().mInventory.AddItem("Trowel", "inventory_trowel");
+    game.App().mInventory.AddItem("Snowflake Puzzle", "inventory_snowflake_puzzle");
+    game.EnterState(kCross);
+    game.AdvanceMs(2000);
+    PassEntry(game);
+    const std::string firstMove = "press " + testing_support::CelticCrossSolvingMoves()[0].first;
+    for (const testing_support::DriverStep& step : testing_support::CelticCrossPath()) {
+        if (step.Describe() == firstMove)
+            break;
+        testing_support::RunSteps(game, {step});
+    }
+    auto& cross = dynamic_cast<TScreen_05P1&>(*game.App().GetScene(kCross));
+    ASSERT_EQ(cross.m_iCurState, 1);
+    const std::vector<Seen> order = DrawOrder();
+    int empty = 0;
+    for (int row = 1; row <= THexGrid::kRows; ++row)
+        for (int column = 1; column <= THexGrid::kColumns; ++column) {
+            hxWidget* cell = g_pHxManager->FindWidgetIfAny(THexGrid::CellName(row, column));
+            if (!cell || cross.m_iGrid.At(row, column) != 0)
+                continue;
+            ++empty;
+            const Zestra::IntRect box = DrawnBox(cell->GetFrameworkWidget());
+            const int x = box.x + box.width / 2, y = box.y + box.height / 2;
+            EXPECT_TRUE(std::any_of(order.begin(), order.end(), [&](const Seen& seen) {
+                return MadeOf(seen).role != "background" && PaintsAt(seen, x, y) && Opaque(seen);
+            })) << "the empty cell " << cell->GetName() << " (" << Describe(box) << ") is not seen";
+        }
+    EXPECT_GT(empty, 0);
 }
 
 // ---- the game menu on the three screen shapes ----
