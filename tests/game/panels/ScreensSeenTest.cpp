@@ -3,11 +3,11 @@
 // drawn over it, everything that can be pressed (the story windows' buttons too) lies on
 // the screen, the message window covers nothing that can be pressed (in the scene and in
 // each close-up), what is drawn to be picked up can be picked up (there too, and in a
-// close-up opened again by a re-entry or a load), what a step of the excavation makes
-// findable is not seen before it and the scene's picture fills the widest screen. The game menu is looked
-// at on each of the three screen shapes, where its words stand on their buttons and none
-// shows twice; the tutorial's boxes are looked at as a new player follows them, where they
-// cover nothing the step asks for.
+// close-up opened again by a re-entry or a load), what a step of a search makes findable is
+// not seen before it, nor a second search's things during the first, and the scene's
+// picture fills the widest screen. The game menu is looked at on each of the three screen
+// shapes, where its words stand on their buttons and none shows twice; the tutorial's boxes
+// are looked at as a new player follows them, where they cover nothing the step asks for.
 #include "engine/cache/hxResourceCache.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
@@ -17,7 +17,13 @@
 #include "game/GameStates.h"
 #include "game/gameplay/LocationScene.h"
 #include "game/menu/Menu.h"
+#include "game/scenes/chapter1/HexGrid.h"
 #include "game/scenes/chapter1/Screen_01.h"
+#include "game/scenes/chapter1/Screen_05P1.h"
+#include "game/scenes/chapter1/Screen_07.h"
+#include "game/scenes/chapter2/Screen_12.h"
+#include "game/scenes/chapter3/Screen_20.h"
+#include "game/scenes/chapter3/Screen_21.h"
 #include "tests/game/panels/PanelTestSupport.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/DriverSteps.h"
@@ -264,21 +270,48 @@ void ExpectPickablesLive(const std::vector<Seen>& order, bool closeUpOpen) {
     }
 }
 
+// Whether the widget's colour lets nothing through: a see-through cover (grime on a sign)
+// still shows what lies under it.
+bool Opaque(const Seen& seen) {
+    for (const char* property : {"Color", "AnimColor"}) {
+        const std::string text = Text(seen.widget, property);
+        if (!text.empty() && (std::strtoul(text.c_str(), nullptr, 16) >> 24) != 0xff)
+            return false;
+    }
+    return true;
+}
+
+// Whether a person sees the widget: it is drawn at its middle, and no cover that lets
+// nothing through lies over that point.
+bool SeenAtItsMiddle(const std::vector<Seen>& order, std::vector<Seen>::const_iterator seen) {
+    const Zestra::IntRect& box = seen->box;
+    const int x = box.x + box.width / 2, y = box.y + box.height / 2;
+    return PaintsAt(*seen, x, y) && std::none_of(seen + 1, order.end(), [&](const Seen& above) {
+               return PaintsAt(above, x, y) && Opaque(above);
+           });
+}
+
 // A thing to find that is made or uncovered by a step (the slingshot, the centipede under
-// the stone) is not seen before that step: it is clear, or a cover lies over it.
+// the stone, the wrench in its box, the smoke of a valve) is not seen before that step: it
+// is clear, or a cover that lets nothing through lies over it.
 void ExpectNothingFoundBeforeItIsMade(const std::vector<Seen>& order, const THiddenObjectGame& scene) {
     for (const THiddenObject& item : scene.hiddenObjects)
         for (const THiddenObjectPiece& piece : item.pieces) {
             auto seen = std::find_if(order.begin(), order.end(), [&](const Seen& s) { return s.name == piece.widgetName; });
-            if (piece.bAccesible || piece.bFound || seen == order.end())
-                continue;
-            const Zestra::IntRect& box = seen->box;
-            const int x = box.x + box.width / 2, y = box.y + box.height / 2;
-            if (PaintsAt(*seen, x, y) &&
-                std::none_of(seen + 1, order.end(), [&](const Seen& above) { return PaintsAt(above, x, y); }))
-                ADD_FAILURE() << "\"" << CaptionOf(*seen) << "\" (" << seen->name << ", " << Describe(box)
+            if (!piece.bAccesible && !piece.bFound && seen != order.end() && SeenAtItsMiddle(order, seen))
+                ADD_FAILURE() << "\"" << CaptionOf(*seen) << "\" (" << seen->name << ", " << Describe(seen->box)
                               << ") is drawn before the step that makes it findable";
         }
+}
+
+// The things to find (of any search) a person sees now.
+std::set<std::string> ThingsSeen() {
+    const std::vector<Seen> order = DrawOrder();
+    std::set<std::string> seen;
+    for (auto at = order.begin(); at != order.end(); ++at)
+        if (MadeOf(*at).role == "hidden" && SeenAtItsMiddle(order, at))
+            seen.insert(at->name);
+    return seen;
 }
 
 const char* const kLongMessage =
@@ -323,8 +356,7 @@ void LookAt(GameDriver& game, const std::string& layout, bool closeUpOpen) {
     std::vector<Seen> pressables = Pressables(order, closeUpOpen);
     ExpectCaptionsSeen(order, closeUpOpen);
     ExpectPickablesLive(order, closeUpOpen);
-    if (game.State() == kExcavation)
-        ExpectNothingFoundBeforeItIsMade(order, *game.App().GetScene(kExcavation));
+    ExpectNothingFoundBeforeItIsMade(order, *game.App().GetScene(game.State()));
     for (const Seen& later : PressableLater(layout))
         if (std::none_of(pressables.begin(), pressables.end(), [&](const Seen& s) { return s.frame == later.frame; }))
             pressables.push_back(later);
@@ -418,6 +450,96 @@ TEST_F(CloseUpSeen, AnOpenCloseUpShowsOnlyWhatCanBePickedUpAfterAReEntryAndALoad
     game.AdvanceMs(2000);
     ASSERT_EQ(game.State(), kSwamp);
     ExpectPickablesLive(DrawOrder(), true);
+}
+
+// The things to find of a search with two: those of the second are not seen during the
+// first (a press on them would do nothing), and those it lists are seen once it starts.
+class SecondSearchSeen : public panel_tests::NothingMissing {};
+
+TEST_F(SecondSearchSeen, WhatTheSecondSearchListsIsSeenFromItsStartOn) {
+    const int kTent = 20, kYard = 30, kHill = 45, kRangeFinder = 46, kTree = 47;
+    const struct {
+        int state;
+        const char* name;
+        std::function<void(GameApp&)> openSecond; // what the story does elsewhere first
+    } searches[] = {
+        {kExcavation, "the excavation", [=](GameApp& app) { app.GetScene(kRangeFinder)->m_iCurState = 2; }},
+        {17, "under the tree", [=](GameApp&) { TScene::SceneAt<TScreen_07>(kTent)->m_bWrenchPlayed = true; }},
+        {22, "in the tent", [=](GameApp&) { TScene::SceneAt<TScreen_20>(kHill)->m_bTinOpenerTaken = true; }},
+        {31, "under the train", [=](GameApp&) { TScene::SceneAt<TScreen_12>(kYard)->m_bTrainGoPlayed = true; }},
+        {38, "at the altar stone", [=](GameApp&) { TScene::SceneAt<TScreen_21>(kTree)->m_bNailDrawerUsed = true; }},
+    };
+    for (const auto& search : searches) {
+        SCOPED_TRACE(search.name);
+        GameDriver game(panel_tests::Player());
+        game.EnterState(search.state);
+        game.AdvanceMs(2000);
+        PassEntry(game);
+        THiddenObjectGame& scene = *game.App().GetScene(search.state);
+        std::set<std::string> first;
+        for (const THiddenObject& item : scene.hiddenObjects)
+            for (const THiddenObjectPiece& piece : item.pieces)
+                first.insert(piece.widgetName);
+        const std::set<std::string> seenInFirst = ThingsSeen();
+
+        scene.m_iCurState = 1; // the first search done
+        search.openSecond(game.App());
+        game.EnterState(kCamp);
+        game.AdvanceMs(2000);
+        game.EnterState(search.state);
+        game.AdvanceMs(2000);
+        PassEntry(game);
+        ASSERT_EQ(scene.m_iCurState, 2);
+        const std::set<std::string> seenInSecond = ThingsSeen();
+        for (const THiddenObject& item : scene.hiddenObjects)
+            for (const THiddenObjectPiece& piece : item.pieces) {
+                if (first.count(piece.widgetName))
+                    continue;
+                EXPECT_FALSE(seenInFirst.count(piece.widgetName))
+                    << "\"" << item.displayName << "\" (" << piece.widgetName << ") is seen in the first search";
+                if (piece.bAccesible)
+                    EXPECT_TRUE(seenInSecond.count(piece.widgetName))
+                        << "\"" << item.displayName << "\" (" << piece.widgetName << ") is not seen in the second search";
+            }
+    }
+}
+
+// The celtic cross once its hollow is open: a person sees where a piece can go, since
+// something that lets nothing through, other than the scene's picture, is drawn at the
+// middle of every empty cell.
+class PuzzleSeen : public panel_tests::NothingMissing {};
+
+TEST_F(PuzzleSeen, EveryEmptyCellOfTheCelticCrossIsSeen) {
+    const int kCross = 15;
+    GameDriver game(panel_tests::Player());
+    game.App().mInventory.AddItem("Trowel", "inventory_trowel");
+    game.App().mInventory.AddItem("Snowflake Puzzle", "inventory_snowflake_puzzle");
+    game.EnterState(kCross);
+    game.AdvanceMs(2000);
+    PassEntry(game);
+    const std::string firstMove = "press " + testing_support::CelticCrossSolvingMoves()[0].first;
+    for (const testing_support::DriverStep& step : testing_support::CelticCrossPath()) {
+        if (step.Describe() == firstMove)
+            break;
+        testing_support::RunSteps(game, {step});
+    }
+    auto& cross = dynamic_cast<TScreen_05P1&>(*game.App().GetScene(kCross));
+    ASSERT_EQ(cross.m_iCurState, 1);
+    const std::vector<Seen> order = DrawOrder();
+    int empty = 0;
+    for (int row = 1; row <= THexGrid::kRows; ++row)
+        for (int column = 1; column <= THexGrid::kColumns; ++column) {
+            hxWidget* cell = g_pHxManager->FindWidgetIfAny(THexGrid::CellName(row, column));
+            if (!cell || cross.m_iGrid.At(row, column) != 0)
+                continue;
+            ++empty;
+            const Zestra::IntRect box = DrawnBox(cell->GetFrameworkWidget());
+            const int x = box.x + box.width / 2, y = box.y + box.height / 2;
+            EXPECT_TRUE(std::any_of(order.begin(), order.end(), [&](const Seen& seen) {
+                return MadeOf(seen).role != "background" && PaintsAt(seen, x, y) && Opaque(seen);
+            })) << "the empty cell " << cell->GetName() << " (" << Describe(box) << ") is not seen";
+        }
+    EXPECT_GT(empty, 0);
 }
 
 // ---- the game menu on the three screen shapes ----

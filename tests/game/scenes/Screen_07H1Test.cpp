@@ -90,6 +90,7 @@ TEST_F(TentSearch, TheDoorsToggleTheHummingTopAndOfferThePliersForTheHook) {
     EXPECT_TRUE(Tent().m_bSchiptsiUsed);
     EXPECT_TRUE(Findable("i_hook"));
     EXPECT_EQ(game.App().mCursor.GetAttachedWidget(), nullptr);
+    game.AdvanceMs(600); // the hook comes out from under the pliers' spot
     game.Click("i_hook");
     game.AdvanceMs(kFlyOut);
     EXPECT_TRUE(Found("i_hook"));
