@@ -6,8 +6,10 @@
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/ForestScenesTest.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <map>
 
 #include <set>
 #include <string>
@@ -293,6 +295,40 @@ TEST_F(MazeTest, TheCornerMapGrowsUnderThePointerAndShrinksAfter) {
     EXPECT_GT(MapScale(), 1.1f);
     game.AdvanceMs(1900);
     EXPECT_NEAR(MapScale(), 1.0f, 0.02f);
+}
+
+// The corner map's ring of each position: red where the player stands, black where he
+// walked, clear elsewhere; a dead end tried stays on it after the way back.
+TEST_F(MazeTest, TheCornerMapShowsTheWayWalkedAndWhereThePlayerStands) {
+    const std::string kHere = "0xffff2020", kWalked = "0xff000000";
+    auto rings = [this] {
+        std::map<int, std::string> shown;
+        for (int n = 0; n < ForestMaze::kPositions; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "m_map_way_%02d", n);
+            const std::string colour = game.Property(name, "Color");
+            if (colour.substr(0, 4) != "0x00")
+                shown[n] = colour;
+        }
+        return shown;
+    };
+    EXPECT_EQ(rings(), (std::map<int, std::string>{}));
+    StartWalk();
+    EXPECT_EQ(rings(), (std::map<int, std::string>{{0, kHere}}));
+    Walk({1, 2, 8});
+    EXPECT_EQ(rings(), (std::map<int, std::string>{{0, kWalked}, {1, kWalked}, {2, kWalked}, {8, kHere}}));
+    game.Click(ForestMaze::BackWidget(8));
+    game.AdvanceMs(600);
+    Walk({3});
+    EXPECT_EQ(rings(),
+              (std::map<int, std::string>{{0, kWalked}, {1, kWalked}, {2, kWalked}, {3, kHere}, {8, kWalked}}));
+    // A loaded game shows at least the way to where the player stands.
+    ASSERT_TRUE(game.Save());
+    ASSERT_TRUE(game.Reload());
+    game.AdvanceMs(600);
+    auto loaded = rings();
+    loaded.erase(8);
+    EXPECT_EQ(loaded, (std::map<int, std::string>{{0, kWalked}, {1, kWalked}, {2, kWalked}, {3, kHere}}));
 }
 
 TEST_F(MazeTest, AReloadDuringTheWalkResumesAtItsPositionWithItsRulesAndOpenWork) {
