@@ -21,7 +21,8 @@ public:
     std::string ForWidget(const LayoutEntry& layout, const WidgetEntry& widget) const;
 
     // "i_bay_leaf" or "inventory_bas-relief_piece_1" (prefix already gone: "bay_leaf"):
-    // the table's text for those words ("Bay Leaf"), or the words themselves.
+    // the table's text for those words as a player reads it ("Bay Leaf"), or the words
+    // themselves.
     std::string ThingName(const std::string& words) const;
 
 private:
