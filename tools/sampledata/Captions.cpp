@@ -122,7 +122,7 @@ bool IsLight(const WidgetEntry& widget) {
     if (!widget.role.empty() && widget.role != "decor")
         return false;
     const std::string lower = Lower(widget.name);
-    for (const char* end : {"_light", "_glow"})
+    for (const char* end : {"_light", "_glow", "_l"})
         if (lower.size() > std::char_traits<char>::length(end) &&
             lower.compare(lower.size() - std::char_traits<char>::length(end), std::string::npos, end) == 0)
             return true;

@@ -9,7 +9,8 @@
 
 namespace sampledata {
 
-// A decor that lights or makes glow what it lies on ("hint_light", "z3_sunduk_glow").
+// A decor that lights or makes glow what it lies on ("hint_light", "z3_sunduk_glow",
+// "bas-relief_piece_3_l").
 bool IsLight(const WidgetEntry& widget);
 
 class Captions {

@@ -1,13 +1,13 @@
 // What a person who only looks at the screen needs of every scene, walked over the scene
 // table: the caption of everything that can be pressed is not hidden by another picture
-// drawn over it and no caption is cut by one, everything that can be pressed (the story windows' buttons too) lies on
-// the screen, the message window covers nothing that can be pressed (in the scene and in
-// each close-up), what is drawn to be picked up can be picked up (there too, and in a
-// close-up opened again by a re-entry or a load), what a step of the excavation makes
-// findable is not seen before it and the scene's picture fills the widest screen. The game menu is looked
-// at on each of the three screen shapes, where its words stand on their buttons and none
-// shows twice; the tutorial's boxes are looked at as a new player follows them, where they
-// cover nothing the step asks for.
+// drawn over it and no caption is cut by one, everything that can be pressed (the story
+// windows' buttons too) lies on the screen, the message window covers nothing that can be
+// pressed (in the scene and in each close-up), what is drawn to be picked up can be picked
+// up (there too, and in a close-up opened again by a re-entry or a load), what a step of
+// the excavation makes findable is not seen before it and the scene's picture fills the
+// widest screen. The game menu is looked at on each of the three screen shapes, where its
+// words stand on their buttons and none shows twice; the tutorial's boxes are looked at as
+// a new player follows them, where they cover nothing the step asks for.
 #include "engine/cache/hxResourceCache.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"

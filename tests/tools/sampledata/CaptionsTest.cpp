@@ -43,6 +43,7 @@ widget scene_ok_text TextLabel role=text rect=10,18,100,24 Text=OK
 widget scene_close Bitmap role=button rect=200,10,40,40
 widget scene_panel Bitmap role=panel
 widget tree_light Bitmap role=decor
+widget piece_l Bitmap role=decor
 widget old_tree Bitmap role=decor
 widget named Bitmap role=target caption="Fine words"
 widget house Bitmap role=decor rect=400,100,300,300 zOrder=2
@@ -92,6 +93,7 @@ TEST(Captions, SayWhatAWidgetIsToAPlayer) {
         {"scene_panel", ""},
         {"old_tree", "Old tree"},
         {"tree_light", ""},                                // a glow
+        {"piece_l", ""},
         {"named", "Fine words"},                           // the manifest's own
         {"board0", "Board"},                               // a copy's number says nothing
         {"clouds1", "Clouds"},
