@@ -150,22 +150,27 @@ std::unique_ptr<ImageLib::Image> BoxPainter::Paint(const BoxSpec& spec) {
 }
 
 void BoxPainter::DrawCaption(const std::string& text, uint32_t rgb, const platform::PixelTarget& target) {
-    // The largest size at which the wrapped lines fit, down to the smallest readable one.
-    const int room = std::max(1, target.width - 4), height = target.height;
-    int size = std::clamp(height / 3, kSmallestText, kLargestText);
+    // The largest size at which the wrapped lines fit, down to the smallest readable one;
+    // clear of the rim a light over the same box draws, unless only a word cut in two
+    // would fit there.
+    const int height = target.height;
     std::vector<std::string> lines;
-    for (;; --size) {
-        platform::FontFace& face = Face(size);
-        lines = Wrap(text, room, face);
-        bool fits = int(lines.size()) * face.Height() <= height;
-        for (const std::string& line : lines)
-            fits = fits && face.TextWidth(line) <= room;
+    int size = kSmallestText;
+    for (const int margin : {kRimWidth + 1, 2}) {
+        const int room = std::max(1, target.width - 2 * margin);
+        bool fits = false;
+        for (size = std::clamp(height / 3, kSmallestText, kLargestText); !fits && size >= kSmallestText; --size) {
+            platform::FontFace& face = Face(size);
+            lines = Wrap(text, room, face);
+            fits = int(lines.size()) * face.Height() <= height;
+            for (const std::string& line : lines)
+                fits = fits && face.TextWidth(line) <= room;
+        }
+        ++size;
         if (fits)
             break;
-        if (size == kSmallestText) {
-            lines = Wrap(text, room, face, true);
-            break;
-        }
+        if (margin == 2)
+            lines = Wrap(text, room, Face(size), true);
     }
     platform::FontFace& face = Face(size);
     int y = (height - int(lines.size()) * face.Height()) / 2;

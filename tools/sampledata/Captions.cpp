@@ -122,7 +122,7 @@ bool IsLight(const WidgetEntry& widget) {
     if (!widget.role.empty() && widget.role != "decor")
         return false;
     const std::string lower = Lower(widget.name);
-    for (const char* end : {"_light", "_glow"})
+    for (const char* end : {"_light", "_glow", "_l"})
         if (lower.size() > std::char_traits<char>::length(end) &&
             lower.compare(lower.size() - std::char_traits<char>::length(end), std::string::npos, end) == 0)
             return true;
@@ -135,7 +135,7 @@ Captions::Captions(const Manifest& manifest) {
         const std::string& group = loc.group;
         if (group.size() >= 4 && group.compare(group.size() - 4, 4, "_msg") == 0)
             continue;
-        things_.emplace(Key(loc.text), loc.text);
+        things_.emplace(Key(loc.text), loc.shown.empty() ? loc.text : loc.shown); // as the list shows it
     }
     for (const PlaceEntry& place : manifest.places)
         places_.emplace(Key(place.scene), place.name);

@@ -9,7 +9,8 @@
 
 namespace sampledata {
 
-// A decor that lights or makes glow what it lies on ("hint_light", "z3_sunduk_glow").
+// A decor that lights or makes glow what it lies on ("hint_light", "z3_sunduk_glow",
+// "bas-relief_piece_3_l").
 bool IsLight(const WidgetEntry& widget);
 
 class Captions {
@@ -21,7 +22,8 @@ public:
     std::string ForWidget(const LayoutEntry& layout, const WidgetEntry& widget) const;
 
     // "i_bay_leaf" or "inventory_bas-relief_piece_1" (prefix already gone: "bay_leaf"):
-    // the table's text for those words ("Bay Leaf"), or the words themselves.
+    // the table's text for those words as a player reads it ("Bay Leaf"), or the words
+    // themselves.
     std::string ThingName(const std::string& words) const;
 
 private:

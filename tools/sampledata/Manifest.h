@@ -22,11 +22,12 @@
 // in double quotes to hold blanks; \" inside quotes is a quote.
 //
 // Pictures say what they are to a person playing: an object or item its name from the
-// localisation table ("i_lion_head": "Lion Head"), an exit where it leads, a button its
-// own text unless a label lies on it; backgrounds, panels and texts say nothing, and a
-// widget without a picture (image=none) draws nothing unless it is given a Color. A light
-// or glow (a decor named "..._light" or "..._glow") is a bright rim, clear inside, so
-// that what it lights stays readable. The widget names stay in the picture files' names.
+// localisation table as the game shows it ("i_lion_head": "Lion Head"), an exit where it
+// leads, a button its own text unless a label lies on it; backgrounds, panels and texts
+// say nothing, and a widget without a picture (image=none) draws nothing unless it is
+// given a Color. A light or glow (a decor named "..._light", "..._glow" or "..._l") is a
+// bright rim, clear inside, so that what it lights stays readable; words keep clear of
+// that rim where they fit. The widget names stay in the picture files' names.
 //
 // Draw order: the zOrder of every widget follows one scheme, values the game sets itself
 // included (those marked *); a widget drawn later takes the clicks where boxes overlap.

@@ -1,13 +1,14 @@
 // What a person who only looks at the screen needs of every scene, walked over the scene
 // table: the caption of everything that can be pressed is not hidden by another picture
-// drawn over it, everything that can be pressed (the story windows' buttons too) lies on
-// the screen, the message window covers nothing that can be pressed (in the scene and in
-// each close-up), what is drawn to be picked up can be picked up (there too, and in a
-// close-up opened again by a re-entry or a load), what a step of a search makes findable is
-// not seen before it, nor a second search's things during the first, and the scene's
-// picture fills the widest screen. The game menu is looked at on each of the three screen
-// shapes, where its words stand on their buttons and none shows twice; the tutorial's boxes
-// are looked at as a new player follows them, where they cover nothing the step asks for.
+// drawn over it and no caption is cut by one, everything that can be pressed (the story
+// windows' buttons too) lies on the screen, the message window covers nothing that can be
+// pressed (in the scene and in each close-up), what is drawn to be picked up can be picked
+// up (there too, and in a close-up opened again by a re-entry or a load), what a step of a
+// search makes findable is not seen before it, nor a second search's things during the
+// first, and the scene's picture fills the widest screen. The game menu is looked at on each
+// of the three screen shapes, where its words stand on their buttons and none shows twice;
+// the tutorial's boxes are looked at as a new player follows them, where they cover nothing
+// the step asks for.
 #include "engine/cache/hxResourceCache.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
@@ -112,6 +113,18 @@ std::vector<Seen> DrawOrder() {
     return order;
 }
 
+// The widget's picture now (the tile frame it shows) and its width; null when it has none.
+const uint32_t* PictureOf(const Seen& seen, std::shared_ptr<Zestra::MemoryImage>& picture, int& tile, int& left) {
+    const std::string image = Text(seen.widget, "Image");
+    if (image.empty() || !g_pHxResourceCache || !(picture = g_pHxResourceCache->GetImage(image)) || picture->width <= 0)
+        return nullptr;
+    const int frames = std::max(1, std::atoi(Text(seen.widget, "TileAnimFramesCount").c_str()));
+    const int frame = std::clamp(int(std::atof(Text(seen.widget, "TileAnimFrameIndex").c_str())), 0, frames - 1);
+    tile = picture->width / frames;
+    left = frame * tile;
+    return picture->ReadBits();
+}
+
 // Whether the widget puts paint on the point (manager coordinates): its colour is not
 // transparent and its picture is not, there.
 bool PaintsAt(const Seen& seen, int x, int y) {
@@ -123,19 +136,41 @@ bool PaintsAt(const Seen& seen, int x, int y) {
         if (!text.empty() && (std::strtoul(text.c_str(), nullptr, 16) >> 24) == 0)
             return false;
     }
-    const std::string image = Text(seen.widget, "Image");
-    if (image.empty() || !g_pHxResourceCache)
+    std::shared_ptr<Zestra::MemoryImage> picture;
+    int tile = 0, left = 0;
+    const uint32_t* bits = PictureOf(seen, picture, tile, left);
+    if (!bits)
         return false;
-    std::shared_ptr<Zestra::MemoryImage> picture = g_pHxResourceCache->GetImage(image);
-    if (!picture || picture->width <= 0)
-        return false;
-    const int frames = std::max(1, std::atoi(Text(seen.widget, "TileAnimFramesCount").c_str()));
-    const int frame = std::clamp(int(std::atof(Text(seen.widget, "TileAnimFrameIndex").c_str())), 0, frames - 1);
-    const int tile = picture->width / frames;
-    const int px = frame * tile + (x - seen.box.x) * tile / seen.box.width;
+    const int px = left + (x - seen.box.x) * tile / seen.box.width;
     const int py = (y - seen.box.y) * picture->height / seen.box.height;
-    const uint32_t* bits = picture->ReadBits();
-    return bits && (bits[size_t(py) * size_t(picture->width) + size_t(px)] >> 24) != 0;
+    return (bits[size_t(py) * size_t(picture->width) + size_t(px)] >> 24) != 0;
+}
+
+// Where the words on the picture stand (manager coordinates): round its pixels of neither
+// its fill nor its border; the middle of the box where it has none.
+Zestra::IntRect InkOf(const Seen& seen) {
+    const Zestra::IntRect& box = seen.box;
+    std::shared_ptr<Zestra::MemoryImage> picture;
+    int tile = 0, left = 0;
+    const uint32_t* bits = PictureOf(seen, picture, tile, left);
+    if (!bits || tile < 3 || picture->height < 3 || box.width <= 0 || box.height <= 0)
+        return {box.x + box.width / 2, box.y + box.height / 2, 1, 1};
+    const size_t width = size_t(picture->width);
+    const uint32_t border = bits[left], fill = bits[size_t(picture->height / 2) * width + size_t(left + 1)];
+    int x0 = tile, x1 = -1, y0 = picture->height, y1 = -1;
+    for (int y = 0; y < picture->height; ++y)
+        for (int x = 0; x < tile; ++x) {
+            const uint32_t p = bits[size_t(y) * width + size_t(left + x)];
+            if (p != fill && p != border) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+    if (x1 < 0)
+        return {box.x + box.width / 2, box.y + box.height / 2, 1, 1};
+    const int sx = box.x + x0 * box.width / tile, sy = box.y + y0 * box.height / picture->height;
+    return {sx, sy, std::max(1, box.x + (x1 + 1) * box.width / tile - sx),
+            std::max(1, box.y + (y1 + 1) * box.height / picture->height - sy)};
 }
 
 // What the sample data made of a widget: the words on its picture and its role.
@@ -204,18 +239,24 @@ bool IsFaceOf(const Seen& above, const Seen& seen) {
 }
 
 // The caption on the picture, where it has one, is not covered by another picture drawn
-// over it: neither at its middle nor where its other lines and letters stand beside it.
+// over it: neither at its middle nor at the ends of its lines, where its letters stand.
 // What cannot be pressed yet, or what a cover takes the presses of, may lie under it until
-// a step takes it away (moss, a door), but not under something else to press alone.
-void ExpectCaptionUncovered(const std::vector<Seen>& order, const Seen& seen) {
+// a step takes it away (moss, a door), but not under something else to press alone. The
+// words of anything (a picture of the scene too) are hidden whole or not at all, never cut.
+void ExpectCaptionUncovered(const std::vector<Seen>& order, const Seen& seen, bool pressed) {
     const Zestra::IntRect& box = seen.box;
-    const int x = box.x + box.width / 2, y = box.y + box.height / 2;
-    const int dx = std::min(box.width / 4, 40), dy = std::min(box.height / 4, 30);
-    if (CaptionOf(seen).empty() || !PaintsAt(seen, x, y))
+    if (CaptionOf(seen).empty() || !PaintsAt(seen, box.x + box.width / 2, box.y + box.height / 2))
         return; // nothing of its own to read there
+    const Zestra::IntRect ink = InkOf(seen);
+    const int x = ink.x + ink.width / 2, y = ink.y + ink.height / 2, right = ink.x + ink.width - 1,
+              bottom = ink.y + ink.height - 1;
     const bool pressedNow = Pressable(seen);
     auto at = std::find_if(order.begin(), order.end(), [&](const Seen& s) { return s.frame == seen.frame; });
-    for (const auto& [px, py] : {std::pair{x, y}, {x - dx, y}, {x + dx, y}, {x, y - dy}, {x, y + dy}}) {
+    const Seen* cut = nullptr;
+    int covered = 0, points = 0;
+    for (const auto& [px, py] : {std::pair{x, y}, {ink.x, y}, {right, y}, {x, ink.y}, {x, bottom}, {ink.x, ink.y},
+                                 {right, ink.y}, {ink.x, bottom}, {right, bottom}}) {
+        ++points;
         const Seen* cover = nullptr;
         bool hiddenByDesign = false;
         for (auto above = at == order.end() ? at : at + 1; above != order.end(); ++above) {
@@ -225,13 +266,19 @@ void ExpectCaptionUncovered(const std::vector<Seen>& order, const Seen& seen) {
             // A cover that takes the presses itself, or lies over what cannot be pressed yet.
             hiddenByDesign = hiddenByDesign || (!Pressable(*above) && (above->frame->hittable || !pressedNow));
         }
-        if (!cover || hiddenByDesign)
+        covered += cover ? 1 : 0;
+        cut = cut ? cut : cover;
+        if (!cover || hiddenByDesign || !pressed)
             continue;
         ADD_FAILURE() << "the caption \"" << CaptionOf(seen) << "\" of " << seen.name << " (" << seen.layout << ", "
                       << Describe(box) << ") is covered by " << cover->name << " (" << cover->layout << ", "
                       << Describe(cover->box) << ") at " << px << ", " << py;
         return;
     }
+    if (covered > 0 && covered < points)
+        ADD_FAILURE() << "the caption \"" << CaptionOf(seen) << "\" of " << seen.name << " (" << seen.layout << ", "
+                      << Describe(box) << ", words at " << Describe(ink) << ") is cut by " << cut->name << " ("
+                      << cut->layout << ", " << Describe(cut->box) << ")";
 }
 
 // Everything that can be pressed lies on the screen.
@@ -248,13 +295,11 @@ void ExpectOnTheScreen(GameDriver& game, const std::vector<Seen>& pressables) {
 }
 
 // The caption of everything in view that is pressed now or later (its picture says so) is
-// uncovered.
+// uncovered, and no caption in view is cut.
 void ExpectCaptionsSeen(const std::vector<Seen>& order, bool closeUpOpen) {
-    for (const Seen& seen : order) {
-        const std::string& role = MadeOf(seen).role;
-        if (InView(seen, closeUpOpen) && (Pressable(seen) || PressableRole(role)))
-            ExpectCaptionUncovered(order, seen);
-    }
+    for (const Seen& seen : order)
+        if (InView(seen, closeUpOpen))
+            ExpectCaptionUncovered(order, seen, Pressable(seen) || PressableRole(MadeOf(seen).role));
 }
 
 // A thing to pick up that the location, or its open close-up, shows can be picked up: one

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 namespace captions_test {
 
@@ -29,6 +30,7 @@ const char* const kScene = R"(layout screen\Scene_C\layout.xml
 widget bg Bitmap role=background
 widget i_lion_head Bitmap role=hidden
 widget i_brush_2 Bitmap role=hidden
+widget i_tamsvik Bitmap role=hidden
 widget inventory_bas-relief_piece_1 Bitmap role=inventory
 widget Target_Screen_02_h1 Bitmap role=target
 widget Target_Screen_99 Bitmap role=target
@@ -41,6 +43,7 @@ widget scene_ok_text TextLabel role=text rect=10,18,100,24 Text=OK
 widget scene_close Bitmap role=button rect=200,10,40,40
 widget scene_panel Bitmap role=panel
 widget tree_light Bitmap role=decor
+widget piece_l Bitmap role=decor
 widget old_tree Bitmap role=decor
 widget named Bitmap role=target caption="Fine words"
 widget house Bitmap role=decor rect=400,100,300,300 zOrder=2
@@ -59,6 +62,7 @@ loc inventory "Chest Key"
 loc inventory "Wheel"
 loc scene_c "Lion Head"
 loc scene_c "Brush"
+loc scene_c "Tamsvik" "Jewelled Egg"
 loc scene_c_msg "Tree light is a sentence, not a name"
 place Screen_02H1 "the excavation"
 )";
@@ -73,6 +77,7 @@ TEST(Captions, SayWhatAWidgetIsToAPlayer) {
         {"bg", ""},                                        // backgrounds, panels and texts say nothing
         {"i_lion_head", "Lion Head"},                      // a name from the table
         {"i_brush_2", "Brush"},                            // one of several
+        {"i_tamsvik", "Jewelled Egg"},                     // as the list shows it
         {"inventory_bas-relief_piece_1", "Bas-relief piece"},
         {"Target_Screen_02_h1", "To the excavation"},      // where an exit leads
         {"Target_Screen_99", "Way on"},                    // a place without a name
@@ -88,6 +93,7 @@ TEST(Captions, SayWhatAWidgetIsToAPlayer) {
         {"scene_panel", ""},
         {"old_tree", "Old tree"},
         {"tree_light", ""},                                // a glow
+        {"piece_l", ""},
         {"named", "Fine words"},                           // the manifest's own
         {"board0", "Board"},                               // a copy's number says nothing
         {"clouds1", "Clouds"},
@@ -103,10 +109,10 @@ TEST(Captions, SayWhatAWidgetIsToAPlayer) {
     }
 }
 
-// In the first chapter a spot where something is used says the name the player sees on it
-// in the inventory, not the word the scene's widget is called by ("Use: Schiptsi" for the
-// pliers).
-TEST(Captions, AUseSpotOfTheFirstChapterNamesAThingOfTheInventory) {
+// A spot where something is used says the names the player sees on the things in the
+// inventory, or on the thing of the scene carried to it, not the word the scene's widget
+// is called by ("Use: Schiptsi" for the pliers, "Use: All" for three things).
+TEST(Captions, AUseSpotNamesThingsOfTheInventory) {
     sampledata::Manifest manifest;
     std::vector<std::string> errors;
     sampledata::ReadManifests({VESPERIN_MANIFESTS}, manifest, errors);
@@ -115,20 +121,25 @@ TEST(Captions, AUseSpotOfTheFirstChapterNamesAThingOfTheInventory) {
     std::set<std::string> carried;
     for (const sampledata::LocEntry& loc : manifest.locs)
         if (loc.group == "inventory")
-            carried.insert(loc.text);
+            carried.insert(loc.shown.empty() ? loc.text : loc.shown);
     int spots = 0;
-    for (const sampledata::LayoutEntry& layout : manifest.layouts)
+    for (const sampledata::LayoutEntry& layout : manifest.layouts) {
+        std::set<std::string> here = carried;
+        for (const sampledata::WidgetEntry& widget : layout.widgets)
+            if (widget.role == "usable")
+                here.insert(captions.ForWidget(layout, widget));
         for (const sampledata::WidgetEntry& widget : layout.widgets) {
             const std::string caption = captions.ForWidget(layout, widget);
-            const bool firstChapter =
-                layout.path.rfind("screen\\Screen_0", 0) == 0 && layout.path.size() > 15 && layout.path[15] <= '7';
-            if (!firstChapter || widget.role != "target" || caption.rfind("Use: ", 0) != 0)
+            if (widget.role != "target" || caption.rfind("Use: ", 0) != 0)
                 continue;
             ++spots;
-            EXPECT_TRUE(carried.count(caption.substr(5)))
-                << layout.path << ": " << widget.name << " says \"" << caption << "\"";
+            std::string things = caption.substr(5) + ", ";
+            for (size_t comma; (comma = things.find(", ")) != std::string::npos; things.erase(0, comma + 2))
+                EXPECT_TRUE(here.count(things.substr(0, comma)))
+                    << layout.path << ": " << widget.name << " says \"" << caption << "\"";
         }
-    EXPECT_GE(spots, 20);
+    }
+    EXPECT_GE(spots, 50);
 }
 
 // The rows and columns where the caption's pixels lie: those of neither the box's fill nor
@@ -209,6 +220,29 @@ TEST(Captions, EveryFrameOfAPictureSaysTheSame) {
     EXPECT_FALSE(words(0).empty());
     for (int frame = 1; frame < 3; ++frame)
         EXPECT_EQ(words(frame), words(0)) << "frame " << frame;
+}
+
+// The words on a button stay clear of the rim of a light laid over the same box (the game
+// menu's reset button and its light): no letter stands under the rim.
+TEST(Captions, ALightOverAButtonLeavesItsWordsClear) {
+    sampledata::BoxPainter painter;
+    for (const auto& [width, height, text] : {std::tuple{44, 46, "Reset"}, {60, 40, "Journal"}, {120, 30, "Menu"}}) {
+        SCOPED_TRACE(text);
+        sampledata::BoxSpec spec;
+        spec.width = width;
+        spec.height = height;
+        spec.role = "button";
+        spec.text = text;
+        const auto button = painter.Paint(spec);
+        spec.text.clear();
+        spec.rim = true;
+        const auto rim = painter.Paint(spec);
+        const Ink ink = InkOf(*button);
+        ASSERT_GE(ink.right, ink.left);
+        for (int x : {ink.left, ink.right})
+            EXPECT_EQ(rim->pixels[size_t(height / 2) * size_t(width) + size_t(x)] >> 24, 0u)
+                << "a letter at x " << x << " lies under the rim";
+    }
 }
 
 // A light lets what it lights show through its middle; a gauge's frames fill from the left,
