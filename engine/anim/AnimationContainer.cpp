@@ -66,6 +66,10 @@ bool BelowVisibleStep(uint32_t a, uint32_t b) {
     return true;
 }
 
+int TrackSetFlags(bool atKey, int keyFlags) {
+    return hxSetNotifyAlways | ((keyFlags & kAnimKeyHold) ? hxSetHoldKey : 0) | (atKey ? hxSetAtKey : 0);
+}
+
 void Send(hxEvent* event) {
     if (g_pHxManager)
         g_pHxManager->SendEvent(event, hxDeliverEverything, nullptr);
@@ -84,8 +88,24 @@ void SendTrackValue(const char* valueText, const char* trackName, bool atKey, in
     event.code = hxEvSetProperty;
     event.property = bar + 1;
     event.value = valueText;
-    event.setFlags = hxSetNotifyAlways | ((keyFlags & kAnimKeyHold) ? hxSetHoldKey : 0) | (atKey ? hxSetAtKey : 0);
+    event.setFlags = TrackSetFlags(atKey, keyFlags);
     g_pHxManager->SendEvent(&event, hxDeliverTarget, widget);
+}
+
+void SendTrackNumber(double number, int textForm, const char* trackName, bool atKey, int keyFlags) {
+    const char* bar = std::strchr(trackName, '|');
+    if (g_pHxManager && !g_pHxManager->EditorHook() && bar && std::strlen(trackName) < size_t(kAnimTextSize)) {
+        hxWidget* widget = g_pHxManager->FindWidget(std::string_view(trackName, size_t(bar - trackName)));
+        if (widget)
+            widget->SetNumberByName(bar + 1, number, textForm, TrackSetFlags(atKey, keyFlags));
+        return;
+    }
+    char text[kAnimTextSize];
+    if (textForm == hxNumberInt)
+        std::snprintf(text, sizeof text, "%d", int(number));
+    else
+        std::snprintf(text, sizeof text, "%1.5f", number);
+    SendTrackValue(text, trackName, atKey, keyFlags);
 }
 
 void PostAnimationChanged() {
@@ -236,10 +256,16 @@ void AnimationContainer::SetFrame(int frame, int milliseconds, bool apply) {
     stepping_ = false;
     char value[kAnimTextSize];
     for (auto& [trackName, track] : tracks) {
-        bool atKey = false;
+        bool atKey = false, numbered = false;
         int keyFlags = 0;
-        if (!track.Evaluate(frame, milliseconds, value, &atKey, &keyFlags))
+        double number = 0;
+        if (!track.Evaluate(frame, milliseconds, value, &atKey, &keyFlags, &number, &numbered))
             continue;
+        if (numbered) {
+            SendTrackNumber(number, track.propertyType == 1 ? hxNumberInt : hxNumberFixed5, trackName.c_str(), atKey,
+                            keyFlags);
+            continue;
+        }
         if (track.propertyType == 2) {
             const uint32_t color = uint32_t(std::strtoul(value, nullptr, 0));
             // A key's own value is shown as it is: at its very frame, or held.

@@ -113,5 +113,8 @@ private:
 
 // Event 14 to the track's widget; a name without "|" reaches nobody.
 void SendTrackValue(const char* valueText, const char* trackName, bool atKey, int keyFlags);
+// The same for a number (textForm: hxNumberText), written to the widget as a number unless
+// the editor, which may take the event, is there.
+void SendTrackNumber(double number, int textForm, const char* trackName, bool atKey, int keyFlags);
 // Event 31 to everyone.
 void PostAnimationChanged();

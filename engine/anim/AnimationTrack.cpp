@@ -51,13 +51,20 @@ void CopyValue(const std::string& value, char* out) {
 
 } // namespace
 
+double InterpolateLinearNumber(const char* from, int propertyType, const char* to, float t) {
+    if (propertyType == 1) {
+        int a = std::atoi(from), b = std::atoi(to);
+        return Truncate(float(int64_t(b) - a) * t + float(a));
+    }
+    float a = float(std::atof(from)), b = float(std::atof(to));
+    return a + (b - a) * t;
+}
+
 void InterpolateLinear(const char* from, int propertyType, const char* to, float t, char out[kAnimTextSize]) {
     switch (propertyType) {
-    case 1: {
-        int a = std::atoi(from), b = std::atoi(to);
-        WriteInt(Truncate(float(int64_t(b) - a) * t + float(a)), out);
+    case 1:
+        WriteInt(int(InterpolateLinearNumber(from, propertyType, to, t)), out);
         break;
-    }
     case 2: {
         uint32_t a = ParseColor(from), b = ParseColor(to), result = 0;
         for (int shift = 24; shift >= 0; shift -= 8) {
@@ -67,26 +74,33 @@ void InterpolateLinear(const char* from, int propertyType, const char* to, float
         WriteColor(result, out);
         break;
     }
-    case 3: {
-        float a = float(std::atof(from)), b = float(std::atof(to));
-        WriteFloat(a + (b - a) * t, out);
+    case 3:
+        WriteFloat(float(InterpolateLinearNumber(from, propertyType, to, t)), out);
         break;
-    }
     default:
         out[0] = '\0';
         break;
     }
 }
 
+double InterpolateHermiteNumber(const char* from, int propertyType, const char* before, const char* to,
+                                const char* after, float wB, float wA, float t) {
+    if (propertyType == 1) {
+        float p0 = float(std::atoi(from)), p1 = float(std::atoi(to));
+        float b = before ? float(std::atoi(before)) : 0, a = after ? float(std::atoi(after)) : 0;
+        return Truncate(Hermite(p0, p1, before ? &b : nullptr, after ? &a : nullptr, wB, wA, t));
+    }
+    float p0 = float(std::atof(from)), p1 = float(std::atof(to));
+    float b = before ? float(std::atof(before)) : 0, a = after ? float(std::atof(after)) : 0;
+    return Hermite(p0, p1, before ? &b : nullptr, after ? &a : nullptr, wB, wA, t);
+}
+
 void InterpolateHermite(const char* from, int propertyType, const char* before, const char* to, const char* after,
                         float wB, float wA, float t, char out[kAnimTextSize]) {
     switch (propertyType) {
-    case 1: {
-        float p0 = float(std::atoi(from)), p1 = float(std::atoi(to));
-        float b = before ? float(std::atoi(before)) : 0, a = after ? float(std::atoi(after)) : 0;
-        WriteInt(Truncate(Hermite(p0, p1, before ? &b : nullptr, after ? &a : nullptr, wB, wA, t)), out);
+    case 1:
+        WriteInt(int(InterpolateHermiteNumber(from, propertyType, before, to, after, wB, wA, t)), out);
         break;
-    }
     case 2: {
         uint32_t c0 = ParseColor(from), c1 = ParseColor(to);
         uint32_t cb = before ? ParseColor(before) : 0, ca = after ? ParseColor(after) : 0;
@@ -101,19 +115,19 @@ void InterpolateHermite(const char* from, int propertyType, const char* before, 
         WriteColor(result, out);
         break;
     }
-    case 3: {
-        float p0 = float(std::atof(from)), p1 = float(std::atof(to));
-        float b = before ? float(std::atof(before)) : 0, a = after ? float(std::atof(after)) : 0;
-        WriteFloat(Hermite(p0, p1, before ? &b : nullptr, after ? &a : nullptr, wB, wA, t), out);
+    case 3:
+        WriteFloat(float(InterpolateHermiteNumber(from, propertyType, before, to, after, wB, wA, t)), out);
         break;
-    }
     default:
         out[0] = '\0';
         break;
     }
 }
 
-bool AnimationTrack::Evaluate(int frame, int ms, char out[kAnimTextSize], bool* atKey, int* keyFlags) const {
+bool AnimationTrack::Evaluate(int frame, int ms, char out[kAnimTextSize], bool* atKey, int* keyFlags,
+                              double* number, bool* numbered) const {
+    if (numbered)
+        *numbered = false;
     if (frame < 0 || keys.empty())
         return false;
     auto next = keys.upper_bound(frame);
@@ -129,8 +143,15 @@ bool AnimationTrack::Evaluate(int frame, int ms, char out[kAnimTextSize], bool* 
     // Differences of frames in 64 bits: keys may lie anywhere in the int range.
     const int64_t p = prev->first, n = next->first;
     float t = (float(ms) * 0.001f + float(frame - p)) / float(n - p);
+    const bool asNumber = number && numbered && (propertyType == 1 || propertyType == 3) &&
+                          (controllerType == kAnimLinear || controllerType == kAnimHermite);
+    if (asNumber)
+        *numbered = true;
     if (controllerType == kAnimLinear) {
-        InterpolateLinear(prev->second.value.c_str(), propertyType, next->second.value.c_str(), t, out);
+        if (asNumber)
+            *number = InterpolateLinearNumber(prev->second.value.c_str(), propertyType, next->second.value.c_str(), t);
+        else
+            InterpolateLinear(prev->second.value.c_str(), propertyType, next->second.value.c_str(), t, out);
         return true;
     }
     if (controllerType != kAnimHermite)
@@ -150,10 +171,17 @@ bool AnimationTrack::Evaluate(int frame, int ms, char out[kAnimTextSize], bool* 
         after = &a->second;
         wA = float(n - p) / float(a->first - p);
     }
-    if (!before && !after)
-        InterpolateLinear(prev->second.value.c_str(), propertyType, next->second.value.c_str(), t, out);
+    const char* const from = prev->second.value.c_str();
+    const char* const to = next->second.value.c_str();
+    const char* const beforeText = before ? before->value.c_str() : nullptr;
+    const char* const afterText = after ? after->value.c_str() : nullptr;
+    if (!before && !after && asNumber)
+        *number = InterpolateLinearNumber(from, propertyType, to, t);
+    else if (!before && !after)
+        InterpolateLinear(from, propertyType, to, t, out);
+    else if (asNumber)
+        *number = InterpolateHermiteNumber(from, propertyType, beforeText, to, afterText, wB, wA, t);
     else
-        InterpolateHermite(prev->second.value.c_str(), propertyType, before ? before->value.c_str() : nullptr,
-                           next->second.value.c_str(), after ? after->value.c_str() : nullptr, wB, wA, t, out);
+        InterpolateHermite(from, propertyType, beforeText, to, afterText, wB, wA, t, out);
     return true;
 }

@@ -26,8 +26,11 @@ struct AnimationKey {
 class AnimationTrack {
 public:
     // False when the track has no value at frame + milliseconds; atKey and keyFlags
-    // describe the key in effect.
-    bool Evaluate(int frame, int milliseconds, char out[kAnimTextSize], bool* atKey, int* keyFlags) const;
+    // describe the key in effect. Given number, a value between keys of an int or float
+    // track is put there instead of into out, and *numbered says so: the number whose
+    // text out would hold.
+    bool Evaluate(int frame, int milliseconds, char out[kAnimTextSize], bool* atKey, int* keyFlags,
+                  double* number = nullptr, bool* numbered = nullptr) const;
 
     int propertyType = 1;
     int controllerType = kAnimLinear;
@@ -38,6 +41,10 @@ public:
 };
 
 void InterpolateLinear(const char* from, int propertyType, const char* to, float t, char out[kAnimTextSize]);
+// The value InterpolateLinear writes for an int (1) or float (3) track.
+double InterpolateLinearNumber(const char* from, int propertyType, const char* to, float t);
 // before and after may be null (not both); the weight of a missing neighbour is unused.
 void InterpolateHermite(const char* from, int propertyType, const char* before, const char* to, const char* after,
                         float weightBefore, float weightAfter, float t, char out[kAnimTextSize]);
+double InterpolateHermiteNumber(const char* from, int propertyType, const char* before, const char* to,
+                                const char* after, float weightBefore, float weightAfter, float t);

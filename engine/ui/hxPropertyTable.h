@@ -10,7 +10,8 @@
 //
 // The text form follows the value's type: int and bool "%d" (read with strtol base 0),
 // float "%f", hxColor "0x%08x", std::string as it is. A write posts the change notice of
-// its form (hxPropertyText.h) unless the entry is Quiet().
+// its form (hxPropertyText.h) unless the entry is Quiet(). A number property stored by
+// value also takes numbers (animations, numeric access) without a text made and read.
 #include "engine/ui/hxPropertyText.h"
 #include "engine/ui/hxWidget.h"
 
@@ -40,6 +41,11 @@ struct hxPropertyDesc {
     Getter get = nullptr;
     Number number = nullptr; // null: a string or a colour
     Setter set = nullptr; // null: writes are ignored
+    // A write of the value a text reads as (hxProp::AsRead), with the same notice and
+    // effect as that text's; null: numbers go through their text.
+    using NumberSetter = void (*)(hxWidgetCore& widget, const hxPropertyDesc& property, int index, double value,
+                                  int setFlags);
+    NumberSetter setNumber = nullptr;
     uint8_t form = hxTextInt;
     bool quiet = false; // read with atof/atoi and no change notice
     bool whole = false; // a float read as a whole number, with an int notice
@@ -144,6 +150,12 @@ float ReadBack(const hxPropertyDesc& property, double number);
 double ReadNumber(hxWidgetCore& widget, const hxPropertyDesc& property, int index, const char* text, int setFlags,
                   double old);
 hxColor ReadColor(hxWidgetCore& widget, int index, const char* text, int setFlags, const hxColor& old);
+// What the number's text (textForm: hxNumberText) reads as in the property: an int for an
+// int or whole property, else a float, saturated as PropertyFloat does.
+double AsRead(const hxPropertyDesc& property, int textForm, double number);
+// ReadNumber for a value AsRead gave.
+double TakeNumber(hxWidgetCore& widget, const hxPropertyDesc& property, int index, double value, int setFlags,
+                  double old);
 const char* ReadString(hxWidgetCore& widget, int index, const char* text, int setFlags, const std::string& old);
 
 template <class T>
@@ -191,20 +203,31 @@ void RunHook(hxWidgetCore& widget, int setFlags) {
     }
 }
 
-template <auto Member, auto Hook>
-void SetField(hxWidgetCore& widget, const hxPropertyDesc& property, int index, const char* text, int setFlags) {
+template <auto Member>
+auto& FieldOf(hxWidgetCore& widget, const hxPropertyDesc& property) {
     using M = MemberOf<decltype(Member)>;
     auto& owner = Owner<typename M::Class>(widget);
-    auto& value = [&]() -> auto& {
-        if constexpr (std::is_array_v<typename M::Type>)
-            return (owner.*Member)[property.element];
-        else
-            return owner.*Member;
-    }();
+    if constexpr (std::is_array_v<typename M::Type>)
+        return (owner.*Member)[property.element];
+    else
+        return owner.*Member;
+}
+
+template <auto Member, auto Hook>
+void SetField(hxWidgetCore& widget, const hxPropertyDesc& property, int index, const char* text, int setFlags) {
+    auto& value = FieldOf<Member>(widget, property);
     using T = std::remove_reference_t<decltype(value)>;
     // Parsed first: the notice goes out before the hook runs, as it always has.
     T parsed = FromText<T>(widget, property, index, text, setFlags, value);
     value = std::move(parsed);
+    RunHook<Hook>(widget, setFlags);
+}
+
+template <auto Member, auto Hook>
+void SetFieldNumber(hxWidgetCore& widget, const hxPropertyDesc& property, int index, double number, int setFlags) {
+    auto& value = FieldOf<Member>(widget, property);
+    using T = std::remove_reference_t<decltype(value)>;
+    value = static_cast<T>(TakeNumber(widget, property, index, number, setFlags, double(value)));
     RunHook<Hook>(widget, setFlags);
 }
 
@@ -226,9 +249,27 @@ void SetThrough(hxWidgetCore& widget, const hxPropertyDesc& property, int index,
     }
 }
 
+template <auto Get, auto Set>
+void SetThroughNumber(hxWidgetCore& widget, const hxPropertyDesc& property, int index, double number, int setFlags) {
+    using S = MemberOf<decltype(Set)>;
+    auto& owner = Owner<typename S::Class>(widget);
+    using T = std::decay_t<decltype(Read<Get>(widget, 0))>;
+    const double old = double(Read<Get>(widget, property.element));
+    T value = static_cast<T>(TakeNumber(widget, property, index, number, setFlags, old));
+    if constexpr (Function<typename S::Type>::arity == 2)
+        (owner.*Set)(property.element, value);
+    else
+        (owner.*Set)(value);
+}
+
 template <auto Get>
 constexpr uint8_t FormOfGetter() {
     return FormOf<std::decay_t<decltype(Read<Get>(std::declval<hxWidgetCore&>(), 0))>>();
+}
+
+template <auto Get>
+constexpr bool IsNumber() {
+    return FormOfGetter<Get>() != hxTextString && FormOfGetter<Get>() != hxTextColor;
 }
 
 // ---- the entries ----
@@ -241,7 +282,7 @@ constexpr hxPropertyDesc ReadOnly(const char* name) {
     property.form = FormOfGetter<Get>();
     property.type = TypeOf(property.form);
     property.get = &GetText<Get>;
-    if constexpr (FormOfGetter<Get>() != hxTextString && FormOfGetter<Get>() != hxTextColor)
+    if constexpr (IsNumber<Get>())
         property.number = &GetNumber<Get>;
     return property;
 }
@@ -252,6 +293,8 @@ template <auto Member, auto Hook = nullptr>
 constexpr hxPropertyDesc Field(const char* name) {
     hxPropertyDesc property = ReadOnly<Member>(name);
     property.set = &SetField<Member, Hook>;
+    if constexpr (IsNumber<Member>())
+        property.setNumber = &SetFieldNumber<Member, Hook>;
     return property;
 }
 
@@ -260,8 +303,11 @@ constexpr hxPropertyDesc Field(const char* name) {
 template <auto Get, auto Set>
 constexpr hxPropertyDesc Access(const char* name) {
     hxPropertyDesc property = ReadOnly<Get>(name);
-    if constexpr (!std::is_same_v<decltype(Set), std::nullptr_t>)
+    if constexpr (!std::is_same_v<decltype(Set), std::nullptr_t>) {
         property.set = &SetThrough<Get, Set>;
+        if constexpr (IsNumber<Get>() && Function<typename MemberOf<decltype(Set)>::Type>::arity != 3)
+            property.setNumber = &SetThroughNumber<Get, Set>;
+    }
     return property;
 }
 

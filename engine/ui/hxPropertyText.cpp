@@ -77,16 +77,22 @@ std::string IntToString(int value) {
 
 std::string FloatToString(float value) {
     char text[48];
+    return std::string(text, size_t(FloatToText(value, text)));
+}
+
+int FloatToText(float value, char (&text)[48]) {
     // Written on every float write by name (animated widgets, each update): to_chars with
     // a precision is printf's "%.6g" without its format parsing.
     if (std::isfinite(value)) {
         const std::to_chars_result end =
-            std::to_chars(text, text + sizeof text, double(value), std::chars_format::general, 6);
-        if (end.ec == std::errc())
-            return std::string(text, end.ptr);
+            std::to_chars(text, text + sizeof text - 1, double(value), std::chars_format::general, 6);
+        if (end.ec == std::errc()) {
+            *end.ptr = '\0';
+            return int(end.ptr - text);
+        }
     }
     const int length = std::snprintf(text, sizeof text, "%.6g", double(value));
-    return std::string(text, size_t(std::clamp(length, 0, int(sizeof text) - 1)));
+    return std::clamp(length, 0, int(sizeof text) - 1);
 }
 
 const char* PostStringPropertyChange(const char* newText, hxWidget& widget, int index, const std::string& oldText,

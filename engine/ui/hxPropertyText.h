@@ -16,6 +16,8 @@ std::string FormatFloatProperty(float value, bool fiveDecimals); // "%f" or "%1.
 // A number as a default text stream writes it (floats with six significant digits).
 std::string IntToString(int value);
 std::string FloatToString(float value);
+// FloatToString's text into out (room for any float's); its length.
+int FloatToText(float value, char (&out)[48]);
 
 // Each posts event 15 when the value changed or setFlags has bit 0: ints always, the
 // other types only while the editor is active. They return the new value.

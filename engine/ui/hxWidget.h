@@ -28,6 +28,14 @@ enum : int {
     hxSetHoldKey = 16,     // animation playback: the key holds its value
 };
 
+// The text a number written as a number stands for: what is stored is what that text
+// reads as, so a number and its text write the same.
+enum hxNumberText : int {
+    hxNumberInt = 0,    // "%d" of an int
+    hxNumberFloat = 1,  // "%.6g" of a float
+    hxNumberFixed5 = 2, // "%1.5f" of a float
+};
+
 struct hxWidgetCreateInfo {
     const char* name;
     hxWidget* parent; // null: none
@@ -62,6 +70,10 @@ public:
     virtual void SetIntByName(const char* name, int value, int setFlags) = 0;
     virtual void SetFloat(int index, float value, int setFlags) = 0;
     virtual void SetFloatByName(const char* name, float value, int setFlags) = 0;
+    // A number without its text (textForm: hxNumberText); the same value as writing that
+    // text.
+    virtual void SetNumber(int index, double value, int textForm, int setFlags) = 0;
+    virtual void SetNumberByName(const char* name, double value, int textForm, int setFlags) = 0;
     virtual float GetLeft() = 0;
     virtual float GetTop() = 0;
     virtual int GetWidth() = 0;

@@ -61,12 +61,8 @@ void hxWidgetCore::GetPropertyText(int index, std::string& out) {
         property.get(*this, property, out);
 }
 
-void hxWidgetCore::SetPropertyText(int index, const char* text, int setFlags) {
-    if (index < 0 || index >= propertyCount)
-        return;
-    const hxPropertyDesc& property = propertyTable[index];
-    if (!property.set)
-        return;
+template <class Write>
+void hxWidgetCore::WriteWatched(const hxPropertyDesc& property, const Write& write) {
     Zestra::Widget* frame = GetFrameworkWidget();
     Zestra::WidgetManager* manager = frame->manager;
     // Values written again unchanged (the cursor's place on every frame, an animation's
@@ -79,7 +75,7 @@ void hxWidgetCore::SetPropertyText(int index, const char* text, int setFlags) {
     if (judge && property.number) {
         // A number's text follows from its value: only a changed value is written out.
         const double before = property.number(*this, property);
-        property.set(*this, property, index, text ? text : "", setFlags);
+        write();
         if (manager->RepaintPending() || !(shownBefore || ShownOn(frame, manager)))
             return;
         const double after = property.number(*this, property);
@@ -95,7 +91,7 @@ void hxWidgetCore::SetPropertyText(int index, const char* text, int setFlags) {
     std::string before;
     if (judge && property.get)
         property.get(*this, property, before);
-    property.set(*this, property, index, text ? text : "", setFlags);
+    write();
     if (!judge || manager->RepaintPending() || !(shownBefore || ShownOn(frame, manager)))
         return;
     std::string after;
@@ -103,6 +99,36 @@ void hxWidgetCore::SetPropertyText(int index, const char* text, int setFlags) {
         property.get(*this, property, after);
     if (!property.get || after != before)
         NotePictureChange();
+}
+
+void hxWidgetCore::SetPropertyText(int index, const char* text, int setFlags) {
+    if (index < 0 || index >= propertyCount)
+        return;
+    const hxPropertyDesc& property = propertyTable[index];
+    if (!property.set)
+        return;
+    WriteWatched(property, [&] { property.set(*this, property, index, text ? text : "", setFlags); });
+}
+
+void hxWidgetCore::SetNumber(int index, double value, int textForm, int setFlags) {
+    if (index < 0 || index >= propertyCount)
+        return;
+    const hxPropertyDesc& property = propertyTable[index];
+    if (!property.setNumber) {
+        if (textForm == hxNumberInt)
+            SetPropertyText(index, IntToString(int(value)).c_str(), setFlags);
+        else if (textForm == hxNumberFloat)
+            SetPropertyText(index, FloatToString(float(value)).c_str(), setFlags);
+        else
+            SetPropertyText(index, FormatFloatProperty(float(value), true).c_str(), setFlags);
+        return;
+    }
+    const double read = hxProp::AsRead(property, textForm, value);
+    WriteWatched(property, [&] { property.setNumber(*this, property, index, read, setFlags); });
+}
+
+void hxWidgetCore::SetNumberByName(const char* name, double value, int textForm, int setFlags) {
+    SetNumber(FindPropertyIndex(name), value, textForm, setFlags);
 }
 
 void hxWidgetCore::NotePictureChange() {
@@ -241,17 +267,13 @@ float hxWidgetCore::GetFloat(int index) {
 int hxWidgetCore::GetIntByName(const char* name) { return GetInt(FindPropertyIndex(name)); }
 float hxWidgetCore::GetFloatByName(const char* name) { return GetFloat(FindPropertyIndex(name)); }
 
-void hxWidgetCore::SetInt(int index, int value, int setFlags) {
-    SetPropertyText(index, IntToString(value).c_str(), setFlags);
-}
+void hxWidgetCore::SetInt(int index, int value, int setFlags) { SetNumber(index, value, hxNumberInt, setFlags); }
 
 void hxWidgetCore::SetIntByName(const char* name, int value, int setFlags) {
     SetInt(FindPropertyIndex(name), value, setFlags);
 }
 
-void hxWidgetCore::SetFloat(int index, float value, int setFlags) {
-    SetPropertyText(index, FloatToString(value).c_str(), setFlags);
-}
+void hxWidgetCore::SetFloat(int index, float value, int setFlags) { SetNumber(index, value, hxNumberFloat, setFlags); }
 
 void hxWidgetCore::SetFloatByName(const char* name, float value, int setFlags) {
     SetFloat(FindPropertyIndex(name), value, setFlags);

@@ -35,6 +35,9 @@ public:
     void SetIntByName(const char* name, int value, int setFlags) override;
     void SetFloat(int index, float value, int setFlags) override;
     void SetFloatByName(const char* name, float value, int setFlags) override;
+    // Through the entry's number setter when it has one, else through the number's text.
+    void SetNumber(int index, double value, int textForm, int setFlags) override;
+    void SetNumberByName(const char* name, double value, int textForm, int setFlags) override;
     float GetLeft() override { return left; }
     float GetTop() override { return top; }
     int GetWidth() override;
@@ -130,6 +133,10 @@ protected:
 
 private:
     static constexpr int kMaxPaintDepth = 32;
+    // Runs the write of the property and asks for the widget's part of the screen to be
+    // painted again when what it shows changed.
+    template <class Write>
+    void WriteWatched(const hxPropertyDesc& property, const Write& write);
     // The manager's pass count when the widget's part was last asked to be painted, -1: never.
     int areaAskedAtPass_ = -1;
     // The widget or one in it draws beyond its own area.

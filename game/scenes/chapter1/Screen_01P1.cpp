@@ -64,6 +64,7 @@ void TScreen_01P1::LoadLayouts() {
         const std::string name = PieceName(piece);
         pieceWidgets_.emplace_back(OptionalWidget(name), OptionalWidget(name + "_b"));
     }
+    shownPieces_.assign(pieceWidgets_.size(), ShownPiece());
 }
 
 void TScreen_01P1::RegisterObjects() {
@@ -147,6 +148,7 @@ void TScreen_01P1::LoadState(bool stateOnly) {
     TiXmlElement* section = gGameApp && !stateOnly ? gGameApp->FindSaveSection(ElementName().c_str()) : nullptr;
     if (!section)
         return;
+    shownPieces_.assign(pieceWidgets_.size(), ShownPiece()); // all written anew
     AnimateArrowPieces(0);
     RefreshSceneObjects();
 }
@@ -178,24 +180,37 @@ void TScreen_01P1::UpdateScene() {
 
 void TScreen_01P1::AnimateArrowPieces(float dt) {
     board.Animate(dt);
+    // A piece whose place, turn and layer stay writes nothing: a board at rest does no
+    // work per piece and leaves its part of the screen unpainted. A layer written puts the
+    // widget in front of its equals, so when one piece changes layer every piece's is
+    // written again, in order, as when all were written at every update.
+    bool relayer = false;
+    for (size_t i = 0; i < board.pieces.size() && i < pieceWidgets_.size(); ++i)
+        relayer = relayer || !shownPieces_[i].valid || shownPieces_[i].moving != board.pieces[i].moving;
     for (size_t i = 0; i < board.pieces.size() && i < pieceWidgets_.size(); ++i) {
         const TArrowPiece& piece = board.pieces[i];
+        ShownPiece& shown = shownPieces_[i];
         const auto [top, under] = pieceWidgets_[i];
         const float left = 198.0f + 106.0f * piece.x, topEdge = 47.0f + 106.0f * piece.y;
+        const float rotate = 90.0f * piece.angle.position;
+        const bool moved = !shown.valid || shown.left != left || shown.top != topEdge;
         for (hxWidget* widget : {top, under}) {
-            if (!widget)
+            if (!widget || !moved)
                 continue;
             widget->SetFloatByName("Left", left, 0);
             widget->SetFloatByName("Top", topEdge, 0);
         }
         if (top) {
-            top->SetFloatByName("Rotate", 90.0f * piece.angle.position, 0);
-            top->SetIntByName("zOrder", piece.moving ? 49 : 51, 0);
+            if (!shown.valid || shown.rotate != rotate)
+                top->SetFloatByName("Rotate", rotate, 0);
+            if (relayer)
+                top->SetIntByName("zOrder", piece.moving ? 49 : 51, 0);
             if (piece.moving)
                 top->SetIntByName("Visible", 0, 0);
         }
-        if (under)
+        if (under && relayer)
             under->SetIntByName("zOrder", piece.moving ? 48 : 50, 0);
+        shown = ShownPiece{left, topEdge, rotate, piece.moving, true};
     }
 }
 

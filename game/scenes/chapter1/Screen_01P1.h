@@ -61,4 +61,11 @@ private:
     // Each piece's widgets, the arrow and the one under it (null when the layout lacks
     // one), in the order of the pieces; taken from the layout as the scene is entered.
     std::vector<std::pair<hxWidget*, hxWidget*>> pieceWidgets_;
+    // What was last written to each piece's widgets (not valid: nothing yet).
+    struct ShownPiece {
+        float left = 0, top = 0, rotate = 0;
+        bool moving = false;
+        bool valid = false;
+    };
+    std::vector<ShownPiece> shownPieces_;
 };

@@ -1,6 +1,7 @@
 #include "tests/engine/anim/AnimFixture.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <tinyxml.h>
 
 namespace {
@@ -90,6 +91,66 @@ TEST_F(AnimTest, ShownFramesSendEachTrackValueAsText) {
         EXPECT_EQ(probe->log[0].text, c.expected);
         EXPECT_EQ(probe->log[0].flags, c.expectedFlags);
     }
+}
+
+namespace {
+
+// Properties stored by value, which take a track's numbers without their texts.
+class Stored : public hxWidgetEx<Zestra::Widget> {
+public:
+    static const hxPropertyDesc kTable[];
+    explicit Stored(const hxWidgetCreateInfo* info) : hxWidgetEx(kTable, info) {}
+    int count = 0;
+    float alpha = 1;
+};
+
+const hxPropertyDesc Stored::kTable[] = {
+    hxProp::Left,
+    hxProp::Field<&Stored::count>("Count"),
+    hxProp::Field<&Stored::alpha>("Alpha").Fixed5(),
+    {},
+};
+
+} // namespace
+
+// Played without the editor, int and float tracks hand their numbers to the widget: it
+// ends as it does given the texts the track's frames have, for negative and fractional
+// keys and frames between them, linear and spline.
+TEST_F(AnimTest, ATracksNumbersWriteWhatItsTextsWrite) {
+    hxRegisterWidgetClass("Stored", &hxMakeWidget<Stored>);
+    manager.SetEditorHook(nullptr);
+    auto* played = static_cast<Stored*>(manager.CreateWidget("Stored", "played", nullptr, ""));
+    auto* given = static_cast<Stored*>(manager.CreateWidget("Stored", "given", nullptr, ""));
+    const char* const keyValues[] = {"-7.25", "0.015625", "1234.5678", "-0.00001", "-3", "250.333"};
+    for (const char* property : {"Left", "Count", "Alpha"})
+        for (int type : {1, 3})
+            for (int controller : {kAnimLinear, kAnimHermite}) {
+                const std::string track = std::string("played|") + property;
+                std::string xml = "<?xml version=\"1.0\" ?><AnimationContainer version=\"1\"><Track name=\"" + track +
+                                  "\" propertytype=\"" + std::to_string(type) + "\" controllertype=\"" +
+                                  std::to_string(controller) + "\">";
+                for (int k = 0; k < 6; ++k)
+                    xml += "<Key frame=\"" + std::to_string(k * 7) + "\" value=\"" + keyValues[k] + "\" flags=\"0\"/>";
+                xml += "</Track></AnimationContainer>";
+                AnimationContainer animation;
+                ASSERT_TRUE(animation.LoadFromFile(WriteFile("numbers.xml", xml).c_str()));
+                const AnimationTrack& evaluated = animation.Tracks().at(track);
+                for (int frame = 0; frame < 36; frame += 2)
+                    for (int ms : {0, 130, 500, 999}) {
+                        SCOPED_TRACE(track + " type " + std::to_string(type) + " frame " + std::to_string(frame) +
+                                     "." + std::to_string(ms));
+                        animation.SetFrame(frame, ms, true);
+                        char text[kAnimTextSize];
+                        bool atKey = false;
+                        int flags = 0;
+                        ASSERT_TRUE(evaluated.Evaluate(frame, ms, text, &atKey, &flags));
+                        given->SetPropertyByName(property, text, 0);
+                        EXPECT_EQ(std::memcmp(&played->left, &given->left, sizeof played->left), 0) << text;
+                        EXPECT_EQ(played->count, given->count) << text;
+                        EXPECT_EQ(std::memcmp(&played->alpha, &given->alpha, sizeof played->alpha), 0) << text;
+                    }
+            }
+    hxUnregisterWidgetClass("Stored");
 }
 
 TEST_F(AnimTest, SetFrameWithoutApplyOnlyRecordsThePosition) {

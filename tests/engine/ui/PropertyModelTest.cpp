@@ -3,7 +3,9 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
 
+#include <algorithm>
 #include <clocale>
+#include <cstring>
 #include <cstdio>
 #include <limits>
 #include <locale>
@@ -56,6 +58,52 @@ TEST_F(PropertyText, NumericAccessGoesThroughTheText) {
     EXPECT_FLOAT_EQ(w->GetFloatByName("Alpha"), 1.0f);
     EXPECT_EQ(w->GetIntByName("NoSuch"), 0);
     EXPECT_EQ(w->GetFloatByName("NoSuch"), 0.0f);
+}
+
+// A number written as a number stores, shows and announces what its text would: the
+// same fields to the bit, the same texts and the same notices, for every text form into
+// float, five-decimal, int and hooked properties.
+TEST_F(PropertyText, NumbersWriteWhatTheirTextsWrite) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0.0f,       -0.0f,      1.0f,     -1.0f,      0.5f,       -0.5f,     2.999999f,
+                            -2.5f,      1234.5678f, 0.015625f, 0.046875f, -0.015625f, 1e-5f,     -1e-5f,
+                            0.1f,       123456.5f,  999999.7f, 1e6f,      1.5e7f,     16777217.0f, 3e9f,
+                            -1e30f,     4e19f,      inf,       -inf,      nan,        198.0f + 106.0f * 0.37f};
+    const char* const properties[] = {"Left", "Alpha", "Count", "Layer"};
+    g_pHxManager->SetEditorMode(true); // every form's notice
+    TestWidget* byText = Make("byText");
+    TestWidget* byNumber = Make("byNumber");
+    auto state = [](TestWidget* w, const char* property) {
+        std::string text;
+        w->GetPropertyTextByName(property, text);
+        uint32_t left = 0, alpha = 0;
+        std::memcpy(&left, &w->left, sizeof left);
+        std::memcpy(&alpha, &w->alpha, sizeof alpha);
+        return text + " " + std::to_string(left) + " " + std::to_string(alpha) + " " + std::to_string(w->count) +
+               " " + std::to_string(w->layer);
+    };
+    auto notices = [](const std::string& widget) {
+        std::vector<std::string> out;
+        for (const SeenEvent& e : SeenWithCode(hxEvPropertyChanged))
+            if (e.a.rfind(widget + ".", 0) == 0)
+                out.push_back(e.a.substr(widget.size()) + " " + e.b + " " + e.c + " " + e.d + " " +
+                              std::to_string(e.number));
+        return out;
+    };
+    for (const char* property : properties)
+        for (float value : values)
+            for (int form : {hxNumberInt, hxNumberFloat, hxNumberFixed5}) {
+                const int whole = int(std::clamp(double(value), -2e9, 2e9)); // an int for the int form
+                const std::string text = form == hxNumberInt     ? IntToString(whole)
+                                         : form == hxNumberFloat ? FloatToString(value)
+                                                                 : FormatFloatProperty(value, true);
+                SCOPED_TRACE(std::string(property) + " = " + text);
+                Seen().clear();
+                byText->SetPropertyByName(property, text.c_str(), 0);
+                byNumber->SetNumberByName(property, form == hxNumberInt ? double(whole) : double(value), form, 0);
+                EXPECT_EQ(state(byNumber, property), state(byText, property));
+                EXPECT_EQ(notices("byNumber"), notices("byText"));
+            }
 }
 
 TEST_F(PropertyText, UnknownPropertyChangesAndPostsNothing) {

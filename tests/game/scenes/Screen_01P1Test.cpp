@@ -272,6 +272,30 @@ TEST_F(ArrowBoardScene, TheStartLayoutStopsWithTheMessageAndTheResetUndoesTurns)
     EXPECT_FALSE(Visible("Target_res"));
 }
 
+// At rest the board writes nothing to its pieces' widgets (no work, nothing painted
+// again): a place given to a resting piece from outside, as the editor gives one, stays
+// until that piece moves; a turn writes only the turn.
+TEST_F(ArrowBoardScene, APieceAtRestIsNotWrittenAgain) {
+    Enter(kChest, {{kKey, "Chest Key"}});
+    game.Click("1_1");
+    game.AdvanceMs(2000);
+    ASSERT_EQ(Float("1_1", "Rotate"), 360.0f);
+    game.FindWidget("2_3")->SetFloatByName("Left", 10.0f, 0);
+    game.FindWidget("1_1")->SetFloatByName("Top", 20.0f, 0);
+    game.AdvanceMs(1000);
+    EXPECT_EQ(Float("2_3", "Left"), 10.0f);
+    EXPECT_EQ(Float("1_1", "Top"), 20.0f);
+    game.Click("1_1");
+    game.AdvanceMs(2000);
+    EXPECT_EQ(Float("1_1", "Rotate"), 450.0f);
+    EXPECT_EQ(Float("1_1", "Top"), 20.0f);
+    // The start sets the piece above the centre moving: it is written where it stands.
+    game.Click("button_Active");
+    game.RunFrames(1);
+    EXPECT_TRUE(Piece("2_3").moving);
+    EXPECT_EQ(Float("2_3", "Left"), 198.0f + 106.0f * Piece("2_3").x);
+}
+
 TEST_F(ArrowBoardScene, TheFullSkipButtonPlaysTheSolutionOut) {
     Enter(kChest, {{kKey, "Chest Key"}});
     EXPECT_TRUE(Hints().m_bSkipMode);
