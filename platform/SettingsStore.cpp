@@ -273,6 +273,9 @@ bool SettingsStore::SetValue(const std::string& key, const std::string& name, ui
     });
     const std::string line = Format({value});
     if (begin != std::string::npos) {
+        // A value set again as it stands leaves the file as it is, unwritten.
+        if (text.compare(begin, next - begin, line) == 0)
+            return true;
         text.replace(begin, next - begin, line);
     } else {
         if (!text.empty() && text.back() != '\n')

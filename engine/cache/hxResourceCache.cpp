@@ -123,7 +123,10 @@ void hxResourceCache::ReloadChanged() {
         if (info.exists && !info.isFolder)
             Zestra::RegisterNewFile(name);
     }
-    images_.ForEach([&](const std::string& key, hxCachedImage& entry) { ReloadEntry(key, entry, changed); });
+    images_.ForEach([&](const std::string& key, hxCachedImage& entry) {
+        ReloadEntry(key, entry, changed);
+        Recount(entry);
+    });
     sizes_ = NameTable<PictureSize>();
 }
 
@@ -196,8 +199,20 @@ hxCachedImage* hxResourceCache::Insert(const std::string& key, std::unique_ptr<h
     if (!entry->image)
         return nullptr;
     Touch(*entry);
+    if (const hxCachedImage* replaced = images_.Find(key))
+        cachedBytes_ -= replaced->countedBytes;
     // Stored under the requested name, not the file name that was found.
-    return images_.Insert(key, std::move(entry));
+    hxCachedImage* stored = images_.Insert(key, std::move(entry));
+    stored->countedBytes = 0;
+    Recount(*stored);
+    return stored;
+}
+
+void hxResourceCache::Erase(std::string_view key) {
+    if (hxCachedImage* entry = images_.Find(key)) {
+        cachedBytes_ -= entry->countedBytes;
+        images_.Erase(key);
+    }
 }
 
 std::shared_ptr<Zestra::MemoryImage> hxResourceCache::GetImage(std::string_view name, int frame,
@@ -363,6 +378,8 @@ void hxResourceCache::RefreshVideo(hxCachedImage& entry, int frame, const hxChro
     } catch (const std::exception&) {
         // A stream that breaks while playing keeps its last good frame.
     }
+    // A seek may have met the end, and with it the frame count.
+    Recount(entry);
 }
 
 Zestra::ImageFont* hxResourceCache::GetFont(std::string_view name) {
@@ -383,24 +400,34 @@ hxVideoSource* hxResourceCache::FindVideo(std::string_view name) {
     return entry ? entry->video.get() : nullptr;
 }
 
-int hxResourceCache::EstimateMegabytes() const {
+namespace {
+
+uint64_t EntryBytes(const hxCachedImage& entry) {
     uint64_t bytes = 0;
-    images_.ForEach([&](const std::string&, const hxCachedImage& entry) {
-        if (const Zestra::MemoryImage* image = entry.image.get()) {
-            uint64_t pixels = uint64_t(image->width) * uint64_t(image->height);
-            bytes += pixels * 8;
-            // A video's frame count is unknown (-1) until its end has been met.
-            if (entry.video) {
-                int count = entry.video->FrameCount();
-                if (count > 0)
-                    bytes += uint64_t(count) * pixels * 4 / 5;
-            }
+    if (const Zestra::MemoryImage* image = entry.image.get()) {
+        uint64_t pixels = uint64_t(image->width) * uint64_t(image->height);
+        bytes += pixels * 8;
+        // A video's frame count is unknown (-1) until its end has been met.
+        if (entry.video) {
+            int count = entry.video->FrameCount();
+            if (count > 0)
+                bytes += uint64_t(count) * pixels * 4 / 5;
         }
-        if (const Zestra::HitMask* mask = entry.hitMask.get())
-            bytes += uint64_t(mask->width) * uint64_t(mask->height) / 8;
-    });
-    return int(bytes / 1048576);
+    }
+    if (const Zestra::HitMask* mask = entry.hitMask.get())
+        bytes += uint64_t(mask->width) * uint64_t(mask->height) / 8;
+    return bytes;
 }
+
+} // namespace
+
+void hxResourceCache::Recount(hxCachedImage& entry) {
+    const uint64_t bytes = EntryBytes(entry);
+    cachedBytes_ = cachedBytes_ - entry.countedBytes + bytes;
+    entry.countedBytes = bytes;
+}
+
+int hxResourceCache::EstimateMegabytes() const { return int(cachedBytes_ / 1048576); }
 
 void hxResourceCache::EvictUnused() {
     updateTime_ = UpdateTime();
@@ -419,11 +446,11 @@ void hxResourceCache::EvictUnused() {
         });
         if (!best)
             return;
-        images_.Erase(std::string(*best));
+        Erase(std::string(*best));
     }
 }
 
 void hxResourceCache::Unload(std::string_view name) {
     SetKey(name);
-    images_.Erase(key_);
+    Erase(key_);
 }

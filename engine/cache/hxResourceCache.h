@@ -49,6 +49,7 @@ struct hxCachedImage {
     int videoFrame = -1;                  // the frame the image holds; -1 none yet
     hxChromaKey key;                      // the key the pixels were decoded with
     bool keyed = false;                   // whether they were decoded through a key
+    uint64_t countedBytes = 0;            // its share of the cache's running total
 };
 
 struct hxResourceCacheOptions {
@@ -144,6 +145,9 @@ private:
     hxCachedImage* Lookup(std::string_view name);
     void Touch(hxCachedImage& entry);
     hxCachedImage* Insert(const std::string& key, std::unique_ptr<hxCachedImage> entry);
+    void Erase(std::string_view key);
+    // Brings the entry's share of the running total up to what it holds now.
+    void Recount(hxCachedImage& entry);
     // key: the name's look-up form, under which a picture decoded ahead waits.
     void LoadPicture(hxCachedImage& entry, const std::string& name, const std::string& key);
     void LoadVideoTexture(hxCachedImage& entry, const std::string& name, int frame, const hxChromaKey* key);
@@ -152,6 +156,9 @@ private:
     void SeekVideo(hxCachedImage& entry, int frame, const hxChromaKey* key);
 
     NameTable<hxCachedImage> images_;
+    // The estimate's bytes of every entry in images_, kept as entries come, change and go:
+    // the estimate is asked for at every update.
+    uint64_t cachedBytes_ = 0;
     struct PictureSize {
         int width, height;
     };

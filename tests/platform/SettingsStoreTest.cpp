@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -200,4 +201,47 @@ TEST(SettingsStore, AChangeRewritesOnlyItsOwnLine) {
     EXPECT_FALSE(store.DeleteValue(kAppKey, "A"));
     EXPECT_EQ(dir.Read("Brightfold/App/values.reg"),
               "# written by hand\r\n\"B\"=dword:00000002\n\"C\"=\"no line break\"\n\"D\"=dword:00000004\n");
+}
+
+// Settings written at every start mostly hold what they held: such a write leaves the
+// file alone (not replaced, so the same file stays), while a change still replaces it.
+TEST(SettingsStore, AValueSetAsItStandsLeavesTheFileAlone) {
+    testing_support::TempDir dir;
+    platform::SettingsStore store(dir.Path());
+    ASSERT_TRUE(store.CreateKey(kAppKey));
+    const std::string path = dir.Path() + "Brightfold/App/values.reg", held = path + ".held";
+    // A second name of the file as it is now: a replaced file no longer shares it.
+    auto hold = [&] {
+        std::remove(held.c_str());
+        ASSERT_EQ(::link(path.c_str(), held.c_str()), 0);
+    };
+    auto replaced = [&] {
+        struct stat now, kept;
+        return ::stat(path.c_str(), &now) != 0 || ::stat(held.c_str(), &kept) != 0 || now.st_ino != kept.st_ino;
+    };
+    ASSERT_TRUE(store.SetValue(kAppKey, "Volume", platform::REG_DWORD, Dword(85)));
+    ASSERT_TRUE(store.SetValue(kAppKey, "Name", platform::REG_SZ, std::string("Ann") + '\0'));
+    hold();
+    const std::string text = dir.Read("Brightfold/App/values.reg");
+    EXPECT_TRUE(store.SetValue(kAppKey, "volume", platform::REG_DWORD, Dword(85)));
+    EXPECT_TRUE(store.SetValue(kAppKey, "Name", platform::REG_SZ, std::string("Ann") + '\0'));
+    EXPECT_FALSE(replaced());
+    EXPECT_EQ(dir.Read("Brightfold/App/values.reg"), text);
+    // Another value, or the same data of another type, is written.
+    struct Change {
+        const char* name;
+        uint32_t type;
+        std::string data;
+    } changes[] = {{"Volume", platform::REG_DWORD, Dword(86)},
+                   {"Name", platform::REG_BINARY, std::string("Ann") + '\0'}};
+    for (const Change& change : changes) {
+        hold();
+        ASSERT_TRUE(store.SetValue(kAppKey, change.name, change.type, change.data));
+        EXPECT_TRUE(replaced()) << change.name;
+        uint32_t type = 0;
+        std::string data;
+        ASSERT_TRUE(platform::SettingsStore(dir.Path()).QueryValue(kAppKey, change.name, type, data));
+        EXPECT_EQ(type, change.type) << change.name;
+        EXPECT_EQ(data, change.data) << change.name;
+    }
 }

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -572,4 +573,43 @@ TEST(ResourceCache, AChangedVideoGetsAFreshTexture) {
     EXPECT_EQ(log.seeks.back(), 1);
     EXPECT_EQ(FirstPixel(fresh), 0xFF000002u);
     EXPECT_EQ(FirstPixel(old), 0xFF000004u);
+}
+
+// The estimate the eviction reads follows what the entries hold as they change: a picture
+// reloaded at another size, an unloaded one, a video whose end has been met.
+TEST(ResourceCache, TheEstimateFollowsReloadsUnloadsAndAVideosEnd) {
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(&clock);
+    testing_support::TempDir dir;
+    // 512 x 256 costs 1 MB and 16 KB; 1024 x 512 four times that.
+    WritePng(dir, "a.png", 512, 256, 0xFF000001);
+    WritePng(dir, "b.png", 512, 256, 0xFF000001);
+    Cache cache(dir);
+    VideoLog log;
+    log.frames = 400000; // of 4 x 2 pixels: 2.4 MB once the count is known
+    log.stepLimit = log.frames;
+    InstallVideo(*cache, log);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int megabytes;
+    } steps[] = {
+        {"two pictures", [&] { cache->GetImage("a"), cache->GetHitMask("b"); }, 2},
+        {"one reloaded bigger",
+         [&] {
+             WritePng(dir, "a.png", 1024, 512, 0xFF000002);
+             cache.Report("a.png");
+             clock.Advance(2000);
+             cache->GetImage("a");
+         },
+         5},
+        {"a video, its length unknown", [&] { cache->GetImage("clip.ogg", 0); }, 5},
+        {"its end met", [&] { cache->GetImage("clip.ogg", log.frames + 5); }, 7},
+        {"one unloaded", [&] { cache->Unload("a"); }, 3},
+        {"asked for again", [&] { cache->GetImage("a"); }, 7},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(cache->EstimateMegabytes(), step.megabytes) << step.what;
+    }
 }
