@@ -415,6 +415,13 @@ void PassEntry(GameDriver& game) {
     }
 }
 
+// The scene entered and faded in, and its entry passed as a player passes it.
+void EnterAsAPlayer(GameDriver& game, int state) {
+    game.EnterState(state);
+    game.AdvanceMs(2000);
+    PassEntry(game);
+}
+
 class ScreensSeen : public panel_tests::SceneTableWalk {};
 
 TEST_P(ScreensSeen, WhatCanBePressedIsSeenAndNothingCoversIt) {
@@ -449,17 +456,13 @@ class CloseUpSeen : public panel_tests::NothingMissing {};
 TEST_F(CloseUpSeen, AnOpenCloseUpShowsOnlyWhatCanBePickedUpAfterAReEntryAndALoad) {
     const int kForestEdge = 11, kSwamp = 12;
     GameDriver game(panel_tests::Player());
-    game.EnterState(kSwamp);
-    game.AdvanceMs(2000);
-    PassEntry(game);
+    EnterAsAPlayer(game, kSwamp);
     auto* location = dynamic_cast<TLocationScene*>(game.App().GetScene(kSwamp));
     ASSERT_TRUE(location && location->OpenZoom(0, true, true));
     game.AdvanceMs(800);
     game.EnterState(kForestEdge);
     game.AdvanceMs(2000);
-    game.EnterState(kSwamp);
-    game.AdvanceMs(2000);
-    PassEntry(game);
+    EnterAsAPlayer(game, kSwamp);
     ASSERT_TRUE(location->IsZoomOpen(0));
     ExpectPickablesLive(DrawOrder(), true);
     ASSERT_TRUE(game.Save());
@@ -490,9 +493,7 @@ TEST_F(SecondSearchSeen, WhatTheSecondSearchListsIsSeenFromItsStartOn) {
     for (const auto& search : searches) {
         SCOPED_TRACE(search.name);
         GameDriver game(panel_tests::Player());
-        game.EnterState(search.state);
-        game.AdvanceMs(2000);
-        PassEntry(game);
+        EnterAsAPlayer(game, search.state);
         THiddenObjectGame& scene = *game.App().GetScene(search.state);
         std::set<std::string> first;
         for (const THiddenObject& item : scene.hiddenObjects)
@@ -504,9 +505,7 @@ TEST_F(SecondSearchSeen, WhatTheSecondSearchListsIsSeenFromItsStartOn) {
         search.openSecond(game.App());
         game.EnterState(kCamp);
         game.AdvanceMs(2000);
-        game.EnterState(search.state);
-        game.AdvanceMs(2000);
-        PassEntry(game);
+        EnterAsAPlayer(game, search.state);
         ASSERT_EQ(scene.m_iCurState, 2);
         const std::set<std::string> seenInSecond = ThingsSeen();
         for (const THiddenObject& item : scene.hiddenObjects)
@@ -538,9 +537,7 @@ class TentSeen : public panel_tests::NothingMissing {};
 TEST_F(TentSeen, TheTentLooksAsItWasLeftAfterItsSearch) {
     const int kTent = 20, kTentSearch = 22;
     GameDriver game(panel_tests::Player());
-    game.EnterState(kTent);
-    game.AdvanceMs(2000);
-    PassEntry(game);
+    EnterAsAPlayer(game, kTent);
     game.AdvanceMs(3000); // the intro
     PassEntry(game);
     const std::multiset<std::string> left = WordsSeen();
@@ -569,9 +566,7 @@ TEST_F(PuzzleSeen, EveryEmptyCellOfTheCelticCrossIsSeen) {
     GameDriver game(panel_tests::Player());
     game.App().mInventory.AddItem("Trowel", "inventory_trowel");
     game.App().mInventory.AddItem("Snowflake Puzzle", "inventory_snowflake_puzzle");
-    game.EnterState(kCross);
-    game.AdvanceMs(2000);
-    PassEntry(game);
+    EnterAsAPlayer(game, kCross);
     const std::string firstMove = "press " + testing_support::CelticCrossSolvingMoves()[0].first;
     for (const testing_support::DriverStep& step : testing_support::CelticCrossPath()) {
         if (step.Describe() == firstMove)
