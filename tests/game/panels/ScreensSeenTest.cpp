@@ -3,12 +3,14 @@
 // drawn over it and no caption is cut by one, everything that can be pressed (the story
 // windows' buttons too) lies on the screen, the message window covers nothing that can be
 // pressed (in the scene and in each close-up), what is drawn to be picked up can be picked
-// up (there too, and in a close-up opened again by a re-entry or a load), what a step of a
-// search makes findable is not seen before it, nor a second search's things during the
-// first, and the scene's picture fills the widest screen. The game menu is looked at on each
-// of the three screen shapes, where its words stand on their buttons and none shows twice;
-// the tutorial's boxes are looked at as a new player follows them, where they cover nothing
-// the step asks for.
+// up (there too, and in a close-up opened again by a re-entry or a load), a picture that
+// names a thing taken in a close-up takes presses, what a step of a search makes findable
+// is not seen before it, nor a second search's things during the first, and the scene's
+// picture fills the widest screen; the tent looks the same after its search, and the
+// celtic cross shows where a piece can go. The game menu is looked at on each of the three
+// screen shapes, where its words stand on their buttons and none shows twice; the
+// tutorial's boxes are looked at as a new player follows them, where they cover nothing the
+// step asks for.
 #include "engine/cache/hxResourceCache.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
@@ -359,6 +361,20 @@ std::set<std::string> ThingsSeen() {
     return seen;
 }
 
+// A picture of the scene that bears the name of a thing picked up in one of its close-ups
+// (the tent's bucket with sand) but takes no press invites presses that do nothing: the
+// thing is taken in the close-up, so its picture in the scene shows no name.
+void ExpectNoNameWithoutPress(const std::vector<Seen>& order, const THiddenObjectGame& scene) {
+    for (auto seen = order.begin(); seen != order.end(); ++seen) {
+        if (Pressable(*seen) || !InView(*seen, false) || CaptionOf(*seen).empty() || !SeenAtItsMiddle(order, seen))
+            continue;
+        for (const TPickableObject& pickable : scene.pickableObjects)
+            if (pickable.widgetName != seen->name && Lower(pickable.invName) == Lower(CaptionOf(*seen)))
+                ADD_FAILURE() << "\"" << CaptionOf(*seen) << "\" (" << seen->name << ", " << Describe(seen->box)
+                              << ") names a thing taken elsewhere, but a press on it does nothing";
+    }
+}
+
 const char* const kLongMessage =
     "A message as long as the longest the story tells, to see where its window lies while it is up: the "
     "cart blocks the way to the camp, and the wheel lies in the grass beside it, so I'd better put it back.";
@@ -402,6 +418,8 @@ void LookAt(GameDriver& game, const std::string& layout, bool closeUpOpen) {
     ExpectCaptionsSeen(order, closeUpOpen);
     ExpectPickablesLive(order, closeUpOpen);
     ExpectNothingFoundBeforeItIsMade(order, *game.App().GetScene(game.State()));
+    if (!closeUpOpen)
+        ExpectNoNameWithoutPress(order, *game.App().GetScene(game.State()));
     for (const Seen& later : PressableLater(layout))
         if (std::none_of(pressables.begin(), pressables.end(), [&](const Seen& s) { return s.frame == later.frame; }))
             pressables.push_back(later);
@@ -442,6 +460,13 @@ void PassEntry(GameDriver& game) {
     }
 }
 
+// The scene entered and faded in, and its entry passed as a player passes it.
+void EnterAsAPlayer(GameDriver& game, int state) {
+    game.EnterState(state);
+    game.AdvanceMs(2000);
+    PassEntry(game);
+}
+
 class ScreensSeen : public panel_tests::SceneTableWalk {};
 
 TEST_P(ScreensSeen, WhatCanBePressedIsSeenAndNothingCoversIt) {
@@ -476,17 +501,13 @@ class CloseUpSeen : public panel_tests::NothingMissing {};
 TEST_F(CloseUpSeen, AnOpenCloseUpShowsOnlyWhatCanBePickedUpAfterAReEntryAndALoad) {
     const int kForestEdge = 11, kSwamp = 12;
     GameDriver game(panel_tests::Player());
-    game.EnterState(kSwamp);
-    game.AdvanceMs(2000);
-    PassEntry(game);
+    EnterAsAPlayer(game, kSwamp);
     auto* location = dynamic_cast<TLocationScene*>(game.App().GetScene(kSwamp));
     ASSERT_TRUE(location && location->OpenZoom(0, true, true));
     game.AdvanceMs(800);
     game.EnterState(kForestEdge);
     game.AdvanceMs(2000);
-    game.EnterState(kSwamp);
-    game.AdvanceMs(2000);
-    PassEntry(game);
+    EnterAsAPlayer(game, kSwamp);
     ASSERT_TRUE(location->IsZoomOpen(0));
     ExpectPickablesLive(DrawOrder(), true);
     ASSERT_TRUE(game.Save());
@@ -517,9 +538,7 @@ TEST_F(SecondSearchSeen, WhatTheSecondSearchListsIsSeenFromItsStartOn) {
     for (const auto& search : searches) {
         SCOPED_TRACE(search.name);
         GameDriver game(panel_tests::Player());
-        game.EnterState(search.state);
-        game.AdvanceMs(2000);
-        PassEntry(game);
+        EnterAsAPlayer(game, search.state);
         THiddenObjectGame& scene = *game.App().GetScene(search.state);
         std::set<std::string> first;
         for (const THiddenObject& item : scene.hiddenObjects)
@@ -531,9 +550,7 @@ TEST_F(SecondSearchSeen, WhatTheSecondSearchListsIsSeenFromItsStartOn) {
         search.openSecond(game.App());
         game.EnterState(kCamp);
         game.AdvanceMs(2000);
-        game.EnterState(search.state);
-        game.AdvanceMs(2000);
-        PassEntry(game);
+        EnterAsAPlayer(game, search.state);
         ASSERT_EQ(scene.m_iCurState, 2);
         const std::set<std::string> seenInSecond = ThingsSeen();
         for (const THiddenObject& item : scene.hiddenObjects)
@@ -542,11 +559,47 @@ TEST_F(SecondSearchSeen, WhatTheSecondSearchListsIsSeenFromItsStartOn) {
                     continue;
                 EXPECT_FALSE(seenInFirst.count(piece.widgetName))
                     << "\"" << item.displayName << "\" (" << piece.widgetName << ") is seen in the first search";
-                if (piece.bAccesible)
+                if (piece.bAccesible) {
                     EXPECT_TRUE(seenInSecond.count(piece.widgetName))
                         << "\"" << item.displayName << "\" (" << piece.widgetName << ") is not seen in the second search";
+                }
             }
     }
+}
+
+// What a person reads on the screen: the words of every picture seen at its middle.
+std::multiset<std::string> WordsSeen() {
+    const std::vector<Seen> order = DrawOrder();
+    std::multiset<std::string> words;
+    for (auto at = order.begin(); at != order.end(); ++at)
+        if (InView(*at, false) && !CaptionOf(*at).empty() && SeenAtItsMiddle(order, at))
+            words.insert(CaptionOf(*at));
+    return words;
+}
+
+// The tent entered again from its search looks as it was left.
+class TentSeen : public panel_tests::NothingMissing {};
+
+TEST_F(TentSeen, TheTentLooksAsItWasLeftAfterItsSearch) {
+    const int kTent = 20, kTentSearch = 22;
+    GameDriver game(panel_tests::Player());
+    EnterAsAPlayer(game, kTent);
+    game.AdvanceMs(3000); // the intro
+    PassEntry(game);
+    const std::multiset<std::string> left = WordsSeen();
+    game.Click("Target_Screen_07_h1");
+    ASSERT_TRUE(game.RunUntilState(kTentSearch));
+    game.AdvanceMs(2000);
+    PassEntry(game);
+    game.Click("Target_Back");
+    ASSERT_TRUE(game.RunUntilState(kTent));
+    game.AdvanceMs(2000);
+    PassEntry(game);
+    const std::multiset<std::string> back = WordsSeen();
+    for (const std::string& words : left)
+        EXPECT_EQ(back.count(words), left.count(words)) << words << " was seen when the tent was left";
+    for (const std::string& words : back)
+        EXPECT_EQ(left.count(words), back.count(words)) << words << " is seen on coming back only";
 }
 
 // The celtic cross once its hollow is open: a person sees where a piece can go, since
@@ -559,9 +612,7 @@ TEST_F(PuzzleSeen, EveryEmptyCellOfTheCelticCrossIsSeen) {
     GameDriver game(panel_tests::Player());
     game.App().mInventory.AddItem("Trowel", "inventory_trowel");
     game.App().mInventory.AddItem("Snowflake Puzzle", "inventory_snowflake_puzzle");
-    game.EnterState(kCross);
-    game.AdvanceMs(2000);
-    PassEntry(game);
+    EnterAsAPlayer(game, kCross);
     const std::string firstMove = "press " + testing_support::CelticCrossSolvingMoves()[0].first;
     for (const testing_support::DriverStep& step : testing_support::CelticCrossPath()) {
         if (step.Describe() == firstMove)
