@@ -126,6 +126,12 @@ bool IsLight(const WidgetEntry& widget) {
         if (lower.size() > std::char_traits<char>::length(end) &&
             lower.compare(lower.size() - std::char_traits<char>::length(end), std::string::npos, end) == 0)
             return true;
+    // "z2_light1" is one of several lights, "blik1" a glint.
+    const std::string word = "_" + Lower(WithoutNumber(Bare(widget.name)));
+    for (const char* end : {"_light", "_blik"})
+        if (word.size() >= std::char_traits<char>::length(end) &&
+            word.compare(word.size() - std::char_traits<char>::length(end), std::string::npos, end) == 0)
+            return true;
     return false;
 }
 

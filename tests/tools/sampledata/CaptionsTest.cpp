@@ -57,6 +57,10 @@ widget board0 Bitmap role=usable
 widget clouds1 Bitmap role=decor
 widget x1y3 Bitmap role=target
 widget h1_dust Bitmap role=decor
+widget z2_light3 Bitmap role=decor
+widget blik1 Bitmap role=decor
+widget lantern2_blik Bitmap role=decor
+widget flashlight Bitmap role=decor
 loc inventory "Bas-relief piece"
 loc inventory "Chest Key"
 loc inventory "Wheel"
@@ -99,6 +103,10 @@ TEST(Captions, SayWhatAWidgetIsToAPlayer) {
         {"clouds1", "Clouds"},
         {"x1y3", "X1y3"},                                  // a cell's name is its numbers
         {"h1_dust", "Dust"},                               // the scene's tag goes
+        {"z2_light3", ""},                                 // one of several lights
+        {"blik1", ""},                                     // a glint
+        {"lantern2_blik", ""},
+        {"flashlight", "Flashlight"},                      // a thing, not a light
     };
     const sampledata::LayoutEntry& layout = manifest.layouts[0];
     for (const auto& [name, caption] : expected) {
