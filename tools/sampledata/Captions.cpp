@@ -121,17 +121,16 @@ bool LabelOn(const LayoutEntry& layout, const WidgetEntry& button) {
 bool IsLight(const WidgetEntry& widget) {
     if (!widget.role.empty() && widget.role != "decor")
         return false;
+    // "z2_light1" and "lantern2_l1" are one of several lights, "blik1" a glint.
     const std::string lower = Lower(widget.name);
-    for (const char* end : {"_light", "_glow", "_l"})
-        if (lower.size() > std::char_traits<char>::length(end) &&
-            lower.compare(lower.size() - std::char_traits<char>::length(end), std::string::npos, end) == 0)
-            return true;
-    // "z2_light1" is one of several lights, "blik1" a glint.
+    const std::string stem = lower.substr(0, lower.find_last_not_of("0123456789") + 1);
     const std::string word = "_" + Lower(WithoutNumber(Bare(widget.name)));
-    for (const char* end : {"_light", "_blik"})
-        if (word.size() >= std::char_traits<char>::length(end) &&
-            word.compare(word.size() - std::char_traits<char>::length(end), std::string::npos, end) == 0)
-            return true;
+    for (const std::string* name : {&stem, &word})
+        for (const char* end : {"_light", "_glow", "_l", "_blik"}) {
+            const size_t length = std::char_traits<char>::length(end);
+            if (name->size() >= length && name->compare(name->size() - length, std::string::npos, end) == 0)
+                return true;
+        }
     return false;
 }
 

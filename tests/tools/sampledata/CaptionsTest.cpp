@@ -60,6 +60,7 @@ widget h1_dust Bitmap role=decor
 widget z2_light3 Bitmap role=decor
 widget blik1 Bitmap role=decor
 widget lantern2_blik Bitmap role=decor
+widget lantern2_l1 Bitmap role=decor
 widget flashlight Bitmap role=decor
 loc inventory "Bas-relief piece"
 loc inventory "Chest Key"
@@ -106,6 +107,7 @@ TEST(Captions, SayWhatAWidgetIsToAPlayer) {
         {"z2_light3", ""},                                 // one of several lights
         {"blik1", ""},                                     // a glint
         {"lantern2_blik", ""},
+        {"lantern2_l1", ""},                               // one of a lantern's lights
         {"flashlight", "Flashlight"},                      // a thing, not a light
     };
     const sampledata::LayoutEntry& layout = manifest.layouts[0];
