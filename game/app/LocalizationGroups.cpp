@@ -121,10 +121,16 @@ void LoadGameWorkbook(hxLocalization& loc, const std::string& path, WorkbookRead
     const bool read = hxLocalization::ReadWorkbookFile(path, bytes);
     ReadWorkbook& last = LastWorkbook();
     std::vector<hxLocRow> rows;
-    if (read && IsLastGameWorkbook(bytes)) {
+    bool kept = false;
+    {
+        // Compared and copied under one lock, so the rows are those of these bytes.
         std::lock_guard<std::mutex> guard(last.lock);
-        rows = last.rows;
-    } else {
+        if (read && !bytes.empty() && bytes == last.bytes) {
+            rows = last.rows;
+            kept = true;
+        }
+    }
+    if (!kept) {
         // Taken outside the lock: the read-ahead's thread asks for it.
         if (!(read && readAhead && readAhead->Take(bytes, rows)) && read)
             hxLocalization::ParseWorkbook(bytes, loc.m_iWorkbookFormat, rows);
