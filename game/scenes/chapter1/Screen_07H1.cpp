@@ -218,9 +218,12 @@ void TScreen_07H1::OnHiddenObjectsFound() {
 
 void TScreen_07H1::RefreshSceneObjects() {
     THiddenObjectScene::RefreshSceneObjects();
+    // The stars and the colonel are pressed in the second search only; before it they
+    // would be pressed in vain.
+    const bool secondSearch = m_iCurState >= 2;
     for (int k = 0; k < 3; ++k)
-        SetVisible(kStars[k], !m_bStarSet[k]);
-    SetVisible("Target_colonel", m_iStarCnt <= 2);
+        SetVisible(kStars[k], secondSearch && !m_bStarSet[k]);
+    SetVisible("Target_colonel", secondSearch && m_iStarCnt <= 2);
     if (hxWidget* epaulette = g_pHxManager ? g_pHxManager->FindWidgetIfAny("i_colonel_epaulette") : nullptr)
         epaulette->SetIntByName("TileAnimFrameIndex", m_iStarCnt, 0);
     // The used pliers went with the hook; their use hides both as it ends.

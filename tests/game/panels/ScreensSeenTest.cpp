@@ -5,12 +5,13 @@
 // pressed (in the scene and in each close-up), what is drawn to be picked up can be picked
 // up (there too, and in a close-up opened again by a re-entry or a load), a picture that
 // names a thing taken in a close-up takes presses, what a step of a search makes findable
-// is not seen before it, nor a second search's things during the first, and the scene's
-// picture fills the widest screen; the tent looks the same after its search, and the
-// celtic cross shows where a piece can go. The game menu is looked at on each of the three
-// screen shapes, where its words stand on their buttons and none shows twice; the
-// tutorial's boxes are looked at as a new player follows them, where they cover nothing the
-// step asks for.
+// is not seen before it, nor a second search's things during the first, nor anything there
+// that a press does nothing on, and the scene's picture fills the widest screen; the tent
+// looks the same after its search and its open cupboard shows what lies in it, and the
+// celtic cross shows where a piece can go and, solved, one picture over its board. The
+// game menu is looked at on each of the three screen shapes, where its words stand on
+// their buttons and none shows twice; the tutorial's boxes are looked at as a new player
+// follows them, where they cover nothing the step asks for.
 #include "engine/cache/hxResourceCache.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
@@ -518,8 +519,22 @@ TEST_F(CloseUpSeen, AnOpenCloseUpShowsOnlyWhatCanBePickedUpAfterAReEntryAndALoad
     ExpectPickablesLive(DrawOrder(), true);
 }
 
+// Nothing drawn to be pressed (a target's or an item's picture with its words) does nothing
+// when pressed: the things a later step offers (the stone the second search moves, the
+// pliers in a shut cupboard) are not seen before it.
+void ExpectNothingPressedInVain(const std::vector<Seen>& order) {
+    for (auto at = order.begin(); at != order.end(); ++at) {
+        const std::string& role = MadeOf(*at).role;
+        if (role != "hidden" && PressableRole(role) && InView(*at, false) && !Pressable(*at) &&
+            !CaptionOf(*at).empty() && SeenAtItsMiddle(order, at))
+            ADD_FAILURE() << "\"" << CaptionOf(*at) << "\" (" << at->name << ", " << Describe(at->box)
+                          << ") is drawn to be pressed, but a press on it does nothing";
+    }
+}
+
 // The things to find of a search with two: those of the second are not seen during the
-// first (a press on them would do nothing), and those it lists are seen once it starts.
+// first (a press on them would do nothing), nor is anything else pressed in vain there, and
+// those it lists are seen once it starts.
 class SecondSearchSeen : public panel_tests::NothingMissing {};
 
 TEST_F(SecondSearchSeen, WhatTheSecondSearchListsIsSeenFromItsStartOn) {
@@ -545,6 +560,7 @@ TEST_F(SecondSearchSeen, WhatTheSecondSearchListsIsSeenFromItsStartOn) {
             for (const THiddenObjectPiece& piece : item.pieces)
                 first.insert(piece.widgetName);
         const std::set<std::string> seenInFirst = ThingsSeen();
+        ExpectNothingPressedInVain(DrawOrder());
 
         scene.m_iCurState = 1; // the first search done
         search.openSecond(game.App());
@@ -602,24 +618,46 @@ TEST_F(TentSeen, TheTentLooksAsItWasLeftAfterItsSearch) {
         EXPECT_EQ(left.count(words), back.count(words)) << words << " is seen on coming back only";
 }
 
+// The tent's cupboard opened before the pliers are used: the hook, the pliers and the spot
+// where they go each show their words.
+TEST_F(TentSeen, TheOpenCupboardShowsTheHookAndWhereThePliersGo) {
+    const int kTentSearch = 22;
+    GameDriver game(panel_tests::Player());
+    EnterAsAPlayer(game, kTentSearch);
+    game.Click("dvertsa2");
+    game.AdvanceMs(1000);
+    const std::vector<Seen> order = DrawOrder();
+    ExpectCaptionsSeen(order, false);
+    for (const char* name : {"i_hook", "u_schiptsi", "Target_use_schiptsi"}) {
+        auto seen = std::find_if(order.begin(), order.end(), [&](const Seen& s) { return s.name == name; });
+        EXPECT_TRUE(seen != order.end() && SeenAtItsMiddle(order, seen)) << name << " is not seen";
+    }
+}
+
 // The celtic cross once its hollow is open: a person sees where a piece can go, since
 // something that lets nothing through, other than the scene's picture, is drawn at the
 // middle of every empty cell.
-class PuzzleSeen : public panel_tests::NothingMissing {};
+class PuzzleSeen : public panel_tests::NothingMissing {
+protected:
+    // The cross entered with the trowel and the snowflake carried.
+    TScreen_05P1& EnterCross(GameDriver& game) {
+        const int kCross = 15;
+        game.App().mInventory.AddItem("Trowel", "inventory_trowel");
+        game.App().mInventory.AddItem("Snowflake Puzzle", "inventory_snowflake_puzzle");
+        EnterAsAPlayer(game, kCross);
+        return dynamic_cast<TScreen_05P1&>(*game.App().GetScene(kCross));
+    }
+};
 
 TEST_F(PuzzleSeen, EveryEmptyCellOfTheCelticCrossIsSeen) {
-    const int kCross = 15;
     GameDriver game(panel_tests::Player());
-    game.App().mInventory.AddItem("Trowel", "inventory_trowel");
-    game.App().mInventory.AddItem("Snowflake Puzzle", "inventory_snowflake_puzzle");
-    EnterAsAPlayer(game, kCross);
+    auto& cross = EnterCross(game);
     const std::string firstMove = "press " + testing_support::CelticCrossSolvingMoves()[0].first;
     for (const testing_support::DriverStep& step : testing_support::CelticCrossPath()) {
         if (step.Describe() == firstMove)
             break;
         testing_support::RunSteps(game, {step});
     }
-    auto& cross = dynamic_cast<TScreen_05P1&>(*game.App().GetScene(kCross));
     ASSERT_EQ(cross.m_iCurState, 1);
     const std::vector<Seen> order = DrawOrder();
     int empty = 0;
@@ -636,6 +674,39 @@ TEST_F(PuzzleSeen, EveryEmptyCellOfTheCelticCrossIsSeen) {
             })) << "the empty cell " << cell->GetName() << " (" << Describe(box) << ") is not seen";
         }
     EXPECT_GT(empty, 0);
+}
+
+// The celtic cross as the move that solves it is made: one picture, the open cross, is
+// what a person sees over the whole board, with no empty place or stray piece in it.
+TEST_F(PuzzleSeen, TheSolvedCelticCrossShowsOnePictureOverItsBoard) {
+    GameDriver game(panel_tests::Player());
+    auto& cross = EnterCross(game);
+    for (const testing_support::DriverStep& step : testing_support::CelticCrossPath()) {
+        testing_support::RunSteps(game, {step});
+        if (cross.m_iCurState >= 2)
+            break;
+    }
+    ASSERT_EQ(cross.m_iCurState, 2);
+    for (int frames : {1, 30}) {
+        game.RunFrames(frames);
+        const std::vector<Seen> order = DrawOrder();
+        std::set<std::string> shown;
+        for (int row = 1; row <= THexGrid::kRows; ++row)
+            for (int column = 1; column <= THexGrid::kColumns; ++column) {
+                hxWidget* cell = g_pHxManager->FindWidgetIfAny(THexGrid::CellName(row, column));
+                if (!cell)
+                    continue;
+                const Zestra::IntRect box = DrawnBox(cell->GetFrameworkWidget());
+                const int x = box.x + box.width / 2, y = box.y + box.height / 2;
+                std::string top = "nothing";
+                for (const Seen& seen : order)
+                    if (!IsPanel(seen.layout) && PaintsAt(seen, x, y) && Opaque(seen))
+                        top = seen.name;
+                shown.insert(top);
+            }
+        EXPECT_EQ(shown.size(), 1u) << "after " << frames << " frames the board shows " << shown.size()
+                                    << " pictures, the first " << *shown.begin();
+    }
 }
 
 // ---- the game menu on the three screen shapes ----
