@@ -146,7 +146,9 @@ Captions::Captions(const Manifest& manifest) {
         places_.emplace(Key(place.scene), place.name);
 }
 
-std::string Captions::ThingName(const std::string& words) const {
+std::string Captions::ThingName(const std::string& name) const {
+    // "click_cocoon" is pressed to do something with the cocoon: its words are "Cocoon".
+    const std::string words = StartsWith(name, "click_") && name.size() > 6 ? name.substr(6) : name;
     std::string key = Key(words);
     auto found = things_.find(key);
     if (found == things_.end()) {

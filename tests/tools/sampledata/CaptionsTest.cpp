@@ -62,6 +62,8 @@ widget blik1 Bitmap role=decor
 widget lantern2_blik Bitmap role=decor
 widget lantern2_l1 Bitmap role=decor
 widget flashlight Bitmap role=decor
+widget click_cocoon Bitmap role=target
+widget Target_click_snake Bitmap role=target
 loc inventory "Bas-relief piece"
 loc inventory "Chest Key"
 loc inventory "Wheel"
@@ -109,6 +111,8 @@ TEST(Captions, SayWhatAWidgetIsToAPlayer) {
         {"lantern2_blik", ""},
         {"lantern2_l1", ""},                               // one of a lantern's lights
         {"flashlight", "Flashlight"},                      // a thing, not a light
+        {"click_cocoon", "Cocoon"},                        // what is pressed, not the press
+        {"Target_click_snake", "Snake"},
     };
     const sampledata::LayoutEntry& layout = manifest.layouts[0];
     for (const auto& [name, caption] : expected) {
