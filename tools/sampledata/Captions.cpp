@@ -67,7 +67,8 @@ std::string Bare(const std::string& name) {
         if (underscore != std::string::npos)
             rest = rest.substr(underscore + 1);
     }
-    for (const char* prefix : {"inventory_", "inventrory_", "Particle_", "i_", "u_"})
+    // "ani_" marks a picture that moves: the words are the thing's.
+    for (const char* prefix : {"inventory_", "inventrory_", "Particle_", "i_", "u_", "ani_"})
         if (StartsWith(rest, prefix) && rest.size() > std::char_traits<char>::length(prefix))
             return rest.substr(std::char_traits<char>::length(prefix));
     return rest;

@@ -64,6 +64,7 @@ widget lantern2_l1 Bitmap role=decor
 widget flashlight Bitmap role=decor
 widget click_cocoon Bitmap role=target
 widget Target_click_snake Bitmap role=target
+widget z3_ani_skeleton Bitmap role=target
 loc inventory "Bas-relief piece"
 loc inventory "Chest Key"
 loc inventory "Wheel"
@@ -113,6 +114,7 @@ TEST(Captions, SayWhatAWidgetIsToAPlayer) {
         {"flashlight", "Flashlight"},                      // a thing, not a light
         {"click_cocoon", "Cocoon"},                        // what is pressed, not the press
         {"Target_click_snake", "Snake"},
+        {"z3_ani_skeleton", "Skeleton"},                   // a picture that moves
     };
     const sampledata::LayoutEntry& layout = manifest.layouts[0];
     for (const auto& [name, caption] : expected) {
