@@ -102,6 +102,56 @@ void BM_PresentMemcpy(benchmark::State& state) {
 BENCHMARK(BM_Present)->ArgName("bits")->Arg(32)->Arg(16)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_PresentMemcpy)->ArgName("bits")->Arg(32)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The 32-bit frame shown on a 1280 x 1024 screen: scaled up to 1280 x 960 between black
+// bars, as a full-screen game on such a display presents it, against a memcpy of the
+// window's picture.
+constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+const platform::ScreenRect kScaledDest{0, 32, 1280, 992};
+
+struct ScaledFrames {
+    ScaledFrames() : window(kScreenWidth, kScreenHeight) {
+        for (int k = 0; k < 2; ++k) {
+            frames[k].resize(size_t(kWidth) * kHeight);
+            for (size_t i = 0; i < frames[k].size(); ++i)
+                frames[k][i] = uint32_t((i + size_t(k) * 101) * 2654435761u);
+        }
+    }
+    bool Present(int k) {
+        return window.Present(reinterpret_cast<const uint8_t*>(frames[k].data()), kWidth * 4, kWidth, kHeight,
+                              platform::PixelFormat::Rgb32(), {0, 0, kWidth, kHeight}, kScaledDest);
+    }
+    platform::HeadlessPresenter window;
+    std::vector<uint32_t> frames[2];
+};
+
+void CountScreenPixels(benchmark::State& state) {
+    state.counters["pixels"] = benchmark::Counter(double(kScreenWidth) * kScreenHeight * double(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+}
+
+void BM_PresentScaled(benchmark::State& state) {
+    ScaledFrames f;
+    int k = 0;
+    for (auto _ : state) {
+        f.Present(k ^= 1);
+        benchmark::DoNotOptimize(f.window.frame.data());
+    }
+    CountScreenPixels(state);
+}
+
+void BM_PresentScaledMemcpy(benchmark::State& state) {
+    std::vector<uint32_t> from(size_t(kScreenWidth) * kScreenHeight, 7), to(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * 4);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    CountScreenPixels(state);
+}
+
+BENCHMARK(BM_PresentScaled)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PresentScaledMemcpy)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 #ifdef HAVE_PIXMAN
 // The 565 frame widened to x8r8g8b8 by pixman.
 void BM_PresentPixman(benchmark::State& state) {
@@ -142,6 +192,24 @@ bool Shown(std::vector<uint32_t>& out) {
     return true;
 }
 
+// The scaled frame, presented after the other one, shows each pixel's nearest source
+// pixel and black bars.
+bool SameScaledPicture() {
+    ScaledFrames f;
+    if (!f.Present(1) || !f.Present(0))
+        return false;
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) {
+            uint32_t want = 0xFF000000u;
+            if (y >= kScaledDest.top && y < kScaledDest.bottom)
+                want |= f.frames[0][size_t((y - kScaledDest.top) * kHeight / kScaledDest.Height()) * kWidth +
+                                    size_t(x * kWidth / kScreenWidth)];
+            if (f.window.frame[size_t(y) * kScreenWidth + size_t(x)] != want)
+                return false;
+        }
+    return true;
+}
+
 // Each depth's frame presented once and read back.
 bool SamePicture() {
     for (int bits : {32, 16}) {
@@ -169,6 +237,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
         setenv("SDL_VIDEODRIVER", "dummy", 1);
     RequireSame(SamePicture(), "the window shows another picture");
+    RequireSame(SameScaledPicture(), "the scaled frame shows another picture");
     InitializeInterleaved(&argc, argv);
     RatioReporter reporter("Memcpy", " (goal <= 1.5 on the dummy driver, <= 3 under X)");
     reporter.AddTwin("Pixman", "pixman's 565 to 8888", " (goal <= 1.5)");

@@ -123,18 +123,84 @@ void ConvertRow(const uint8_t* row, const PixelFormat& f, uint32_t* out, int n) 
     }
 }
 
+// Scaled 32-bit rows: each shown pixel picked straight from its source column, with no
+// converted copy of the source row in between. A block of eight shown pixels whose
+// columns lie within eight source pixels (every block of a picture scaled up) is one
+// load and one lane shuffle; the others are picked one by one. Cloned like ConvertRow.
+using Lanes = uint32_t __attribute__((vector_size(32)));
+
+struct PickBlocks {
+    std::vector<int> first;  // per block of eight: the first source pixel loaded, or -1
+    std::vector<uint32_t> lane; // per block, eight: each shown pixel's place among those eight
+};
+
+PickBlocks MakePickBlocks(const std::vector<int>& columns, int rowEnd) {
+    PickBlocks blocks;
+    const size_t n = columns.size() / 8;
+    blocks.first.assign(n, -1);
+    blocks.lane.resize(n * 8);
+    for (size_t b = 0; b < n; ++b) {
+        const int* c = &columns[b * 8];
+        const int first = std::min(c[0], rowEnd - 8);
+        if (first < 0 || c[7] - first >= 8)
+            continue;
+        blocks.first[b] = first;
+        for (int i = 0; i < 8; ++i)
+            blocks.lane[b * 8 + size_t(i)] = uint32_t(c[i] - first);
+    }
+    return blocks;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void PickRow(const uint32_t* in, const int* columns, const PickBlocks& blocks, uint32_t* out, int n) {
+    const Lanes opaque = Lanes{} | 0xFF000000u;
+    int x = 0;
+    for (size_t b = 0; x + 8 <= n; ++b, x += 8) {
+        const int first = blocks.first[b];
+        if (first < 0) {
+            for (int i = 0; i < 8; ++i)
+                out[x + i] = in[columns[x + i]] | 0xFF000000u;
+            continue;
+        }
+        Lanes source, lane;
+        std::memcpy(&source, in + first, sizeof source);
+        std::memcpy(&lane, &blocks.lane[b * 8], sizeof lane);
+        const Lanes shown = __builtin_shuffle(source, lane) | opaque;
+        std::memcpy(out + x, &shown, sizeof shown);
+    }
+    for (; x < n; ++x)
+        out[x] = in[columns[x]] | 0xFF000000u;
+}
+
+void FillBlack(uint32_t* row, int from, int to) {
+    if (to > from)
+        std::fill(row + from, row + to, 0xFF000000u);
+}
+
 } // namespace
 
 void ShowPicture(const uint8_t* pixels, int pitch, const PixelFormat& format, const ScreenRect& source,
                  const ScreenRect& dest, uint32_t* out, int outPitch, int width, int height, const ScreenRect* only) {
     const int dw = dest.Width(), dh = dest.Height(), sw = source.Width(), sh = source.Height();
-    // A picture covering the whole window overwrites every pixel: no clearing first.
-    if (!only && (dest.left > 0 || dest.top > 0 || dest.right < width || dest.bottom < height || dw <= 0 || dh <= 0 ||
-                  sw <= 0 || sh <= 0))
-        for (int y = 0; y < height; ++y)
-            std::fill(out + size_t(y) * size_t(outPitch), out + size_t(y) * size_t(outPitch) + size_t(width),
-                      0xFF000000u);
-    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
+    const bool nothing = dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0;
+    // Only the bars around the picture turn black: the picture overwrites the rest.
+    if (!only) {
+        const int top = nothing ? height : std::clamp(dest.top, 0, height);
+        const int bottom = nothing ? height : std::clamp(dest.bottom, top, height);
+        const int left = std::clamp(dest.left, 0, width), right = std::clamp(dest.right, left, width);
+        for (int y = 0; y < height; ++y) {
+            uint32_t* o = out + size_t(y) * size_t(outPitch);
+            if (y < top || y >= bottom) {
+                FillBlack(o, 0, width);
+            } else {
+                FillBlack(o, 0, left);
+                FillBlack(o, right, width);
+            }
+        }
+    }
+    if (nothing)
         return;
     const int bytes = format.bitsPerPixel / 8;
     int x0 = std::max(dest.left, 0), x1 = std::min(dest.right, width);
@@ -145,26 +211,43 @@ void ShowPicture(const uint8_t* pixels, int pitch, const PixelFormat& format, co
     }
     if (x1 <= x0)
         return;
-    // Scaled: the source column of every shown column, and one converted source row.
+    // Scaled: the source column of every shown column, and one converted source row
+    // (32-bit sources are picked from directly).
+    const bool pick = sw != dw && format == PixelFormat::Rgb32();
     std::vector<int> columns;
     std::vector<uint32_t> converted;
     if (sw != dw) {
         columns.resize(size_t(x1 - x0));
         for (int x = x0; x < x1; ++x)
-            columns[size_t(x - x0)] = int(int64_t(x - dest.left) * sw / dw);
-        converted.resize(size_t(sw));
+            columns[size_t(x - x0)] = int(int64_t(x - dest.left) * sw / dw) + (pick ? source.left : 0);
+        if (!pick)
+            converted.resize(size_t(sw));
     }
-    int convertedRow = -1;
+    const PickBlocks blocks = pick ? MakePickBlocks(columns, source.right) : PickBlocks();
+    int convertedRow = -1, shownRow = -1;
+    const uint32_t* shown = nullptr; // the last row written, and its source row
     for (int y = y0; y < y1; ++y) {
         const int sy = source.top + int(int64_t(y - dest.top) * sh / dh);
-        const uint8_t* row = pixels + size_t(sy) * size_t(pitch) + size_t(source.left * bytes);
         uint32_t* o = out + size_t(y) * size_t(outPitch);
+        // A picture scaled up shows some source rows twice: the row above is copied.
+        if (sy == shownRow) {
+            std::memcpy(o + x0, shown + x0, size_t(x1 - x0) * sizeof(uint32_t));
+            shown = o;
+            continue;
+        }
+        shownRow = sy;
+        shown = o;
+        const uint8_t* row = pixels + size_t(sy) * size_t(pitch);
         if (sw == dw) {
-            ConvertRow(row + size_t((x0 - dest.left) * bytes), format, o + x0, x1 - x0);
+            ConvertRow(row + size_t((source.left + x0 - dest.left) * bytes), format, o + x0, x1 - x0);
+            continue;
+        }
+        if (pick) {
+            PickRow(reinterpret_cast<const uint32_t*>(row), columns.data(), blocks, o + x0, x1 - x0);
             continue;
         }
         if (sy != convertedRow) {
-            ConvertRow(row, format, converted.data(), sw);
+            ConvertRow(row + size_t(source.left * bytes), format, converted.data(), sw);
             convertedRow = sy;
         }
         for (int x = x0; x < x1; ++x)

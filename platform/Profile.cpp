@@ -22,10 +22,10 @@ std::string TrimSpaces(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-// False when the file cannot be read (also when it is missing).
-bool ReadLines(const std::string& file, std::vector<std::string>& lines) {
+// False when the file cannot be read (also when it is missing). data keeps its bytes.
+bool ReadLines(const std::string& file, std::vector<std::string>& lines, std::string& data) {
     lines.clear();
-    std::string data;
+    data.clear();
     if (!ReadWholeFile(file, data))
         return false;
     std::string cur;
@@ -49,7 +49,8 @@ bool ReadLines(const std::string& file, std::vector<std::string>& lines) {
 
 std::vector<std::string> ReadLines(const std::string& file) {
     std::vector<std::string> lines;
-    ReadLines(file, lines);
+    std::string data;
+    ReadLines(file, lines, data);
     return lines;
 }
 
@@ -96,8 +97,8 @@ bool FindValue(const std::vector<std::string>& lines, const std::string& section
 
 // The lines of a file about to be rewritten. False when the file exists but cannot be
 // read: writing it anew would lose what it holds.
-bool ReadLinesToChange(const std::string& file, std::vector<std::string>& lines) {
-    return ReadLines(file, lines) || !FileExists(file);
+bool ReadLinesToChange(const std::string& file, std::vector<std::string>& lines, std::string& data) {
+    return ReadLines(file, lines, data) || !FileExists(file);
 }
 
 // What WritePrivateProfileString does to the lines: a null value removes the key, a null
@@ -150,10 +151,14 @@ void SetValue(std::vector<std::string>& lines, const std::string& section, const
     lines.swap(out);
 }
 
-bool WriteLines(const std::string& file, const std::vector<std::string>& lines) {
+// A file that already holds these bytes is left as it is: callers often write what it
+// holds (the player's name at every autosave), and a rewrite costs a sync to the disk.
+bool WriteLines(const std::string& file, const std::vector<std::string>& lines, const std::string& old) {
     std::string data;
     for (const std::string& line : lines)
         data += line + "\n";
+    if (data == old && !old.empty())
+        return true;
     return WriteFileAtomically(file, data);
 }
 
@@ -195,10 +200,11 @@ bool WritePrivateProfileString(const std::string& section, const char* key, cons
                                const std::string& file) {
     std::lock_guard<std::mutex> lock(g_profileMutex);
     std::vector<std::string> lines;
-    if (!ReadLinesToChange(file, lines))
+    std::string old;
+    if (!ReadLinesToChange(file, lines, old))
         return false;
     SetValue(lines, section, key, value);
-    return WriteLines(file, lines);
+    return WriteLines(file, lines, old);
 }
 
 bool WritePrivateProfileValues(const std::string& section,
@@ -206,11 +212,12 @@ bool WritePrivateProfileValues(const std::string& section,
                                const std::string& file) {
     std::lock_guard<std::mutex> lock(g_profileMutex);
     std::vector<std::string> lines;
-    if (!ReadLinesToChange(file, lines))
+    std::string old;
+    if (!ReadLinesToChange(file, lines, old))
         return false;
     for (const auto& entry : values)
         SetValue(lines, section, entry.first.c_str(), entry.second.c_str());
-    return WriteLines(file, lines);
+    return WriteLines(file, lines, old);
 }
 
 } // namespace platform

@@ -69,3 +69,26 @@ TEST(Profile, AFileThatCannotBeReadIsNeverRewritten) {
     ASSERT_EQ(stat(pipe.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
+
+// The same file (not a rewritten copy) after writes of what it already holds; a change
+// or a file in another line form is written.
+TEST(Profile, AWriteOfWhatTheFileHoldsLeavesItAlone) {
+    TempDir dir;
+    const std::string file = dir.Write("g.ini", "[Game]\nPlayerName=Ann\nWindowed=1\n");
+    auto inode = [&file] {
+        struct stat st {};
+        return stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
+    ASSERT_TRUE(platform::WritePrivateProfileString("game", "playername", "Ann", file));
+    EXPECT_EQ(inode(), before);
+    ASSERT_TRUE(platform::WritePrivateProfileValues("Game", {{"Windowed", "1"}, {"PlayerName", "Ann"}}, file));
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(dir.Read("g.ini"), "[Game]\nPlayerName=Ann\nWindowed=1\n");
+
+    ASSERT_TRUE(platform::WritePrivateProfileString("Game", "PlayerName", "Bo", file));
+    EXPECT_EQ(dir.Read("g.ini"), "[Game]\nPlayerName=Bo\nWindowed=1\n");
+    dir.Write("g.ini", "[Game]\r\nPlayerName=Bo\r\nWindowed=1\r\n");
+    ASSERT_TRUE(platform::WritePrivateProfileString("Game", "PlayerName", "Bo", file));
+    EXPECT_EQ(dir.Read("g.ini"), "[Game]\nPlayerName=Bo\nWindowed=1\n");
+}
