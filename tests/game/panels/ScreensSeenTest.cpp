@@ -12,6 +12,7 @@
 // game menu is looked at on each of the three screen shapes, where its words stand on
 // their buttons and none shows twice; the tutorial's boxes are looked at as a new player
 // follows them, where they cover nothing the step asks for.
+#include "engine/anim/hxAnimationRegistry.h"
 #include "engine/cache/hxResourceCache.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
@@ -83,7 +84,40 @@ struct Seen {
     hxWidget* widget = nullptr;
     Zestra::Widget* frame = nullptr;
     Zestra::IntRect box;
+    // Where it goes while the animations playing now run (drifting clouds, a bird, a rod
+    // lifted), as offsets from where it stands now: its place now first.
+    std::vector<std::pair<int, int>> path = {{0, 0}};
 };
+
+// The paths of the widgets the animations playing now move, by widget name.
+std::map<std::string, std::vector<std::pair<int, int>>> Paths() {
+    std::map<std::string, std::vector<std::pair<int, int>>> paths;
+    if (!g_pHxAnimationRegistry || !g_pHxManager)
+        return paths;
+    std::map<std::string, std::vector<MotionPathPoint>> points;
+    for (const auto& [name, entry] : g_pHxAnimationRegistry->Entries())
+        if (entry.container && entry.container->IsPlaying())
+            for (const auto& [track, keys] : entry.container->Tracks()) {
+                const size_t bar = track.find('|');
+                const std::string property = bar == std::string::npos ? "" : track.substr(bar + 1);
+                if (property == "Left" || property == "Top")
+                    entry.container->CollectMotionPath(track.substr(0, bar).c_str(), points[track.substr(0, bar)]);
+            }
+    for (const auto& [name, along] : points) {
+        hxWidget* widget = g_pHxManager->FindWidgetIfAny(name);
+        if (!widget)
+            continue;
+        const int left = std::atoi(Text(widget, "Left").c_str()), top = std::atoi(Text(widget, "Top").c_str());
+        std::set<std::pair<int, int>> offsets;
+        for (const MotionPathPoint& point : along)
+            if (point.x != left || point.y != top)
+                offsets.insert({point.x - left, point.y - top});
+        std::vector<std::pair<int, int>>& path = paths[name];
+        path.push_back({0, 0});
+        path.insert(path.end(), offsets.begin(), offsets.end());
+    }
+    return paths;
+}
 
 // Panels that open over a scene for a while; the walk looks at them on their own.
 bool IsPanel(const std::string& layout) {
@@ -97,6 +131,7 @@ bool IsPanel(const std::string& layout) {
 
 // Every shown engine widget, in the order the screen draws them (back to front).
 std::vector<Seen> DrawOrder() {
+    const std::map<std::string, std::vector<std::pair<int, int>>> paths = Paths();
     std::map<Zestra::Widget*, std::pair<std::string, hxWidget*>> byFrame;
     for (const auto& [name, widget] : g_pHxManager->Widgets())
         byFrame[widget->GetFrameworkWidget()] = {name, widget};
@@ -104,9 +139,12 @@ std::vector<Seen> DrawOrder() {
     std::function<void(Zestra::Widget*)> walk = [&](Zestra::Widget* frame) {
         auto found = byFrame.find(frame);
         // A panel the game hides moves below the screen.
-        if (found != byFrame.end() && Shown(frame) && DrawnBox(frame).y < 768)
+        if (found != byFrame.end() && Shown(frame) && DrawnBox(frame).y < 768) {
             order.push_back({found->second.first, g_pHxManager->FindLayoutOfWidget(found->second.first),
                              found->second.second, frame, DrawnBox(frame)});
+            if (auto path = paths.find(found->second.first); path != paths.end())
+                order.back().path = path->second;
+        }
         for (Zestra::Widget* child : frame->Children())
             walk(child);
     };
@@ -241,11 +279,22 @@ bool IsFaceOf(const Seen& above, const Seen& seen) {
             a.width * a.height <= 2 * b.width * b.height);
 }
 
+// Whether the widget paints the point at some time: the point seen from the widget as
+// both move along their paths.
+bool PaintsOnItsPath(const Seen& above, const Seen& seen, int x, int y) {
+    for (const auto& [sx, sy] : seen.path)
+        for (const auto& [dx, dy] : above.path)
+            if (PaintsAt(above, x + sx - dx, y + sy - dy))
+                return true;
+    return false;
+}
+
 // The caption on the picture, where it has one, is not covered by another picture drawn
-// over it: neither at its middle nor at the ends of its lines, where its letters stand.
-// What cannot be pressed yet, or what a cover takes the presses of, may lie under it until
-// a step takes it away (moss, a door), but not under something else to press alone. The
-// words of anything (a picture of the scene too) are hidden whole or not at all, never cut.
+// over it: neither at its middle nor at the ends of its lines, where its letters stand,
+// now nor as either of them moves along the path of the animations playing. What cannot
+// be pressed yet, or what a cover takes the presses of, may lie under it until a step
+// takes it away (moss, a door), but not under something else to press alone. The words of
+// anything (a picture of the scene too) are hidden whole or not at all, never cut.
 void ExpectCaptionUncovered(const std::vector<Seen>& order, const Seen& seen, bool pressed) {
     const Zestra::IntRect& box = seen.box;
     if (CaptionOf(seen).empty() || !PaintsAt(seen, box.x + box.width / 2, box.y + box.height / 2))
@@ -255,27 +304,33 @@ void ExpectCaptionUncovered(const std::vector<Seen>& order, const Seen& seen, bo
               bottom = ink.y + ink.height - 1;
     const bool pressedNow = Pressable(seen);
     auto at = std::find_if(order.begin(), order.end(), [&](const Seen& s) { return s.frame == seen.frame; });
+    std::vector<const Seen*> above;
+    for (auto over = at == order.end() ? at : at + 1; over != order.end(); ++over)
+        if (!IsPanel(over->layout) && !IsFaceOf(*over, seen))
+            above.push_back(&*over);
     const Seen* cut = nullptr;
     int covered = 0, points = 0;
     for (const auto& [px, py] : {std::pair{x, y}, {ink.x, y}, {right, y}, {x, ink.y}, {x, bottom}, {ink.x, ink.y},
                                  {right, ink.y}, {ink.x, bottom}, {right, bottom}}) {
         ++points;
-        const Seen* cover = nullptr;
+        const Seen *now = nullptr, *cover = nullptr;
         bool hiddenByDesign = false;
-        for (auto above = at == order.end() ? at : at + 1; above != order.end(); ++above) {
-            if (IsPanel(above->layout) || IsFaceOf(*above, seen) || !PaintsAt(*above, px, py))
+        for (const Seen* overAt : above) {
+            const Seen& over = *overAt;
+            if (!(pressed ? PaintsOnItsPath(over, seen, px, py) : PaintsAt(over, px, py)))
                 continue;
-            cover = cover ? cover : &*above;
+            now = now ? now : (PaintsAt(over, px, py) ? &over : nullptr);
+            cover = cover ? cover : &over;
             // A cover that takes the presses itself, or lies over what cannot be pressed yet.
-            hiddenByDesign = hiddenByDesign || (!Pressable(*above) && (above->frame->hittable || !pressedNow));
+            hiddenByDesign = hiddenByDesign || (!Pressable(over) && (over.frame->hittable || !pressedNow));
         }
-        covered += cover ? 1 : 0;
-        cut = cut ? cut : cover;
+        covered += now ? 1 : 0;
+        cut = cut ? cut : now;
         if (!cover || hiddenByDesign || !pressed)
             continue;
         ADD_FAILURE() << "the caption \"" << CaptionOf(seen) << "\" of " << seen.name << " (" << seen.layout << ", "
                       << Describe(box) << ") is covered by " << cover->name << " (" << cover->layout << ", "
-                      << Describe(cover->box) << ") at " << px << ", " << py;
+                      << Describe(cover->box) << ") at " << px << ", " << py << (now == cover ? "" : " as it moves");
         return;
     }
     if (covered > 0 && covered < points)
@@ -410,6 +465,16 @@ std::vector<Seen> PressableLater(const std::string& layout) {
     return out;
 }
 
+// The spots that open a close-up each say what they show closer, so that a person tells
+// them apart: no two of a screen say the same words.
+void ExpectSpotsToldApart(const std::vector<Seen>& pressables) {
+    std::map<std::string, std::string> saying;
+    for (const Seen& seen : pressables)
+        if (seen.name.rfind("Target_zoom", 0) == 0 && !CaptionOf(seen).empty())
+            if (auto [at, fresh] = saying.emplace(CaptionOf(seen), seen.name); !fresh)
+                ADD_FAILURE() << "\"" << CaptionOf(seen) << "\" is said by both " << at->second << " and " << seen.name;
+}
+
 // Everything the scene (its layout, or the open close-up's) shows, looked at now, and what
 // it shows in later steps.
 void LookAt(GameDriver& game, const std::string& layout, bool closeUpOpen) {
@@ -425,6 +490,7 @@ void LookAt(GameDriver& game, const std::string& layout, bool closeUpOpen) {
         if (std::none_of(pressables.begin(), pressables.end(), [&](const Seen& s) { return s.frame == later.frame; }))
             pressables.push_back(later);
     ExpectOnTheScreen(game, pressables);
+    ExpectSpotsToldApart(pressables);
     ExpectMessageClear(game, pressables, layout);
 }
 
