@@ -67,7 +67,7 @@ std::string Bare(const std::string& name) {
         if (underscore != std::string::npos)
             rest = rest.substr(underscore + 1);
     }
-    for (const char* prefix : {"inventory_", "inventrory_", "Particle_", "i_", "u_"})
+    for (const char* prefix : {"inventory_", "inventrory_", "Particle_", "i_", "u_", "click_"})
         if (StartsWith(rest, prefix) && rest.size() > std::char_traits<char>::length(prefix))
             return rest.substr(std::char_traits<char>::length(prefix));
     return rest;
@@ -199,6 +199,8 @@ std::string Captions::ForWidget(const LayoutEntry& layout, const WidgetEntry& wi
             caption = LookCloser(layout, widget);
         else if (StartsWith(rest, "use_"))
             caption = "Use: " + ThingName(rest.substr(4));
+        else if (StartsWith(rest, "click_"))
+            caption = ThingName(rest.substr(6)); // the thing pressed, not the press
         else if (StartsWith(rest, "info"))
             caption = "Examine"; // a sign or a note to read, not a thing called "Info 1"
         else
