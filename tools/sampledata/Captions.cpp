@@ -68,7 +68,7 @@ std::string Bare(const std::string& name) {
             rest = rest.substr(underscore + 1);
     }
     // "ani_" marks a picture that moves: the words are the thing's.
-    for (const char* prefix : {"inventory_", "inventrory_", "Particle_", "i_", "u_", "ani_"})
+    for (const char* prefix : {"inventory_", "inventrory_", "Particle_", "i_", "u_", "ani_", "click_"})
         if (StartsWith(rest, prefix) && rest.size() > std::char_traits<char>::length(prefix))
             return rest.substr(std::char_traits<char>::length(prefix));
     return rest;
@@ -147,9 +147,7 @@ Captions::Captions(const Manifest& manifest) {
         places_.emplace(Key(place.scene), place.name);
 }
 
-std::string Captions::ThingName(const std::string& name) const {
-    // "click_cocoon" is pressed to do something with the cocoon: its words are "Cocoon".
-    const std::string words = StartsWith(name, "click_") && name.size() > 6 ? name.substr(6) : name;
+std::string Captions::ThingName(const std::string& words) const {
     std::string key = Key(words);
     auto found = things_.find(key);
     if (found == things_.end()) {
@@ -202,6 +200,8 @@ std::string Captions::ForWidget(const LayoutEntry& layout, const WidgetEntry& wi
             caption = LookCloser(layout, widget);
         else if (StartsWith(rest, "use_"))
             caption = "Use: " + ThingName(rest.substr(4));
+        else if (StartsWith(rest, "click_"))
+            caption = ThingName(rest.substr(6)); // the thing pressed, not the press
         else if (StartsWith(rest, "info"))
             caption = "Examine"; // a sign or a note to read, not a thing called "Info 1"
         else

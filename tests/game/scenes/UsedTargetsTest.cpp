@@ -97,6 +97,17 @@ const UsedCase kCases[] = {
      {{"inventory_tin-opener", "Tin Opener"}},
      Play({"inventory_tin-opener", "Target_use_tin-opener", "Target_use_tin-opener"}),
      {"Target_use_tin-opener", "krishk", "Target_lock"}},
+    {"GateLockBoltBar",
+     24,
+     {{"inventory_tin-opener", "Tin Opener"}, {"inventory_lockpick", "Lockpick"}},
+     Play({"inventory_tin-opener", "Target_use_tin-opener", "Target_use_tin-opener", "inventory_lockpick", "pole"}),
+     {"pole"}},
+    // The rod lifted, then the hook fitted: the rod is there to be taken, the hook's place goes.
+    {"RiverRodHook",
+     23,
+     {{"inventory_fish-hook", "Fish Hook"}},
+     Play({"Target_use_fish-hook", "inventory_fish-hook", "Target_use_fish-hook"}),
+     {"Target_use_fish-hook"}},
     {"IslandSearchLaces", 28, {}, Play({"Target_use_laces"}), {"Target_use_laces"}},
     // From the island, its levee cut: the rocks fall into the cave and lay the crack open.
     {"MummyCaveCrack",

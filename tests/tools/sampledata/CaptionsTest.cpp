@@ -38,6 +38,8 @@ widget Target_Back_3 Bitmap role=target
 widget Target_zoom_2 Bitmap role=target
 widget z1_Target_use_chest_key Bitmap role=target
 widget z1_wheel Bitmap role=pickable
+widget Target_click_snake Bitmap role=target
+widget click_cocoon Bitmap role=target
 widget scene_ok Bitmap role=button rect=10,10,100,40
 widget scene_ok_text TextLabel role=text rect=10,18,100,24 Text=OK
 widget scene_close Bitmap role=button rect=200,10,40,40
@@ -62,8 +64,6 @@ widget blik1 Bitmap role=decor
 widget lantern2_blik Bitmap role=decor
 widget lantern2_l1 Bitmap role=decor
 widget flashlight Bitmap role=decor
-widget click_cocoon Bitmap role=target
-widget Target_click_snake Bitmap role=target
 widget z3_ani_skeleton Bitmap role=target
 loc inventory "Bas-relief piece"
 loc inventory "Chest Key"
@@ -96,6 +96,8 @@ TEST(Captions, SayWhatAWidgetIsToAPlayer) {
         {"z1_Target_use_chest_key", "Use: Chest Key"},     // in a close-up
         {"z2_Target_info_1", "Examine"},                   // a sign or a note to read
         {"z1_wheel", "Wheel"},
+        {"Target_click_snake", "Snake"},                   // the thing pressed, not the press
+        {"click_cocoon", "Cocoon"},
         {"scene_ok", ""},                                  // its label says it
         {"scene_close", "Close"},                          // the layout's common prefix goes
         {"scene_panel", ""},
@@ -112,8 +114,6 @@ TEST(Captions, SayWhatAWidgetIsToAPlayer) {
         {"lantern2_blik", ""},
         {"lantern2_l1", ""},                               // one of a lantern's lights
         {"flashlight", "Flashlight"},                      // a thing, not a light
-        {"click_cocoon", "Cocoon"},                        // what is pressed, not the press
-        {"Target_click_snake", "Snake"},
         {"z3_ani_skeleton", "Skeleton"},                   // a picture that moves
     };
     const sampledata::LayoutEntry& layout = manifest.layouts[0];
