@@ -219,8 +219,7 @@ bool hxWidgetCore::PaintStaysInside(const Zestra::Widget& self) const {
 }
 
 bool hxWidgetCore::PaintsBeyond(Zestra::Widget* widget) {
-    auto* core = dynamic_cast<hxWidgetCore*>(widget);
-    if (core && core->PaintsBeyondItsArea())
+    if (widget->PaintsBeyondOwnArea())
         return true;
     for (Zestra::Widget* child : widget->children)
         if (PaintsBeyond(child))

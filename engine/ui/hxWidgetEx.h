@@ -21,6 +21,7 @@ public:
     ~hxWidgetEx() override = default;
 
     Zestra::Widget* GetFrameworkWidget() override { return this; }
+    bool PaintsBeyondOwnArea() const override { return PaintsBeyondItsArea(); }
     using hxWidgetCore::GetScreenTransform;
 
     void Paint(Zestra::Graphics& graphics) override {

@@ -99,6 +99,9 @@ public:
     // (nothing moves on, no overlay is queued): a paint whose clip misses that area may
     // leave it out. Widgets that know it say so.
     virtual bool PaintStaysInItsArea() const { return false; }
+    // Its own paint (its children's aside) may reach outside its area. Asked of every
+    // widget of a subtree whenever one of them changes: a virtual call, not a cast.
+    virtual bool PaintsBeyondOwnArea() const { return false; }
     virtual void OnSystemColorsChangedTree();
     virtual void OnSystemColorsChanged();
 
