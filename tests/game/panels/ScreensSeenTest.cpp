@@ -32,7 +32,9 @@
 #include "tests/game/panels/PanelTestSupport.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/DriverSteps.h"
+#include "tests/game/story/WholeGameRun.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/RestartedRun.h"
 #include "tools/sampledata/Captions.h"
 #include "tools/sampledata/Manifest.h"
 
@@ -40,6 +42,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -773,6 +776,86 @@ TEST_F(PuzzleSeen, TheSolvedCelticCrossShowsOnePictureOverItsBoard) {
         EXPECT_EQ(shown.size(), 1u) << "after " << frames << " frames the board shows " << shown.size()
                                     << " pictures, the first " << *shown.begin();
     }
+}
+
+// ---- the whole game as a player plays it ----
+
+// Whether the scene is at rest: nothing of it plays but loops. A door swinging, a piece on
+// its way or a thing flying to the inventory is a passing state; the game menu's, the
+// inventory's and the panels' own animations are not the scene's.
+bool AtRest() {
+    if (g_pHxAnimationRegistry && g_pHxManager)
+        for (const auto& [name, entry] : g_pHxAnimationRegistry->Entries()) {
+            if (!entry.container || !entry.container->IsPlaying() || entry.container->bLoop)
+                continue;
+            for (const auto& [track, keys] : entry.container->Tracks()) {
+                const std::string layout = g_pHxManager->FindLayoutOfWidget(track.substr(0, track.find('|')));
+                if (!layout.empty() && !IsPanel(layout) && !Contains(layout, "\\gamemenu\\") &&
+                    !Contains(layout, "\\inventory\\"))
+                    return false;
+            }
+        }
+    return true;
+}
+
+// Every location of the whole game as a player finds it, looked at each time the clock has
+// run in the play and the location is at rest with no close-up open: what a step brings (a
+// rope hung, a fire lit, a thing laid down) leaves the captions of what can be pressed then
+// uncovered, and cuts none. What the player carries on the pointer, and the inventory,
+// are not the location's. A fault is told once, with the step after which it first shows.
+class PlayedSeen : public panel_tests::NothingMissing {};
+
+TEST_F(PlayedSeen, EveryLocationOfTheWholeGameShowsTheCaptionsOfWhatIsPressed) {
+    testing_support::RestartedRun run(std::make_shared<testing_support::GameProfile>(),
+                                      testing_support::RestartedRun::RunOptions("", 7));
+    std::set<std::string> told;
+    int looks = 0;
+    auto look = [&](const std::string& after) {
+        GameDriver& game = run.Game();
+        const int state = game.State();
+        auto* location = state >= kFirstSceneState && state <= kLastSceneState
+                             ? dynamic_cast<TLocationScene*>(game.App().GetScene(state))
+                             : nullptr;
+        if (!location || !AtRest())
+            return;
+        for (int k = 0; k < int(location->CloseUps().size()); ++k)
+            if (location->IsZoomOpen(k))
+                return;
+        ++looks;
+        std::vector<Seen> order = DrawOrder();
+        order.erase(std::remove_if(order.begin(), order.end(),
+                                   [](const Seen& seen) {
+                                       return Contains(seen.layout, "\\inventory\\") ||
+                                              Contains(seen.layout, "\\cursor\\");
+                                   }),
+                    order.end());
+        ::testing::TestPartResultArray faults;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &faults);
+            for (const Seen& seen : order)
+                if (!IsPanel(seen.layout))
+                    ExpectCaptionUncovered(order, seen, Pressable(seen));
+        }
+        for (int i = 0; i < faults.size(); ++i)
+            if (told.insert(faults.GetTestPartResult(i).message()).second)
+                ADD_FAILURE() << "in state " << state << " after " << after << ": "
+                              << faults.GetTestPartResult(i).message();
+    };
+    for (const testing_support::WholeGameLeg& leg : testing_support::WholeGameLegs(1)) {
+        SCOPED_TRACE(leg.what);
+        for (const testing_support::WholeGameStep& step : leg.steps)
+            for (const testing_support::DriverStep& input : step.steps) {
+                testing_support::RunSteps(run.Game(), {input});
+                ASSERT_FALSE(HasFatalFailure()) << step.id << ": " << input.Describe();
+                if (input.kind == testing_support::DriverStep::Kind::kWait)
+                    look(step.id + ": " + input.Describe());
+            }
+        run.Restart(run.Game().State());
+        ASSERT_FALSE(HasFatalFailure());
+        look("the load after " + leg.what);
+    }
+    EXPECT_GT(looks, 100) << "the locations were seldom at rest";
 }
 
 // ---- the game menu on the three screen shapes ----
