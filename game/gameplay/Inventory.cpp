@@ -434,14 +434,17 @@ void TInventory::ShowInventoryView(const std::vector<TInventoryItem>& display, b
     ShowCounts(counts);
     // Laid out again only when the strip changed: with everything in it, nothing in
     // flight or in the hand, the same widgets in the same slots still showing them so.
-    const bool still = !panelHidden_ && !held && !IsFlying() && entries <= kSlots;
-    if (still && widgets == laidOut_ && top == laidOutTop_ && StripStands(widgets, top, held))
+    // A hidden panel's strip is laid out as a shown one and then hidden with every carried
+    // picture: standing so, it is left alone too.
+    const bool still = !held && !IsFlying() && entries <= kSlots;
+    if (still && widgets == laidOut_ && top == laidOutTop_ && StripStands(widgets, top, held, !panelHidden_) &&
+        (!panelHidden_ || CarriedWidgetsHidden()))
         return;
     laidOut_.clear();
     // With a picture in the hand or in flight, or more items than slots, each update lays
     // the strip out again, which stacks the pictures anew: where that changes nothing but
     // the pointer's hold on them, only that is done.
-    if (!still && !panelHidden_ && StripStands(widgets, top, held) && RestackStanding(widgets, held))
+    if (!still && !panelHidden_ && StripStands(widgets, top, held, true) && RestackStanding(widgets, held))
         return;
     for (int i = 0; i < entries; ++i) {
         hxWidget* widget = widgets[size_t(i)];
@@ -466,13 +469,21 @@ void TInventory::ShowInventoryView(const std::vector<TInventoryItem>& display, b
     }
     if (panelHidden_)
         HideCarriedWidgets();
-    else if (still) {
+    if (still) {
         laidOut_ = widgets;
         laidOutTop_ = top;
     }
 }
 
-bool TInventory::StripStands(const std::vector<hxWidget*>& widgets, int top, const hxWidget* held) const {
+bool TInventory::CarriedWidgetsHidden() const {
+    for (const TInventoryItem& item : items_)
+        if (hxWidget* widget = OptionalWidget(item.inventoryWidgetName))
+            if (widget->GetIntByName("Visible") != 0)
+                return false;
+    return true;
+}
+
+bool TInventory::StripStands(const std::vector<hxWidget*>& widgets, int top, const hxWidget* held, bool shown) const {
     std::string text;
     auto holds = [&text](hxWidget* widget, const char* property, const char* value) {
         widget->GetPropertyTextByName(property, text);
@@ -482,7 +493,7 @@ bool TInventory::StripStands(const std::vector<hxWidget*>& widgets, int top, con
         hxWidget* w = widgets[i];
         if (!w)
             continue;
-        if (!(w->GetIntByName("Visible") == 1 && w->GetIntByName("Layer") == 12 && w->GetFloatByName("Scale") == 0.85f &&
+        if (!(w->GetIntByName("Visible") == (shown ? 1 : 0) && w->GetIntByName("Layer") == 12 && w->GetFloatByName("Scale") == 0.85f &&
               holds(w, "OnClickCallback", "INVItemClicked") && holds(w, "OnMouseEnterCallback", "INVItemEnter") &&
               holds(w, "OnMouseLeaveCallback", "INVItemLeave")))
             return false;

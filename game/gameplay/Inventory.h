@@ -140,8 +140,10 @@ private:
     void ApplyLoweringRule();
     void ShowInventoryView(const std::vector<TInventoryItem>& display, bool hudUp);
     // Each widget stands as a lay-out at that top leaves it (one in the hand or in flight
-    // keeps its place and size).
-    bool StripStands(const std::vector<hxWidget*>& widgets, int top, const hxWidget* held) const;
+    // keeps its place and size), shown or, on a hidden panel, hidden.
+    bool StripStands(const std::vector<hxWidget*>& widgets, int top, const hxWidget* held, bool shown) const;
+    // Every carried item's widget is hidden, as a hidden panel leaves them.
+    bool CarriedWidgetsHidden() const;
     // What writing the standing widgets' zOrders again would do, done without the writes
     // where they would put everything back as it was; false (nothing done) when they
     // would stack the widgets otherwise.

@@ -532,6 +532,26 @@ TEST_F(InventoryTest, HiddenPanelTakesTheItemsAlongAndComesBack) {
     EXPECT_EQ(Int("inventory_lantern", "Visible"), 1);
 }
 
+// A hidden panel's strip at rest is left alone like a shown one: no more is painted again
+// than with the panel shown, and the items come back in their slots with the panel.
+TEST_F(InventoryTest, AHiddenPanelAtRestPaintsNoMoreThanAShownOne) {
+    Carry(3);
+    auto framesIn = [this](int ms) {
+        game.RunAsProgramMs(500); // what was moving settles
+        const int before = game.FramesPresented();
+        game.RunAsProgramMs(ms);
+        return game.FramesPresented() - before;
+    };
+    const int shown = framesIn(1000);
+    Inventory().HidePanel();
+    EXPECT_LE(framesIn(1000), shown);
+    EXPECT_EQ(Int(kItems[1], "Visible"), 0);
+    Inventory().ShowPanel();
+    game.RunAsProgramMs(500);
+    EXPECT_EQ(Int(kItems[1], "Visible"), 1);
+    EXPECT_EQ(Int(kItems[1], "Left"), 172 + 87 * 1);
+}
+
 TEST(InventorySave, TheItemsComeBackInOrderWithTheirFlagsAndCountedKindsRegroup) {
     Zestra::ClearMissingData();
     auto profile = std::make_shared<testing_support::GameProfile>();
