@@ -100,6 +100,13 @@ std::string Property(const WidgetEntry& widget, const char* name, const char* ot
     return otherwise;
 }
 
+// Whether its colour lets everything through ("Color=0" as well as "Color=0x00ffffff"):
+// such a picture is not seen until a step gives it a colour.
+bool Clear(const WidgetEntry& widget) {
+    const std::string color = Property(widget, "Color", "");
+    return !color.empty() && (std::strtoul(color.c_str(), nullptr, 0) >> 24) == 0;
+}
+
 // A label with its own text whose middle lies on the button.
 bool LabelOn(const LayoutEntry& layout, const WidgetEntry& button) {
     if (!button.hasRect)
@@ -167,7 +174,7 @@ std::string Captions::LookCloser(const LayoutEntry& layout, const WidgetEntry& t
         const int z = std::atoi(Property(target, "zOrder", "1").c_str());
         for (const WidgetEntry& other : layout.widgets)
             if (other.role == "decor" && other.hasRect && Inside(other.rect, x, y) && other.parent.empty() &&
-                Property(other, "Visible", "1") != "0" && Property(other, "Color", "").rfind("0x00", 0) != 0 &&
+                Property(other, "Visible", "1") != "0" && !Clear(other) &&
                 std::atoi(Property(other, "zOrder", "1").c_str()) <= z &&
                 !ForWidget(layout, other).empty() &&
                 (!under || other.rect.w * other.rect.h < under->rect.w * under->rect.h))
