@@ -59,7 +59,8 @@ std::string WithoutNumber(const std::string& name) {
     return letters >= 2 ? name.substr(0, end + 1) : name;
 }
 
-// The name without a close-up's "z1_" and the object prefixes the game's names carry.
+// The name without a close-up's "z1_" and the object prefixes the game's names carry
+// ("ani_" marks a picture that animates, not a word of its name).
 std::string Bare(const std::string& name) {
     std::string rest = name;
     if (rest.size() > 3 && (rest[0] == 'z' || rest[0] == 'Z') && std::isdigit(static_cast<unsigned char>(rest[1]))) {
@@ -67,7 +68,7 @@ std::string Bare(const std::string& name) {
         if (underscore != std::string::npos)
             rest = rest.substr(underscore + 1);
     }
-    for (const char* prefix : {"inventory_", "inventrory_", "Particle_", "i_", "u_", "click_"})
+    for (const char* prefix : {"inventory_", "inventrory_", "Particle_", "i_", "u_", "click_", "ani_"})
         if (StartsWith(rest, prefix) && rest.size() > std::char_traits<char>::length(prefix))
             return rest.substr(std::char_traits<char>::length(prefix));
     return rest;

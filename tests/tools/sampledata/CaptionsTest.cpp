@@ -40,6 +40,7 @@ widget z1_Target_use_chest_key Bitmap role=target
 widget z1_wheel Bitmap role=pickable
 widget Target_click_snake Bitmap role=target
 widget click_cocoon Bitmap role=target
+widget ani_basket_left Bitmap role=target
 widget scene_ok Bitmap role=button rect=10,10,100,40
 widget scene_ok_text TextLabel role=text rect=10,18,100,24 Text=OK
 widget scene_close Bitmap role=button rect=200,10,40,40
@@ -101,6 +102,7 @@ TEST(Captions, SayWhatAWidgetIsToAPlayer) {
         {"z1_wheel", "Wheel"},
         {"Target_click_snake", "Snake"},                   // the thing pressed, not the press
         {"click_cocoon", "Cocoon"},
+        {"ani_basket_left", "Basket left"},                // an animated picture's mark goes
         {"scene_ok", ""},                                  // its label says it
         {"scene_close", "Close"},                          // the layout's common prefix goes
         {"scene_panel", ""},
