@@ -59,7 +59,8 @@ std::string WithoutNumber(const std::string& name) {
     return letters >= 2 ? name.substr(0, end + 1) : name;
 }
 
-// The name without a close-up's "z1_" and the object prefixes the game's names carry.
+// The name without a close-up's "z1_" and the object prefixes the game's names carry
+// ("ani_" marks a picture that animates, not a word of its name).
 std::string Bare(const std::string& name) {
     std::string rest = name;
     if (rest.size() > 3 && (rest[0] == 'z' || rest[0] == 'Z') && std::isdigit(static_cast<unsigned char>(rest[1]))) {
@@ -99,6 +100,13 @@ std::string Property(const WidgetEntry& widget, const char* name, const char* ot
         if (key == name)
             return value;
     return otherwise;
+}
+
+// Whether its colour lets everything through ("Color=0" as well as "Color=0x00ffffff"):
+// such a picture is not seen until a step gives it a colour.
+bool Clear(const WidgetEntry& widget) {
+    const std::string color = Property(widget, "Color", "");
+    return !color.empty() && (std::strtoul(color.c_str(), nullptr, 0) >> 24) == 0;
 }
 
 // A label with its own text whose middle lies on the button.
@@ -168,7 +176,7 @@ std::string Captions::LookCloser(const LayoutEntry& layout, const WidgetEntry& t
         const int z = std::atoi(Property(target, "zOrder", "1").c_str());
         for (const WidgetEntry& other : layout.widgets)
             if (other.role == "decor" && other.hasRect && Inside(other.rect, x, y) && other.parent.empty() &&
-                Property(other, "Visible", "1") != "0" && Property(other, "Color", "").rfind("0x00", 0) != 0 &&
+                Property(other, "Visible", "1") != "0" && !Clear(other) &&
                 std::atoi(Property(other, "zOrder", "1").c_str()) <= z &&
                 !ForWidget(layout, other).empty() &&
                 (!under || other.rect.w * other.rect.h < under->rect.w * under->rect.h))

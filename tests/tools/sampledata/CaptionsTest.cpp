@@ -40,6 +40,7 @@ widget z1_Target_use_chest_key Bitmap role=target
 widget z1_wheel Bitmap role=pickable
 widget Target_click_snake Bitmap role=target
 widget click_cocoon Bitmap role=target
+widget ani_basket_left Bitmap role=target
 widget scene_ok Bitmap role=button rect=10,10,100,40
 widget scene_ok_text TextLabel role=text rect=10,18,100,24 Text=OK
 widget scene_close Bitmap role=button rect=200,10,40,40
@@ -54,6 +55,9 @@ widget ghost Bitmap role=decor rect=500,200,60,120 zOrder=4 Visible=0
 widget shade Bitmap role=decor rect=500,200,60,120 zOrder=4 Color=0x00ffffff
 widget Target_zoom_1 Bitmap role=target rect=480,180,100,160 zOrder=10
 widget Target_zoom_3 Bitmap role=target rect=410,110,40,40 zOrder=10
+widget cupboard Bitmap role=decor rect=700,100,80,80 zOrder=2
+widget cupboard_open Bitmap role=decor rect=710,110,60,60 zOrder=3 Color=0
+widget Target_zoom_4 Bitmap role=target rect=690,90,100,100 zOrder=10
 widget z2_Target_info_1 Bitmap role=target rect=10,400,80,60
 widget board0 Bitmap role=usable
 widget clouds1 Bitmap role=decor
@@ -93,11 +97,13 @@ TEST(Captions, SayWhatAWidgetIsToAPlayer) {
         {"Target_zoom_2", "Look closer"},
         {"Target_zoom_1", "Look closer: Door"},            // the smallest thing shown under it
         {"Target_zoom_3", "Look closer: House"},
+        {"Target_zoom_4", "Look closer: Cupboard"},        // not what a later step shows there
         {"z1_Target_use_chest_key", "Use: Chest Key"},     // in a close-up
         {"z2_Target_info_1", "Examine"},                   // a sign or a note to read
         {"z1_wheel", "Wheel"},
         {"Target_click_snake", "Snake"},                   // the thing pressed, not the press
         {"click_cocoon", "Cocoon"},
+        {"ani_basket_left", "Basket left"},                // an animated picture's mark goes
         {"scene_ok", ""},                                  // its label says it
         {"scene_close", "Close"},                          // the layout's common prefix goes
         {"scene_panel", ""},
