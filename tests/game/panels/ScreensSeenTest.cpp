@@ -1,17 +1,20 @@
 // What a person who only looks at the screen needs of every scene, walked over the scene
 // table: the caption of everything that can be pressed is not hidden by another picture
-// drawn over it and no caption is cut by one, everything that can be pressed (the story
-// windows' buttons too) lies on the screen, the message window covers nothing that can be
-// pressed (in the scene and in each close-up), what is drawn to be picked up can be picked
-// up (there too, and in a close-up opened again by a re-entry or a load), a picture that
-// names a thing taken in a close-up takes presses, what a step of a search makes findable
-// is not seen before it, nor a second search's things during the first, nor anything there
-// that a press does nothing on, and the scene's picture fills the widest screen; the tent
-// looks the same after its search and its open cupboard shows what lies in it, and the
-// celtic cross shows where a piece can go and, solved, one picture over its board. The
-// game menu is looked at on each of the three screen shapes, where its words stand on
-// their buttons and none shows twice; the tutorial's boxes are looked at as a new player
-// follows them, where they cover nothing the step asks for.
+// drawn over it, now or as either moves along its animation's path, and no caption is cut
+// by one, the spots that open close-ups tell apart what they show, everything that can be
+// pressed (the story windows' buttons too) lies on the screen, the message window covers
+// nothing that can be pressed (in the scene and in each close-up), what is drawn to be
+// picked up can be picked up (there too, and in a close-up opened again by a re-entry or a
+// load), a picture that names a thing taken in a close-up takes presses, what a step of a
+// search makes findable is not seen before it, nor a second search's things during the
+// first, nor anything there that a press does nothing on, and the scene's picture fills
+// the widest screen; the tent looks the same after its search and its open cupboard shows
+// what lies in it, and the celtic cross shows where a piece can go and, solved, one picture
+// over its board. The game menu is looked at on each of the three screen shapes, where its
+// words stand on their buttons and none shows twice; the tutorial's boxes are looked at as
+// a new player follows them, where they cover nothing the step asks for; and every location
+// is looked at again whenever it comes to rest as the whole game is played, in the states
+// its steps bring.
 #include "engine/anim/hxAnimationRegistry.h"
 #include "engine/cache/hxResourceCache.h"
 #include "engine/ui/hxManager.h"
