@@ -8,7 +8,8 @@
 //   plays it, played through their exits: from the press on an exit to the next scene's
 //   fade-in over, the processor time of that stretch (the fades' own timed length costs
 //   only its updates), median and worst against the goal of 100 ms, first visits and
-//   revisits apart, with the pictures a revisit had to decode again.
+//   revisits apart, with the pictures a revisit had to decode again, and the whole game's
+//   pictures asked for in each leg and chapter beside the image cache's limit.
 //   A scene that leaves by itself after a press on something else (a found piece flying
 //   into the inventory, a dialog closing) changes from the update in which it begins to
 //   leave; the play before it is printed beside the change, and the worst press to input.
@@ -25,6 +26,7 @@
 #include "engine/anim/AnimationContainer.h"
 #include "engine/anim/hxAnimationRegistry.h"
 #include "engine/cache/hxResourceCache.h"
+#include "engine/ui/GameClock.h"
 #include "game/GameStates.h"
 #include "game/app/GameApp.h"
 #include "tests/game/TesterSetting.h"
@@ -180,7 +182,9 @@ struct Change {
     double pressToEnd; // the press to the fade-in's end
     double otherThreads; // the other threads' work from the press to the fade-in's end
     bool firstVisit = false;
-    int decoded = 0; // pictures the image cache decoded on request
+    int decoded = 0;      // pictures the image cache decoded on request
+    int decodedAgain = 0; // those of them its limit had unloaded
+    int decodedAgainAhead = 0; // pictures its limit had unloaded, decoded again during the fade-out
 };
 
 // The frames shown during each change, hashed (FNV-1a), when the environment names a file.
@@ -265,10 +269,15 @@ void PlaySteps(GameDriver& game, const std::vector<DriverStep>& steps, std::set<
     for (size_t i = 0; i < steps.size(); ++i) {
         if (IsExit(steps, i, game.State())) {
             const int to = int(steps[i + 1].value);
-            const int decodedBefore = g_pHxResourceCache ? g_pHxResourceCache->DecodedOnRequest() : 0;
+            const int decodedBefore = g_pHxResourceCache->DecodedOnRequest();
+            const int againBefore = g_pHxResourceCache->DecodedAgainOnRequest();
+            const int allAgainBefore = g_pHxResourceCache->DecodedAgain();
             changes.push_back(PlayExit(game, steps[i], to));
             changes.back().firstVisit = entered.insert(to).second;
-            changes.back().decoded = (g_pHxResourceCache ? g_pHxResourceCache->DecodedOnRequest() : 0) - decodedBefore;
+            changes.back().decoded = g_pHxResourceCache->DecodedOnRequest() - decodedBefore;
+            changes.back().decodedAgain = g_pHxResourceCache->DecodedAgainOnRequest() - againBefore;
+            changes.back().decodedAgainAhead =
+                g_pHxResourceCache->DecodedAgain() - allAgainBefore - changes.back().decodedAgain;
             ++i;
         } else {
             testing_support::RunSteps(game, {steps[i]});
@@ -297,18 +306,25 @@ double Worst(const std::vector<double>& values) {
 void Report(benchmark::State& state, const std::vector<Change>& changes, int cacheMegabytes, int cacheLimit) {
     std::vector<double> work, firstVisits, revisits, setUp, other;
     double worstPress = 0;
-    int revisitDecodes = 0;
+    int revisitDecodes = 0, revisitDecodesAgain = 0, revisitDecodesAgainAhead = 0;
     for (const Change& change : changes) {
         work.push_back(change.work);
         (change.firstVisit ? firstVisits : revisits).push_back(change.work);
-        if (!change.firstVisit)
+        if (!change.firstVisit) {
             revisitDecodes += change.decoded;
+            revisitDecodesAgain += change.decodedAgain;
+            revisitDecodesAgainAhead += change.decodedAgainAhead;
+        }
         setUp.push_back(change.setUp);
         other.push_back(change.otherThreads);
         worstPress = std::max(worstPress, change.pressToEnd);
         std::printf("  %d -> %d%s: %.1f ms, its set-up %.1f ms, other threads %.1f ms, %d pictures decoded on request",
                     change.from, change.to, change.firstVisit ? " (first visit)" : "", change.work, change.setUp,
                     change.otherThreads, change.decoded);
+        if (change.decodedAgain > 0)
+            std::printf(", %d of them again after the limit unloaded them", change.decodedAgain);
+        if (change.decodedAgainAhead > 0)
+            std::printf(", %d decoded again ahead after the limit unloaded them", change.decodedAgainAhead);
         if (change.playUpdates > 0)
             std::printf(" (after a press on %s and %d updates of the scene's own play, %.1f ms)",
                         change.pressed.c_str(), change.playUpdates, change.ownPlay);
@@ -326,12 +342,14 @@ void Report(benchmark::State& state, const std::vector<Change>& changes, int cac
                 "scene taking input: median %.1f ms, worst %.1f ms of the main thread's work, the fades' updates "
                 "included (goal: under 100 ms)\n",
                 changes.size(), Median(work), Worst(work));
+    state.counters["revisit_decodes_again"] = revisitDecodesAgain;
     std::printf("first visits (%zu): median %.1f ms, worst %.1f ms (goal: under 100 ms); revisits (%zu): median %.1f "
-                "ms, worst %.1f ms, %d pictures decoded on request in them (goal: none while the pictures fit the "
-                "image cache; it held at most %d MB of its %d)\n",
+                "ms, worst %.1f ms, %d pictures decoded on request in them, %d of them again after the image cache's "
+                "limit unloaded them (goal: none again while the pictures fit the image cache; it held at most %d MB "
+                "of its %d), and %d decoded again ahead\n",
                 firstVisits.size(), firstVisits.empty() ? 0.0 : Median(firstVisits), Worst(firstVisits),
                 revisits.size(), revisits.empty() ? 0.0 : Median(revisits), Worst(revisits), revisitDecodes,
-                cacheMegabytes, cacheLimit);
+                revisitDecodesAgain, cacheMegabytes, cacheLimit, revisitDecodesAgainAhead);
     std::printf("beside it, the other threads' work (the next scene's pictures decoded during the fade-out): median "
                 "%.1f ms, worst %.1f ms (goal: within the fade-out's 550 ms)\n",
                 Median(other), Worst(other));
@@ -352,12 +370,20 @@ struct ChangeRun {
         cacheMegabytes = std::max(cacheMegabytes, g_pHxResourceCache->EstimateMegabytes());
         cacheLimit = g_pHxResourceCache->LimitMegabytes();
     }
-    void Finish(benchmark::State& state) const {
-        if (changes.empty())
-            state.SkipWithError("no scene change played");
-        else
-            Report(state, changes, cacheMegabytes, cacheLimit);
+    // The pictures a stretch of play asked for since the game's clock read `since`.
+    void NoteWorkingSet(const std::string& what, float since) {
+        workingSets.emplace_back(what, g_pHxResourceCache->MegabytesAskedForSince(since));
     }
+    void Finish(benchmark::State& state) const {
+        if (changes.empty()) {
+            state.SkipWithError("no scene change played");
+            return;
+        }
+        Report(state, changes, cacheMegabytes, cacheLimit);
+        for (const auto& [what, megabytes] : workingSets)
+            std::printf("the pictures asked for in %s: %d MB by the image cache's estimate\n", what.c_str(), megabytes);
+    }
+    std::vector<std::pair<std::string, int>> workingSets;
 };
 
 void BM_SceneChanges(benchmark::State& state) {
@@ -389,7 +415,14 @@ void BM_WholeGameSceneChanges(benchmark::State& state) {
         options.paintEveryFrame = true;
         options.keepReadData = false;
         auto game = std::make_unique<GameDriver>(std::make_shared<GameProfile>(), options);
-        for (const WholeGameLeg& leg : WholeGameLegs(1)) {
+        // The legs of each chapter: the first two, the next two, the last.
+        const std::vector<size_t> chapterEnds = {1, 3, 4};
+        float chapterStart = 0;
+        int chapter = 1;
+        const std::vector<WholeGameLeg> legs = WholeGameLegs(1);
+        for (size_t n = 0; n < legs.size(); ++n) {
+            const WholeGameLeg& leg = legs[n];
+            const float legStart = hxGetGameTime();
             for (const WholeGameStep& step : leg.steps) {
                 run.Play(*game, step.steps);
                 if (game->State() != step.to) {
@@ -397,11 +430,17 @@ void BM_WholeGameSceneChanges(benchmark::State& state) {
                     return;
                 }
             }
+            run.NoteWorkingSet(leg.what.substr(0, leg.what.find(':')), legStart);
+            if (std::find(chapterEnds.begin(), chapterEnds.end(), n) != chapterEnds.end()) {
+                run.NoteWorkingSet("chapter " + std::to_string(chapter++), chapterStart);
+                chapterStart = hxGetGameTime();
+            }
             if (game->State() != STATE_MAIN_MENU && !game->Save()) {
                 state.SkipWithError(("the run did not save after: " + leg.what).c_str());
                 return;
             }
         }
+        run.NoteWorkingSet("the whole game", 0);
     }
     run.Finish(state);
 }

@@ -199,6 +199,7 @@ hxCachedImage* hxResourceCache::Insert(const std::string& key, std::unique_ptr<h
     if (!entry->image)
         return nullptr;
     Touch(*entry);
+    unloaded_.erase(key);
     if (const hxCachedImage* replaced = images_.Find(key))
         cachedBytes_ -= replaced->countedBytes;
     // Stored under the requested name, not the file name that was found.
@@ -297,11 +298,14 @@ void hxResourceCache::LoadPicture(hxCachedImage& entry, const std::string& name,
     Zestra::MemoryImage* image = nullptr;
     std::unique_ptr<Zestra::HitMask> mask;
     hxDecodeAhead::Picture decoded;
+    const bool again = unloaded_.count(key) != 0;
+    decodedAgain_ += again;
     if (ahead_.Take(key, decoded)) {
         image = CreateImageFromDecoded(host_, name, decoded.file);
         mask = std::move(decoded.mask);
     } else {
         ++decodedOnRequest_;
+        decodedAgainOnRequest_ += again;
         CreateImageWithMask(host_, name, image, mask);
     }
     entry.image.reset(image);
@@ -446,8 +450,23 @@ void hxResourceCache::EvictUnused() {
         });
         if (!best)
             return;
-        Erase(std::string(*best));
+        const std::string key = *best;
+        const hxCachedImage& entry = *images_.Find(key);
+        unloaded_[key] = Unloaded{entry.stamp.time, entry.countedBytes};
+        Erase(key);
     }
+}
+
+int hxResourceCache::MegabytesAskedForSince(float time) const {
+    uint64_t bytes = 0;
+    images_.ForEach([&](const std::string&, const hxCachedImage& entry) {
+        if (entry.stamp.time >= time)
+            bytes += entry.countedBytes;
+    });
+    for (const auto& [key, unloaded] : unloaded_)
+        if (unloaded.time >= time)
+            bytes += unloaded.bytes;
+    return int(bytes / 1048576);
 }
 
 void hxResourceCache::Unload(std::string_view name) {

@@ -55,7 +55,10 @@ struct hxCachedImage {
 struct hxResourceCacheOptions {
     // Real path of the program folder; empty: the group file system's base folder.
     std::string folder;
-    int limitMegabytes = 300;
+    // Room for a chapter's pictures by the estimate (the largest asks for about 450 MB, its
+    // decoded pixels about 250 MB of memory), so that a chapter's revisits find them kept;
+    // what goes first is what the chapters before used.
+    int limitMegabytes = 512;
     // Changes are applied only after this long without further notifications.
     uint32_t quietMs = 2000;
     // Null: the real folder watcher.
@@ -116,6 +119,13 @@ public:
     void Unload(std::string_view name);
     // Still pictures decoded when asked for, not decoded ahead: what a look-up cost.
     int DecodedOnRequest() const { return decodedOnRequest_; }
+    // Those of them that the limit had unloaded before: decoded a second time.
+    int DecodedAgainOnRequest() const { return decodedAgainOnRequest_; }
+    // Still pictures the limit had unloaded, decoded again on request or ahead.
+    int DecodedAgain() const { return decodedAgain_; }
+    // The estimate's megabytes of the pictures asked for at or after a time of the game's
+    // clock, those the limit unloaded since included: the working set of a stretch of play.
+    int MegabytesAskedForSince(float time) const;
 
     void SetFontFactory(FontFactory factory) { fontFactory_ = std::move(factory); }
     void SetVideoOpener(VideoOpener opener) { videoOpener_ = std::move(opener); }
@@ -185,6 +195,14 @@ private:
     bool watching_ = false;
     Zestra::EngineHost* host_;
     int decodedOnRequest_ = 0;
+    int decodedAgainOnRequest_ = 0;
+    int decodedAgain_ = 0;
+    // The names the limit unloaded, with their last use and size, until loaded again.
+    struct Unloaded {
+        float time;
+        uint64_t bytes;
+    };
+    std::map<std::string, Unloaded, std::less<>> unloaded_;
     hxDecodeAhead ahead_;
 };
 

@@ -365,8 +365,7 @@ bool ZestraAppBase::Draw() {
             mLoop.paintedUnpresented = true;
         if (mLoop.paintedUnpresented && int32_t(now - mLoop.nextDrawTime) >= 0) {
             mLoop.paintedUnpresented = false;
-            if (++mLoop.framesDrawn == 1)
-                DebugStartStep("first picture");
+            ++mLoop.framesDrawn;
             mLoop.lastStepDrewNothing = false;
             mLoop.drawTimeTotal += now - start;
             // Full screen too: a flip waits for the display's refresh, which the presenter
@@ -388,6 +387,8 @@ bool ZestraAppBase::Draw() {
             uint32_t presentStart = mLoop.lastDrawTime;
             DrawDeveloperOverlays();
             Redraw(nullptr);
+            if (mLoop.framesDrawn == 1) // shown, not only painted
+                DebugStartStep("first picture");
             UpdateTimeAccumulator();
             uint32_t after = platform::timeGetTime();
             mLoop.lastPresentTime = after - presentStart;

@@ -61,8 +61,10 @@ void ZestraAppBase::NoteDisplayRate() {
 }
 
 void ZestraAppBase::Redraw(const IntRect* rect) {
-    if (!mLife.active)
-        platform::Sleep(100); // an inactive application presents at most ten frames a second
+    // An inactive application presents at most ten frames a second; its first picture,
+    // often drawn before the desktop has activated the new window, is shown at once.
+    if (!mLife.active && mLoop.framesDrawn > 1)
+        platform::Sleep(100);
     if (mLoop.inDraw || mLife.shuttingDown || mLife.screenSaverIdle || !mWindow)
         return;
     // Where the picture changed since the last present, when the widgets' painting knows.

@@ -282,6 +282,52 @@ TEST(ResourceCache, EvictionUnloadsTheOldestOfOtherStatesAndSparesHeldImages) {
     EXPECT_NE(again, held);
 }
 
+// What a stretch of play cost the cache: the pictures its limit unloaded and that were
+// asked for again, and the megabytes asked for since a time, the unloaded ones included.
+TEST(ResourceCache, CountsWhatItsLimitMadeItDecodeAgain) {
+    testing_support::TempDir dir;
+    for (const char* name : {"a", "b", "c"})
+        WritePng(dir, std::string(name) + ".png", 512, 256, 0xFF445566); // 1 MB and 16 KB each
+    Cache cache(dir, 2);
+    float now = 0;
+    int state = 1;
+    cache->SetGameClock([&] { return now; }, [&] { return state; });
+    auto use = [&](const char* name, float time, int inState) {
+        now = time;
+        state = inState;
+        EXPECT_TRUE(cache->GetImage(name)) << name;
+        cache->EvictUnused();
+    };
+    use("a", 1, 1);
+    use("b", 2, 1);
+    use("c", 3, 2); // the limit unloads a
+    EXPECT_EQ(cache->EstimateMegabytes(), 2);
+    EXPECT_EQ(cache->MegabytesAskedForSince(0), 3);
+    EXPECT_EQ(cache->MegabytesAskedForSince(2), 2);
+    EXPECT_EQ(cache->MegabytesAskedForSince(3.5f), 0);
+    EXPECT_EQ(cache->DecodedOnRequest(), 3);
+    EXPECT_EQ(cache->DecodedAgain(), 0);
+
+    use("a", 4, 3); // decoded again; the limit unloads b
+    EXPECT_EQ(cache->DecodedOnRequest(), 4);
+    EXPECT_EQ(cache->DecodedAgainOnRequest(), 1);
+    EXPECT_EQ(cache->DecodedAgain(), 1);
+    EXPECT_EQ(cache->MegabytesAskedForSince(0), 3);
+
+    // Decoded again ahead of its request: again, though not on request.
+    cache->DecodeAhead([] { return std::vector<std::string>{"b"}; });
+    use("b", 5, 3);
+    EXPECT_EQ(cache->DecodedOnRequest(), 4);
+    EXPECT_EQ(cache->DecodedAgainOnRequest(), 1);
+    EXPECT_EQ(cache->DecodedAgain(), 2);
+
+    // An unload asked for by name is not the limit's.
+    cache->Unload("a");
+    use("a", 6, 3);
+    EXPECT_EQ(cache->DecodedOnRequest(), 5);
+    EXPECT_EQ(cache->DecodedAgain(), 2);
+}
+
 TEST(ResourceCache, ChangedFilesReloadAfterTheQuietTime) {
     // Entries cached under a name; a change of a file; whether the entry reloads.
     struct Case {

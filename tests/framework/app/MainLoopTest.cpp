@@ -118,6 +118,29 @@ TEST_F(LoopFixture, PresentsOnlyWhatWasPainted) {
     app.GetWidgetManager()->DetachChild(&widget);
 }
 
+TEST_F(LoopFixture, AnInactiveWindowShowsItsFirstPictureAtOnceAndLaterOnesAtTenASecond) {
+    // A window the desktop has not activated yet still shows the program's start at once.
+    app.Init();
+    app.MainWindowProc(platform::WindowMessage{app.MainWindow(), platform::WM_ACTIVATEAPP, 0, 0});
+    app.DispatchQueuedMessage();
+    ASSERT_FALSE(app.Life().active);
+    ProbeWidget widget;
+    app.GetWidgetManager()->AttachChild(&widget);
+    app.CompleteLoadingNow();
+    const uint32_t start = platform::timeGetTime();
+    for (int guard = 0; app.redraws == 0 && guard < 1000; ++guard)
+        app.LoopStep(nullptr);
+    ASSERT_EQ(app.redraws, 1);
+    EXPECT_LT(platform::timeGetTime() - start, 100u);
+    widget.Invalidate();
+    const uint32_t second = platform::timeGetTime();
+    for (int guard = 0; app.redraws == 1 && guard < 1000; ++guard)
+        app.LoopStep(nullptr);
+    ASSERT_EQ(app.redraws, 2);
+    EXPECT_GE(platform::timeGetTime() - second, 100u);
+    app.GetWidgetManager()->DetachChild(&widget);
+}
+
 TEST_F(LoopFixture, AFramePaintedBeforeItsTimeIsPresentedWhenItComes) {
     // While the loading thread runs, presents are spaced out: a frame painted between
     // them waits for its time, though nothing changes after it.
