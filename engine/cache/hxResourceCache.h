@@ -55,10 +55,10 @@ struct hxCachedImage {
 struct hxResourceCacheOptions {
     // Real path of the program folder; empty: the group file system's base folder.
     std::string folder;
-    // Room for a chapter's pictures by the estimate (the largest asks for about 450 MB, its
-    // decoded pixels about 250 MB of memory), so that a chapter's revisits find them kept;
-    // what goes first is what the chapters before used.
-    int limitMegabytes = 512;
+    // By the estimate; what goes first is what the states before used. A chapter asks for
+    // 350-450 MB, yet a larger limit decoded no fewer pictures on request in a whole game:
+    // its revisits' pictures are decoded ahead during the fade-out.
+    int limitMegabytes = 300;
     // Changes are applied only after this long without further notifications.
     uint32_t quietMs = 2000;
     // Null: the real folder watcher.
