@@ -190,7 +190,7 @@ void ShowPicture(const uint8_t* pixels, int pitch, const PixelFormat& format, co
         const int top = nothing ? height : std::clamp(dest.top, 0, height);
         const int bottom = nothing ? height : std::clamp(dest.bottom, top, height);
         const int left = std::clamp(dest.left, 0, width), right = std::clamp(dest.right, left, width);
-        for (int y = 0; y < height; ++y) {
+        for (int y = 0; y < height && (top > 0 || bottom < height || left > 0 || right < width); ++y) {
             uint32_t* o = out + size_t(y) * size_t(outPitch);
             if (y < top || y >= bottom) {
                 FillBlack(o, 0, width);

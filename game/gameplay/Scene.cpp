@@ -6,6 +6,7 @@
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/app/GameApp.h"
 #include "game/menu/Menu.h"
 #include "game/panels/Trailer.h"
@@ -77,6 +78,7 @@ TScene::~TScene() = default;
 // ---- entering ----
 
 void TScene::Enter() {
+    dropDecodedAheadAfter_ = -1;
     EnterPanels();
     LoadLayouts();
     BindServices();
@@ -149,15 +151,29 @@ void TScene::BindServices() {
 
 void TScene::FadeIn() { PlayOnce(kFadeIn, this, &TScene::OnFadeInEnd); }
 
+namespace {
+
+int PaintPasses() {
+    Zestra::WidgetManager* manager = gGameApp ? gGameApp->GetWidgetManager() : nullptr;
+    return manager ? manager->PassCount() : 0;
+}
+
+} // namespace
+
 void TScene::OnFadeInEnd(void*) {
-    if (g_pHxResourceCache)
-        g_pHxResourceCache->DropDecodedAhead();
+    dropDecodedAheadAfter_ = PaintPasses();
     OnFadeInDone();
 }
 
 // ---- playing ----
 
 void TScene::Update() {
+    if (dropDecodedAheadAfter_ >= 0 && PaintPasses() != dropDecodedAheadAfter_) {
+        dropDecodedAheadAfter_ = -1;
+        // A leave begun meanwhile decodes the next scene's pictures instead.
+        if (g_pHxResourceCache && !IsFadingOut())
+            g_pHxResourceCache->DropDecodedAhead();
+    }
     THiddenObjectGame::Update();
     UpdateAmbientSounds(ambientSounds);
     for (const std::unique_ptr<TTrailer>& story : stories_)
@@ -353,6 +369,8 @@ void TScene::DecodeEntryAhead(int state) {
     if (!next || !g_pHxManager)
         return;
     std::vector<std::string> layouts = next->EntryLayouts();
+    for (std::string& story : next->StoryLayoutsAtEntry())
+        layouts.push_back(std::move(story));
     // With the panel's game menu: shown on entry, its pictures are decoded the first time
     // (the cache keeps them for the later scenes).
     layouts.push_back(TInGameMenu::LayoutPathForMode(kPanelMenuMode));

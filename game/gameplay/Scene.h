@@ -37,6 +37,9 @@ public:
     // The layouts of its own that its entry loads: their pictures are decoded while the
     // scene before it fades out.
     virtual std::vector<std::string> EntryLayouts() const { return {layout_}; }
+    // The layouts of a story that its entry starts (at the latest when its fade-in ends),
+    // decoded ahead with the entry's: none unless the scene says so.
+    virtual std::vector<std::string> StoryLayoutsAtEntry() const { return {}; }
     // Has the pictures of the entry layouts of the scene of that state (if any) and of the
     // panel's game menu decoded ahead, on the image cache's worker thread.
     static void DecodeEntryAhead(int state);
@@ -209,7 +212,10 @@ private:
     int leaveState_ = 0;
     bool pictureList_ = false;
     bool updateAfterLoad_ = false;
-    // Pictures decoded ahead that its entry did not show are dropped, then OnFadeInDone.
+    // The paint pass count when the fade-in ended (-1: none to wait for): the pictures
+    // decoded ahead that the entry, and the first frame painted after it (a story started
+    // then), did not take are dropped at the update after that frame.
+    int dropDecodedAheadAfter_ = -1;
     void OnFadeInEnd(void*);
 
     const int sceneId_;

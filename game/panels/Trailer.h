@@ -52,6 +52,8 @@ public:
     int VoiceSoundId() const { return voiceId_; }
     int MusicSoundId() const { return musicId_; }
     const std::string& Folder() const { return folder_; }
+    // The layout its start loads.
+    std::string LayoutFile() const { return File("\\layout.xml"); }
 
 private:
     std::string File(const char* leaf) const { return folder_ + leaf; }

@@ -79,6 +79,10 @@ void TScreen_08::SetUp() {
     PlayLooping("screen\\Screen_08\\loop_clouds.xml");
 }
 
+std::vector<std::string> TScreen_08::StoryLayoutsAtEntry() const {
+    return m_iCurState == 0 ? std::vector<std::string>{story_.LayoutFile()} : std::vector<std::string>{};
+}
+
 void TScreen_08::OnFadeInDone() {
     TLocationScene::OnFadeInDone();
     if (m_iCurState != 0)

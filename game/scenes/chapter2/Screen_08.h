@@ -19,6 +19,8 @@ public:
     void OnTargetObjectClick(const std::string& target) override;
     void OnPickableTaken(hxWidget* widget, TPickableObject& pickable) override;
     void OnFadeInDone() override;
+    // The story told at the first visit's fade-in end.
+    std::vector<std::string> StoryLayoutsAtEntry() const override;
     bool MakeHint() override;
     bool HasOpenTask(std::vector<int>& visited) override;
     void RefreshSceneObjects() override;

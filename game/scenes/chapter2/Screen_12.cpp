@@ -120,6 +120,10 @@ void TScreen_12::SetUp() {
     PlayLooping(kYardLoop);
 }
 
+std::vector<std::string> TScreen_12::StoryLayoutsAtEntry() const {
+    return m_iCurState == 0 ? std::vector<std::string>{story_.LayoutFile()} : std::vector<std::string>{};
+}
+
 void TScreen_12::OnFadeInDone() {
     TLocationScene::OnFadeInDone();
     if (!gGameApp)

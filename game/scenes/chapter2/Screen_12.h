@@ -25,6 +25,8 @@ public:
 
     void LoadState(bool stateOnly) override;
     void OnFadeInDone() override;
+    // The story told at the first visit's fade-in end.
+    std::vector<std::string> StoryLayoutsAtEntry() const override;
     void OnTargetObjectClick(const std::string& target) override;
     void OnPickableTaken(hxWidget* widget, TPickableObject& pickable) override;
     bool MakeHint() override;

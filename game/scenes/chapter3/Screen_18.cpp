@@ -130,6 +130,10 @@ void TScreen_18::SetUp() {
         PlayLooping(loop);
 }
 
+std::vector<std::string> TScreen_18::StoryLayoutsAtEntry() const {
+    return m_iCurState == 0 ? std::vector<std::string>{story_.LayoutFile()} : std::vector<std::string>{};
+}
+
 void TScreen_18::OnFadeInDone() {
     TLocationScene::OnFadeInDone();
     if (!gGameApp)

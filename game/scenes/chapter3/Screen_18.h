@@ -26,6 +26,8 @@ public:
     void OpenZoom3(bool open, bool animated) { OpenZoom(2, open, animated); }
 
     void OnFadeInDone() override;
+    // The story told at the first visit's fade-in end.
+    std::vector<std::string> StoryLayoutsAtEntry() const override;
     void OnTargetObjectClick(const std::string& target) override;
     void OnPickableTaken(hxWidget* widget, TPickableObject& pickable) override;
     bool MakeHint() override;

@@ -1,6 +1,7 @@
 // The river bank, played by presses: its first visit, the rod, the stain and the saber,
 // the sieve and the fake crystal, its widgets by the lock's and the bridge's state, its
 // hints and its open work, and its play states through a restart.
+#include "engine/cache/hxResourceCache.h"
 #include "framework/sound/MusicPlayer.h"
 #include "game/scenes/SceneStub.h"
 #include "game/scenes/StoryScenes.h"
@@ -64,6 +65,25 @@ protected:
             *done = true;
     }
 };
+
+// The story the first visit tells as its fade-in ends has its pictures decoded with the
+// river's while the scene before fades out: the frames that first show it decode none.
+TEST_F(RiverScene, TheFirstVisitsStoryIsDecodedWhileTheSceneBeforeFadesOut) {
+    game.EnterState(kTent);
+    game.RunFrames(100);
+    hxResourceCache& cache = *g_pHxResourceCache;
+    TScene::DecodeEntryAhead(kRiver); // as the tent's exit does
+    game.EnterState(kRiver);
+    int decoded = -1;
+    for (int n = 0; n < 400 && !River().StoryPlays(); ++n) {
+        decoded = cache.DecodedOnRequest();
+        game.RunFrames(1);
+    }
+    ASSERT_TRUE(River().StoryPlays());
+    game.RunFrames(20); // the story's first frames painted (in a window every tenth update)
+    EXPECT_EQ(cache.DecodedOnRequest(), decoded);
+    EXPECT_EQ(cache.DecodedAheadWaiting(), 0u) << "what the entry did not show is dropped";
+}
 
 TEST_F(RiverScene, TheSecondTesterPlaysTheRiverByPresses) {
     game.EnterState(kRiver);
