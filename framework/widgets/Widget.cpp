@@ -105,14 +105,33 @@ void Widget::SetBounds(const IntRect& rect) { SetBoundsXYWH(float(rect.x), float
 void Widget::SetBoundsXYWH(float nx, float ny, int w, int h) {
     if (nx == x && ny == y && w == width && h == height)
         return;
-    InvalidateFully();
+    // A widget that does not show (it or a widget it lies in is hidden, or it is not
+    // attached) paints nothing where it was nor where it goes: a hidden picture moved by a
+    // looping animation leaves the screen still. Showing it again asks for its area.
+    const bool shows = ShowsOnManager();
+    if (shows)
+        InvalidateFully();
     x = nx;
     y = ny;
     width = w;
     height = h;
-    Invalidate();
+    if (shows)
+        Invalidate();
     if (manager)
         manager->RefreshHover();
+}
+
+bool Widget::ShowsOnManager() const {
+    for (const Widget* w = this;;) {
+        if (!w->visible)
+            return false;
+        const WidgetContainer* up = w->parent;
+        if (!up)
+            return false;
+        if (up == w->manager)
+            return true;
+        w = static_cast<const Widget*>(up); // only the manager is no widget
+    }
 }
 
 void Widget::SetPosition(float nx, float ny) { SetBoundsXYWH(nx, ny, width, height); }

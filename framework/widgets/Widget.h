@@ -37,6 +37,8 @@ public:
     virtual void SetBounds(const IntRect& rect);
     virtual void SetBoundsXYWH(float x, float y, int width, int height);
     virtual void SetPosition(float x, float y);
+    // Visible, as is every widget it lies in, up to its manager.
+    bool ShowsOnManager() const;
     virtual bool AcceptsFocus() const;
     virtual void PaintOverlayPriority(Graphics& graphics, int priority);
     virtual void PaintOverlay(Graphics& graphics);

@@ -165,7 +165,7 @@ TEST_F(ScreenPainting, OnlyAChangeThatShowsRedrawsTheWholeScreen) {
         {"to where it is", set(filler, "Left", "20"), false},
         {"a new text", set(filler, "Text", "new"), true},
         {"hidden", [frame] { frame->SetShown(false); }, true},
-        {"moved while hidden", set(filler, "Left", "40"), true}, // the framework's own move
+        {"moved while hidden", set(filler, "Left", "40"), false},
         {"recoloured while hidden", set(filler, "Color", "0xff00ff00"), false},
         {"shown again", [frame] { frame->SetShown(true); }, true},
     };

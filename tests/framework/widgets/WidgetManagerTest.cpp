@@ -321,6 +321,42 @@ public:
 
 } // namespace
 
+// A widget that does not show, by itself or in a hidden parent, paints nothing when it
+// moves (a hidden picture on a looping path); shown again, it is painted where it went.
+TEST_F(Manager, AWidgetThatDoesNotShowPaintsNothingWhenItMoves) {
+    LockingScreen screen;
+    wm.screenImage = &screen;
+    LogWidget* hidden = Add("hidden", 0, 0, 10, 10);
+    LogWidget* box = Add("box", 20, 0, 20, 20);
+    LogWidget* inner = Make("inner", 0, 0, 5, 5);
+    box->AttachChild(inner);
+    LogWidget* inHidden = Make("inHidden", 0, 0, 5, 5);
+    hidden->AttachChild(inHidden);
+    hidden->SetShown(false);
+    inner->SetShown(false);
+    wm.PaintDirtyWidgets();
+    Take();
+    for (int step = 1; step <= 3; ++step) {
+        hidden->SetPosition(float(step), 0);
+        inner->SetPosition(float(step), 0);
+        inHidden->SetPosition(0, float(step));
+        EXPECT_FALSE(wm.PaintDirtyWidgets()) << step;
+        EXPECT_TRUE(Take().empty()) << step;
+    }
+    inner->SetShown(true);
+    EXPECT_TRUE(wm.PaintDirtyWidgets());
+    EXPECT_EQ(Take(), (Strings{"box paint", "inner paint"}));
+    EXPECT_EQ(inner->x, 3.0f);
+    hidden->SetShown(true);
+    EXPECT_TRUE(wm.PaintDirtyWidgets());
+    EXPECT_EQ(Take(), (Strings{"hidden paint", "inHidden paint"}));
+    // Shown, a move is painted.
+    inner->SetPosition(4, 0);
+    EXPECT_TRUE(wm.PaintDirtyWidgets());
+    EXPECT_EQ(Take(), (Strings{"box paint", "inner paint"}));
+    wm.screenImage = nullptr;
+}
+
 TEST_F(Manager, OnlyDirtyTopLevelWidgetsRepaintWithTheSurfaceLockedOncePerPass) {
     LockingScreen screen;
     wm.screenImage = &screen;
