@@ -802,7 +802,7 @@ bool AtRest() {
 }
 
 // Every location of the whole game as a player finds it, looked at each time the clock has
-// run in the play and the location is at rest with no close-up open: what a step brings (a
+// run in the play and the location, or its open close-up, is at rest: what a step brings (a
 // rope hung, a fire lit, a thing laid down) leaves the captions of what can be pressed then
 // uncovered, and cuts none. What the player carries on the pointer, and the inventory,
 // are not the location's. A fault is told once, with the step after which it first shows.
@@ -821,15 +821,15 @@ TEST_F(PlayedSeen, EveryLocationOfTheWholeGameShowsTheCaptionsOfWhatIsPressed) {
                              : nullptr;
         if (!location || !AtRest())
             return;
+        bool closeUpOpen = false;
         for (int k = 0; k < int(location->CloseUps().size()); ++k)
-            if (location->IsZoomOpen(k))
-                return;
+            closeUpOpen = closeUpOpen || location->IsZoomOpen(k);
         ++looks;
         std::vector<Seen> order = DrawOrder();
         order.erase(std::remove_if(order.begin(), order.end(),
-                                   [](const Seen& seen) {
+                                   [closeUpOpen](const Seen& seen) {
                                        return Contains(seen.layout, "\\inventory\\") ||
-                                              Contains(seen.layout, "\\cursor\\");
+                                              Contains(seen.layout, "\\cursor\\") || !InView(seen, closeUpOpen);
                                    }),
                     order.end());
         ::testing::TestPartResultArray faults;
