@@ -164,6 +164,11 @@ std::string Captions::ThingName(const std::string& words) const {
         if (digits != std::string::npos && digits + 1 < key.size())
             found = things_.find(key.substr(0, digits + 1));
     }
+    const size_t open = words.find('(');
+    if (found == things_.end() && open != std::string::npos && open > 0) {
+        // "sleepcatcher(wolf)" is the list's sleep catcher, drawn as a wolf.
+        found = things_.find(Key(words.substr(0, open)));
+    }
     return found != things_.end() ? found->second : Words(WithoutNumber(words));
 }
 

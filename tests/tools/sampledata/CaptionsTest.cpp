@@ -69,11 +69,13 @@ widget lantern2_blik Bitmap role=decor
 widget lantern2_l1 Bitmap role=decor
 widget flashlight Bitmap role=decor
 widget z3_ani_skeleton Bitmap role=target
+widget i_sleepcatcher(wolf) Bitmap role=hidden
 loc inventory "Bas-relief piece"
 loc inventory "Chest Key"
 loc inventory "Wheel"
 loc scene_c "Lion Head"
 loc scene_c "Brush"
+loc scene_c "Sleep Catcher"
 loc scene_c "Tamsvik" "Jewelled Egg"
 loc scene_c_msg "Tree light is a sentence, not a name"
 place Screen_02H1 "the excavation"
@@ -121,6 +123,7 @@ TEST(Captions, SayWhatAWidgetIsToAPlayer) {
         {"lantern2_l1", ""},                               // one of a lantern's lights
         {"flashlight", "Flashlight"},                      // a thing, not a light
         {"z3_ani_skeleton", "Skeleton"},                   // a picture that moves
+        {"i_sleepcatcher(wolf)", "Sleep Catcher"},         // the list's name, not the drawing's
     };
     const sampledata::LayoutEntry& layout = manifest.layouts[0];
     for (const auto& [name, caption] : expected) {
