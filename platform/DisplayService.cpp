@@ -224,7 +224,7 @@ void ShowPicture(const uint8_t* pixels, int pitch, const PixelFormat& format, co
             converted.resize(size_t(sw));
     }
     const PickBlocks blocks = pick ? MakePickBlocks(columns, source.right) : PickBlocks();
-    int convertedRow = -1, shownRow = -1;
+    int shownRow = -1;
     const uint32_t* shown = nullptr; // the last row written, and its source row
     for (int y = y0; y < y1; ++y) {
         const int sy = source.top + int(int64_t(y - dest.top) * sh / dh);
@@ -246,10 +246,7 @@ void ShowPicture(const uint8_t* pixels, int pitch, const PixelFormat& format, co
             PickRow(reinterpret_cast<const uint32_t*>(row), columns.data(), blocks, o + x0, x1 - x0);
             continue;
         }
-        if (sy != convertedRow) {
-            ConvertRow(row + size_t(source.left * bytes), format, converted.data(), sw);
-            convertedRow = sy;
-        }
+        ConvertRow(row + size_t(source.left * bytes), format, converted.data(), sw);
         for (int x = x0; x < x1; ++x)
             o[x] = converted[size_t(columns[size_t(x - x0)])];
     }
