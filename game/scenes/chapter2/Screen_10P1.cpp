@@ -8,6 +8,8 @@
 #include "game/scenes/StoryScenes.h"
 #include "game/scenes/chapter1/CampRules.h"
 
+#include <cstdlib>
+
 namespace {
 
 const int kVines = 27, kIsland = 26;
@@ -33,6 +35,8 @@ const char* const kHatchet = "inventory_hatchet2";
 const char* const kTree = "Target_use_hatchet";
 // A press this soon after a put-down picks nothing up.
 const float kPickUpPause = 0.3f;
+// A hand that shakes this much during a click has not dragged.
+const int kDragSlop = 4;
 
 hxWidget* Widget(const std::string& name) { return g_pHxManager ? g_pHxManager->FindWidget(name) : nullptr; }
 
@@ -63,8 +67,10 @@ TScreen_10P1::TScreen_10P1() : TMiniGameScene(StoryScene(kVines), kLayout, kIsla
 // ---- entering ----
 
 void TScreen_10P1::RegisterObjects() {
-    // A point held when the scene was last left is in no hand now.
+    // A point held, or a press made, when the scene was last left is in no hand now.
     m_iDraggedPoint = 0;
+    m_iPressButton = -1;
+    m_bPressTookPoint = m_bPressDragged = false;
     AddTargetObject("Target_Back", 5);
     AddTargetObject("Target_use_glove", 2);
     GrantTesterItem("Glove", kGlove);
@@ -225,15 +231,40 @@ void TScreen_10P1::ResetPuzzle() {
 // ---- the player's presses ----
 
 bool TScreen_10P1::MouseDown(int x, int y, int button, int clicks) {
+    m_iPressButton = button;
+    m_iPressX = x;
+    m_iPressY = y;
+    m_bPressTookPoint = m_bPressDragged = false;
     if (m_iDraggedPoint == 0 || !gGameApp)
         return TMiniGameScene::MouseDown(x, y, button, clicks);
+    PutDown(x, y);
+    return false;
+}
+
+void TScreen_10P1::MouseMove(int x, int y) {
+    if (m_bPressTookPoint && (std::abs(x - m_iPressX) > kDragSlop || std::abs(y - m_iPressY) > kDragSlop))
+        m_bPressDragged = true;
+}
+
+bool TScreen_10P1::MouseUp(int x, int y, int button, int) {
+    if (button != m_iPressButton)
+        return false;
+    MouseMove(x, y);
+    const bool dragged = m_bPressTookPoint && m_bPressDragged;
+    m_iPressButton = -1;
+    m_bPressTookPoint = m_bPressDragged = false;
+    if (dragged && m_iDraggedPoint != 0 && gGameApp)
+        PutDown(x, y);
+    return false;
+}
+
+void TScreen_10P1::PutDown(int x, int y) {
     gGameApp->mCursor.AttachWidget(nullptr, TGameCursor::kStay, false);
     const int margin = g_pHxManager ? g_pHxManager->CentringOffset() : 0;
     m_vVertex[size_t(m_iDraggedPoint - 1)] = VineDropPosition(float(x - margin), float(y));
     m_iDraggedPoint = 0;
     m_fDropTime = hxGetGameTime();
     RedrawVines();
-    return false;
 }
 
 void TScreen_10P1::PickUp(const std::string& point) {
@@ -244,6 +275,7 @@ void TScreen_10P1::PickUp(const std::string& point) {
     if (!number || !widget || !gGameApp)
         return;
     m_iDraggedPoint = number;
+    m_bPressTookPoint = m_iPressButton >= 0;
     // Held until the next press: the cursor never lets it go by itself.
     gGameApp->mCursor.AttachWidget(widget, TGameCursor::kStay, false);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The vines on the island (mini-game), game state 27. A tree stands behind thorny vines;
 // with the glove they are untangled in three levels, each a set of points joined by
-// vines: a press picks a point up, the next puts it down, and every vine that crosses
-// another is lit. A level is solved the moment none crosses, and the next is built at
+// vines: a press picks a point up, the next puts it down (or, dragged with the button
+// held, the release does), and every vine that crosses another is lit. A level is solved the moment none crosses, and the next is built at
 // once. After the third the tree stands free, and the hatchet fells it into a bridge to
 // the road; a second later the scene returns to the island.
 #include "game/gameplay/MiniGameScene.h"
@@ -18,6 +18,10 @@ public:
     // With a point held, any button puts it down where the press is; the press then goes
     // on to the widgets.
     bool MouseDown(int x, int y, int button, int clicks) override;
+    // A point taken up by a press and dragged with that button held goes down where the
+    // button comes up; a release where it was pressed leaves it in the hand.
+    bool MouseUp(int x, int y, int button, int clicks) override;
+    void MouseMove(int x, int y) override;
     void OnTargetObjectClick(const std::string& target) override;
     // The current level's points back where it started.
     void ResetPuzzle() override;
@@ -48,6 +52,11 @@ public:
     int m_iDraggedPoint = 0;
     // Game time of the last put-down: a press just after it picks nothing up.
     float m_fDropTime = 0;
+    // The press now down (-1: none), where it was made, and whether it took a point up
+    // and has since moved it: then its release puts the point down.
+    int m_iPressButton = -1;
+    int m_iPressX = 0, m_iPressY = 0;
+    bool m_bPressTookPoint = false, m_bPressDragged = false;
 
 protected:
     void RegisterObjects() override;
@@ -57,6 +66,8 @@ protected:
     void Skip() override;
 
 private:
+    // The point goes down at a press or release of window point (x, y).
+    void PutDown(int x, int y);
     // BuildVineLevels, its appearance played or not.
     void BuildLevel(int level, bool appear);
     void PickUp(const std::string& point);

@@ -271,6 +271,44 @@ TEST_F(VinesAtEase, PointsLandOnThePlayAreaAndThePressAfterAPutDownTakesNothing)
     EXPECT_NEAR(x, 480, 1);
 }
 
+// The rules tell the player to drag the vines: a point pressed, dragged with the button
+// held and let go lands where it is let go, and a level is solved so; a click whose hand
+// shakes a little leaves the point in the hand, and the next press puts it down.
+TEST_F(VinesAtEase, APointDraggedWithTheButtonHeldLandsWhereItIsLetGo) {
+    EnterWithGlove();
+    UseGlove();
+    TScreen_10P1& vines = Vines();
+    ASSERT_EQ(game.App().mInGameMenu.m_strFinalAction, kRules);
+    const std::vector<VineMove>& moves = VinesSolvingMoves(1);
+    for (size_t m = 0; m < moves.size(); ++m) {
+        SCOPED_TRACE(moves[m].point);
+        ASSERT_EQ(vines.m_iLevel, 1);
+        game.DragToAt(VinePointName(moves[m].point, 1), moves[m].x, moves[m].y);
+        EXPECT_EQ(Held(), "");
+        EXPECT_EQ(vines.m_iDraggedPoint, 0);
+        // The last one solves the level, and the next is built at once.
+        if (m + 1 < moves.size())
+            ExpectAt(moves[m].point, float(moves[m].x), float(moves[m].y));
+        Run({Wait(400)});
+    }
+    EXPECT_EQ(vines.m_iLevel, 2);
+
+    int x = 0, y = 0;
+    ASSERT_TRUE(game.WidgetCentre("point_2_lvl2", x, y));
+    game.Press("point_2_lvl2");
+    game.QueueMouse(platform::WM_MOUSEMOVE, x + 2, y - 1, true);
+    game.QueueMouse(platform::WM_LBUTTONUP, x + 2, y - 1);
+    game.RunFrames(1);
+    EXPECT_EQ(Held(), "point_2_lvl2");
+    Run({PressAt(300, 360)});
+    EXPECT_EQ(Held(), "");
+    ExpectAt(2, 300, 360);
+    // Dragged right after a put-down: the pause takes nothing up, so nothing is carried.
+    game.DragToAt("point_5_lvl2", 420, 360);
+    EXPECT_EQ(Held(), "");
+    EXPECT_EQ(vines.m_vVertex[4].x, vines.m_vStartVertex[4].x);
+}
+
 TEST_F(VinesAtEase, ASaveWithoutPointsStartsLevelOneAndTheSkipEndsLevelThree) {
     Enter(kVines);
     game.Click("Target_use_glove");
