@@ -239,6 +239,11 @@ protected:
         std::vector<WindowMessage> messages;
         while (SDL_PollEvent(&e)) {
             messages.clear();
+            // A window that is gone hears nothing more, as a destroyed window does: the focus
+            // it lost on its way out, taken from the queue once its successor is up, is no
+            // news of the window that replaced it. (Its keys and buttons let go still count.)
+            if (e.type == SDL_WINDOWEVENT && !FindById(e.window.windowID))
+                continue;
             if (e.type == SDL_WINDOWEVENT &&
                 (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
                 // The window shows garbage or nothing until it is shown the whole picture.
@@ -269,6 +274,14 @@ private:
     SDL_Window* Find(WindowHandle hwnd) {
         auto it = windows_.find(hwnd);
         return it == windows_.end() ? nullptr : it->second;
+    }
+
+    // One of ours by SDL's id.
+    SDL_Window* FindById(Uint32 id) {
+        for (auto& w : windows_)
+            if (SDL_GetWindowID(w.second) == id)
+                return w.second;
+        return nullptr;
     }
 
     // The window an event belongs to; events of no particular window go to the newest.

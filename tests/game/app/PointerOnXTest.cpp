@@ -5,6 +5,7 @@
 #include "engine/ui/hxWidget.h"
 #include "game/app/GameApp.h"
 #include "game/menu/Menu.h"
+#include "platform/WindowMessages.h"
 #include "platform/WindowService.h"
 #include "tests/game/PlainScene.h"
 #include "tests/support/GameDriver.h"
@@ -107,6 +108,26 @@ TEST_F(PointerOnX, ThePressThatGivesTheWindowItsFocusBackReachesTheGame) {
     Settle();
     game->AdvanceMs(500);
     EXPECT_FALSE(game->HasWidget("FastMenu_resume")) << "the press on Resume was dropped";
+}
+
+// Alt+Enter over a scene makes the window of the other mode anew. The old window's news of
+// losing the focus, taken after it is gone, is no focus lost by the new one: no pause menu
+// opens while the player is at the game.
+TEST_F(PointerOnX, AFullScreenSwitchOverASceneOpensNoPauseMenu) {
+    Start(true);
+    game->OpenMainMenu();
+    EnterPlainScene(*game);
+    game->AdvanceMs(1500);
+    ASSERT_TRUE(pointer.FocusWindow("Vesperin 3"));
+    Settle();
+    for (const bool windowed : {false, true}) {
+        SCOPED_TRACE(windowed ? "back to a window" : "to full screen");
+        game->PressKeyWith(platform::VK_MENU, platform::VK_RETURN);
+        Settle();
+        game->AdvanceMs(800);
+        ASSERT_EQ(game->App().Screen().actualWindowed, windowed);
+        EXPECT_FALSE(game->HasWidget("FastMenu_resume")) << "the pause menu opened with nobody away";
+    }
 }
 
 } // namespace pointer_on_x_test
