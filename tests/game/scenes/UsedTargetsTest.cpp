@@ -194,10 +194,11 @@ const UsedCase kCases[] = {
       {"inventory_saw", "Saw"}},
      Through(testing_support::SwampPath, "press Target_use_saw"),
      {"Target_use_saw"}},
-    // Things that stay where they were used: the thrown switch, the skeleton looked at, the
-    // fire lever pulled, the weighed-down handle, the poisoned crystal, the turned key's
-    // hole, the socket the lever stands in.
+    // Things that stay where they were used: the thrown switch, the opened valve, the skeleton
+    // looked at, the fire lever pulled, the weighed-down handle, the poisoned crystal, the
+    // turned key's hole, the socket the lever stands in.
     {"YardSwitch", 30, {}, Play({"Target_perevedistrelki"}), {"Target_perevedistrelki"}},
+    {"TrainValve", 31, {}, Play({"valve"}), {"valve"}},
     {"CabSkeleton", 30, {}, Play({"Target_zoom_3", "z3_ani_skeleton"}), {"z3_ani_skeleton"}},
     {"CabFireLever", 30, {}, [] {
          std::vector<DriverStep> play = Presses({"Target_zoom_3", "z3_Target_use_oiler_click_richag"});
