@@ -655,6 +655,26 @@ TEST_F(SecondSearchSeen, WhatTheSecondSearchListsIsSeenFromItsStartOn) {
     }
 }
 
+// A close-up opened at the start shows nothing drawn to be pressed that a press does nothing
+// on: the cab's control box shows once the skeleton is looked at, the twigs once the bird
+// has flown off them.
+class CloseUpAtStartSeen : public panel_tests::NothingMissing {};
+
+TEST_F(CloseUpAtStartSeen, NothingInItIsDrawnToBePressedInVain) {
+    const struct {
+        int state;
+        const char* way;
+    } closeUps[] = {{30, "Target_zoom_3"}, {47, "Target_zoom_1"}};
+    for (const auto& closeUp : closeUps) {
+        SCOPED_TRACE(closeUp.way);
+        GameDriver game(panel_tests::Player());
+        EnterAsAPlayer(game, closeUp.state);
+        game.Click(closeUp.way);
+        game.AdvanceMs(1500);
+        ExpectNothingPressedInVain(DrawOrder());
+    }
+}
+
 // What a person reads on the screen: the words of every picture seen at its middle.
 std::multiset<std::string> WordsSeen() {
     const std::vector<Seen> order = DrawOrder();

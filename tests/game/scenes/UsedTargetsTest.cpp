@@ -5,6 +5,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/gameplay/LocationScene.h"
 #include "game/scenes/chapter2/Screen_10.h"
+#include "game/scenes/chapter2/Screen_12.h"
 #include "platform/WindowService.h"
 #include "tests/game/panels/PanelTestSupport.h"
 #include "tests/game/scenes/Chapter1Paths.h"
@@ -193,6 +194,51 @@ const UsedCase kCases[] = {
       {"inventory_saw", "Saw"}},
      Through(testing_support::SwampPath, "press Target_use_saw"),
      {"Target_use_saw"}},
+    // Things that stay where they were used: the thrown switch, the opened valve, the skeleton
+    // looked at, the fire lever pulled, the weighed-down handle, the poisoned crystal, the
+    // turned key's hole, the socket the lever stands in.
+    {"YardSwitch", 30, {}, Play({"Target_perevedistrelki"}), {"Target_perevedistrelki"}},
+    {"TrainValve", 31, {}, Play({"valve"}), {"valve"}},
+    {"CabSkeleton", 30, {}, Play({"Target_zoom_3", "z3_ani_skeleton"}), {"z3_ani_skeleton"}},
+    {"CabFireLever", 30, {}, [] {
+         std::vector<DriverStep> play = Presses({"Target_zoom_3", "z3_Target_use_oiler_click_richag"});
+         play.insert(play.begin() + 1, Call("oil, coal and water", [](testing_support::GameDriver& game) {
+             auto& yard = dynamic_cast<TScreen_12&>(*game.App().GetScene(30));
+             yard.m_bZ3OilerUsed = yard.m_bCoalUsed = yard.m_bWaterStarted = true;
+         }));
+         return play;
+     },
+     {"z3_Target_use_oiler_click_richag"}},
+    {"CabSteamHandle", 30, {}, [] {
+         std::vector<DriverStep> play =
+             Presses({"Target_zoom_3", "z3_Target_use_oiler_click_richag", "inventory_weighty_yoke", "z3_tutu_handle"});
+         play.insert(play.begin() + 1, Call("oil, coal and water", [](testing_support::GameDriver& game) {
+             auto& yard = dynamic_cast<TScreen_12&>(*game.App().GetScene(30));
+             yard.m_bZ3OilerUsed = yard.m_bCoalUsed = yard.m_bWaterStarted = true;
+         }));
+         return play;
+     },
+     {"z3_tutu_handle"}},
+    {"TreeCrystalPoison",
+     47,
+     {},
+     Play({"inventory_nail-file", "Target_use_nail-file_omella", "inventory_poisonous_mistletoe",
+           "Target_use_nail-file_omella"}),
+     {"Target_use_nail-file_omella"}},
+    {"LockerKeyhole",
+     49,
+     {},
+     Play({"penknife", "inventory_locker_key", "Target_use_locker_key", "Target_use_locker_key"}),
+     {"Target_use_locker_key"}},
+    {"LocomotiveSocket", 32, {}, [] {
+         // The skip button full (45 s at difficulty 1) clears the bars.
+         std::vector<DriverStep> play =
+             Presses({"GAMEMENU_skip_button", "inventory_train_lever", "Target_use_train_lever"});
+         play.insert(play.begin() + 1, Wait(46000));
+         play.insert(play.begin() + 3, Wait(3000));
+         return play;
+     },
+     {"Target_use_train_lever"}},
 };
 
 // The second tester, granted each scene's items as it is entered.
