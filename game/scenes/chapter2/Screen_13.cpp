@@ -417,7 +417,8 @@ void TScreen_13::StrikeCrack(const std::string& held) {
     PlayOnce(kPick2);
     AddPickableObject("heavy_stone", "inventory_heavy_stone", Loc.GetInventoryName("Heavy Stone"),
                       "Particle_heavy_stone", true, false);
-    RemoveTargetObject("Target_use_pick");
+    // Hidden for good: the rockfall's picture shows the crack again on every load.
+    RetireTarget("Target_use_pick");
     const TScreen_14* dynamite = SceneAt<TScreen_14>(kDynamiteState);
     const TScreen_15* crystal = SceneAt<TScreen_15>(kCrystalState);
     if (PickLeaves(m_iPickUsed, dynamite && dynamite->m_bPickUsed, crystal && crystal->m_bPickUsed))

@@ -29,12 +29,14 @@
 #include "game/scenes/chapter1/Screen_01.h"
 #include "game/scenes/chapter1/Screen_05P1.h"
 #include "game/scenes/chapter1/Screen_07.h"
+#include "game/scenes/chapter2/Screen_10.h"
 #include "game/scenes/chapter2/Screen_12.h"
 #include "game/scenes/chapter3/Screen_20.h"
 #include "game/scenes/chapter3/Screen_21.h"
 #include "tests/game/panels/PanelTestSupport.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/DriverSteps.h"
+#include "tests/game/scenes/chapter2/Screen_13Paths.h"
 #include "tests/game/story/WholeGameRun.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/RestartedRun.h"
@@ -673,6 +675,37 @@ TEST_F(CloseUpAtStartSeen, NothingInItIsDrawnToBePressedInVain) {
         game.AdvanceMs(1500);
         ExpectNothingPressedInVain(DrawOrder());
     }
+}
+
+// The caves offer nothing to press before its step: the mummy cave's crack and ledge
+// before the rockfall, the dynamite cave's close-ups and way on while the ghost bars it;
+// after the rockfall the stone the pick frees lies clear of the fallen rocks.
+class CavesSeen : public panel_tests::NothingMissing {};
+
+TEST_F(CavesSeen, NothingIsPressedInVainBeforeItsStepAndTheFreedStoneIsSeenWhole) {
+    const int kIsland = 26, kMummyCave = 33, kDynamiteCave = 34;
+    {
+        SCOPED_TRACE("the dynamite cave with the ghost");
+        GameDriver game(panel_tests::Player());
+        EnterAsAPlayer(game, kDynamiteCave);
+        game.AdvanceMs(1500); // the ghost shows up
+        ExpectNothingPressedInVain(DrawOrder());
+    }
+    SCOPED_TRACE("the mummy cave");
+    GameDriver game(panel_tests::Player());
+    EnterAsAPlayer(game, kMummyCave);
+    ExpectNothingPressedInVain(DrawOrder());
+    TScene::SceneAt<TScreen_10>(kIsland)->m_bHatchetUsed = true;
+    EnterAsAPlayer(game, kCamp);
+    EnterAsAPlayer(game, kMummyCave); // the rockfall's story passed
+    game.AdvanceMs(3000);             // the rocks fall
+    std::vector<testing_support::DriverStep> strokes = testing_support::MummyCrackPath();
+    strokes.resize(testing_support::StepIndex(strokes, "press Target_use_pick") + 1);
+    strokes.insert(strokes.begin(), testing_support::steps::Grant("inventory_pick", "Pick"));
+    strokes.push_back(testing_support::steps::Wait(2000));
+    testing_support::RunSteps(game, strokes);
+    ASSERT_TRUE(game.FindWidget("heavy_stone") && game.Property("heavy_stone", "Visible") == "1");
+    LookAt(game, dynamic_cast<TScene&>(*game.App().GetScene(kMummyCave)).LayoutFile(), false);
 }
 
 // What a person reads on the screen: the words of every picture seen at its middle.

@@ -128,6 +128,16 @@ const UsedCase kCases[] = {
          return play;
      },
      {"Target_use_pick"}},
+    // The knife taken: its glint goes with it. (The ghost shows up after the fade-in.)
+    {"DynamiteCaveKnife",
+     34,
+     {},
+     [] {
+         std::vector<DriverStep> play = Presses({"inventory_holy_cross", "ghost_boy", "knife"});
+         play.insert(play.begin() + 1, Wait(kBeat));
+         return play;
+     },
+     {"knife_blik"}},
     {"CrystalCaveStalactite",
      35,
      {{"inventory_toy_bunny", "Toy Bunny"}, {"inventory_pick", "Pick"}},

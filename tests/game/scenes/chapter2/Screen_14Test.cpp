@@ -68,8 +68,9 @@ TEST_F(DynamiteTester, TheSecondTesterDrivesOutTheGhostAndBlowsTheWayToTheCrysta
     EXPECT_EQ(TargetKind(Cave(), "ghost_boy"), 1);
 
     // Before the exorcism only the way back and the ghost answer.
-    game.Click("Target_zoom_1");
-    game.Click("Target_Screen_15");
+    // (Pressed where the web and the way on lie: neither is drawn yet.)
+    game.ClickAt(125, 111);
+    game.ClickAt(730, 300);
     Settle();
     EXPECT_FALSE(Cave().m_bZoom1);
     EXPECT_EQ(Message(), "");
