@@ -657,26 +657,35 @@ TEST_F(SecondSearchSeen, WhatTheSecondSearchListsIsSeenFromItsStartOn) {
     }
 }
 
-// The caves offer nothing to press before its step: the mummy cave's crack and ledge
-// before the rockfall, the dynamite cave's close-ups and way on while the ghost bars it;
-// after the rockfall the stone the pick frees lies clear of the fallen rocks.
-class CavesSeen : public panel_tests::NothingMissing {};
+// What a step brings is not drawn before it: the mummy cave's crack and ledge before the
+// rockfall, the dynamite cave's close-ups and way on while the ghost bars it, the
+// range-finder's controls and formulas before its sign and lens are set.
+class StepsSeen : public panel_tests::NothingMissing {};
 
-TEST_F(CavesSeen, NothingIsPressedInVainBeforeItsStepAndTheFreedStoneIsSeenWhole) {
-    const int kIsland = 26, kMummyCave = 33, kDynamiteCave = 34;
-    {
-        SCOPED_TRACE("the dynamite cave with the ghost");
+TEST_F(StepsSeen, NothingIsDrawnToBePressedInVainBeforeItsStep) {
+    const struct {
+        const char* name;
+        int state;
+        int64_t settle; // what shows up after the fade-in
+    } places[] = {
+        {"the mummy cave before the rockfall", 33, 0},
+        {"the dynamite cave with the ghost", 34, 1500},
+        {"the range-finder before its sign and lens", 46, 0},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
         GameDriver game(panel_tests::Player());
-        EnterAsAPlayer(game, kDynamiteCave);
-        game.AdvanceMs(1500); // the ghost shows up
+        EnterAsAPlayer(game, place.state);
+        game.AdvanceMs(place.settle);
         ExpectNothingPressedInVain(DrawOrder());
     }
-    SCOPED_TRACE("the mummy cave");
+}
+
+// After the rockfall the stone the pick frees lies clear of the fallen rocks.
+TEST_F(StepsSeen, TheStoneThePickFreesIsSeenWhole) {
+    const int kIsland = 26, kMummyCave = 33;
     GameDriver game(panel_tests::Player());
-    EnterAsAPlayer(game, kMummyCave);
-    ExpectNothingPressedInVain(DrawOrder());
     TScene::SceneAt<TScreen_10>(kIsland)->m_bHatchetUsed = true;
-    EnterAsAPlayer(game, kCamp);
     EnterAsAPlayer(game, kMummyCave); // the rockfall's story passed
     game.AdvanceMs(3000);             // the rocks fall
     std::vector<testing_support::DriverStep> strokes = testing_support::MummyCrackPath();
