@@ -158,7 +158,8 @@ void TScreen_15::OnTargetObjectClick(const std::string& target) {
                         "perfect bait.");
         } else if (held == kToyBunny) {
             m_bToyBunnyUsed = true;
-            RemoveTargetObject("Target_click_snake");
+            // The snake leaves its ledge for the bait: its spot shows no more.
+            RetireTarget("Target_click_snake");
             UseUp(kToyBunny);
             ShowMessage("Ah-ha! It likes bunnyes. Now we may knock down a stalactite and scare it away!");
             StopAnimation(kLoopSnake);

@@ -657,46 +657,41 @@ TEST_F(SecondSearchSeen, WhatTheSecondSearchListsIsSeenFromItsStartOn) {
     }
 }
 
-// A close-up opened at the start shows nothing drawn to be pressed that a press does nothing
-// on: the cab's control box shows once the skeleton is looked at, the twigs once the bird
-// has flown off them.
-class CloseUpAtStartSeen : public panel_tests::NothingMissing {};
+// What a step brings is not drawn before it: the mummy cave's crack and ledge before the
+// rockfall, the dynamite cave's close-ups and way on while the ghost bars it, the
+// range-finder's controls and formulas before its sign and lens are set, the cab's control
+// box before the skeleton is looked at, the twigs before the bird has flown off them.
+class StepsSeen : public panel_tests::NothingMissing {};
 
-TEST_F(CloseUpAtStartSeen, NothingInItIsDrawnToBePressedInVain) {
+TEST_F(StepsSeen, NothingIsDrawnToBePressedInVainBeforeItsStep) {
     const struct {
+        const char* name;
         int state;
-        const char* way;
-    } closeUps[] = {{30, "Target_zoom_3"}, {47, "Target_zoom_1"}};
-    for (const auto& closeUp : closeUps) {
-        SCOPED_TRACE(closeUp.way);
+        int64_t settle;      // what shows up after the fade-in
+        const char* closeUp; // opened at the start, or null
+    } places[] = {
+        {"the mummy cave before the rockfall", 33, 0, nullptr},
+        {"the dynamite cave with the ghost", 34, 1500, nullptr},
+        {"the range-finder before its sign and lens", 46, 0, nullptr},
+        {"the cab before the skeleton is looked at", 30, 1500, "Target_zoom_3"},
+        {"the branch with the bird on it", 47, 1500, "Target_zoom_1"},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
         GameDriver game(panel_tests::Player());
-        EnterAsAPlayer(game, closeUp.state);
-        game.Click(closeUp.way);
-        game.AdvanceMs(1500);
+        EnterAsAPlayer(game, place.state);
+        if (place.closeUp)
+            game.Click(place.closeUp);
+        game.AdvanceMs(place.settle);
         ExpectNothingPressedInVain(DrawOrder());
     }
 }
 
-// The caves offer nothing to press before its step: the mummy cave's crack and ledge
-// before the rockfall, the dynamite cave's close-ups and way on while the ghost bars it;
-// after the rockfall the stone the pick frees lies clear of the fallen rocks.
-class CavesSeen : public panel_tests::NothingMissing {};
-
-TEST_F(CavesSeen, NothingIsPressedInVainBeforeItsStepAndTheFreedStoneIsSeenWhole) {
-    const int kIsland = 26, kMummyCave = 33, kDynamiteCave = 34;
-    {
-        SCOPED_TRACE("the dynamite cave with the ghost");
-        GameDriver game(panel_tests::Player());
-        EnterAsAPlayer(game, kDynamiteCave);
-        game.AdvanceMs(1500); // the ghost shows up
-        ExpectNothingPressedInVain(DrawOrder());
-    }
-    SCOPED_TRACE("the mummy cave");
+// After the rockfall the stone the pick frees lies clear of the fallen rocks.
+TEST_F(StepsSeen, TheStoneThePickFreesIsSeenWhole) {
+    const int kIsland = 26, kMummyCave = 33;
     GameDriver game(panel_tests::Player());
-    EnterAsAPlayer(game, kMummyCave);
-    ExpectNothingPressedInVain(DrawOrder());
     TScene::SceneAt<TScreen_10>(kIsland)->m_bHatchetUsed = true;
-    EnterAsAPlayer(game, kCamp);
     EnterAsAPlayer(game, kMummyCave); // the rockfall's story passed
     game.AdvanceMs(3000);             // the rocks fall
     std::vector<testing_support::DriverStep> strokes = testing_support::MummyCrackPath();

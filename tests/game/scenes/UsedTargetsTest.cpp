@@ -138,6 +138,12 @@ const UsedCase kCases[] = {
          return play;
      },
      {"knife_blik"}},
+    // The bait laid: the snake leaves the spot where it was pressed.
+    {"CrystalCaveSnake",
+     35,
+     {{"inventory_toy_bunny", "Toy Bunny"}},
+     Play({"inventory_toy_bunny", "Target_use_toy_bunny"}),
+     {"Target_click_snake"}},
     {"CrystalCaveStalactite",
      35,
      {{"inventory_toy_bunny", "Toy Bunny"}, {"inventory_pick", "Pick"}},
