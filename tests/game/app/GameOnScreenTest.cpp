@@ -339,6 +339,9 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
     KeepSeen(game, "intro");
     game.Click("INTRO_skip");
     ASSERT_TRUE(game.RunUntilState(STATE_SCREEN_01));
+    game.AdvanceMs(3000); // the colonel's story over the first location
+    ASSERT_TRUE(game.HasWidget("tr011_background"));
+    KeepSeen(game, "story");
 
     const struct {
         int state;
