@@ -102,7 +102,22 @@ std::unique_ptr<ImageLib::Image> BoxPainter::Paint(const BoxSpec& spec) {
     auto image = std::make_unique<ImageLib::Image>();
     image->Allocate(w * frames, h);
     const int stride = w * frames;
-    const uint32_t base = RoleColour(spec.role);
+    if (spec.inset > 0 && 2 * spec.inset < std::min(w, h)) {
+        // The smaller box painted alone, then laid in the middle of each clear frame.
+        BoxSpec inner = spec;
+        inner.width -= 2 * spec.inset;
+        inner.height -= 2 * spec.inset;
+        inner.inset = 0;
+        const std::unique_ptr<ImageLib::Image> box = Paint(inner);
+        std::fill(image->pixels.get(), image->pixels.get() + image->PixelCount(), 0u);
+        for (int f = 0; f < frames; ++f)
+            for (int y = 0; y < inner.height; ++y)
+                std::copy_n(box->pixels.get() + size_t(y) * size_t(box->width) + size_t(f * inner.width),
+                            inner.width,
+                            image->pixels.get() + size_t(y + spec.inset) * size_t(stride) + size_t(f * w + spec.inset));
+        return image;
+    }
+    const uint32_t base = spec.fill ? spec.fill : RoleColour(spec.role);
     const int corner = spec.transparentCorners ? std::min(w, h) / 4 : 0;
     // A particle's picture is a ring: what it marks stays visible through it.
     const bool ring = spec.role == "particle";
@@ -141,10 +156,17 @@ std::unique_ptr<ImageLib::Image> BoxPainter::Paint(const BoxSpec& spec) {
                         row[x] = 0;
             }
         }
-        if (spec.text.empty() || spec.meter)
-            continue;
-        // Every frame is the same thing in another state: the same words on each.
-        DrawCaption(spec.text, IsLight(fill) ? 0x000000 : 0xFFFFFF, platform::PixelTarget{origin, w, h, stride});
+        if (!spec.text.empty() && !spec.meter) {
+            // Every frame is the same thing in another state: the same words on each.
+            DrawCaption(spec.text, IsLight(fill) ? 0x000000 : 0xFFFFFF, platform::PixelTarget{origin, w, h, stride});
+        }
+        if (spec.clear) {
+            // The words alone: what is still the box's fill or border goes.
+            for (int y = 0; y < h; ++y)
+                for (uint32_t *p = origin + size_t(y) * size_t(stride), *end = p + w; p != end; ++p)
+                    if (*p == fill || *p == border)
+                        *p = 0;
+        }
     }
     return image;
 }

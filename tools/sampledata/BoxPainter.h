@@ -30,6 +30,9 @@ struct BoxSpec {
     bool transparentCorners = false; // for hit tests by alpha
     bool rim = false;                // a light: its edge only, clear inside
     bool meter = false;              // frame f of n filled f / (n - 1) from the left
+    int inset = 0;                   // the box drawn this far inside, clear round it
+    bool clear = false;              // the words alone: no fill, no border
+    uint32_t fill = 0;               // the box's colour instead of the role's; 0: the role's
 };
 
 class BoxPainter {

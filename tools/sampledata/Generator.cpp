@@ -434,6 +434,9 @@ private:
             spec.transparentCorners = w.mask;
             spec.rim = IsLight(w) && w.caption.empty();
             spec.meter = w.meter;
+            spec.inset = w.inset;
+            spec.clear = w.clear;
+            spec.fill = w.fill;
             job.images[i] = logical;
             if (w.cursor)
                 PlanPointer(w, box, job.implied[i]);

@@ -253,6 +253,20 @@ private:
                 if (value != "0" && value != "1")
                     return Error("mask is 0 or 1");
                 w.mask = value == "1";
+            } else if (key == "fill") {
+                char* end = nullptr;
+                const unsigned long colour = std::strtoul(value.c_str(), &end, 16);
+                const bool opaque = (colour >> 24) == 0xFF;
+                if (value.size() != 10 || value.compare(0, 2, "0x") != 0 || *end != '\0' || !opaque)
+                    return Error("fill \"" + value + "\" is not an opaque colour 0xAARRGGBB");
+                w.fill = uint32_t(colour);
+            } else if (key == "clear") {
+                if (value != "0" && value != "1")
+                    return Error("clear is 0 or 1");
+                w.clear = value == "1";
+            } else if (key == "inset") {
+                if (!ParseInt(value, w.inset, 0, 1000))
+                    return Error("inset \"" + value + "\" is not a width from 0 to 1000");
             } else if (key == "meter") {
                 if (value != "0" && value != "1")
                     return Error("meter is 0 or 1");

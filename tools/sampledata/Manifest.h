@@ -8,6 +8,11 @@
 //       caption="..."  the words on its picture instead of those made from its name ("" none)
 //       cursor=<1-14>  its picture is the game's pointer of that kind, hot spot included
 //       meter=1  a gauge: its tile frames fill from the left, the first empty, the last full
+//       inset=<px>  the box drawn that far inside its picture, clear round it (a piece
+//                   smaller than the place the game puts its picture at)
+//       clear=1  only its words are drawn (bars that other pieces in the same cell
+//                complete), the box clear
+//       fill=<0xAARRGGBB>  the box in this colour instead of its role's (a white stone)
 //       any other key=value is a starting property of the widget
 //   animation <path> frames=<first>-<last> [loop=1]
 //   track <widget> <property> <frame>:<value> ...   keys of the preceding animation
@@ -49,6 +54,7 @@
 //              player selection 217-220, name entry 221-224, yes/no 225-228
 //     240*     a task object flying; 241* the found effect
 //     249*     the item on the pointer; 250* the pointer and items flying back
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +84,9 @@ struct WidgetEntry {
     std::string caption;
     int cursor = 0; // the pointer kind whose picture it has; 0: none
     bool meter = false;
+    int inset = 0;      // clear pixels round the box on each side
+    bool clear = false; // its words alone, no box
+    uint32_t fill = 0;  // the box's colour; 0: its role's
     std::vector<std::pair<std::string, std::string>> properties; // in the order given
 };
 

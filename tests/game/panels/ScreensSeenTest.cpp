@@ -12,9 +12,9 @@
 // what lies in it, and the celtic cross shows where a piece can go and, solved, one picture
 // over its board. The game menu is looked at on each of the three screen shapes, where its
 // words stand on their buttons and none shows twice; the tutorial's boxes are looked at as
-// a new player follows them, where they cover nothing the step asks for; and every location
-// is looked at again whenever it comes to rest as the whole game is played, in the states
-// its steps bring.
+// a new player follows them, where they cover nothing the step asks for; and every location,
+// search and puzzle is looked at again whenever it comes to rest as the whole game is
+// played, in the states its steps bring.
 #include "engine/anim/hxAnimationRegistry.h"
 #include "engine/cache/hxResourceCache.h"
 #include "engine/ui/hxManager.h"
@@ -831,6 +831,39 @@ TEST_F(PuzzleSeen, TheSolvedCelticCrossShowsOnePictureOverItsBoard) {
 
 // ---- the whole game as a player plays it ----
 
+// Where the widgets the scene moves with the pointer (eyes that follow it) stand as the
+// pointer goes round the scene's part of the play area, above the game menu, by widget
+// name ("Left", "Top"); those the animations playing move are not counted. The pointer
+// goes back where it was.
+std::map<std::string, std::set<std::pair<int, int>>> PointerPlaces(GameDriver& game) {
+    std::map<std::string, std::set<std::pair<int, int>>> places;
+    Zestra::WidgetManager* manager = game.App().GetWidgetManager();
+    if (!manager || !g_pHxManager)
+        return places;
+    const int backX = GetLayoutMouseX(), backY = manager->lastPointerY;
+    const std::map<std::string, std::vector<std::pair<int, int>>> animated = Paths();
+    auto where = [] {
+        std::map<std::string, std::pair<int, int>> at;
+        for (const auto& [name, widget] : g_pHxManager->Widgets())
+            if (!IsPanel(g_pHxManager->FindLayoutOfWidget(name)))
+                at[name] = {std::atoi(Text(widget, "Left").c_str()), std::atoi(Text(widget, "Top").c_str())};
+        return at;
+    };
+    const std::map<std::string, std::pair<int, int>> before = where();
+    for (const auto& [x, y] : {std::pair{0, 0}, {512, 0}, {1023, 0}, {1023, 300}, {1023, 600}, {512, 600},
+                               {0, 600}, {0, 300}}) {
+        game.MoveToAt(x, y);
+        for (const auto& [name, at] : where())
+            if (!animated.count(name) && before.count(name) && before.at(name) != at)
+                places[name].insert(at);
+    }
+    game.MoveToAt(backX, backY);
+    for (auto& [name, at] : places)
+        at.insert(before.at(name));
+    return places;
+}
+
+
 // Whether the scene is at rest: nothing of it plays but loops. A door swinging, a piece on
 // its way or a thing flying to the inventory is a passing state; the game menu's, the
 // inventory's and the panels' own animations are not the scene's.
@@ -849,31 +882,51 @@ bool AtRest() {
     return true;
 }
 
-// Every location of the whole game as a player finds it, looked at each time the clock has
-// run in the play and the location, or its open close-up, is at rest: what a step brings (a
-// rope hung, a fire lit, a thing laid down) leaves the captions of what can be pressed then
-// uncovered, and cuts none. What the player carries on the pointer, and the inventory,
-// are not the location's. A fault is told once, with the step after which it first shows.
+// Every location, search and puzzle of the whole game as a player finds it, looked at each
+// time the clock has run in the play and the scene, or its open close-up, is at rest: what a
+// step brings (a rope hung, a fire lit, a thing laid down, a thing found revealed, a piece
+// carried) leaves the captions of what can be pressed then uncovered, also as what follows
+// the pointer moves, and cuts none. What the player carries on the pointer, and the
+// inventory, are not the scene's. A fault is told once, with the step after which it first
+// shows.
 class PlayedSeen : public panel_tests::NothingMissing {};
 
 TEST_F(PlayedSeen, EveryLocationOfTheWholeGameShowsTheCaptionsOfWhatIsPressed) {
     testing_support::RestartedRun run(std::make_shared<testing_support::GameProfile>(),
                                       testing_support::RestartedRun::RunOptions("", 7));
     std::set<std::string> told;
-    int looks = 0;
+    int looks = 0, sweptState = 0;
+    std::map<std::string, std::set<std::pair<int, int>>> byPointer;
     auto look = [&](const std::string& after) {
         GameDriver& game = run.Game();
         const int state = game.State();
-        auto* location = state >= kFirstSceneState && state <= kLastSceneState
-                             ? dynamic_cast<TLocationScene*>(game.App().GetScene(state))
-                             : nullptr;
-        if (!location || !AtRest())
+        THiddenObjectGame* scene =
+            state >= kFirstSceneState && state <= kLastSceneState ? game.App().GetScene(state) : nullptr;
+        if (!scene || !AtRest())
             return;
-        bool closeUpOpen = false;
-        for (int k = 0; k < int(location->CloseUps().size()); ++k)
-            closeUpOpen = closeUpOpen || location->IsZoomOpen(k);
+        if (state != sweptState) {
+            byPointer = PointerPlaces(game);
+            sweptState = state;
+            if (!AtRest())
+                return;
+        }
         ++looks;
         std::vector<Seen> order = DrawOrder();
+        // A close-up open in the location, or the zoom frame up over a puzzle's view.
+        auto* location = dynamic_cast<TLocationScene*>(scene);
+        bool closeUpOpen = std::any_of(order.begin(), order.end(), [](const Seen& seen) {
+            return seen.name == "global_zoom_frame" && Contains(seen.layout, "\\zoomframe\\");
+        });
+        for (int k = 0; location && k < int(location->CloseUps().size()); ++k)
+            closeUpOpen = closeUpOpen || location->IsZoomOpen(k);
+        for (Seen& seen : order)
+            if (auto places = byPointer.find(seen.name); places != byPointer.end()) {
+                const int left = std::atoi(Text(seen.widget, "Left").c_str()),
+                          top = std::atoi(Text(seen.widget, "Top").c_str());
+                for (const auto& [x, y] : places->second)
+                    if (x != left || y != top)
+                        seen.path.push_back({x - left, y - top});
+            }
         order.erase(std::remove_if(order.begin(), order.end(),
                                    [closeUpOpen](const Seen& seen) {
                                        return Contains(seen.layout, "\\inventory\\") ||

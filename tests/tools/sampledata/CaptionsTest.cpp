@@ -297,6 +297,52 @@ TEST(Captions, ALightIsARimAndAGaugeFillsFrameByFrame) {
     EXPECT_TRUE(filledAt(4, 37));
 }
 
+// A piece drawn smaller than the picture the game places ("inset"), in a colour of its own
+// ("fill"), leaves a clear margin round it; a piece that is only its bars ("clear") draws
+// its words and nothing else.
+TEST(Captions, AnInsetPieceAndABarsOnlyPieceLeaveTheRestClear) {
+    sampledata::Manifest manifest;
+    std::vector<std::string> errors;
+    sampledata::ParseManifest("m.txt",
+                              "layout l.xml\n"
+                              "widget stone Bitmap rect=0,0,90,90 inset=17 fill=0xFFF0ECE0 caption=\"\"\n"
+                              "widget bars Bitmap role=target rect=0,0,55,55 clear=1 caption=\"L\"\n"
+                              "widget bad Bitmap inset=x\n",
+                              manifest, errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("m.txt:4: inset"), std::string::npos) << errors[0];
+    const sampledata::WidgetEntry &stone = manifest.layouts.at(0).widgets.at(0),
+                                  &bars = manifest.layouts.at(0).widgets.at(1);
+    EXPECT_EQ(stone.inset, 17);
+    EXPECT_EQ(stone.fill, 0xFFF0ECE0u);
+    EXPECT_TRUE(bars.clear);
+
+    sampledata::BoxPainter painter;
+    sampledata::BoxSpec piece;
+    piece.width = piece.height = 90;
+    piece.inset = stone.inset;
+    piece.fill = stone.fill;
+    const auto inset = painter.Paint(piece);
+    EXPECT_EQ(inset->pixels[size_t(45) * 90 + 10] >> 24, 0u) << "clear in the margin";
+    EXPECT_EQ(inset->pixels[size_t(10) * 90 + 45] >> 24, 0u) << "clear in the margin";
+    EXPECT_EQ(inset->pixels[size_t(45) * 90 + 45], 0xFFF0ECE0u) << "the white stone in the middle";
+    EXPECT_EQ(inset->pixels[size_t(17) * 90 + 17] >> 24, 0xFFu) << "its border at the inset";
+
+    sampledata::BoxSpec lone;
+    lone.width = lone.height = 55;
+    lone.role = "target";
+    lone.text = "L";
+    lone.clear = bars.clear;
+    const auto alone = painter.Paint(lone);
+    size_t drawn = 0;
+    for (size_t i = 0; i < alone->PixelCount(); ++i)
+        drawn += (alone->pixels[i] >> 24) != 0 ? 1 : 0;
+    EXPECT_EQ(alone->pixels[0] >> 24, 0u) << "no border";
+    EXPECT_EQ(alone->pixels[size_t(27) * 55 + 2] >> 24, 0u) << "no fill";
+    EXPECT_GT(drawn, 20u) << "the bars are drawn";
+    EXPECT_LT(drawn, alone->PixelCount() / 4) << "and nothing else";
+}
+
 // The generated data of the game, read as the game reads it.
 class SampleData : public ::testing::Test {
 protected:
