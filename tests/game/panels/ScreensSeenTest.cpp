@@ -1182,4 +1182,64 @@ TEST_F(PlayedUsed, WhatTheWalkIsDoneWithIsNeitherDrawnNorPressedAgain) {
     EXPECT_GT(checked, 100) << "the walk's used things were seldom looked at";
 }
 
+
+// The bridge's bolt takes the wedge, the wooden hammer and the wrench in turn, then an empty
+// hand opens the small door: the words on it name what it wants next, also after a load,
+// and none once the door is open.
+class BoltSeen : public panel_tests::NothingMissing {
+protected:
+    static constexpr int kBridge = 25;
+    static constexpr const char* kBolt = "z1_Target_use_wrench_wedge";
+
+    // The words of the topmost picture with words at the bolt's middle; empty when none.
+    static std::string WordsOnTheBolt() {
+        const std::vector<Seen> order = DrawOrder();
+        hxWidget* bolt = g_pHxManager->FindWidgetIfAny(kBolt);
+        if (!bolt)
+            return "no bolt";
+        const Zestra::IntRect box = DrawnBox(bolt->GetFrameworkWidget());
+        const int x = box.x + box.width / 2, y = box.y + box.height / 2;
+        std::string words;
+        for (const Seen& seen : order)
+            if (!IsPanel(seen.layout) && PaintsAt(seen, x, y) && Opaque(seen))
+                words = CaptionOf(seen);
+        return words;
+    }
+};
+
+TEST_F(BoltSeen, ItsWordsNameWhatItWantsNext) {
+    using namespace testing_support::steps;
+    GameDriver game(panel_tests::Player());
+    game.App().mInventory.AddItem("Wedge", "inventory_wedge");
+    game.App().mInventory.AddItem("Wooden Hammer", "inventory_wooden_hammer");
+    game.App().mInventory.AddItem("Wrench", "inventory_wrench2");
+    EnterAsAPlayer(game, kBridge);
+    testing_support::RunSteps(game, {Press("Target_zoom_1"), Wait(1000)});
+    EXPECT_EQ(WordsOnTheBolt(), "Use: Wedge");
+    // A tool before its turn changes nothing.
+    testing_support::RunSteps(game, {Carry("inventory_wrench2", kBolt), Wait(1000)});
+    EXPECT_EQ(WordsOnTheBolt(), "Use: Wedge");
+    testing_support::RunSteps(game, {Carry("inventory_wedge", kBolt), Wait(1000)});
+    EXPECT_EQ(WordsOnTheBolt(), "Use: Wooden Hammer");
+    testing_support::RunSteps(game, {Carry("inventory_wooden_hammer", kBolt), Wait(1000)});
+    EXPECT_EQ(WordsOnTheBolt(), "Use: Wrench");
+    testing_support::RunSteps(game, {Carry("inventory_wrench2", kBolt), Wait(1000)});
+    EXPECT_EQ(WordsOnTheBolt(), "Open small door");
+
+    ASSERT_TRUE(game.Save());
+    game.Restart();
+    ASSERT_TRUE(game.Reload());
+    if (game.State() != kBridge)
+        game.EnterState(kBridge);
+    game.AdvanceMs(2000);
+    auto* bridge = dynamic_cast<TLocationScene*>(game.App().GetScene(kBridge));
+    ASSERT_TRUE(bridge);
+    if (!bridge->IsZoomOpen(0))
+        testing_support::RunSteps(game, {Press("Target_zoom_1"), Wait(1000)});
+    EXPECT_EQ(WordsOnTheBolt(), "Open small door") << "after a load";
+
+    testing_support::RunSteps(game, {Press(kBolt), Wait(1500)});
+    EXPECT_EQ(WordsOnTheBolt(), "") << "the small door is open";
+}
+
 } // namespace screens_seen
