@@ -8,7 +8,13 @@
 #include "platform/WindowService.h"
 #include "tests/game/panels/PanelTestSupport.h"
 #include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/chapter2/Screen_10Paths.h"
 #include "tests/game/scenes/chapter2/Screen_13Paths.h"
+#include "tests/game/scenes/chapter3/Screen_17Paths.h"
+#include "tests/game/scenes/chapter3/Screen_18Paths.h"
+#include "tests/game/scenes/chapter3/Screen_19Paths.h"
+#include "tests/game/scenes/chapter3/Screen_20Paths.h"
+#include "tests/game/scenes/chapter3/Screen_21Paths.h"
 #include "tests/game/scenes/SceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +76,19 @@ std::function<std::vector<DriverStep>()> Through(std::vector<DriverStep> (*path)
         return play;
     };
 }
+
+// Steps run first, then a path cut after the step so described.
+std::function<std::vector<DriverStep>()> After(std::vector<DriverStep> first, std::vector<DriverStep> (*path)(),
+                                               const char* use) {
+    return [first, path, use] {
+        std::vector<DriverStep> play = first;
+        for (const DriverStep& step : Through(path, use)())
+            play.push_back(step);
+        return play;
+    };
+}
+
+std::vector<DriverStep> HillBonfireShardsFirst() { return testing_support::HillBonfirePath(true); }
 
 std::function<std::vector<DriverStep>()> Play(std::vector<std::string> presses) {
     return [presses] { return Presses(presses); };
@@ -193,6 +212,27 @@ const UsedCase kCases[] = {
       {"inventory_saw", "Saw"}},
      Through(testing_support::SwampPath, "press Target_use_saw"),
      {"Target_use_saw"}},
+    {"IslandLevee", 26, {}, Through(testing_support::IslandLeveePath, "carry inventory_hatchet2 to Target_use_hatchet2"),
+     {"Target_use_hatchet2"}},
+    {"MummyHollowSnowflake", 33, {}, Through(testing_support::MummyFloodedPath, "press z3_Target_use_bucket_with_water"),
+     {"z3_Target_use_bucket_with_water"}},
+    {"VillageWell", 40, {{"inventory_boat-hook", "Boat Hook"}},
+     Through(testing_support::VillageWellPath, "carry inventory_boat-hook to z1_Target_use_boat-hook"),
+     {"z1_Target_use_boat-hook", "z1_Target_use_ruchka_kolodets_30"}},
+    {"HouseChair", 41, {}, Through(testing_support::HouseRoomPath, "carry inventory_chair to Target_use_chair_left"),
+     {"Target_use_chair_left"}},
+    {"CellarBigEye", 44, {}, After(testing_support::CellarItemsPath(), testing_support::CellarEyesPath,
+                                   "carry inventory_lemon to Target_eye_4"),
+     {"Target_eye_4"}},
+    {"CellarSpookyEye", 44, {}, After(testing_support::CellarItemsPath(), testing_support::CellarEyesPath,
+                                      "carry inventory_kerchief to Target_use_kerchief"),
+     {"Target_use_kerchief"}},
+    {"HillSawBlade", 45, {}, Through(testing_support::HillSawPath, "carry inventory_saw_handle to z2_Target_use_saw_handle"),
+     {"z2_Target_use_saw_handle"}},
+    {"HillPot", 45, {}, Through(HillBonfireShardsFirst, "carry inventory_red_stuff to z1_dixy_red"), {"z1_dixy_red"}},
+    {"TreeCrystal", 47, {},
+     Through(testing_support::TreePath, "carry inventory_poisonous_mistletoe to Target_use_nail-file_omella"),
+     {"Target_use_nail-file_omella"}},
 };
 
 // The second tester, granted each scene's items as it is entered.
