@@ -221,6 +221,22 @@ const UsedCase kCases[] = {
      {"z1_Target_use_boat-hook", "z1_Target_use_ruchka_kolodets_30"}},
     {"HouseChair", 41, {}, Through(testing_support::HouseRoomPath, "carry inventory_chair to Target_use_chair_left"),
      {"Target_use_chair_left"}},
+    {"HouseOldManTea", 41, {{"inventory_sleeping_tea", "Sleeping Tea"}}, Play({"inventory_sleeping_tea", "Target_oldman"}),
+     {"Target_oldman"}},
+    // The dog gone, the catch opened, the wire cut: the crystal shown at the window.
+    {"VillageWindow",
+     40,
+     {{"inventory_horn", "Horn"}, {"inventrory_fake_crystal", "Fake Crystal"}},
+     [] {
+         std::vector<DriverStep> play =
+             Presses({"inventory_horn", "dog_idle", "Target_zoom_3", "z3_Target_click", "z3_Target_click",
+                      "z3_Target_click", "z3_Target_click", "z3_cutting_pliers", "inventory_rusty_nippers",
+                      "z3_Target_oldman"});
+         play.push_back(Wait(kBeat));
+         play.push_back(Carry("inventrory_fake_crystal", "z3_Target_oldman"));
+         return play;
+     },
+     {"z3_Target_oldman"}},
     {"CellarBigEye", 44, {}, After(testing_support::CellarItemsPath(), testing_support::CellarEyesPath,
                                    "carry inventory_lemon to Target_eye_4"),
      {"Target_eye_4"}},
