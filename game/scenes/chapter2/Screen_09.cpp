@@ -330,6 +330,8 @@ void TScreen_09::Describe(TSceneSave& save) {
     save.PlayState("z1_use_brush", kUseBrush);
     save.PlayState("z1_use_wedge", kUseWedge);
     save.PlayState("z1_use_wooden_hammer", kUseHammer);
+    // The bolt's face after the nut: the door to open.
+    save.PlayState("z1_use_wrench", kUseWrench);
     save.PlayState("z1_door_open", kDoorOpen);
     save.PlayState("use_naildrawer", kUseNailDrawer);
 }

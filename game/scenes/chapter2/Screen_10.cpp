@@ -118,7 +118,7 @@ void TScreen_10::CutLevee() {
     ShowMessage("Now when the waters slept down the water in caves is gone too. We'll be able to go to the lower levels "
                 "of the caves.");
     PlayOnce(kLeveeFall, this, &TScreen_10::OnLeveeFallEnd);
-    RemoveTargetObject("Target_use_hatchet2");
+    RetireTarget("Target_use_hatchet2");
     // The hatchet stays carried: the tree still needs it.
     DropUsedItem();
     RefreshSceneObjects();

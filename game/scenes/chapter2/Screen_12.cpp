@@ -357,7 +357,7 @@ void TScreen_12::CabClick(const std::string& target, const std::string& held) {
             ShowMessage("Ha! Now the steam pressure is on a normal level and I could start a train going from the "
                         "control panel.");
             PlayOnce(kHandleFixed);
-            RemoveTargetObject(target);
+            RetireTarget(target);
             RefreshSceneObjects();
         }
     }
@@ -378,7 +378,7 @@ void TScreen_12::PullLever() {
     } else {
         m_bFireStarted = true;
         PlayOnce(kStartFire, this, &TScreen_12::OnStartFireDone);
-        RemoveTargetObject(kLever);
+        RetireTarget(kLever);
         AddTargetObject("z3_tutu_handle", 2);
         RefreshSceneObjects();
     }

@@ -310,7 +310,7 @@ void TScreen_13::ClickHollow(const std::string& held) {
     } else if (held.empty()) {
         // The water has frozen into the snowflake.
         m_bSnowFlakeTaken = true;
-        RemoveTargetObject(kHollow);
+        RetireTarget(kHollow);
         AddPickableObject("z3_snowflake_puzzle", "inventory_snowflake_puzzle", Loc.GetInventoryName("Snowflake Puzzle"),
                           "", true, false);
         TakePickableObject("z3_snowflake_puzzle");

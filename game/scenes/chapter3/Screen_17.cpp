@@ -286,7 +286,7 @@ void TScreen_17::ClickOldMan(const std::string& held) {
         m_bCrystalShardUsed = true;
         ShowMessage("A crystal?! Sh-sh-sh... I won't tell, no-no-no...");
         DropUsedItem();
-        RemoveTargetObject(kOldMan);
+        RetireTarget(kOldMan);
         PlayOnce(kOldManOpens, this, &TScreen_17::OnDoorOpened);
         RefreshSceneObjects();
         break;
@@ -317,10 +317,10 @@ void TScreen_17::ClickWell(const std::string& held) {
     } else if (held == kBoatHook && BoatHookGrapples(m_bWellGoUpPlayed)) {
         PlayOnce(kGrappleHorn);
         UseUp(kBoatHook);
-        RemoveTargetObject(kWellBottom);
+        RetireTarget(kWellBottom);
         m_bBoatHookUsed = true;
         AddPickableObject("z1_horn", kHorn, Loc.GetInventoryName("Horn"), "", true, false);
-        RemoveTargetObject(kWinch);
+        RetireTarget(kWinch);
         RefreshSceneObjects();
     }
 }

@@ -223,7 +223,7 @@ void TScreen_18::OnTargetObjectClick(const std::string& target) {
             PlayOnce(kUseChair);
             m_bChairUsed = true;
             UseUp(kChair);
-            RemoveTargetObject(target);
+            RetireTarget(target);
         }
     } else if (target == "Target_zoom_1") {
         if (m_bZ1DoorOpened) {
@@ -288,7 +288,7 @@ void TScreen_18::OldManClick(const std::string& held) {
         AddPickableObject("soporific", "inventory_soporific", Loc.GetInventoryName("Soporific"), "", true, false);
         PlayOnce(kUseSleepingTea);
         UseUp(kSleepingTea);
-        RemoveTargetObject("Target_oldman");
+        RetireTarget("Target_oldman");
         AddTargetObject("carpet_opened_out", 14);
     }
 }

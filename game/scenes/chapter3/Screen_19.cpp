@@ -148,7 +148,7 @@ void TScreen_19::OnTargetObjectClick(const std::string& target) {
         } else if (held == kKerchief) {
             m_bUseKerchief = true;
             PlayOnce(kUseKerchief);
-            RemoveTargetObject("Target_use_kerchief");
+            RetireTarget("Target_use_kerchief");
             UseUp(kKerchief);
             RefreshSceneObjects();
         }
@@ -161,7 +161,7 @@ void TScreen_19::OnTargetObjectClick(const std::string& target) {
             m_bLemonUsed = true;
             StopAnimation(kLoopEye4);
             PlayOnce(kUseLemon);
-            RemoveTargetObject("Target_eye_4");
+            RetireTarget("Target_eye_4");
             UseUp(kLemon);
             RefreshSceneObjects();
         }

@@ -164,7 +164,7 @@ void TScreen_20::OnTargetObjectClick(const std::string& target) {
         } else if (held == kSawHandle) {
             m_bSawHandleUsed = true;
             UseUp(kSawHandle);
-            RemoveTargetObject(target);
+            RetireTarget(target);
             PlayOnce(kUseSawHandle);
             AddTargetObject("z2_saw", 14);
             RefreshSceneObjects();
@@ -258,7 +258,7 @@ void TScreen_20::ClickPot(const std::string& held) {
         m_bRedStuffUsed = true;
         PlayOnce(kMakeRedGlass, this, &TScreen_20::OnRedGlassMade);
         UseUp(kRedStuff);
-        RemoveTargetObject(kPot);
+        RetireTarget(kPot);
     } else if (held == kGlassShards) {
         m_bGlassShardsUsed = true;
         StopAnimation(kPotLoop);

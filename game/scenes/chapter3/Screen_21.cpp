@@ -182,7 +182,7 @@ void TScreen_21::ClickCrystal(const std::string& held) {
         m_bPoisonousMistletoe = true;
         PlayOnce(kUsePoison);
         UseUp(kMistletoe);
-        RemoveTargetObject(kCrystal);
+        RetireTarget(kCrystal);
     } else if (held == kNailFile) {
         m_bNailFileUsed = true;
         UseUp(kNailFile);

@@ -31,7 +31,9 @@
 #include "game/scenes/chapter1/Screen_07.h"
 #include "game/scenes/chapter2/Screen_10.h"
 #include "game/scenes/chapter2/Screen_12.h"
+#include "game/scenes/chapter2/Screen_13.h"
 #include "game/scenes/chapter3/Screen_20.h"
+#include "game/scenes/chapter3/Screen_17.h"
 #include "game/scenes/chapter3/Screen_21.h"
 #include "tests/game/panels/PanelTestSupport.h"
 #include "tests/game/scenes/Chapter1Paths.h"
@@ -1106,6 +1108,239 @@ TEST_F(TutorialSeen, EachStepsBoxLeavesWhatTheStepAsksFor) {
     GameDriver wide(panel_tests::Player("-16:10"));
     dynamic_cast<TScreen_01*>(wide.App().GetScene(STATE_SCREEN_01))->m_bTutorialStarted = true;
     lookAtBoard(wide);
+}
+
+} // namespace screens_seen
+
+// ---- what the whole game's walk is done with ----
+
+namespace screens_seen {
+
+// A thing the walk has used for the last time, in the state it was used in.
+struct Used {
+    int state = 0;
+    std::string name;
+    bool carriedOnto = false; // the last use carried an item onto it
+    size_t at = 0;            // the input's place in the walk
+};
+
+// Whether a player would call the widget done once the walk last used it: a place an item
+// was carried onto, a thing to use or take, a thing picked up or an item of the scene used.
+bool DoneWith(const Used& used, const std::string& layout) {
+    if (IsPanel(layout) || Contains(layout, "\\gamemenu\\") || Contains(layout, "\\inventory\\"))
+        return false;
+    Seen seen;
+    seen.name = used.name;
+    seen.layout = layout;
+    const std::string& role = MadeOf(seen).role;
+    return used.carriedOnto || used.name.find("Target_use_") != std::string::npos ||
+           used.name.find("Target_take_") != std::string::npos || role == "pickable" || role == "usable";
+}
+
+// What the game keeps to be pressed after the walk's last use of it, always or while the
+// scene's own flag says so.
+struct Stays {
+    int state;
+    const char* name;
+    std::function<bool(GameApp&)> now; // always when null
+};
+
+template <class Scene>
+std::function<bool(GameApp&)> Until(int state, bool Scene::*done) {
+    return [state, done](GameApp& app) {
+        auto* scene = dynamic_cast<Scene*>(app.GetScene(state));
+        return scene && !(scene->*done);
+    };
+}
+
+const std::vector<Stays>& StaysAfterItsUse() {
+    static const std::vector<Stays> stays = [] {
+        const int kMummyCave = 33, kCrystalCave = 35, kVillage = 40, kHill = 45;
+        std::vector<Stays> list = {
+            // The spring gives water until the levee is cut.
+            {kMummyCave, "Target_use_bucket", nullptr},
+            // The bait stays a target once laid.
+            {kCrystalCave, "Target_use_toy_bunny", nullptr},
+            // The bonfire place stays a target after the coal, the firewood and the fire.
+            {kHill, "z1_Target_take_piece_of_coal", nullptr},
+            // The winch turns the stuck bucket until the boat hook grapples the horn.
+            {kVillage, "z1_Target_use_ruchka_kolodets_30", Until(kVillage, &TScreen_17::m_bBoatHookUsed)},
+        };
+        // The toy bunny's parts, set in place, are the bunny being sewn until it is taken.
+        for (const char* part : {"z1_Head", "z1_bunny_eye", "z1_Larm", "z1_Rarm", "z1_Lleg", "z1_Rleg"})
+            list.push_back({kMummyCave, part, Until(kMummyCave, &TScreen_13::m_bBunnyTaken)});
+        return list;
+    }();
+    return stays;
+}
+
+bool StaysAfterItsUse(GameApp& app, int state, const std::string& name) {
+    for (const Stays& stays : StaysAfterItsUse())
+        if (stays.state == state && name == stays.name && (!stays.now || stays.now(app)))
+            return true;
+    return false;
+}
+
+// The widget an input presses or carries an item onto; empty for any other input. The
+// walk's carries are calls that check the hand on the way ("carry inventory_saw to
+// Target_use_saw").
+std::string UsedBy(const testing_support::DriverStep& input, bool& carriedOnto) {
+    using Kind = testing_support::DriverStep::Kind;
+    carriedOnto = input.kind != Kind::kPress;
+    if (input.kind == Kind::kPress)
+        return input.widget;
+    if (input.kind == Kind::kCarry)
+        return input.target;
+    const size_t to = input.widget.find(" to ");
+    if (input.kind == Kind::kCall && input.widget.rfind("carry ", 0) == 0 && to != std::string::npos)
+        return input.widget.substr(to + 4);
+    return "";
+}
+
+// The whole game as a player plays it: a thing the walk has used for the last time (an item
+// carried onto it, a thing taken, a place used) is, whenever its location comes to rest
+// afterwards (also after a load), neither drawn nor found by a press at its middle. A fault
+// is told once, with the step after which it first shows.
+class PlayedUsed : public panel_tests::NothingMissing {};
+
+TEST_F(PlayedUsed, WhatTheWalkIsDoneWithIsNeitherDrawnNorPressedAgain) {
+    using Kind = testing_support::DriverStep::Kind;
+    const std::vector<testing_support::WholeGameLeg> legs = testing_support::WholeGameLegs(1);
+    testing_support::RestartedRun run(std::make_shared<testing_support::GameProfile>(),
+                                      testing_support::RestartedRun::RunOptions("", 7));
+    // Last uses by widget name; the state is known only as the walk runs.
+    std::map<std::string, size_t> last;
+    std::map<std::string, bool> carried;
+    size_t at = 0;
+    for (const testing_support::WholeGameLeg& leg : legs)
+        for (const testing_support::WholeGameStep& step : leg.steps)
+            for (const testing_support::DriverStep& input : step.steps) {
+                bool carriedOnto = false;
+                const std::string name = UsedBy(input, carriedOnto);
+                if (!name.empty()) {
+                    last[name] = at;
+                    carried[name] = carriedOnto;
+                }
+                ++at;
+            }
+    std::vector<Used> done;
+    std::set<std::string> told;
+    int checked = 0;
+    auto look = [&](const std::string& after) {
+        GameDriver& game = run.Game();
+        const int state = game.State();
+        auto* location = state >= kFirstSceneState && state <= kLastSceneState
+                             ? dynamic_cast<TLocationScene*>(game.App().GetScene(state))
+                             : nullptr;
+        if (!location || !AtRest())
+            return;
+        bool closeUpOpen = false;
+        for (int k = 0; k < int(location->CloseUps().size()); ++k)
+            closeUpOpen = closeUpOpen || location->IsZoomOpen(k);
+        const std::vector<Seen> order = DrawOrder();
+        Zestra::WidgetManager& manager = *game.App().GetWidgetManager();
+        for (const Used& used : done) {
+            hxWidget* widget = used.state == state ? g_pHxManager->FindWidgetIfAny(used.name) : nullptr;
+            if (!widget || StaysAfterItsUse(game.App(), state, used.name))
+                continue;
+            const std::string layout = g_pHxManager->FindLayoutOfWidget(used.name);
+            if (!DoneWith(used, layout))
+                continue;
+            ++checked;
+            std::string fault;
+            auto seen = std::find_if(order.begin(), order.end(), [&](const Seen& s) { return s.widget == widget; });
+            const Zestra::IntRect box = DrawnBox(widget->GetFrameworkWidget());
+            const int x = box.x + box.width / 2, y = box.y + box.height / 2;
+            if (seen != order.end() && InView(*seen, closeUpOpen) && SeenAtItsMiddle(order, seen))
+                fault = "is still drawn";
+            else if (manager.HitTest(x, y, nullptr, nullptr) == widget->GetFrameworkWidget())
+                fault = "still takes a press at its middle";
+            if (!fault.empty() && told.insert(std::to_string(state) + " " + used.name).second)
+                ADD_FAILURE() << used.name << " (state " << state << ", " << layout << ") " << fault << " after "
+                              << after << (closeUpOpen ? ", a close-up open" : "");
+        }
+    };
+    at = 0;
+    for (const testing_support::WholeGameLeg& leg : legs) {
+        SCOPED_TRACE(leg.what);
+        for (const testing_support::WholeGameStep& step : leg.steps)
+            for (const testing_support::DriverStep& input : step.steps) {
+                const int state = run.Game().State();
+                testing_support::RunSteps(run.Game(), {input});
+                ASSERT_FALSE(HasFatalFailure()) << step.id << ": " << input.Describe();
+                bool carriedOnto = false;
+                const std::string name = UsedBy(input, carriedOnto);
+                if (!name.empty() && last[name] == at)
+                    done.push_back({state, name, carried[name], at});
+                ++at;
+                if (input.kind == Kind::kWait)
+                    look(step.id + ": " + input.Describe());
+            }
+        run.Restart(run.Game().State());
+        ASSERT_FALSE(HasFatalFailure());
+        look("the load after " + leg.what);
+    }
+    EXPECT_GT(checked, 100) << "the walk's used things were seldom looked at";
+}
+
+
+// The bridge's bolt takes the wedge, the wooden hammer and the wrench in turn, then an empty
+// hand opens the small door: the words on it name what it wants next, also after a load,
+// and none once the door is open.
+class BoltSeen : public panel_tests::NothingMissing {
+protected:
+    static constexpr int kBridge = 25;
+    static constexpr const char* kBolt = "z1_Target_use_wrench_wedge";
+
+    // The words of the topmost picture with words at the bolt's middle; empty when none.
+    static std::string WordsOnTheBolt() {
+        const std::vector<Seen> order = DrawOrder();
+        hxWidget* bolt = g_pHxManager->FindWidgetIfAny(kBolt);
+        if (!bolt)
+            return "no bolt";
+        const Zestra::IntRect box = DrawnBox(bolt->GetFrameworkWidget());
+        const int x = box.x + box.width / 2, y = box.y + box.height / 2;
+        std::string words;
+        for (const Seen& seen : order)
+            if (!IsPanel(seen.layout) && PaintsAt(seen, x, y) && Opaque(seen))
+                words = CaptionOf(seen);
+        return words;
+    }
+};
+
+TEST_F(BoltSeen, ItsWordsNameWhatItWantsNext) {
+    using namespace testing_support::steps;
+    GameDriver game(panel_tests::Player());
+    game.App().mInventory.AddItem("Wedge", "inventory_wedge");
+    game.App().mInventory.AddItem("Wooden Hammer", "inventory_wooden_hammer");
+    game.App().mInventory.AddItem("Wrench", "inventory_wrench2");
+    EnterAsAPlayer(game, kBridge);
+    testing_support::RunSteps(game, {Press("Target_zoom_1"), Wait(1000)});
+    EXPECT_EQ(WordsOnTheBolt(), "Use: Wedge");
+    // A tool before its turn changes nothing.
+    testing_support::RunSteps(game, {Carry("inventory_wrench2", kBolt), Wait(1000)});
+    EXPECT_EQ(WordsOnTheBolt(), "Use: Wedge");
+    testing_support::RunSteps(game, {Carry("inventory_wedge", kBolt), Wait(1000)});
+    EXPECT_EQ(WordsOnTheBolt(), "Use: Wooden Hammer");
+    testing_support::RunSteps(game, {Carry("inventory_wooden_hammer", kBolt), Wait(1000)});
+    EXPECT_EQ(WordsOnTheBolt(), "Use: Wrench");
+    testing_support::RunSteps(game, {Carry("inventory_wrench2", kBolt), Wait(1000)});
+    EXPECT_EQ(WordsOnTheBolt(), "Open small door");
+
+    ASSERT_TRUE(game.Save());
+    game.Restart();
+    ASSERT_TRUE(game.Reload());
+    if (game.State() != kBridge)
+        game.EnterState(kBridge);
+    game.AdvanceMs(2000);
+    auto* bridge = dynamic_cast<TLocationScene*>(game.App().GetScene(kBridge));
+    ASSERT_TRUE(bridge);
+    if (!bridge->IsZoomOpen(0))
+        testing_support::RunSteps(game, {Press("Target_zoom_1"), Wait(1000)});
+    EXPECT_EQ(WordsOnTheBolt(), "Open small door") << "after a load";
+
+    testing_support::RunSteps(game, {Press(kBolt), Wait(1500)});
+    EXPECT_EQ(WordsOnTheBolt(), "") << "the small door is open";
 }
 
 } // namespace screens_seen

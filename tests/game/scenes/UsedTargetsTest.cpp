@@ -9,7 +9,13 @@
 #include "platform/WindowService.h"
 #include "tests/game/panels/PanelTestSupport.h"
 #include "tests/game/scenes/Chapter1Paths.h"
+#include "tests/game/scenes/chapter2/Screen_10Paths.h"
 #include "tests/game/scenes/chapter2/Screen_13Paths.h"
+#include "tests/game/scenes/chapter3/Screen_17Paths.h"
+#include "tests/game/scenes/chapter3/Screen_18Paths.h"
+#include "tests/game/scenes/chapter3/Screen_19Paths.h"
+#include "tests/game/scenes/chapter3/Screen_20Paths.h"
+#include "tests/game/scenes/chapter3/Screen_21Paths.h"
 #include "tests/game/scenes/SceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +77,19 @@ std::function<std::vector<DriverStep>()> Through(std::vector<DriverStep> (*path)
         return play;
     };
 }
+
+// Steps run first, then a path cut after the step so described.
+std::function<std::vector<DriverStep>()> After(std::vector<DriverStep> first, std::vector<DriverStep> (*path)(),
+                                               const char* use) {
+    return [first, path, use] {
+        std::vector<DriverStep> play = first;
+        for (const DriverStep& step : Through(path, use)())
+            play.push_back(step);
+        return play;
+    };
+}
+
+std::vector<DriverStep> HillBonfireShardsFirst() { return testing_support::HillBonfirePath(true); }
 
 std::function<std::vector<DriverStep>()> Play(std::vector<std::string> presses) {
     return [presses] { return Presses(presses); };
@@ -211,7 +230,7 @@ const UsedCase kCases[] = {
      Through(testing_support::SwampPath, "press Target_use_saw"),
      {"Target_use_saw"}},
     // Things that stay where they were used: the thrown switch, the opened valve, the skeleton
-    // looked at, the fire lever pulled, the weighed-down handle, the poisoned crystal, the
+    // looked at, the fire lever pulled, the weighed-down handle, the
     // turned key's hole, the socket the lever stands in.
     {"YardSwitch", 30, {}, Play({"Target_perevedistrelki"}), {"Target_perevedistrelki"}},
     {"TrainValve", 31, {}, Play({"valve"}), {"valve"}},
@@ -235,12 +254,6 @@ const UsedCase kCases[] = {
          return play;
      },
      {"z3_tutu_handle"}},
-    {"TreeCrystalPoison",
-     47,
-     {},
-     Play({"inventory_nail-file", "Target_use_nail-file_omella", "inventory_poisonous_mistletoe",
-           "Target_use_nail-file_omella"}),
-     {"Target_use_nail-file_omella"}},
     {"LockerKeyhole",
      49,
      {},
@@ -255,6 +268,43 @@ const UsedCase kCases[] = {
          return play;
      },
      {"Target_use_train_lever"}},
+    {"IslandLevee", 26, {}, Through(testing_support::IslandLeveePath, "carry inventory_hatchet2 to Target_use_hatchet2"),
+     {"Target_use_hatchet2"}},
+    {"MummyHollowSnowflake", 33, {}, Through(testing_support::MummyFloodedPath, "press z3_Target_use_bucket_with_water"),
+     {"z3_Target_use_bucket_with_water"}},
+    {"VillageWell", 40, {{"inventory_boat-hook", "Boat Hook"}},
+     Through(testing_support::VillageWellPath, "carry inventory_boat-hook to z1_Target_use_boat-hook"),
+     {"z1_Target_use_boat-hook", "z1_Target_use_ruchka_kolodets_30"}},
+    {"HouseChair", 41, {}, Through(testing_support::HouseRoomPath, "carry inventory_chair to Target_use_chair_left"),
+     {"Target_use_chair_left"}},
+    {"HouseOldManTea", 41, {{"inventory_sleeping_tea", "Sleeping Tea"}}, Play({"inventory_sleeping_tea", "Target_oldman"}),
+     {"Target_oldman"}},
+    // The dog gone, the catch opened, the wire cut: the crystal shown at the window.
+    {"VillageWindow",
+     40,
+     {{"inventory_horn", "Horn"}, {"inventrory_fake_crystal", "Fake Crystal"}},
+     [] {
+         std::vector<DriverStep> play =
+             Presses({"inventory_horn", "dog_idle", "Target_zoom_3", "z3_Target_click", "z3_Target_click",
+                      "z3_Target_click", "z3_Target_click", "z3_cutting_pliers", "inventory_rusty_nippers",
+                      "z3_Target_oldman"});
+         play.push_back(Wait(kBeat));
+         play.push_back(Carry("inventrory_fake_crystal", "z3_Target_oldman"));
+         return play;
+     },
+     {"z3_Target_oldman"}},
+    {"CellarBigEye", 44, {}, After(testing_support::CellarItemsPath(), testing_support::CellarEyesPath,
+                                   "carry inventory_lemon to Target_eye_4"),
+     {"Target_eye_4"}},
+    {"CellarSpookyEye", 44, {}, After(testing_support::CellarItemsPath(), testing_support::CellarEyesPath,
+                                      "carry inventory_kerchief to Target_use_kerchief"),
+     {"Target_use_kerchief"}},
+    {"HillSawBlade", 45, {}, Through(testing_support::HillSawPath, "carry inventory_saw_handle to z2_Target_use_saw_handle"),
+     {"z2_Target_use_saw_handle"}},
+    {"HillPot", 45, {}, Through(HillBonfireShardsFirst, "carry inventory_red_stuff to z1_dixy_red"), {"z1_dixy_red"}},
+    {"TreeCrystal", 47, {},
+     Through(testing_support::TreePath, "carry inventory_poisonous_mistletoe to Target_use_nail-file_omella"),
+     {"Target_use_nail-file_omella"}},
 };
 
 // The second tester, granted each scene's items as it is entered.
