@@ -230,8 +230,8 @@ const UsedCase kCases[] = {
      Through(testing_support::SwampPath, "press Target_use_saw"),
      {"Target_use_saw"}},
     // Things that stay where they were used: the thrown switch, the opened valve, the skeleton
-    // looked at, the fire lever pulled, the weighed-down handle, the
-    // turned key's hole, the socket the lever stands in.
+    // looked at, the fire lever pulled, the weighed-down handle, the turned key's hole, the
+    // socket the lever stands in.
     {"YardSwitch", 30, {}, Play({"Target_perevedistrelki"}), {"Target_perevedistrelki"}},
     {"TrainValve", 31, {}, Play({"valve"}), {"valve"}},
     {"CabSkeleton", 30, {}, Play({"Target_zoom_3", "z3_ani_skeleton"}), {"z3_ani_skeleton"}},
