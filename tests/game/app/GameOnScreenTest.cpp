@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -339,9 +340,21 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
     KeepSeen(game, "intro");
     game.Click("INTRO_skip");
     ASSERT_TRUE(game.RunUntilState(STATE_SCREEN_01));
-    game.AdvanceMs(3000); // the colonel's story over the first location
-    ASSERT_TRUE(game.HasWidget("tr011_background"));
-    KeepSeen(game, "story");
+    // The colonel's story, told over the first location when he is pressed, as it is read.
+    bool toldAStory = false;
+    game.AdvanceMs(3000); // he walks in
+    panel_tests::PassStoriesAndQuestion(game);
+    if (game.App().mTutorialWindow.m_bOpened) {
+        game.App().mTutorialWindow.Close();
+        game.AdvanceMs(800);
+    }
+    game.Click("Target_Colonel");
+    game.AdvanceMs(1500);
+    panel_tests::PassStoriesAndQuestion(game, [&] {
+        if (!std::exchange(toldAStory, true))
+            KeepSeen(game, "story");
+    });
+    EXPECT_TRUE(toldAStory) << "the colonel tells no story";
 
     const struct {
         int state;
