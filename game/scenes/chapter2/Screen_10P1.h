@@ -2,9 +2,10 @@
 // The vines on the island (mini-game), game state 27. A tree stands behind thorny vines;
 // with the glove they are untangled in three levels, each a set of points joined by
 // vines: a press picks a point up, the next puts it down (or, dragged with the button
-// held, the release does), and every vine that crosses another is lit. A level is solved the moment none crosses, and the next is built at
-// once. After the third the tree stands free, and the hatchet fells it into a bridge to
-// the road; a second later the scene returns to the island.
+// held, the release does), and every vine that crosses another is lit. A level is solved
+// the moment none crosses, and the next is built at once. After the third the tree stands
+// free, and the hatchet fells it into a bridge to the road; a second later the scene
+// returns to the island.
 #include "game/gameplay/MiniGameScene.h"
 #include "game/scenes/chapter2/Vines.h"
 
