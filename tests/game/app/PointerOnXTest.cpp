@@ -48,6 +48,15 @@ protected:
             game->RunFrames(1);
         }
     }
+    // A window over a plain scene, with the server's focus on it.
+    void StartInAFocusedScene() {
+        Start(true);
+        game->OpenMainMenu();
+        EnterPlainScene(*game);
+        game->AdvanceMs(1500);
+        ASSERT_TRUE(pointer.FocusWindow("Vesperin 3"));
+        Settle();
+    }
     void PointAt(const char* widget) {
         int x = 0, y = 0, left = 0, top = 0;
         ASSERT_TRUE(game->WidgetCentre(widget, x, y)) << widget;
@@ -91,12 +100,7 @@ TEST_F(PointerOnX, AfterTheBoxSwitchesFullScreenOffTheNextPressReachesIt) {
 // The window loses its focus over a scene: the fast menu opens and waits. The press that
 // brings the focus back reaches the game, as it does where a click activates a window.
 TEST_F(PointerOnX, ThePressThatGivesTheWindowItsFocusBackReachesTheGame) {
-    Start(true);
-    game->OpenMainMenu();
-    EnterPlainScene(*game);
-    game->AdvanceMs(1500);
-    ASSERT_TRUE(pointer.FocusWindow("Vesperin 3"));
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(StartInAFocusedScene());
     pointer.FocusNone();
     Settle();
     game->AdvanceMs(800);
@@ -114,12 +118,7 @@ TEST_F(PointerOnX, ThePressThatGivesTheWindowItsFocusBackReachesTheGame) {
 // losing the focus, taken after it is gone, is no focus lost by the new one: no pause menu
 // opens while the player is at the game.
 TEST_F(PointerOnX, AFullScreenSwitchOverASceneOpensNoPauseMenu) {
-    Start(true);
-    game->OpenMainMenu();
-    EnterPlainScene(*game);
-    game->AdvanceMs(1500);
-    ASSERT_TRUE(pointer.FocusWindow("Vesperin 3"));
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(StartInAFocusedScene());
     for (const bool windowed : {false, true}) {
         SCOPED_TRACE(windowed ? "back to a window" : "to full screen");
         game->PressKeyWith(platform::VK_MENU, platform::VK_RETURN);

@@ -155,7 +155,8 @@ TEST(Captions, AUseSpotNamesThingsOfTheInventory) {
                 here.insert(captions.ForWidget(layout, widget));
         for (const sampledata::WidgetEntry& widget : layout.widgets) {
             const std::string caption = captions.ForWidget(layout, widget);
-            if (widget.role != "target" || caption.rfind("Use: ", 0) != 0)
+            // A picture over a spot may say what the spot wants now.
+            if ((widget.role != "target" && widget.role != "decor") || caption.rfind("Use: ", 0) != 0)
                 continue;
             ++spots;
             std::string things = caption.substr(5) + ", ";
