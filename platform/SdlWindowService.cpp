@@ -242,7 +242,8 @@ protected:
             // A window that is gone hears nothing more, as a destroyed window does: the focus
             // it lost on its way out, taken from the queue once its successor is up, is no
             // news of the window that replaced it. (Its keys and buttons let go still count.)
-            if (e.type == SDL_WINDOWEVENT && !FindById(e.window.windowID))
+            WindowHandle ours{};
+            if (e.type == SDL_WINDOWEVENT && !HandleById(e.window.windowID, ours))
                 continue;
             if (e.type == SDL_WINDOWEVENT &&
                 (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
@@ -276,12 +277,14 @@ private:
         return it == windows_.end() ? nullptr : it->second;
     }
 
-    // One of ours by SDL's id.
-    SDL_Window* FindById(Uint32 id) {
+    // Our handle of SDL's window id; false when no window of ours has it (any more).
+    bool HandleById(Uint32 id, WindowHandle& handle) {
         for (auto& w : windows_)
-            if (SDL_GetWindowID(w.second) == id)
-                return w.second;
-        return nullptr;
+            if (SDL_GetWindowID(w.second) == id) {
+                handle = w.first;
+                return true;
+            }
+        return false;
     }
 
     // The window an event belongs to; events of no particular window go to the newest.
@@ -296,12 +299,8 @@ private:
         case SDL_MOUSEWHEEL: id = e.wheel.windowID; break;
         default: break;
         }
-        if (id) {
-            for (auto& w : windows_)
-                if (SDL_GetWindowID(w.second) == id)
-                    return w.first;
-        }
-        return newest_;
+        WindowHandle handle{};
+        return id && HandleById(id, handle) ? handle : newest_;
     }
 
     // The program's cursor of the id, else the system's; null for neither (kept, so a
