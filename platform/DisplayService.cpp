@@ -155,7 +155,6 @@ PickBlocks MakePickBlocks(const std::vector<int>& columns, int rowEnd) {
 __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
 void PickRow(const uint32_t* in, const int* columns, const PickBlocks& blocks, uint32_t* out, int n) {
-    const Lanes opaque = Lanes{} | 0xFF000000u;
     int x = 0;
     for (size_t b = 0; x + 8 <= n; ++b, x += 8) {
         const int first = blocks.first[b];
@@ -164,11 +163,19 @@ void PickRow(const uint32_t* in, const int* columns, const PickBlocks& blocks, u
                 out[x + i] = in[columns[x + i]] | 0xFF000000u;
             continue;
         }
+#if defined(__clang__)
+        // clang has no shuffle by lanes known only at run time: pick them one by one.
+        const uint32_t* lane = &blocks.lane[b * 8];
+        for (int i = 0; i < 8; ++i)
+            out[x + i] = in[first + int(lane[i])] | 0xFF000000u;
+#else
+        const Lanes opaque = Lanes{} | 0xFF000000u;
         Lanes source, lane;
         std::memcpy(&source, in + first, sizeof source);
         std::memcpy(&lane, &blocks.lane[b * 8], sizeof lane);
         const Lanes shown = __builtin_shuffle(source, lane) | opaque;
         std::memcpy(out + x, &shown, sizeof shown);
+#endif
     }
     for (; x < n; ++x)
         out[x] = in[columns[x]] | 0xFF000000u;

@@ -262,7 +262,7 @@ TEST(ResourceCache, EvictionUnloadsTheOldestOfOtherStatesAndSparesHeldImages) {
         cache->EvictUnused();
         for (const auto& [name, image] : loaded) {
             bool expected = std::find_if(c.evicted.begin(), c.evicted.end(),
-                                         [&](const char* e) { return name == e; }) != c.evicted.end();
+                                         [&key = name](const char* e) { return key == e; }) != c.evicted.end();
             EXPECT_EQ(image.expired(), expected) << c.what << ": " << name;
         }
         EXPECT_EQ(cache->EstimateMegabytes(), int(c.uses.size() - c.evicted.size())) << c.what;

@@ -16,7 +16,7 @@ constexpr int kBridge = 25, kIsland = 26, kVines = 27, kSearch = 28, kRoad = 29;
 class IslandTest : public LocationTest {
 protected:
     IslandTest()
-        : LocationTest({}), bridge(Install<AnsweringScene<TScreen_09>>(kBridge)),
+        : LocationTest(ScenePlayer{}), bridge(Install<AnsweringScene<TScreen_09>>(kBridge)),
           vines(Install<AnsweringScene<TScreen_10P1>>(kVines)), search(Install<AnsweringScene<TScreen_10H1>>(kSearch)),
           road(Install<AnsweringScene<TScreen_11>>(kRoad)) {
         Enter(kIsland);

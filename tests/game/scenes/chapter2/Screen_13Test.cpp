@@ -28,7 +28,7 @@ const char* const kArchaeologist =
 class MummyTest : public LocationTest {
 protected:
     using LocationTest::LocationTest;
-    MummyTest() : LocationTest({}) {}
+    MummyTest() : LocationTest(ScenePlayer{}) {}
 
     TScreen_13& Cave() { return SceneOf<TScreen_13>(kCave); }
     // The track the music is on or fading to.

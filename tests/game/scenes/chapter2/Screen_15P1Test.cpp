@@ -269,7 +269,7 @@ TEST_F(StoneLock, ASavedGameBringsBackWhatTheSlotsHoldAndAPanOnItsWay) {
 // A player with no weight yet.
 class StoneLockFirstVisit : public LocationTest {
 protected:
-    StoneLockFirstVisit() : LocationTest({}) { Enter(kLock); }
+    StoneLockFirstVisit() : LocationTest(ScenePlayer{}) { Enter(kLock); }
 };
 
 TEST_F(StoneLockFirstVisit, WithNoWeightTheHintPointsBack) {
