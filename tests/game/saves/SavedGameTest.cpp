@@ -323,8 +323,9 @@ TEST(SavedGame, NumbersOutOfTheirRangesAreHeldOnLoadingAndSavedHeld) {
             game.RunFrames(4); // the cursor lets go a few updates after the press
             const AnimationContainer* flight = g_pHxAnimationRegistry->GetAnimation("u_amphora1|flyout");
             EXPECT_NE(flight, nullptr);
-            if (flight)
+            if (flight) {
                 EXPECT_LE(flight->endFrame, 60);
+            }
             game.AdvanceMs(1000);
             const double home = std::atof(game.Property("u_amphora1", property).c_str());
             game.Click("u_amphora1");
