@@ -71,6 +71,11 @@ bool TLocationScene::IsZoomOpen(int k) const {
     return closeUp.open ? *closeUp.open : closeUp.openUnsaved;
 }
 
+bool TLocationScene::ClosesByItself(int k) const {
+    const TZoomScreenFrame* frame = FrameOf(k);
+    return IsZoomOpen(k) && frame && frame->ClosesByItself();
+}
+
 bool TLocationScene::OpenZoom(int k, bool open, bool animated) {
     TZoomScreenFrame* frame = FrameOf(k);
     if (!frame || IsFadingOut())
@@ -208,4 +213,11 @@ void TLocationScene::AfterLoadState() {
         }
     if (gGameApp)
         gGameApp->mInGameMenu.SetFinalAction(std::string());
+}
+
+void TLocationScene::WriteMembers(TSceneSave& save) {
+    for (size_t k = 0; k < closeUps_.size(); ++k)
+        if (closeUps_[k].open && ClosesByItself(int(k)))
+            save.WriteAs(closeUps_[k].open, false);
+    TScene::WriteMembers(save);
 }

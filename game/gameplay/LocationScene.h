@@ -42,6 +42,9 @@ public:
     virtual bool OpenZoom(int k, bool open, bool animated);
 
     bool IsZoomOpen(int k) const;
+    // Close-up k is open only to close by itself: its frame plays the flourish of a
+    // close-up whose work is done.
+    bool ClosesByItself(int k) const;
     // The close-ups in the order added, and the frame that shows close-up k.
     const std::vector<TCloseUp>& CloseUps() const { return closeUps_; }
     // Its close-ups' layouts and those loaded with them, then its own.
@@ -77,6 +80,9 @@ protected:
     void BeforeLoadState() override;
     // The first saved open close-up opens again without animation; no objective text.
     void AfterLoadState() override;
+    // A close-up closing by itself is saved closed: its closing is not saved, and opened
+    // again it would show nothing left to do.
+    void WriteMembers(TSceneSave& save) override;
     // A pickable of an open close-up shows once registered.
     void OnPickableAdded(const TPickableObject& pickable) override;
 

@@ -227,7 +227,7 @@ void TScene::SaveState() {
     TiXmlElement* scene = section->InsertEndChild(TiXmlElement(sceneName_.c_str()))->ToElement();
     scene->SetAttribute("version", 1);
     TSceneSave members(TSceneSave::Pass::Write, scene);
-    Describe(members);
+    WriteMembers(members);
     SaveSceneState(scene);
     app.mObjectList.SaveState(section);
     app.mPictureList.SaveState(section);
@@ -277,7 +277,7 @@ void TScene::StoreProgress() {
     // The members replace the element's attributes; its play states stay as saved.
     TiXmlElement members(sceneName_.c_str());
     TSceneSave save(TSceneSave::Pass::Write, &members);
-    Describe(save);
+    WriteMembers(save);
     for (const TiXmlAttribute* attribute = members.FirstAttribute(); attribute; attribute = attribute->Next())
         scene->SetAttribute(attribute->Name(), attribute->Value());
     TiXmlElement* base = scene->FirstChildElement(kBaseElement);

@@ -128,6 +128,9 @@ protected:
     virtual void RefreshSceneObjects() { RefreshObjectWidgets(); }
     // Its saved members and animations, in the order of its save element.
     virtual void Describe(TSceneSave& /*save*/) {}
+    // Describe as the save writes it; a kind of scene may have members written otherwise
+    // than they stand (TSceneSave::WriteAs).
+    virtual void WriteMembers(TSceneSave& save) { Describe(save); }
     // Its own per-update work (timers, story sequences).
     virtual void UpdateScene() {}
 

@@ -15,10 +15,19 @@ TSceneSave::TSceneSave(Pass pass, TiXmlElement* sceneElement) : pass_(pass), ele
 
 TSceneSave::~TSceneSave() = default;
 
-void TSceneSave::Bool(const char* name, bool& value) {
+void TSceneSave::WriteAs(const bool* member, bool value) {
     if (pass_ == Pass::Write)
-        element_->SetAttribute(name, value ? 1 : 0);
-    else if (pass_ == Pass::ReadMembers)
+        writtenAs_.emplace_back(member, value);
+}
+
+void TSceneSave::Bool(const char* name, bool& value) {
+    if (pass_ == Pass::Write) {
+        bool written = value;
+        for (const auto& [member, as] : writtenAs_)
+            if (member == &value)
+                written = as;
+        element_->SetAttribute(name, written ? 1 : 0);
+    } else if (pass_ == Pass::ReadMembers)
         value = SaveInt(element_, name) != 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TiXmlElement;
@@ -23,6 +24,10 @@ public:
     TSceneSave& operator=(const TSceneSave&) = delete;
 
     Pass GetPass() const { return pass_; }
+
+    // In the Write pass, the bool member at that address is written as value, whatever it
+    // holds.
+    void WriteAs(const bool* member, bool value);
 
     void Bool(const char* name, bool& value);
     // Read values outside [low, high] are held at its ends.
@@ -67,4 +72,5 @@ private:
     Pass pass_;
     TiXmlElement* element_;
     std::vector<Restore> restores_;
+    std::vector<std::pair<const bool*, bool>> writtenAs_;
 };

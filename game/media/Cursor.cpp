@@ -56,6 +56,7 @@ const int kHandSystemCursor = 109;
 const float kLockSeconds = 3.0f;
 const float kMessagePause = 0.2f; // no "It doesn't work here..." this soon after another message
 const int kMessageBelowY = 630;   // nor with the pointer over the bottom panel
+const int kPlayAreaHeight = 768;
 
 // The pointer follows every frame: properties are written only when they change.
 void SetInt(hxWidget* widget, const char* property, int value) {
@@ -403,8 +404,11 @@ void TGameCursor::LoadState(TiXmlElement* root) {
         return;
     }
     AttachWidget(widget, behaviour, resize);
-    // The home remembered when the item was first taken, where the save has it.
-    cursor->QueryIntAttribute("iAttachmentOnLevelX", &homeLeft_);
-    cursor->QueryIntAttribute("iAttachmentOnLevelY", &homeTop_);
+    // The home remembered when the item was first taken, where the save has it, held to the
+    // play area: the flight home gets a key for every few pixels of its way.
+    if (cursor->Attribute("iAttachmentOnLevelX"))
+        homeLeft_ = SaveInt(cursor, "iAttachmentOnLevelX", 0, hxManager::kPlayAreaWidth - 1);
+    if (cursor->Attribute("iAttachmentOnLevelY"))
+        homeTop_ = SaveInt(cursor, "iAttachmentOnLevelY", 0, kPlayAreaHeight - 1);
     cursor->QueryIntAttribute("iAttachmentOnLevelZ", &homeZOrder_);
 }

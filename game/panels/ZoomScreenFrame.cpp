@@ -173,6 +173,7 @@ void TZoomScreenFrame::AddScreenKeys(AnimationContainer& animation, const char* 
 }
 
 void TZoomScreenFrame::Appear() {
+    closingByItself_ = false;
     if (!g_pHxAnimationRegistry || !g_pHxManager)
         return;
     open_ = true;
@@ -272,6 +273,7 @@ void TZoomScreenFrame::ReleaseRunningAnimation() {
 }
 
 void TZoomScreenFrame::Hide() {
+    closingByItself_ = false;
     SetCursorKind(kArrowKind);
     // Closed at once, also in the middle of an animation: the scene's zoom goes with it.
     const bool wasOpen = open_ || IsAnimating();
@@ -284,6 +286,7 @@ void TZoomScreenFrame::Hide() {
 }
 
 void TZoomScreenFrame::StartClose() {
+    closingByItself_ = true;
     if (gGameHost)
         gGameHost->SoundBank().PlayRandomSuccess();
     DisableClose();
@@ -297,6 +300,7 @@ void TZoomScreenFrame::StartClose() {
 
 void TZoomScreenFrame::OnTailEnd(void* sender) {
     SetVisible(particleLayout_, "0");
+    closingByItself_ = false;
     afterTail_ = true;
     hxRegisterCallback::Run(closeCallback_, sender);
 }

@@ -36,6 +36,9 @@ public:
     void Hide();
     // A solved close-up's flourish; at its end the close callback runs.
     void StartClose();
+    // From StartClose until its close callback runs (or the frame shows or hides anew):
+    // the close-up shown is still open, but only to close.
+    bool ClosesByItself() const { return closingByItself_; }
     bool IsAnimating() const;
     // Once per game update: the clip of the content layer follows the animation.
     void Update();
@@ -95,6 +98,7 @@ private:
     bool open_ = false;
     int animationFrames_ = 6;
     bool afterTail_ = false;
+    bool closingByItself_ = false;
     AnimationContainer* current_ = nullptr;
     std::string currentName_;
     hxCallbackNames callbacks_; // last: its names reach everything above

@@ -3,6 +3,7 @@
 #include "engine/loc/hxLocalization.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/app/GameApp.h"
 #include "game/scenes/chapter1/CampRules.h"
 #include "game/scenes/chapter1/TutorialSteps.h"
@@ -44,6 +45,13 @@ const TObjectEntry kSearch1Interactive[] = {{"Cuneiform", "i_cuneiform"}, {"Slin
                                             {"Amphora", "i_amphora"}};
 const TObjectEntry kSearch2Interactive[] = {{"Centripede", "i_centripede"}, {"Deer", "i_deer"},
                                             {"Sword Tip", "i_sword_tip"}};
+
+// The widget is what a press at the point lands on.
+bool Under(const char* widgetName, int x, int y) {
+    Zestra::WidgetManager* manager = gGameApp ? gGameApp->GetWidgetManager() : nullptr;
+    hxWidget* widget = g_pHxManager ? g_pHxManager->FindWidgetIfAny(widgetName) : nullptr;
+    return manager && widget && manager->HitTest(x, y, nullptr, nullptr) == widget->GetFrameworkWidget();
+}
 
 const char* const kShards[4] = {"u_amphora1", "u_amphora2", "u_amphora3", "u_amphora4"};
 const char* const kPlacedShards[4] = {"amphora1", "amphora2", "amphora3", "amphora4"};
@@ -143,12 +151,15 @@ void TScreen_02H1::ShowTutorialStep() { ShowTutorialStepOf(tutorialSteps_, m_iCu
 
 bool TScreen_02H1::MouseDown(int x, int y, int button, int clicks) {
     if (m_iCurrentMessage == 0) {
+        // Asked before the refresh lifts the cover: a press on it is taken here and reaches
+        // nothing under it; one beside it (the panel, the menu) goes on to what it falls on.
+        const bool onCover = Under("Target_Blocker", x, y);
         if (TutorialRuns()) {
             m_iCurrentMessage = 1;
             ShowTutorialStep();
         }
         RefreshSceneObjects();
-        return false;
+        return onCover;
     }
     return THiddenObjectScene::MouseDown(x, y, button, clicks);
 }

@@ -17,7 +17,8 @@ class TScreen_02H1 : public THiddenObjectScene {
 public:
     TScreen_02H1();
 
-    // A press while tutorial step 0 covers the scene moves on to step 1.
+    // A press while tutorial step 0 covers the scene moves on to step 1; the cover takes
+    // a press that falls on it.
     bool MouseDown(int x, int y, int button, int clicks) override;
     // Refused during the tutorial's first two steps.
     void GoBack() override;

@@ -141,6 +141,13 @@ void TScreen_05P2::Describe(TSceneSave& save) {
         save.PlayState("SKIP", kSkip);
 }
 
+void TScreen_05P2::WriteMembers(TSceneSave& save) {
+    const TZoomScreenFrame* frame = gGameApp ? gGameApp->mZoomFrame.get() : nullptr;
+    if (m_bZoom1 && frame && frame->ClosesByItself())
+        save.WriteAs(&m_bZoom1, false);
+    TMiniGameScene::WriteMembers(save);
+}
+
 // ---- the close-up ----
 
 void TScreen_05P2::OpenZoom1(bool open, bool animated) {

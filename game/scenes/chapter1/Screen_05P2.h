@@ -48,6 +48,8 @@ protected:
     void SetUp() override;
     void RefreshSceneObjects() override { MazeShowTargets(); }
     void Describe(TSceneSave& save) override;
+    // The close-up closing by itself (the map drawn on) is saved closed.
+    void WriteMembers(TSceneSave& save) override;
     void UpdateScene() override;
     void Skip() override;
 

@@ -204,7 +204,8 @@ void TScreen_13::RefreshSceneObjects() {
         for (const char* needle : {kNeedle, "z1_needle_sh", "z1_needle_thread"})
             SetVisible(needle, false);
 
-    SetVisible("Target_zoom_2", m_iCurState != 0);
+    // The archaeologist shows after the rockfall until his things are taken.
+    SetVisible("Target_zoom_2", m_iCurState != 0 && !(m_bDetonatorTaken && m_bFlintAndSteelTaken));
     SetVisible("Target_Screen_14", m_iCurState != 0);
     const bool drained = LeveeCut();
     if (drained) {

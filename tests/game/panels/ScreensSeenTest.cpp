@@ -1088,8 +1088,9 @@ TEST_F(TutorialSeen, EachStepsBoxLeavesWhatTheStepAsksFor) {
     RunLooking(game, testing_support::FirstLocationOpeningPath(testing_support::TutorialAnswer::kAccept));
     RunLooking(game, testing_support::FirstLocationTutorialPath());
     ASSERT_EQ(game.State(), kCamp);
+    // In the excavation a press anywhere ends the first step, whose cover takes it.
     RunLooking(game, {Wait(1000), Press("tr021_skip"), Wait(1000), Press("Target_Screen_02_h1"),
-                      UntilState(kExcavation), Wait(1500)});
+                      UntilState(kExcavation), Wait(1500), PressAt(512, 300)});
     RunLooking(game, testing_support::ExcavationSearch1Path());
     // The arrow board's step points at the game menu's hint and asks the player to look
     // at the board: its pieces, its button and its lock stay in sight, on a 4:3 screen

@@ -308,6 +308,30 @@ TEST(SavedGame, NumbersOutOfTheirRangesAreHeldOnLoadingAndSavedHeld) {
     const char* const kTarget = "Screen_12P1_State/Screen_12P1/HiddenObjectGame/TargetObject";
     const char* const kObject = "Screen_12H1_State/Screen_12H1/HiddenObjectGame/HiddenObject";
     const char* const kListItem = "Screen_12H1_State/HiddenObjectsList/Item";
+    // A shard of the excavation in the hand, which flies home when let go.
+    const int kExcavation = 10;
+    auto takeShard = [](GameDriver& game) {
+        game.AdvanceMs(600);
+        game.Click("u_amphora1");
+    };
+    // Let go where nothing takes it: its flight home is no longer than the way across the
+    // play area, and it lands where the home was held to. Taken again after, so that the
+    // next save has a home to write.
+    auto shardHome = [](const char* property) {
+        return [property](GameDriver& game) {
+            game.ClickAt(600, 500);
+            game.RunFrames(4); // the cursor lets go a few updates after the press
+            const AnimationContainer* flight = g_pHxAnimationRegistry->GetAnimation("u_amphora1|flyout");
+            EXPECT_NE(flight, nullptr);
+            if (flight) {
+                EXPECT_LE(flight->endFrame, 60);
+            }
+            game.AdvanceMs(1000);
+            const double home = std::atof(game.Property("u_amphora1", property).c_str());
+            game.Click("u_amphora1");
+            return home;
+        };
+    };
     const struct {
         const char* what;
         int state;
@@ -316,6 +340,7 @@ TEST(SavedGame, NumbersOutOfTheirRangesAreHeldOnLoadingAndSavedHeld) {
         const char* saved;
         double low, high; // the range held to
         std::function<double(GameDriver&)> used; // null: only written
+        std::function<void(GameDriver&)> before = nullptr; // after the entry, before the save
     } rows[] = {
         {"an animation's first frame", kLocomotive, kLoop, "startFrame", "-7", 0, 0,
          [&](GameDriver& game) { return double(loop(game)->startFrame); }},
@@ -342,12 +367,18 @@ TEST(SavedGame, NumbersOutOfTheirRangesAreHeldOnLoadingAndSavedHeld) {
         {"an object's list order", kUnderTheTrain, kObject, "sortOrder", "2147483647", 12, 12,
          [&](GameDriver& game) { return double(scene(game)->hiddenObjects.at(0).sortOrder); }},
         {"a list item's order", kUnderTheTrain, kListItem, "sortOrder", "-7", 0, 0, nullptr},
+        {"a held item's home x", kExcavation, "Cursor", "iAttachmentOnLevelX", "1000000", 0, 1023, shardHome("Left"),
+         takeShard},
+        {"a held item's home y", kExcavation, "Cursor", "iAttachmentOnLevelY", "-2147483648", 0, 767,
+         shardHome("Top"), takeShard},
     };
     GameDriver game(Player());
     const std::string path = game.App().mMenu->GetSaveFilePath();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         game.EnterState(row.state);
+        if (row.before)
+            row.before(game);
         game.App().SetState(STATE_MAIN_MENU); // saved on the way
         TiXmlDocument document;
         ASSERT_TRUE(document.LoadFile(path.c_str()));

@@ -1,6 +1,7 @@
 // The excavation: its two searches, the amphora's shards, the sling, the scutch and the
 // tutorial's steps, played through the game driver.
 #include "engine/ui/GameClock.h"
+#include "engine/ui/hxWidget.h"
 #include "framework/MissingData.h"
 #include "game/app/GameApp.h"
 #include "game/menu/Menu.h"
@@ -10,6 +11,7 @@
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/HintButton.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +198,52 @@ TEST_F(ExcavationTest, TutorialStepsFollowTheSlingAndBackIsRefusedEarly) {
     EXPECT_EQ(TutorialTarget(), "");
     game.AdvanceMs(3000); // its flight to the list
     EXPECT_TRUE(Piece("i_slingshot")->bFound);
+}
+
+// The first visit as a new player makes it, the tutorial accepted: its first step covers the
+// scene, and the press that ends the step reaches nothing under the cover wherever it falls.
+TEST_F(ExcavationTest, ThePressThatEndsTheFirstStepReachesNothingUnderTheCover) {
+    using namespace testing_support::steps;
+    game.App().mMenu->m_Difficulty.m_iDifficulty = 1; // the tutorial is offered
+    RunSteps(game, testing_support::FirstLocationOpeningPath(testing_support::TutorialAnswer::kAccept));
+    RunSteps(game, testing_support::FirstLocationTutorialPath());
+    RunSteps(game, {Wait(1000), Press("tr021_skip"), Wait(1000), Press("Target_Screen_02_h1"),
+                    UntilState(kExcavation), Wait(1500)});
+    ASSERT_TRUE(game.Save());
+    const std::string path = game.App().mMenu->GetSaveFilePath();
+    const std::string firstVisit = testing_support::ReadFileBytes(path);
+    bool live = true; // the first row on the visit itself, the others on its save
+    // The shards, the sling and its handle, each under the cover.
+    for (const char* under : {"u_amphora1", "u_amphora2", "u_amphora3", "u_amphora4", "u_sling", "Target_slingshot"}) {
+        SCOPED_TRACE(under);
+        if (!live) {
+            game.App().SetState(STATE_MAIN_MENU); // saves on the way: the visit's save goes back after
+            testing_support::WriteFileBytes(path, firstVisit);
+            ASSERT_TRUE(game.Reload());
+            game.AdvanceMs(1500);
+        }
+        live = false;
+        TScreen_02H1& scene = Scene();
+        ASSERT_EQ(scene.m_iCurrentMessage, 0);
+        ASSERT_TRUE(Visible("Target_Blocker"));
+        ASSERT_EQ(TutorialTarget(), "GAMEMENU_coulisse");
+        game.App().mHintWindow.ShowText("");
+        game.Click(under);
+        EXPECT_EQ(scene.m_iCurrentMessage, 1);
+        EXPECT_EQ(TutorialTarget(), "u_sling");
+        EXPECT_FALSE(Visible("Target_Blocker"));
+        EXPECT_EQ(game.App().mCursor.GetAttachedWidget(), nullptr);
+        EXPECT_EQ(game.App().mHintWindow.Message(), "");
+        EXPECT_TRUE(Visible(under));
+        EXPECT_EQ(scene.m_iAmphoraFlags, 0);
+        EXPECT_FALSE(scene.m_bSlingSet);
+        // The next press is the player's own: the sling goes into the hand.
+        game.Click("u_sling");
+        game.RunFrames(2);
+        hxWidget* held = game.App().mCursor.GetAttachedWidget();
+        EXPECT_EQ(held ? std::string(held->GetName()) : std::string(), "u_sling");
+        EXPECT_EQ(scene.m_iCurrentMessage, 2);
+    }
 }
 
 TEST_F(ExcavationTest, PressesPastTheLastStepAndSavedStrayStepsShowNothing) {
