@@ -18,6 +18,7 @@
 #include "tests/game/panels/PanelTestSupport.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/DriverSteps.h"
+#include "tests/game/scenes/chapter3/Screen_20Paths.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/XCapture.h"
 #include "tools/sampledata/BoxPainter.h"
@@ -386,6 +387,12 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
         game.AdvanceMs(1200);
     }
 
+    // The range-finder before the camp's lantern: the sign refused, and why.
+    EnterSeen(game, 46);
+    game.Click("signs_s");
+    game.AdvanceMs(800);
+    KeepSeen(game, "chapter3_range_finder");
+
     // The journal open on a page, and the case, over a location.
     EnterSeen(game, 9);
     if (game.App().GetTasks().empty())
@@ -406,6 +413,35 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
     KeepSeen(game, "case");
     game.Click("case_close");
     game.AdvanceMs(500);
+
+    // The lantern taken in the tent's close-up: the journal opens on the range-finder's
+    // code, the page that came with it.
+    game.App().mInventory.AddItem("Raw Gas", "inventory_raw_gas");
+    game.App().mInventory.AddItem("Lighter", "inventory_lighter");
+    testing_support::RunSteps(game, {testing_support::steps::Press("Target_zoom_3"), testing_support::steps::Wait(1500),
+                                     testing_support::steps::Carry("inventory_raw_gas", "z3_lantern"),
+                                     testing_support::steps::Wait(1500),
+                                     testing_support::steps::Carry("inventory_lighter", "z3_lantern"),
+                                     testing_support::steps::Wait(1500), testing_support::steps::Press("z3_lantern"),
+                                     testing_support::steps::Wait(2500)});
+    ASSERT_TRUE(game.App().HasTask("task_loc_02_code1_range_finder"));
+    game.Click("GAMEMENU_BookTarget");
+    game.AdvanceMs(800);
+    ASSERT_TRUE(game.HasWidget("journal_range_finder_sign"));
+    KeepSeen(game, "journal_range_finder");
+    game.Click("journal_close");
+    game.AdvanceMs(800);
+    // The range-finder it opens: the ring turned into its window, where it glows; the right
+    // sign, then the controls.
+    EnterSeen(game, 46);
+    testing_support::RunSteps(game, {testing_support::TurnLensRing(), testing_support::steps::Wait(500)});
+    KeepSeen(game, "chapter3_range_finder_focused");
+    testing_support::RunSteps(game, {testing_support::steps::Press("signs_s"), testing_support::steps::Wait(500),
+                                     testing_support::steps::Press("signs_s"), testing_support::steps::Wait(800)});
+    testing_support::RunSteps(game, {testing_support::steps::Press("0_c"), testing_support::steps::Press("tumblr"),
+                                     testing_support::steps::Wait(500)});
+    game.MoveToAt(700, 650); // off the switch's words
+    KeepSeen(game, "chapter3_range_finder_controls");
 
     game.EnterState(STATE_GAMEEND);
     game.AdvanceMs(2000);
