@@ -440,7 +440,7 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
                                      testing_support::steps::Press("signs_s"), testing_support::steps::Wait(800)});
     testing_support::RunSteps(game, {testing_support::steps::Press("0_c"), testing_support::steps::Press("tumblr"),
                                      testing_support::steps::Wait(500)});
-    game.MoveToAt(700, 650); // off the switch's words
+    game.MoveToAt(990, 200); // off the switch's words
     KeepSeen(game, "chapter3_range_finder_controls");
 
     game.EnterState(STATE_GAMEEND);

@@ -427,7 +427,8 @@ TEST_F(RangeFinderTest, SolvedByWhatItsPicturesAndWordsShow) {
         for (const sampledata::WidgetEntry* p : positions)
             EXPECT_EQ(Float(p->name, "TileAnimFrameIndex"), p == wanted ? 0.0f : 1.0f) << p->name;
         ASSERT_EQ(wanted->frameFills.size(), 2u);
-        EXPECT_GT(wanted->frameFills[0] & 0xFFFFFF, wanted->frameFills[1] & 0xFFFFFF) << "frame 0 is the lit one";
+        auto luma = [](uint32_t argb) { return ((argb >> 16) & 0xFF) * 299 + ((argb >> 8) & 0xFF) * 587 + (argb & 0xFF) * 114; };
+        EXPECT_GT(luma(wanted->frameFills[0]), luma(wanted->frameFills[1])) << "the position held is lit";
     }
     // Switch E: pressed until its words say the wanted state.
     {
