@@ -2,8 +2,9 @@
 // game_seen_xvfb tests): its title, and the generated logos, main menu, options dialog and
 // the panels over a scene where their layouts put them; then the first chapter played as a
 // person plays it, with presses into the window; then a location, a search and a puzzle of
-// each chapter, a close-up of the first two, the journal, the map, the end and the name
-// entry on a wide screen. The menu, the dialog and each panel are kept as "game_*.png" in the
+// each chapter, a close-up of the first two, the journal, the map, the end, the name entry
+// and the range-finder (refused, focused, its controls) with the journal's page on it on a
+// wide screen. The menu, the dialog and each panel are kept as "game_*.png" in the
 // test's working folder, the played screens in its "screens" folder, the wide ones in the
 // folder VESPERIN_SCREENSHOTS names.
 #include "engine/ui/hxWidget.h"
