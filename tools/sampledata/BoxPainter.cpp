@@ -4,6 +4,7 @@
 #include "platform/SystemFonts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,81 @@ std::vector<std::string> Wrap(const std::string& text, int width, platform::Font
 }
 
 const int kSmallestText = 7, kLargestText = 24;
+const uint32_t kMarkColour = 0xFFD02020; // a pointer on a knob or a lens
+const float kPi = 3.14159265f;
+const float kRingHole = 0.72f; // a ring's clear middle, of its radius
+
+// The angle of a point seen from the middle, in degrees counter-clockwise from the right
+// (y grows downwards), 0 to 360.
+float AngleOf(float dx, float dy) {
+    float degrees = std::atan2(-dy, dx) * 180.0f / kPi;
+    return degrees < 0 ? degrees + 360.0f : degrees;
+}
+
+bool InSector(float angle, float from, float to) {
+    for (float turn : {0.0f, 360.0f})
+        if (angle + turn >= from && angle + turn <= to)
+            return true;
+    return false;
+}
+
+// Whether the polygon (x, y pairs) holds the point: crossings of a ray to the right.
+bool InPolygon(const std::vector<std::pair<float, float>>& polygon, float x, float y) {
+    bool inside = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const auto [xi, yi] = polygon[i];
+        const auto [xj, yj] = polygon[j];
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+            inside = !inside;
+    }
+    return inside;
+}
+
+std::vector<std::pair<float, float>> Star() {
+    std::vector<std::pair<float, float>> points;
+    for (int k = 0; k < 10; ++k) {
+        const float r = k % 2 ? 0.42f : 1.0f, a = kPi / 2 + float(k) * kPi / 5;
+        points.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    return points;
+}
+
+// Whether a shape of the glyphs covers the point (u, v), both -1 to 1, v upwards.
+bool GlyphCovers(const std::string& glyph, float u, float v) {
+    const float au = std::fabs(u), av = std::fabs(v);
+    if (glyph == "circle")
+        return u * u + v * v <= 1.0f;
+    if (glyph == "square")
+        return au <= 0.8f && av <= 0.8f;
+    if (glyph == "diamond")
+        return au + av <= 1.0f;
+    if (glyph == "cross")
+        return (au <= 0.28f && av <= 1.0f) || (av <= 0.28f && au <= 1.0f);
+    if (glyph == "triangle")
+        return InPolygon({{0.0f, 1.0f}, {-0.95f, -0.8f}, {0.95f, -0.8f}}, u, v);
+    if (glyph == "star") {
+        static const std::vector<std::pair<float, float>> star = Star();
+        return InPolygon(star, u, v);
+    }
+    return false;
+}
+
+// The shape drawn over the area in the colour, its edges smoothed by four by four samples.
+void DrawGlyph(const std::string& glyph, uint32_t rgb, uint32_t* origin, int stride, int x0, int y0, int w, int h) {
+    const float size = float(std::min(w, h)) * 0.4f; // of the shape's half
+    const float cx = float(x0) + float(w) / 2, cy = float(y0) + float(h) / 2;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            int covered = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx)
+                    covered += GlyphCovers(glyph, (float(x) + (float(sx) + 0.5f) / 4 - cx) / size,
+                                           (cy - float(y) - (float(sy) + 0.5f) / 4) / size);
+            uint32_t& p = origin[size_t(y) * size_t(stride) + size_t(x)];
+            if (covered && (p >> 24))
+                p = platform::BlendCoverage(p, rgb, covered * 255 / 16);
+        }
+}
 
 } // namespace
 
@@ -123,9 +199,12 @@ std::unique_ptr<ImageLib::Image> BoxPainter::Paint(const BoxSpec& spec) {
     const bool ring = spec.role == "particle";
 
     for (int f = 0; f < frames; ++f) {
-        // Frames step their shade so that each one can be told apart; a gauge's frames
-        // differ by how far they are filled.
-        uint32_t fill = frames > 1 && !spec.meter ? Shade(base, 100 - 40 * f / frames) : base;
+        // Frames step their shade so that each one can be told apart, unless each has its
+        // colour or its shape; a gauge's frames differ by how far they are filled.
+        const bool ownColours = !spec.fills.empty() || !spec.glyphs.empty();
+        const uint32_t frameBase =
+            spec.fills.empty() ? base : spec.fills[std::min(size_t(f), spec.fills.size() - 1)];
+        uint32_t fill = frames > 1 && !spec.meter && !ownColours ? Shade(frameBase, 100 - 40 * f / frames) : frameBase;
         uint32_t border = Shade(fill, 55);
         const int filled = spec.meter && frames > 1 ? (w * f + (frames - 1) / 2) / (frames - 1) : w;
         uint32_t* origin = image->pixels.get() + f * w;
@@ -156,9 +235,26 @@ std::unique_ptr<ImageLib::Image> BoxPainter::Paint(const BoxSpec& spec) {
                         row[x] = 0;
             }
         }
-        if (!spec.text.empty() && !spec.meter) {
-            // Every frame is the same thing in another state: the same words on each.
-            DrawCaption(spec.text, IsLight(fill) ? 0x000000 : 0xFFFFFF, platform::PixelTarget{origin, w, h, stride});
+        const uint32_t ink = IsLight(fill) ? 0x000000 : 0xFFFFFF;
+        const platform::PixelTarget whole{origin, w, h, stride};
+        if (!spec.shape.empty())
+            Round(spec, border, whole);
+        DrawDial(spec, ink, whole);
+        // Every frame is the same thing in another state: the same words on each, unless
+        // each has its own.
+        const std::string& text =
+            spec.texts.empty() ? spec.text : spec.texts[std::min(size_t(f), spec.texts.size() - 1)];
+        const int band = text.empty() ? 0 : std::clamp(h / 5, 14, 32);
+        if (!spec.glyphs.empty()) {
+            const std::string& glyph = spec.glyphs[std::min(size_t(f), spec.glyphs.size() - 1)];
+            DrawGlyph(glyph, ink, origin, stride, 0, 0, w, h - band);
+        }
+        if (!text.empty() && !spec.meter) {
+            if (spec.glyphs.empty())
+                DrawCaption(text, ink, whole);
+            else // the words in a band under the shape
+                DrawCaption(text, ink, platform::PixelTarget{origin + size_t(h - band) * size_t(stride), w, band, stride},
+                            band * 2 / 3);
         }
         if (spec.clear) {
             // The words alone: what is still the box's fill or border goes.
@@ -171,7 +267,58 @@ std::unique_ptr<ImageLib::Image> BoxPainter::Paint(const BoxSpec& spec) {
     return image;
 }
 
-void BoxPainter::DrawCaption(const std::string& text, uint32_t rgb, const platform::PixelTarget& target) {
+void BoxPainter::Round(const BoxSpec& spec, uint32_t border, const platform::PixelTarget& target) {
+    // Distances are measured on the circle the box's ellipse is stretched from.
+    const float radius = float(std::min(target.width, target.height)) / 2;
+    const float hole = spec.shape == "ring" ? radius * kRingHole : -1.0f;
+    for (int y = 0; y < target.height; ++y) {
+        uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
+        for (int x = 0; x < target.width; ++x) {
+            const float dx = (float(x) + 0.5f) / float(target.width) * 2 - 1;
+            const float dy = (float(y) + 0.5f) / float(target.height) * 2 - 1;
+            const float r = std::sqrt(dx * dx + dy * dy) * radius;
+            if (spec.rim)
+                row[x] = r <= radius && r > radius - kRimWidth ? kRimColour : 0;
+            else if (r > radius || r < hole)
+                row[x] = 0;
+            else if (r > radius - 2 || (hole > 0 && r < hole + 2))
+                row[x] = border;
+            if (spec.hasWindow && row[x] && r >= std::max(hole, radius * 0.75f) &&
+                InSector(AngleOf(dx, dy), spec.windowFrom, spec.windowTo))
+                row[x] = kRimColour;
+        }
+    }
+}
+
+void BoxPainter::DrawDial(const BoxSpec& spec, uint32_t rgb, const platform::PixelTarget& target) {
+    const float cx = float(target.width) / 2, cy = float(target.height) / 2;
+    const float radius = std::min(cx, cy);
+    if (!spec.dial.empty()) {
+        platform::FontFace& face = Face(std::clamp(int(radius / 4.5f), 9, 20));
+        const float at = radius - float(face.Height()) * 0.8f;
+        for (const auto& [words, degrees] : spec.dial) {
+            const float a = degrees * kPi / 180;
+            const float x = cx + at * std::cos(a), y = cy - at * std::sin(a);
+            face.DrawText(words, int(x) - face.TextWidth(words) / 2, int(y) - face.Height() / 2, rgb, target);
+        }
+    }
+    if (spec.hasMark) {
+        // A bar across the ring's band, or from near the middle of a knob to its edge.
+        const float a = spec.mark * kPi / 180, ux = std::cos(a), uy = -std::sin(a);
+        const float from = spec.shape == "ring" ? radius * kRingHole : radius * 0.2f, to = radius - 1;
+        const float half = std::clamp(radius / 14, 1.5f, 5.0f);
+        for (int y = 0; y < target.height; ++y)
+            for (int x = 0; x < target.width; ++x) {
+                const float px = float(x) + 0.5f - cx, py = float(y) + 0.5f - cy;
+                const float along = px * ux + py * uy, across = std::fabs(px * uy - py * ux);
+                uint32_t& p = target.pixels[size_t(y) * size_t(target.pitch) + size_t(x)];
+                if (along >= from && along <= to && across <= half && (p >> 24))
+                    p = kMarkColour;
+            }
+    }
+}
+
+void BoxPainter::DrawCaption(const std::string& text, uint32_t rgb, const platform::PixelTarget& target, int largest) {
     // The largest size at which the wrapped lines fit, down to the smallest readable one;
     // clear of the rim a light over the same box draws, unless only a word cut in two
     // would fit there.
@@ -181,7 +328,8 @@ void BoxPainter::DrawCaption(const std::string& text, uint32_t rgb, const platfo
     for (const int margin : {kRimWidth + 1, 2}) {
         const int room = std::max(1, target.width - 2 * margin);
         bool fits = false;
-        for (size = std::clamp(height / 3, kSmallestText, kLargestText); !fits && size >= kSmallestText; --size) {
+        const int start = largest > 0 ? largest : height / 3;
+        for (size = std::clamp(start, kSmallestText, kLargestText); !fits && size >= kSmallestText; --size) {
             platform::FontFace& face = Face(size);
             lines = Wrap(text, room, face);
             fits = int(lines.size()) * face.Height() <= height;

@@ -2,11 +2,15 @@
 // Stand-in pictures: a box in the colour of its role with a darker border and its caption
 // written on it (wrapped, and smaller where it would not fit), or for a particle a ring,
 // for a light a rim, for a gauge a bar filled frame by frame; as many side by side as the
-// picture has tile frames.
+// picture has tile frames. A box may be round or a ring, carry a shape on each frame, a
+// pointer, words round its edge and a bright sector of it: the signs, knobs, scales and
+// lens of a device a person sets by looking.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ImageLib {
 class Image;
@@ -33,6 +37,15 @@ struct BoxSpec {
     int inset = 0;                   // the box drawn this far inside, clear round it
     bool clear = false;              // the words alone: no fill, no border
     uint32_t fill = 0;               // the box's colour instead of the role's; 0: the role's
+    std::vector<uint32_t> fills;     // the colour of each frame (the last for the rest)
+    std::vector<std::string> texts;  // the words of each frame, Windows-1252 (the last for the rest)
+    std::vector<std::string> glyphs; // a shape each frame (the last for the rest), its words under it
+    std::string shape;               // "disc" or "ring": round, clear outside (and in the middle)
+    bool hasMark = false;            // a red pointer from the middle to the edge
+    float mark = 0;                  // its angle, degrees counter-clockwise from the right
+    std::vector<std::pair<std::string, float>> dial; // words round the edge at those angles
+    bool hasWindow = false;          // a bright sector of the edge
+    float windowFrom = 0, windowTo = 0;
 };
 
 class BoxPainter {
@@ -46,7 +59,13 @@ public:
 
 private:
     platform::FontFace& Face(int pixelHeight);
-    void DrawCaption(const std::string& text, uint32_t rgb, const platform::PixelTarget& target);
+    // The words wrapped and as large as fit (from largest pixels down; 0: a third of the
+    // height).
+    void DrawCaption(const std::string& text, uint32_t rgb, const platform::PixelTarget& target, int largest = 0);
+    // A round box cut out of the frame, with its border and bright sector.
+    void Round(const BoxSpec& spec, uint32_t border, const platform::PixelTarget& target);
+    // The words round the edge and the pointer.
+    void DrawDial(const BoxSpec& spec, uint32_t rgb, const platform::PixelTarget& target);
 
     std::unique_ptr<platform::FreeTypeFontService> service_;
     std::map<int, std::unique_ptr<platform::FontFace>> faces_; // by pixel height

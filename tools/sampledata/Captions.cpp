@@ -132,6 +132,8 @@ bool IsLight(const WidgetEntry& widget) {
         return false;
     // "z2_light1" and "lantern2_l1" are one of several lights, "blik1" a glint.
     const std::string lower = Lower(widget.name);
+    if (lower.rfind("highlight_", 0) == 0) // "HIGHLIGHT_LENS" glows round the lens
+        return true;
     const std::string stem = lower.substr(0, lower.find_last_not_of("0123456789") + 1);
     const std::string word = "_" + Lower(WithoutNumber(Bare(widget.name)));
     for (const std::string* name : {&stem, &word})
@@ -198,6 +200,8 @@ std::string Captions::ExitTo(const std::string& scene) const {
 std::string Captions::ForWidget(const LayoutEntry& layout, const WidgetEntry& widget) const {
     if (widget.hasCaption)
         return platform::Utf8ToCp1252(widget.caption);
+    if (!widget.frameCaptions.empty()) // the words of its first state
+        return platform::Utf8ToCp1252(widget.frameCaptions.front());
     const std::string role = widget.role.empty() ? "decor" : widget.role;
     if (role == "background" || role == "panel" || role == "text" || role == "particle")
         return std::string();

@@ -437,6 +437,18 @@ private:
             spec.inset = w.inset;
             spec.clear = w.clear;
             spec.fill = w.fill;
+            spec.fills = w.frameFills;
+            for (const std::string& words : w.frameCaptions)
+                spec.texts.push_back(platform::Utf8ToCp1252(words));
+            spec.glyphs = w.glyphs;
+            spec.shape = w.shape;
+            spec.hasMark = w.hasMark;
+            spec.mark = float(w.mark);
+            for (const auto& [words, degrees] : w.dial)
+                spec.dial.emplace_back(platform::Utf8ToCp1252(words), float(degrees));
+            spec.hasWindow = w.hasWindow;
+            spec.windowFrom = float(w.windowFrom);
+            spec.windowTo = float(w.windowTo);
             job.images[i] = logical;
             if (w.cursor)
                 PlanPointer(w, box, job.implied[i]);

@@ -99,6 +99,26 @@ bool ParseInts(const std::string& text, char separator, size_t count, std::vecto
     return out.size() == count;
 }
 
+// "a,b,,c" into its parts, the empty ones kept.
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+bool IsGlyph(const std::string& name) {
+    for (const char* glyph : {"circle", "triangle", "square", "diamond", "cross", "star"})
+        if (name == glyph)
+            return true;
+    return false;
+}
+
 bool IsPropertyName(const std::string& key) {
     if (key.empty() || !(std::isalpha(static_cast<unsigned char>(key[0])) || key[0] == '_'))
         return false;
@@ -254,12 +274,47 @@ private:
                     return Error("mask is 0 or 1");
                 w.mask = value == "1";
             } else if (key == "fill") {
-                char* end = nullptr;
-                const unsigned long colour = std::strtoul(value.c_str(), &end, 16);
-                const bool opaque = (colour >> 24) == 0xFF;
-                if (value.size() != 10 || value.compare(0, 2, "0x") != 0 || *end != '\0' || !opaque)
-                    return Error("fill \"" + value + "\" is not an opaque colour 0xAARRGGBB");
-                w.fill = uint32_t(colour);
+                for (const std::string& one : Split(value, ',')) {
+                    char* end = nullptr;
+                    const unsigned long colour = std::strtoul(one.c_str(), &end, 16);
+                    const bool opaque = (colour >> 24) == 0xFF;
+                    if (one.size() != 10 || one.compare(0, 2, "0x") != 0 || *end != '\0' || !opaque)
+                        return Error("fill \"" + one + "\" is not an opaque colour 0xAARRGGBB");
+                    w.frameFills.push_back(uint32_t(colour));
+                }
+                w.fill = w.frameFills.front();
+                if (w.frameFills.size() == 1)
+                    w.frameFills.clear();
+            } else if (key == "captions") {
+                w.frameCaptions = Split(value, '|');
+            } else if (key == "glyphs") {
+                w.glyphs = Split(value, ',');
+                for (const std::string& glyph : w.glyphs)
+                    if (!IsGlyph(glyph))
+                        return Error("glyph \"" + glyph + "\" is none of circle, triangle, square, diamond, cross, star");
+            } else if (key == "shape") {
+                if (value != "disc" && value != "ring")
+                    return Error("shape is disc or ring");
+                w.shape = value;
+            } else if (key == "mark") {
+                if (!ParseInt(value, w.mark, -360, 360))
+                    return Error("mark \"" + value + "\" is not an angle from -360 to 360");
+                w.hasMark = true;
+            } else if (key == "dial") {
+                for (const std::string& entry : Split(value, ',')) {
+                    const size_t at = entry.rfind('@');
+                    int angle = 0;
+                    if (at == std::string::npos || at == 0 || !ParseInt(entry.substr(at + 1), angle, -360, 360))
+                        return Error("dial entry \"" + entry + "\" is not <words>@<degrees>");
+                    w.dial.emplace_back(entry.substr(0, at), angle);
+                }
+            } else if (key == "window") {
+                std::vector<int> v;
+                if (!ParseInts(value, '-', 2, v, 0, 720) || v[0] > v[1])
+                    return Error("window \"" + value + "\" is not <from>-<to>, angles from 0 to 720");
+                w.hasWindow = true;
+                w.windowFrom = v[0];
+                w.windowTo = v[1];
             } else if (key == "clear") {
                 if (value != "0" && value != "1")
                     return Error("clear is 0 or 1");

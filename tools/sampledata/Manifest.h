@@ -12,7 +12,16 @@
 //                   smaller than the place the game puts its picture at)
 //       clear=1  only its words are drawn (bars that other pieces in the same cell
 //                complete), the box clear
-//       fill=<0xAARRGGBB>  the box in this colour instead of its role's (a white stone)
+//       fill=<0xAARRGGBB>[,...]  the box in this colour instead of its role's (a white
+//                stone); one colour a tile frame (the last for the rest): a lamp lit and dark
+//       captions="a|b"  the words of each tile frame ("E: off|E: on")
+//       glyphs=<shape>[,...]  a shape drawn large on each tile frame (one: on every frame),
+//                its words under it: circle, triangle, square, diamond, cross, star
+//       shape=disc|ring  the box is round (a knob), or a ring clear in its middle (a lens)
+//       mark=<degrees>  a red pointer from the middle to the edge at that angle, counted
+//                counter-clockwise from the right as "Rotate" turns the picture
+//       dial="<words>@<degrees>,..."  words round the edge at those angles (a knob's
+//                scale); window=<from>-<to> a bright sector of the edge between two angles
 //       any other key=value is a starting property of the widget
 //   animation <path> frames=<first>-<last> [loop=1]
 //   track <widget> <property> <frame>:<value> ...   keys of the preceding animation
@@ -32,7 +41,8 @@
 // say nothing, and a widget without a picture (image=none) draws nothing unless it is
 // given a Color. A light or glow (a decor named "..._light", "..._glow" or "..._l") is a
 // bright rim, clear inside, so that what it lights stays readable; words keep clear of
-// that rim where they fit. The widget names stay in the picture files' names.
+// that rim where they fit; a "HIGHLIGHT_..." decor is such a glow too (round where its
+// shape is). The widget names stay in the picture files' names.
 //
 // Draw order: the zOrder of every widget follows one scheme, values the game sets itself
 // included (those marked *); a widget drawn later takes the clicks where boxes overlap.
@@ -87,6 +97,15 @@ struct WidgetEntry {
     int inset = 0;      // clear pixels round the box on each side
     bool clear = false; // its words alone, no box
     uint32_t fill = 0;  // the box's colour; 0: its role's
+    std::vector<uint32_t> frameFills;      // one a tile frame where several are given
+    std::vector<std::string> frameCaptions; // the words of each tile frame
+    std::vector<std::string> glyphs;        // a shape a tile frame (one: every frame)
+    std::string shape;                      // "", "disc" or "ring"
+    bool hasMark = false;
+    int mark = 0; // degrees counter-clockwise from the right
+    std::vector<std::pair<std::string, int>> dial; // words and their angles
+    bool hasWindow = false;
+    int windowFrom = 0, windowTo = 0; // degrees
     std::vector<std::pair<std::string, std::string>> properties; // in the order given
 };
 

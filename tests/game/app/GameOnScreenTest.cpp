@@ -2,8 +2,9 @@
 // game_seen_xvfb tests): its title, and the generated logos, main menu, options dialog and
 // the panels over a scene where their layouts put them; then the first chapter played as a
 // person plays it, with presses into the window; then a location, a search and a puzzle of
-// each chapter, a close-up of the first two, the journal, the map, the end and the name
-// entry on a wide screen. The menu, the dialog and each panel are kept as "game_*.png" in the
+// each chapter, a close-up of the first two, the journal, the map, the end, the name entry
+// and the range-finder (refused, focused, its controls) with the journal's page on it on a
+// wide screen. The menu, the dialog and each panel are kept as "game_*.png" in the
 // test's working folder, the played screens in its "screens" folder, the wide ones in the
 // folder VESPERIN_SCREENSHOTS names.
 #include "engine/ui/hxWidget.h"
@@ -18,6 +19,7 @@
 #include "tests/game/panels/PanelTestSupport.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/DriverSteps.h"
+#include "tests/game/scenes/chapter3/Screen_20Paths.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/XCapture.h"
 #include "tools/sampledata/BoxPainter.h"
@@ -386,6 +388,12 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
         game.AdvanceMs(1200);
     }
 
+    // The range-finder before the camp's lantern: the sign refused, and why.
+    EnterSeen(game, 46);
+    game.Click("signs_s");
+    game.AdvanceMs(800);
+    KeepSeen(game, "chapter3_range_finder");
+
     // The journal open on a page, and the case, over a location.
     EnterSeen(game, 9);
     if (game.App().GetTasks().empty())
@@ -406,6 +414,35 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
     KeepSeen(game, "case");
     game.Click("case_close");
     game.AdvanceMs(500);
+
+    // The lantern taken in the tent's close-up: the journal opens on the range-finder's
+    // code, the page that came with it.
+    game.App().mInventory.AddItem("Raw Gas", "inventory_raw_gas");
+    game.App().mInventory.AddItem("Lighter", "inventory_lighter");
+    testing_support::RunSteps(game, {testing_support::steps::Press("Target_zoom_3"), testing_support::steps::Wait(1500),
+                                     testing_support::steps::Carry("inventory_raw_gas", "z3_lantern"),
+                                     testing_support::steps::Wait(1500),
+                                     testing_support::steps::Carry("inventory_lighter", "z3_lantern"),
+                                     testing_support::steps::Wait(1500), testing_support::steps::Press("z3_lantern"),
+                                     testing_support::steps::Wait(2500)});
+    ASSERT_TRUE(game.App().HasTask("task_loc_02_code1_range_finder"));
+    game.Click("GAMEMENU_BookTarget");
+    game.AdvanceMs(800);
+    ASSERT_TRUE(game.HasWidget("journal_range_finder_sign"));
+    KeepSeen(game, "journal_range_finder");
+    game.Click("journal_close");
+    game.AdvanceMs(800);
+    // The range-finder it opens: the ring turned into its window, where it glows; the right
+    // sign, then the controls.
+    EnterSeen(game, 46);
+    testing_support::RunSteps(game, {testing_support::TurnLensRing(), testing_support::steps::Wait(500)});
+    KeepSeen(game, "chapter3_range_finder_focused");
+    testing_support::RunSteps(game, {testing_support::steps::Press("signs_s"), testing_support::steps::Wait(500),
+                                     testing_support::steps::Press("signs_s"), testing_support::steps::Wait(800)});
+    testing_support::RunSteps(game, {testing_support::steps::Press("0_c"), testing_support::steps::Press("tumblr"),
+                                     testing_support::steps::Wait(500)});
+    game.MoveToAt(990, 200); // off the switch's words
+    KeepSeen(game, "chapter3_range_finder_controls");
 
     game.EnterState(STATE_GAMEEND);
     game.AdvanceMs(2000);

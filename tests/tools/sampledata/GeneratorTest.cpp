@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -133,6 +134,87 @@ TEST_F(GeneratedData, PicturesHaveTheirFramesAndMasks) {
     EXPECT_EQ(studio->width * 1000 + studio->height, 256128);
 }
 
+// A device a person sets by looking (the range-finder): its signs differ by their shapes,
+// not their shades; a knob's mark points where it is turned, round its plate's numbers; a
+// lens ring is clear in its middle with its mark on the band, its housing bright in its
+// window; a switch's frames have their own colours and words; a round glow is a round rim.
+TEST_F(GeneratedData, ADevicesPicturesShowWhereItIsSet) {
+    auto load = [](const char* name) {
+        auto image = ImageLib::LoadImageByName(std::string("screen\\Device_T\\") + name + ".png", false);
+        EXPECT_NE(image, nullptr) << name;
+        return image;
+    };
+    const uint32_t red = 0xFFD02020, bright = 0xFFFFD850;
+    auto at = [](const std::unique_ptr<ImageLib::Image>& image, int x, int y) {
+        return image->pixels[size_t(y) * size_t(image->width) + size_t(x)];
+    };
+
+    const auto sign = load("sign");
+    ASSERT_NE(sign, nullptr);
+    ASSERT_EQ(sign->width, 6 * 60);
+    std::set<std::vector<bool>> shapes;
+    for (int frame = 0; frame < 6; ++frame) {
+        EXPECT_EQ(at(sign, frame * 60 + 2, 2), at(sign, 2, 2)) << "frame " << frame << " in the same colour";
+        std::vector<bool> ink; // the shape's pixels, above the words
+        for (int y = 2; y < 40; ++y)
+            for (int x = 2; x < 58; ++x)
+                ink.push_back(at(sign, frame * 60 + x, y) != at(sign, 2, 2));
+        shapes.insert(ink);
+    }
+    EXPECT_EQ(shapes.size(), 6u) << "six shapes told apart";
+
+    const auto knob = load("knob");
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(at(knob, 1, 1) >> 24, 0u) << "round: its corner clear";
+    EXPECT_EQ(at(knob, 30, 6), red) << "its mark up";
+    EXPECT_NE(at(knob, 30, 54), red);
+    EXPECT_NE(at(knob, 54, 30), red);
+    const auto plate = load("plate");
+    ASSERT_NE(plate, nullptr);
+    auto inked = [&](int x0, int y0, int x1, int y1) {
+        const uint32_t fill = at(plate, 50, 50);
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                count += (at(plate, x, y) >> 24) && at(plate, x, y) != fill ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(inked(35, 3, 65, 30), 10) << "\"1\" at the top";
+    EXPECT_GT(inked(35, 70, 65, 97), 10) << "\"2\" at the bottom";
+    EXPECT_LT(inked(3, 35, 30, 65), 10) << "nothing at the left but the border";
+
+    const auto lens = load("lens");
+    ASSERT_NE(lens, nullptr);
+    EXPECT_EQ(at(lens, 50, 50) >> 24, 0u) << "clear in its middle";
+    EXPECT_EQ(at(lens, 93, 50), red) << "its mark on the band at 0 degrees";
+    EXPECT_NE(at(lens, 7, 50), red);
+    EXPECT_EQ(at(lens, 7, 50) >> 24, 0xFFu) << "the band";
+    const auto housing = load("housing");
+    ASSERT_NE(housing, nullptr);
+    EXPECT_EQ(at(housing, 50, 6), bright) << "the window at 90 degrees";
+    EXPECT_NE(at(housing, 6, 50), bright);
+    EXPECT_NE(at(housing, 25, 12), bright) << "outside 80 to 100 degrees";
+
+    const auto onOff = load("switch");
+    ASSERT_NE(onOff, nullptr);
+    EXPECT_EQ(at(onOff, 2, 30), 0xFF505050u);
+    EXPECT_EQ(at(onOff, 62, 30), bright);
+    auto words = [&](int frame) {
+        std::vector<bool> ink;
+        for (int y = 2; y < 58; ++y)
+            for (int x = 2; x < 58; ++x)
+                ink.push_back(at(onOff, frame * 60 + x, y) != at(onOff, frame * 60 + 2, 30));
+        return ink;
+    };
+    EXPECT_NE(words(0), words(1)) << "\"off\" and \"on\"";
+
+    const auto glow = load("HIGHLIGHT_lens");
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(at(glow, 50, 50) >> 24, 0u);
+    EXPECT_EQ(at(glow, 2, 2) >> 24, 0u) << "round";
+    EXPECT_EQ(at(glow, 50, 1), bright);
+}
+
 TEST_F(GeneratedData, AnAnimationPlaysItsTracksOnTheLayoutsWidgets) {
     ASSERT_TRUE(g_pHxManager->LoadLayout("screen\\Scene_T\\layout.xml", true));
     AnimationContainer animation;
@@ -223,7 +305,7 @@ TEST(Generator, TwoRunsGiveTheSameBytes) {
         return files;
     };
     auto first = contents(once), second = contents(again);
-    EXPECT_EQ(first.size(), 19u);
+    EXPECT_EQ(first.size(), 27u);
     ASSERT_EQ(first.size(), second.size());
     for (const auto& [name, bytes] : first)
         EXPECT_TRUE(second.count(name) && second[name] == bytes) << name;

@@ -95,6 +95,32 @@ TEST(ManifestGrammar, GoodLinesGiveTheirEntries) {
     EXPECT_EQ(m.texts[0].content, "[Links]\n  end of line stays\n");
 }
 
+// The pictures of a device set by looking: shapes a frame, words and colours a frame, a
+// round box with its mark, a dial's words and a window.
+TEST(ManifestGrammar, ADevicesPicturesGiveTheirEntries) {
+    Manifest m;
+    auto errors = Parse("layout l.xml\n"
+                        "widget s Bitmap frames=3 glyphs=star,cross,circle captions=\"E: off|E: on\" "
+                        "fill=0xFF505050,0xFFFFD850\n"
+                        "widget k Bitmap shape=disc mark=-69 dial=\"1@90,a b@-30\" window=87-93\n",
+                        m);
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    const auto& s = m.layouts.at(0).widgets.at(0);
+    EXPECT_EQ(s.glyphs, (std::vector<std::string>{"star", "cross", "circle"}));
+    EXPECT_EQ(s.frameCaptions, (std::vector<std::string>{"E: off", "E: on"}));
+    EXPECT_EQ(s.frameFills, (std::vector<uint32_t>{0xFF505050u, 0xFFFFD850u}));
+    EXPECT_EQ(s.fill, 0xFF505050u);
+    EXPECT_FALSE(s.hasCaption);
+    const auto& k = m.layouts.at(0).widgets.at(1);
+    EXPECT_EQ(k.shape, "disc");
+    EXPECT_TRUE(k.hasMark);
+    EXPECT_EQ(k.mark, -69);
+    EXPECT_EQ(k.dial, (std::vector<std::pair<std::string, int>>{{"1", 90}, {"a b", -30}}));
+    EXPECT_TRUE(k.hasWindow);
+    EXPECT_EQ(k.windowFrom * 1000 + k.windowTo, 87093);
+    EXPECT_TRUE(k.properties.empty());
+}
+
 TEST(ManifestGrammar, BadLinesAreErrorsWithTheirLine) {
     const Case cases[] = {
         {"frobnicate x", "unknown directive", 1},
@@ -130,6 +156,13 @@ TEST(ManifestGrammar, BadLinesAreErrorsWithTheirLine) {
         {"end", "without a \"text\" line", 1},
         {"loc g \"open", "quote is not closed", 1},
         {"loc g \"a\" \"b\" \"c\"", "expected loc <group>", 1},
+        {"layout l.xml\nwidget a Bitmap glyphs=star,moon", "glyph \"moon\"", 2},
+        {"layout l.xml\nwidget a Bitmap shape=oval", "shape is disc or ring", 2},
+        {"layout l.xml\nwidget a Bitmap mark=400", "mark \"400\"", 2},
+        {"layout l.xml\nwidget a Bitmap dial=1@90,2", "dial entry \"2\"", 2},
+        {"layout l.xml\nwidget a Bitmap dial=@90", "dial entry \"@90\"", 2},
+        {"layout l.xml\nwidget a Bitmap window=93-87", "window \"93-87\"", 2},
+        {"layout l.xml\nwidget a Bitmap fill=0xFF505050,0x00FFFFFF", "fill \"0x00FFFFFF\"", 2},
     };
     for (const Case& c : cases) {
         Manifest m;

@@ -2,7 +2,9 @@
 // lantern, then sign 3 and the ring dragged into its window; the five controls set and
 // checked, the story, the task, the two rewards and the way back to the hill. A partial
 // check, the crystal eye refused while the controls are played, the reset, the skip, and
-// the check whose win was cut short by a leave or a restart.
+// the check whose win was cut short by a leave or a restart. And the whole puzzle solved
+// by what its pictures and words show: the clue read off the journal's page that the
+// camp's lantern brings, the controls' positions off their marks, scales and words.
 #include "framework/MissingData.h"
 #include "game/gameplay/Scene.h"
 #include "game/scenes/chapter1/Screen_02.h"
@@ -10,6 +12,12 @@
 #include "game/scenes/chapter3/Screen_20P1.h"
 #include "tests/game/scenes/SceneFixture.h"
 #include "tests/game/scenes/chapter3/Screen_20Paths.h"
+#include "platform/WindowMessages.h"
+#include "tools/sampledata/Manifest.h"
+
+#include <cctype>
+#include <cmath>
+#include <map>
 
 namespace screen_20p1_test {
 
@@ -49,10 +57,21 @@ protected:
 
 TEST_F(RangeFinderTest, TheLensTheControlsAndTheCheckGiveTheMagnifyingGlass) {
     Enter(kRangeFinder);
+    // Refused, and the message window says why: nothing turns.
+    const float sign = Float("signs_s", "TileAnimFrameIndex"), ring = Float("LENS_obod", "Rotate");
     game.Click("signs_s");
-    EXPECT_EQ(Message().rfind("I'd better know the correct sign", 0), 0u);
-    game.ClickAt(606, 257);
-    EXPECT_EQ(Message().rfind("I don't know the correct focal number", 0), 0u);
+    game.AdvanceMs(500);
+    EXPECT_EQ(Message(), "I'd better know the correct sign for this thumbnail to make the range-finder working. I think "
+                         "I can find it out in the archeologist's tent at the camp downside.");
+    EXPECT_TRUE(Visible("hint_text"));
+    EXPECT_EQ(game.Property("hint_text", "Text"), Message());
+    Run({TurnLensRing(), Wait(500)});
+    EXPECT_EQ(Message(), "I don't know the correct focal number to put this range-finder on focus. I'd better search "
+                         "for it in the archeologist's tent at the camp downside.");
+    EXPECT_TRUE(Visible("hint_text"));
+    EXPECT_EQ(Float("signs_s", "TileAnimFrameIndex"), sign);
+    EXPECT_EQ(Float("LENS_obod", "Rotate"), ring);
+    EXPECT_FALSE(Visible("HIGHLIGHT_LENS"));
     EXPECT_EQ(Finder().m_iSignID, 1);
     std::vector<int> visited;
     EXPECT_FALSE(Finder().HasOpenTask(visited));
@@ -206,6 +225,232 @@ TEST(RangeFinderStory, WithoutItsFilesThePanelComesBackWithTheRewards) {
     EXPECT_EQ(finder.m_iCurState, 3);
     EXPECT_FALSE(game.App().mInventory.IsPanelHidden());
     Zestra::ClearMissingData();
+}
+
+// ---- solved by looking ----
+
+// The sample data as its manifests describe it: what each picture shows.
+const sampledata::LayoutEntry& Drawn(const std::string& layout) {
+    static const sampledata::Manifest manifest = [] {
+        sampledata::Manifest read;
+        std::vector<std::string> errors;
+        sampledata::ReadManifests({VESPERIN_MANIFESTS}, read, errors);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        return read;
+    }();
+    for (const sampledata::LayoutEntry& entry : manifest.layouts)
+        if (entry.path == layout)
+            return entry;
+    ADD_FAILURE() << "no layout " << layout;
+    static const sampledata::LayoutEntry none;
+    return none;
+}
+
+// The first picture of the layout that is so.
+template <class Is>
+const sampledata::WidgetEntry& Picture(const sampledata::LayoutEntry& layout, Is is, const char* what) {
+    for (const sampledata::WidgetEntry& widget : layout.widgets)
+        if (is(widget))
+            return widget;
+    ADD_FAILURE() << "no " << what << " in " << layout.path;
+    static const sampledata::WidgetEntry none;
+    return none;
+}
+
+float CentreX(const sampledata::WidgetEntry& w) { return float(w.rect.x) + float(w.rect.w) / 2; }
+float CentreY(const sampledata::WidgetEntry& w) { return float(w.rect.y) + float(w.rect.h) / 2; }
+bool Holds(const sampledata::WidgetEntry& w, float x, float y) {
+    return x >= float(w.rect.x) && x < float(w.rect.x + w.rect.w) && y >= float(w.rect.y) && y < float(w.rect.y + w.rect.h);
+}
+// An angle from -180 to 180 degrees.
+float Turn(float degrees) { return degrees - 360.0f * std::floor((degrees + 180.0f) / 360.0f); }
+
+// The words nearest to the angle round a knob's scale.
+std::string PointedAt(const sampledata::WidgetEntry& scale, float degrees) {
+    std::string nearest;
+    float best = 360;
+    for (const auto& [words, at] : scale.dial)
+        if (std::fabs(Turn(float(at) - degrees)) < best) {
+            best = std::fabs(Turn(float(at) - degrees));
+            nearest = words;
+        }
+    return nearest;
+}
+
+// The control a letter names: the press target whose words begin with it ("C: 0",
+// "E: off") or that lies under a picture of the letter alone (a knob).
+std::vector<const sampledata::WidgetEntry*> Control(const sampledata::LayoutEntry& layout, const std::string& letter) {
+    std::vector<const sampledata::WidgetEntry*> found;
+    for (const sampledata::WidgetEntry& target : layout.widgets) {
+        if (target.role != "target" || target.name.rfind("Target_", 0) == 0)
+            continue;
+        const std::string words = target.frameCaptions.empty() ? target.caption : target.frameCaptions.front();
+        bool named = words == letter || words.rfind(letter + ":", 0) == 0;
+        for (const sampledata::WidgetEntry& label : layout.widgets)
+            named = named || (label.role == "decor" && label.caption == letter && Holds(target, CentreX(label), CentreY(label)));
+        if (named)
+            found.push_back(&target);
+    }
+    return found;
+}
+
+TEST_F(RangeFinderTest, SolvedByWhatItsPicturesAndWordsShow) {
+    // The lantern taken in the camp's tent close-up brings the journal's page on the
+    // range-finder: the page the journal opens on.
+    Enter(kCamp, {{"inventory_raw_gas", "Raw Gas"}, {"inventory_lighter", "Lighter"}});
+    Run({Wait(600), Press("tr021_skip"), Wait(600), Press("Target_zoom_3"), Wait(600),
+         Carry("inventory_raw_gas", "z3_lantern"), Wait(600), Carry("inventory_lighter", "z3_lantern"), Wait(600),
+         Press("z3_lantern"), Wait(1500), Press("GAMEMENU_BookTarget"), Wait(1000)});
+    ASSERT_TRUE(game.App().mInGameMenu.IsJournalOpen());
+    const std::string page =
+        TInGameMenu::JournalPageOf(game.App().GetTasks().at(size_t(game.App().mInGameMenu.JournalPage())));
+    const sampledata::LayoutEntry& note = Drawn(page);
+    for (const sampledata::WidgetEntry& drawing : note.widgets)
+        EXPECT_TRUE(game.HasWidget(drawing.name) && Visible(drawing.name)) << drawing.name << " of " << page;
+    // What the note draws: a sign, and a lens ring whose mark stands in the window of its
+    // housing.
+    const sampledata::WidgetEntry& noteSign =
+        Picture(note, [](const sampledata::WidgetEntry& w) { return w.glyphs.size() == 1; }, "sign");
+    const sampledata::WidgetEntry& noteLens = Picture(note, [](const sampledata::WidgetEntry& w) { return w.hasMark; }, "lens");
+    const sampledata::WidgetEntry& noteWindow =
+        Picture(note, [](const sampledata::WidgetEntry& w) { return w.hasWindow; }, "focal window");
+    ASSERT_FALSE(noteSign.glyphs.empty());
+    EXPECT_NEAR(Turn(float(noteLens.mark) - float(noteWindow.windowFrom + noteWindow.windowTo) / 2), 0.0f,
+                float(noteWindow.windowTo - noteWindow.windowFrom) / 2);
+    game.Click("journal_close");
+    game.AdvanceMs(800);
+
+    Enter(kRangeFinder);
+    const sampledata::LayoutEntry& finder = Drawn("screen\\Screen_20_p1\\layout.xml");
+    // The ring, dragged by its mark along its band until the mark stands in the window.
+    const sampledata::WidgetEntry& ring = Picture(
+        finder, [](const sampledata::WidgetEntry& w) { return w.hasMark && w.shape == "ring" && w.role == "target"; },
+        "lens ring");
+    const sampledata::WidgetEntry& window =
+        Picture(finder, [](const sampledata::WidgetEntry& w) { return w.hasWindow; }, "focal window");
+    const float windowAt = float(window.windowFrom + window.windowTo) / 2;
+    const float cx = CentreX(ring), cy = CentreY(ring), band = float(ring.rect.w) * 0.43f;
+    auto pointAt = [&](float degrees, int& x, int& y) {
+        x = int(std::lround(cx + band * std::cos(degrees * 3.14159265f / 180)));
+        y = int(std::lround(cy - band * std::sin(degrees * 3.14159265f / 180)));
+    };
+    const float markAt = float(ring.mark) + Float(ring.name, "Rotate");
+    const float turn = Turn(windowAt - markAt);
+    int x = 0, y = 0;
+    pointAt(markAt, x, y);
+    game.MouseMessageAt(platform::WM_LBUTTONDOWN, x, y);
+    for (int step = 1; step <= 12; ++step) {
+        pointAt(markAt + turn * float(step) / 12, x, y);
+        game.MoveToAt(x, y);
+    }
+    game.MouseMessageAt(platform::WM_LBUTTONUP, x, y);
+    game.AdvanceMs(300);
+    const float markNow = float(ring.mark) + Float(ring.name, "Rotate");
+    EXPECT_LE(std::fabs(Turn(markNow - windowAt)), float(window.windowTo - window.windowFrom) / 2 + 0.01f);
+    EXPECT_TRUE(Visible("HIGHLIGHT_LENS")) << "the ring glows in its window";
+
+    // The thumbnail turned on until it shows the note's sign.
+    const sampledata::WidgetEntry& thumbnail =
+        Picture(finder, [](const sampledata::WidgetEntry& w) { return w.glyphs.size() > 1; }, "sign thumbnail");
+    auto shown = [&] { return thumbnail.glyphs.at(size_t(std::lround(Float(thumbnail.name, "TileAnimFrameIndex")))); };
+    for (int press = 0; press < 6 && shown() != noteSign.glyphs.front(); ++press)
+        Run({Press(thumbnail.name), Wait(500)});
+    EXPECT_EQ(shown(), noteSign.glyphs.front());
+    game.AdvanceMs(800);
+    EXPECT_TRUE(Visible("A_krut") && Visible("Target_formula_1")) << "the controls come alive";
+    EXPECT_FALSE(Visible("HIGHLIGHT_LENS"));
+
+    // The formula plates: what each control wants.
+    std::map<std::string, std::string> wants;
+    for (const sampledata::WidgetEntry& plate : finder.widgets)
+        if (plate.name.rfind("Target_formula_", 0) == 0) {
+            EXPECT_TRUE(Visible(plate.name));
+            const size_t is = plate.caption.find(" = ");
+            if (is != std::string::npos)
+                wants[plate.caption.substr(0, is)] = plate.caption.substr(is + 3);
+        }
+    ASSERT_EQ(wants.size(), 5u);
+
+    // Knobs: the number on the plate under the knob that its mark points at.
+    for (const char* letter : {"A", "D"}) {
+        const std::vector<const sampledata::WidgetEntry*> knobs = Control(finder, letter);
+        ASSERT_EQ(knobs.size(), 1u) << letter;
+        const sampledata::WidgetEntry& knob = *knobs.front();
+        const sampledata::WidgetEntry& scale = Picture(
+            finder, [&](const sampledata::WidgetEntry& w) { return !w.dial.empty() && Holds(w, CentreX(knob), CentreY(knob)); },
+            "knob's scale");
+        auto pointed = [&] { return PointedAt(scale, float(knob.mark) + Float(knob.name, "Rotate")); };
+        for (int press = 0; press < 6 && pointed() != wants[letter]; ++press)
+            Run({Press(knob.name), Wait(500)});
+        EXPECT_EQ(pointed(), wants[letter]) << letter;
+    }
+    // The slider: the number level with its middle, beside its track.
+    {
+        const std::vector<const sampledata::WidgetEntry*> sliders = Control(finder, "B");
+        ASSERT_EQ(sliders.size(), 1u);
+        const sampledata::WidgetEntry& slider = *sliders.front();
+        std::vector<const sampledata::WidgetEntry*> numbers;
+        for (const sampledata::WidgetEntry& w : finder.widgets)
+            if (w.role == "decor" && w.caption.size() == 1 && std::isdigit(static_cast<unsigned char>(w.caption[0])) &&
+                w.rect.x + w.rect.w <= slider.rect.x && w.rect.x + w.rect.w >= slider.rect.x - 20)
+                numbers.push_back(&w);
+        ASSERT_EQ(numbers.size(), 5u);
+        auto level = [&] {
+            const float middle = Float(slider.name, "Top") + float(slider.rect.h) / 2;
+            const sampledata::WidgetEntry* nearest = numbers.front();
+            for (const sampledata::WidgetEntry* n : numbers)
+                if (std::fabs(CentreY(*n) - middle) < std::fabs(CentreY(*nearest) - middle))
+                    nearest = n;
+            return nearest;
+        };
+        const sampledata::WidgetEntry* wanted = nullptr;
+        for (const sampledata::WidgetEntry* n : numbers)
+            wanted = n->caption == wants["B"] ? n : wanted;
+        ASSERT_NE(wanted, nullptr);
+        // Grabbed, its top follows the pointer: let go where its middle is level with it.
+        game.Press(slider.name);
+        const int toY = int(std::lround(CentreY(*wanted) - float(slider.rect.h) / 2));
+        game.MoveToAt(int(CentreX(slider)), toY);
+        game.MouseMessageAt(platform::WM_LBUTTONUP, int(CentreX(slider)), toY);
+        game.AdvanceMs(300);
+        EXPECT_EQ(level()->caption, wants["B"]);
+    }
+    // Switch C: the button that says the wanted position, lit once pressed.
+    {
+        const std::vector<const sampledata::WidgetEntry*> positions = Control(finder, "C");
+        ASSERT_EQ(positions.size(), 3u);
+        const sampledata::WidgetEntry* wanted = nullptr;
+        for (const sampledata::WidgetEntry* p : positions)
+            wanted = p->caption == "C: " + wants["C"] ? p : wanted;
+        ASSERT_NE(wanted, nullptr);
+        Run({Press(wanted->name), Wait(300)});
+        for (const sampledata::WidgetEntry* p : positions)
+            EXPECT_EQ(Float(p->name, "TileAnimFrameIndex"), p == wanted ? 0.0f : 1.0f) << p->name;
+        ASSERT_EQ(wanted->frameFills.size(), 2u);
+        auto luma = [](uint32_t argb) { return ((argb >> 16) & 0xFF) * 299 + ((argb >> 8) & 0xFF) * 587 + (argb & 0xFF) * 114; };
+        EXPECT_GT(luma(wanted->frameFills[0]), luma(wanted->frameFills[1])) << "the position held is lit";
+    }
+    // Switch E: pressed until its words say the wanted state.
+    {
+        const std::vector<const sampledata::WidgetEntry*> switches = Control(finder, "E");
+        ASSERT_EQ(switches.size(), 1u);
+        const sampledata::WidgetEntry& e = *switches.front();
+        auto says = [&] { return e.frameCaptions.at(size_t(std::lround(Float(e.name, "TileAnimFrameIndex")))); };
+        for (int press = 0; press < 2 && says() != "E: " + wants["E"]; ++press)
+            Run({Press(e.name), Wait(300)});
+        EXPECT_EQ(says(), "E: " + wants["E"]);
+    }
+
+    // The check: the story, the task and the magnifying glass.
+    const sampledata::WidgetEntry& check =
+        Picture(finder, [](const sampledata::WidgetEntry& w) { return w.caption == "Check"; }, "check button");
+    Run({Press(check.name)});
+    RunWhile([&] { return Finder().m_iCurState == 1; });
+    EXPECT_TRUE(Finder().StoryPlays());
+    RunWhile([&] { return Finder().m_iCurState == 2; }, 600);
+    EXPECT_TRUE(game.App().HasTask("task_loc_20_way_to_cave"));
+    Run({Wait(2500), Press("magnifying_glass"), Wait(1000)});
+    EXPECT_TRUE(Carries("inventory_magnifying_glass"));
 }
 
 } // namespace screen_20p1_test
