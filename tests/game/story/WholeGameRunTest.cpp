@@ -287,7 +287,8 @@ private:
             rows += std::string(k == 0 ? "" : ", ") + (k == played ? "| " : "") + step.rows[k];
         Say("reload in " + step.id + " before its step " + std::to_string(at) + " (" +
             (at < step.steps.size() ? step.steps[at].Describe() : std::string("its end")) + "), state " +
-            std::to_string(game_->State()) + ", rows " + rows + (played == step.rows.size() ? " |" : ""));
+            std::to_string(game_->State()) + ", rows " + rows +
+            (played == step.rows.size() && played > 0 ? " |" : ""));
         SCOPED_TRACE("the reload before step " + std::to_string(at) + " of " + step.id);
         table_ = start.table;
         for (size_t k = 0; k < played; ++k)
