@@ -72,6 +72,7 @@ struct Step {
     std::vector<Count> sets;
     std::vector<int> through; // places, its own closed ones included
     std::vector<int> closes;  // places
+    std::vector<std::vector<int>> closesWith; // for each place closed, the steps that must be done too
     uint64_t unsavedSets = 0; // members it sets that no save keeps
     bool touchesUnsaved = false;
     int state = 0;
@@ -224,6 +225,9 @@ struct StorySearch::Impl {
                 if (gate.kind != StoryGateKind::kNotSaved) {
                     placeKinds[Place(gate.place)] = gate.kind;
                     s.closes.push_back(Place(gate.place));
+                    s.closesWith.emplace_back();
+                    for (const std::string& id : gate.with)
+                        s.closesWith.back().push_back(StepNamed(id));
                     s.through.push_back(Place(gate.place));
                 }
         }
@@ -369,8 +373,10 @@ struct StorySearch::Impl {
             for (const Count& m : s.sets)
                 if (!memberUnsaved[size_t(m.index)] || !((state.lost >> m.index) & 1))
                     v.members[size_t(m.index)] = std::max(v.members[size_t(m.index)], m.amount);
-            for (int place : s.closes)
-                v.closed[size_t(place)] = true;
+            for (size_t c = 0; c < s.closes.size(); ++c)
+                if (std::all_of(s.closesWith[c].begin(), s.closesWith[c].end(),
+                                [&state](int with) { return state.done.Has(size_t(with)); }))
+                    v.closed[size_t(s.closes[c])] = true;
         }
         return v;
     }

@@ -118,6 +118,30 @@ TEST(StorySearch, AReloadKeepsEveryOtherMemberOfAManyMemberTable) {
         EXPECT_EQ(member.value, member.name == "SelectedPlace" ? 0 : 1) << member.name;
 }
 
+// A close-up two steps empty together (each passes through it) closes with the later of
+// them, in either order; closed by the first, the second could never be taken.
+TEST(StorySearch, APlaceTwoStepsEmptyClosesWithTheLaterOfThem) {
+    StoryTable table;
+    table.steps = {Step("5:tea", {}), Step("5:splinter", {}), Step("5:end", {"5:tea", "5:splinter"})};
+    table.Find("5:tea")->closes = {{StoryGateKind::kCloseUpEmptied, {5, "stove"}, {"5:splinter"}}};
+    table.Find("5:splinter")->closes = {{StoryGateKind::kCloseUpEmptied, {5, "stove"}, {"5:tea"}}};
+    table.end = "5:end";
+    StorySearch search(table, false);
+    search.Run();
+    EXPECT_TRUE(search.EndAlwaysReachable()) << DescribeDeadOrder(search.ShortestDeadOrder());
+    for (const char* first : {"5:tea", "5:splinter"}) {
+        StoryCursor play(search);
+        ASSERT_TRUE(play.Take(first));
+        EXPECT_FALSE(play.Places().at(0).closed) << "closed by " << first << " alone";
+        ASSERT_TRUE(play.Take(first == std::string("5:tea") ? "5:splinter" : "5:tea"));
+        EXPECT_TRUE(play.Places().at(0).closed);
+    }
+    table.Find("5:tea")->closes[0].with.clear();
+    StorySearch alone(table, false);
+    alone.Run();
+    EXPECT_EQ(DescribeDeadOrder(alone.ShortestDeadOrder()), "5:tea");
+}
+
 // A table whose first step waits for an item nothing gives: the dead order is empty, and
 // says that a new game is already stuck rather than reading like "none".
 TEST(StorySearch, ANewGameAlreadyStuckIsSaidSo) {

@@ -34,8 +34,8 @@ public:
         step_.through.push_back({state, place});
         return *this;
     }
-    Row& Closes(StoryGateKind kind, int state, const char* place) {
-        step_.closes.push_back({kind, {state, place}});
+    Row& Closes(StoryGateKind kind, int state, const char* place, Names with = {}) {
+        step_.closes.push_back({kind, {state, place}, {with.begin(), with.end()}});
         return *this;
     }
     operator StoryStep() const { return step_; }
@@ -451,17 +451,20 @@ StoryTable MakeStory() {
         Row("43:search1").After({"41:visit"}).Gives({"inventory_red_candle"}).Sets(43, "m_iCurState", 1),
         Row("41:candle").After({"41:hatch"}).Uses({"inventory_red_candle"}).Sets(41, "m_bRedCandleUsed"),
         Row("41:cupboard").After({"41:visit"}).Gives({"inventory_kerchief", "inventory_tea_brick"}),
+        // The fan lights the fire; the kindling and the tea both need it, in either order.
+        // The stove's close-up closes once both the burning splinter and the tea are taken.
+        Row("41:fire").After({"41:visit"}).Uses({"inventrory_fan"}).Through(41, "Target_zoom_1").Sets(41, "m_bFanUsed"),
         Row("41:stove_fire")
-            .After({"41:visit"})
-            .Uses({"inventrory_fan", "inventrory_kindling"})
+            .After({"41:fire"})
+            .Uses({"inventrory_kindling"})
             .Gives({"inventory_burning_kindling"})
-            .Through(41, "Target_zoom_1")
+            .Closes(kEmptied, 41, "Target_zoom_1", {"41:tea"})
             .Sets(41, "m_bKindlingUsed"),
         Row("41:tea")
-            .After({"41:stove_fire"})
+            .After({"41:fire"})
             .Uses({"inventory_daydream_flower", "inventory_tea_brick"})
             .Gives({"inventory_sleeping_tea"})
-            .Closes(kEmptied, 41, "Target_zoom_1")
+            .Closes(kEmptied, 41, "Target_zoom_1", {"41:stove_fire"})
             .Sets(41, "m_bSleepingTeaTaken"),
         Row("41:cellar_handle")
             .After({"41:candle"})

@@ -44,10 +44,12 @@ enum class StoryGateKind {
 };
 
 // Closed once by a step and never opened again; a step that needs the place cannot be taken
-// after it (the step that closes a place needs it open itself).
+// after it (the step that closes a place needs it open itself). A place two steps empty
+// together is closed by the later of them: each names the other as its partner.
 struct StoryGate {
     StoryGateKind kind = StoryGateKind::kTargetRemoved;
     StoryPlace place;
+    std::vector<std::string> with = {}; // steps that must be done too before it closes
 };
 
 struct StoryStep {

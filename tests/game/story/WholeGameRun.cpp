@@ -520,7 +520,7 @@ const std::map<std::string, std::vector<std::string>>& RowsOfSteps() {
         {"41:room", {"41:room", "41:chair", "41:hatch"}},
         {"43:search1", {"43:search1"}},
         {"41:handle",
-         {"41:fan_and_kindling", "41:candle", "41:cupboard", "41:stove_fire", "41:tea", "41:cellar_handle"}},
+         {"41:fan_and_kindling", "41:candle", "41:fire", "41:stove_fire", "41:cupboard", "41:tea", "41:cellar_handle"}},
         {"43:search2", {"43:search2"}},
         {"41:to_cellar_door", {"41:old_man"}},
         {"42:door", {"42:handle", "42:board", "42:open"}},

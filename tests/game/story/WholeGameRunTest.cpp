@@ -19,6 +19,7 @@
 #include "tests/game/story/StoryOrder.h"
 #include "tests/game/story/StorySearch.h"
 #include "tests/game/story/StoryTable.h"
+#include "tests/game/story/WholeGameMembers.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/RestartedRun.h"
 
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -52,6 +54,18 @@ struct StepRecord {
     std::string id, before, after;
 };
 
+// A line of the test's output written at once, so that it stays when the run dies.
+void Say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+// Where a save, a quit and a load falls: at the first save point from the driver step
+// `from` of the run's step `step` on, in that step or a later one.
+struct ReloadMark {
+    size_t step = 0, from = 0;
+};
+
 // The story table's model, reloads among its steps.
 const testing_support::StorySearch& StoryModel() {
     static const testing_support::StorySearch search(testing_support::GameStory(), true);
@@ -71,19 +85,38 @@ public:
     // after runs once the game is back (nothing when null).
     void Play(const std::vector<WholeGameLeg>& legs, std::function<void(const WholeGameLeg&)> after = nullptr) {
         LegSteps<WholeGameLeg> steps;
-        steps.play = [this](const WholeGameLeg& leg) { PlaySteps(leg); };
+        steps.play = [this](const WholeGameLeg& leg) { PlaySteps(leg.steps); };
         steps.restart = [this](const WholeGameLeg&) { SaveQuitLoad(); };
         steps.after = std::move(after);
         PlayLegs(legs, steps);
     }
 
+    // The steps in turn, with a save, a quit and a load at the first save point from each
+    // mark on (see SavePoint), wherever in a step it falls.
+    void PlayWithReloads(const std::vector<WholeGameStep>& steps, const std::vector<ReloadMark>& marks) {
+        marks_ = marks;
+        nextMark_ = 0;
+        PlaySteps(steps);
+        marks_.clear();
+    }
+
     const std::set<std::string>& RowsPlayed() const { return rowsPlayed_; }
     const std::set<int>& Entered() const { return entered_; }
     const std::vector<StepRecord>& Records() const { return records_; }
+    size_t Reloads() const { return reloads_; }
 
 private:
-    void PlaySteps(const WholeGameLeg& leg) {
-        for (const WholeGameStep& step : leg.steps) {
+    // Where a step stood as it began: what a reload inside it needs to know which of its
+    // rows have been played.
+    struct StepStart {
+        testing_support::StoryCursor table;
+        std::map<std::string, int> charges;
+        std::multiset<std::string> carried;
+    };
+
+    void PlaySteps(const std::vector<WholeGameStep>& steps) {
+        for (size_t k = 0; k < steps.size(); ++k) {
+            const WholeGameStep& step = steps[k];
             SCOPED_TRACE(step.id + ": " + step.what);
             for (const DriverStep& input : step.steps)
                 ASSERT_TRUE(testing_support::IsPlayerInput(input)) << input.Describe();
@@ -92,9 +125,35 @@ private:
             testing_support::RunSteps(*game_, {step.steps.begin(), step.steps.begin() + long(arrival)});
             ExpectPlacesAsTheTableHasThem("on arrival at " + step.id);
             StepRecord record{step.id, Inventory(), {}};
+            std::optional<StepStart> start;
+            if (nextMark_ < marks_.size() && marks_[nextMark_].step <= k)
+                start = StepStart{table_, charges_, Carried()};
             const std::multiset<std::string> expected = RowsBefore(step);
             const int failuresBefore = Failures();
-            testing_support::RunSteps(*game_, {step.steps.begin() + long(arrival), step.steps.end()});
+            size_t at = arrival;
+            // A reload falls at the first save point from the mark on; none falls twice at
+            // one moment.
+            bool reloadedHere = false;
+            while (start && nextMark_ < marks_.size() && marks_[nextMark_].step <= k && Failures() == failuresBefore) {
+                const size_t from = std::max(at + (reloadedHere ? 1 : 0),
+                                             marks_[nextMark_].step == k ? marks_[nextMark_].from : 0);
+                if (from > step.steps.size())
+                    break;
+                testing_support::RunSteps(*game_, {step.steps.begin() + long(at), step.steps.begin() + long(from)});
+                at = from;
+                std::optional<size_t> played;
+                while (Failures() == failuresBefore && !(played = SavePoint(step, at, *start)) && at < step.steps.size())
+                    testing_support::RunSteps(*game_, {step.steps[at++]});
+                if (!played)
+                    break; // the mark carries on into the next step
+                ReloadInside(step, at, *played, *start);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+                ++nextMark_;
+                reloadedHere = true;
+            }
+            if (Failures() == failuresBefore)
+                testing_support::RunSteps(*game_, {step.steps.begin() + long(at), step.steps.end()});
             if (Failures() == failuresBefore && game_->State() != step.to)
                 ADD_FAILURE() << "ends in state " << game_->State() << ", not " << step.to;
             if (Failures() != failuresBefore) {
@@ -117,6 +176,149 @@ private:
                     ExpectHintOnAShownTarget();
             }
         }
+    }
+
+    // The members the step's rows set that a save keeps, as the scenes hold them now.
+    std::map<std::string, int> RowMembers(const WholeGameStep& step) {
+        std::set<std::pair<int, std::string>> names;
+        for (const std::string& id : step.rows)
+            if (const testing_support::StoryStep* row = testing_support::GameStory().Find(id))
+                for (const testing_support::StoryMember& member : row->sets)
+                    if (!NotSaved(member.name))
+                        names.insert({member.state, member.name});
+        return testing_support::HeldMembers(game_->App(), names);
+    }
+
+    // Before the step's driver step at (after the last when it is the size): a moment the
+    // game saves itself on a quit (a scene of the story, no fly-out running) and stands
+    // still (the clock has just run on, no story plays, nothing is in the hand or flies,
+    // no close-up is open), at which it is clear which of the step's rows have been played
+    // (one count of them gives the inventory and the members the game holds) and the table
+    // allows the others after a load. How many rows have been played then.
+    std::optional<size_t> SavePoint(const WholeGameStep& step, size_t at, const StepStart& start) {
+        if (at == 0 || !IsAutoSaveState(game_->State()))
+            return std::nullopt;
+        const DriverStep::Kind last = step.steps[at - 1].kind;
+        if (last != DriverStep::Kind::kWait && last != DriverStep::Kind::kJump &&
+            last != DriverStep::Kind::kUntilState)
+            return std::nullopt;
+        GameApp& app = game_->App();
+        THiddenObjectGame* scene = app.GetScene(game_->State());
+        if (!scene || scene->IsFlyOutRunning() || app.mInventory.IsPanelHidden() || app.mInventory.IsFlying() ||
+            app.Cursor().GetAttachedWidget() || app.Cursor().IsFlyOutRunning() || app.ZoomFrameAnimating())
+            return std::nullopt;
+        // Not inside a close-up: not every scene keeps which one is open (the dynamite
+        // cave's detonation box comes back closed), and the move's next presses are in it.
+        for (const char* frame : {"global_zoom_frame", "global_minizoom_frame", "global_minizoom2_frame"})
+            if (game_->Property(frame, "Visible") == "1")
+                return std::nullopt;
+        const std::multiset<std::string> carriedNow = Carried();
+        const std::map<std::string, int> membersNow = RowMembers(step);
+        // The counts of rows the inventory and the members fit: the members at least as the
+        // table has them after the rows counted and short of what the rows left set them
+        // to (a search under way holds a value between its rows'). Each with the places of
+        // this scene its rows have removed.
+        std::vector<std::pair<size_t, std::set<std::string>>> fits;
+        std::set<std::string> closed, closable;
+        std::multiset<std::string> carried = start.carried;
+        std::map<std::string, int> charges = start.charges;
+        testing_support::StoryCursor table = start.table;
+        for (size_t count = 0; count <= step.rows.size(); ++count) {
+            if (count > 0) {
+                const testing_support::StoryStep* row = testing_support::GameStory().Find(step.rows[count - 1]);
+                if (!row || !table.Take(row->id))
+                    return std::nullopt;
+                for (const std::string& item : row->uses)
+                    UseUp(carried, charges, item);
+                for (const std::string& item : row->gives)
+                    Give(carried, charges, item);
+                for (const testing_support::StoryGate& gate : row->closes)
+                    if (gate.place.state == game_->State() && gate.with.empty() &&
+                        (gate.kind == testing_support::StoryGateKind::kTargetRemoved ||
+                         gate.kind == testing_support::StoryGateKind::kCloseUpEmptied)) {
+                        closed.insert(gate.place.name);
+                        closable.insert(gate.place.name);
+                    }
+            }
+            bool fit = carried == carriedNow;
+            for (const testing_support::StoryCursor::Member& member : table.Members()) {
+                const auto now = membersNow.find(std::to_string(member.state) + ":" + member.name);
+                if (!fit || now == membersNow.end())
+                    continue;
+                fit = now->second >= member.value;
+                for (size_t k = count; k < step.rows.size() && fit; ++k)
+                    if (const testing_support::StoryStep* left = testing_support::GameStory().Find(step.rows[k]))
+                        for (const testing_support::StoryMember& set : left->sets)
+                            if (set.state == member.state && set.name == member.name && set.value > member.value &&
+                                now->second >= set.value)
+                                fit = false;
+            }
+            if (fit)
+                fits.push_back({count, closed});
+        }
+        // Where several counts fit, a place one of their rows removed tells them apart.
+        if (fits.size() > 1)
+            fits.erase(std::remove_if(fits.begin(), fits.end(),
+                                      [&](const std::pair<size_t, std::set<std::string>>& fit) {
+                                          for (const std::string& place : closable)
+                                              if (fit.second.count(place) ==
+                                                  size_t(testing_support::Pressable(*game_, place)))
+                                                  return true;
+                                          return false;
+                                      }),
+                       fits.end());
+        if (fits.size() != 1)
+            return std::nullopt;
+        const std::optional<size_t> played = fits.front().first;
+        testing_support::StoryCursor loaded = start.table;
+        for (size_t k = 0; k < step.rows.size(); ++k) {
+            if (k == *played)
+                loaded.Reload();
+            if (!loaded.Take(step.rows[k]))
+                return std::nullopt;
+        }
+        return played;
+    }
+
+    // A save, a quit and a load before the step's driver step at, its first rows played.
+    void ReloadInside(const WholeGameStep& step, size_t at, size_t played, const StepStart& start) {
+        std::string rows = step.rows.empty() ? "none" : "";
+        for (size_t k = 0; k < step.rows.size(); ++k)
+            rows += std::string(k == 0 ? "" : ", ") + (k == played ? "| " : "") + step.rows[k];
+        Say("reload in " + step.id + " before its step " + std::to_string(at) + " (" +
+            (at < step.steps.size() ? step.steps[at].Describe() : std::string("its end")) + "), state " +
+            std::to_string(game_->State()) + ", rows " + rows +
+            (played == step.rows.size() && played > 0 ? " |" : ""));
+        SCOPED_TRACE("the reload before step " + std::to_string(at) + " of " + step.id);
+        table_ = start.table;
+        for (size_t k = 0; k < played; ++k)
+            table_.Take(step.rows[k]);
+        SaveQuitLoad(true);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        for (size_t k = played; k < step.rows.size(); ++k)
+            if (!table_.Take(step.rows[k]))
+                ADD_FAILURE() << "the story table does not allow " << step.rows[k] << " after the load";
+        ++reloads_;
+    }
+
+    // An item used: it leaves with its last use.
+    static bool UseUp(std::multiset<std::string>& carried, std::map<std::string, int>& charges,
+                      const std::string& item) {
+        const auto at = carried.find(item);
+        if (at == carried.end())
+            return false;
+        auto left = charges.find(item);
+        if (left == charges.end() || --left->second == 0)
+            carried.erase(at);
+        return true;
+    }
+    static void Give(std::multiset<std::string>& carried, std::map<std::string, int>& charges,
+                     const std::string& item) {
+        carried.insert(item);
+        for (const testing_support::StoryCharges& uses : testing_support::GameStory().charges)
+            if (uses.item == item)
+                charges[item] = uses.uses;
     }
 
     std::multiset<std::string> Carried() {
@@ -144,12 +346,7 @@ private:
     }
     // A scene's member as its saved element holds it (the scene's own or its base's).
     int Member(int state, const std::string& name) {
-        std::string element;
-        for (const testing_support::Chapter1Scene& scene : testing_support::Chapter1Scenes())
-            if (scene.state == state)
-                element = scene.element;
-        if (state >= kFirstStoryState)
-            element = std::string("Screen_") + StoryScene(state).number + "_State";
+        const std::string element = testing_support::SaveElementOf(state);
         std::vector<TiXmlElement*> open = {game_->App().FindSaveSection(element.c_str())};
         bool written = false;
         while (!open.empty()) {
@@ -204,22 +401,12 @@ private:
                                         [&](const std::string& item) { return carried.count(item) > 0; }))
                     << id << " needs one of its items; carried " << Listed(carried);
             }
-            for (const std::string& item : row->uses) {
-                const auto at = carried.find(item);
-                if (at == carried.end()) {
+            for (const std::string& item : row->uses)
+                if (!UseUp(carried, charges_, item)) {
                     ADD_FAILURE() << id << " uses " << item << ", not carried; carried " << Listed(carried);
-                    continue;
                 }
-                auto charges = charges_.find(item);
-                if (charges == charges_.end() || --charges->second == 0)
-                    carried.erase(at);
-            }
-            for (const std::string& item : row->gives) {
-                carried.insert(item);
-                for (const testing_support::StoryCharges& charges : testing_support::GameStory().charges)
-                    if (charges.item == item)
-                        charges_[item] = charges.uses;
-            }
+            for (const std::string& item : row->gives)
+                Give(carried, charges_, item);
         }
         return carried;
     }
@@ -369,29 +556,20 @@ private:
                       << element;
     }
 
-    // The table's members a save keeps, as the game holds them now.
-    std::map<std::string, int> SavedMembers() {
-        std::map<std::string, int> members;
-        game_->Save();
+    // The table's members a save keeps, as the scenes' objects hold them now: after a load,
+    // what each scene read back, not the loaded file's text (a save rewrites only the current
+    // scene's element; every other scene's is the file's own).
+    std::map<std::string, int> KeptMembers() {
+        std::set<std::pair<int, std::string>> names;
         for (const testing_support::StoryCursor::Member& member : table_.Members())
             if (member.saved && !NotSaved(member.name))
-                members[std::to_string(member.state) + ":" + member.name] = Member(member.state, member.name);
-        return members;
-    }
-
-    // A target of the current scene that a press reaches: registered, shown with every widget
-    // it lies in, not set to let presses through.
-    bool Pressable(const std::string& name) {
-        THiddenObjectGame* scene = game_->App().GetScene(game_->State());
-        hxWidget* widget = game_->FindWidget(name);
-        if (!scene || !widget || game_->Property(name, "IgnoreMouseClicks") == "1" ||
-            std::none_of(scene->targetObjects.begin(), scene->targetObjects.end(),
-                         [&name](const TTargetObject& target) { return target.widgetName == name; }))
-            return false;
-        for (Zestra::WidgetContainer* at = widget->GetFrameworkWidget(); at && at != at->manager; at = at->parent)
-            if (const auto* shown = dynamic_cast<Zestra::Widget*>(at); shown && !shown->visible)
-                return false;
-        return true;
+                names.insert({member.state, member.name});
+        std::map<std::string, int> held = testing_support::HeldMembers(game_->App(), names);
+        for (const auto& [state, name] : names)
+            if (!held.count(std::to_string(state) + ":" + name)) {
+                ADD_FAILURE() << "the scene of state " << state << " keeps no member " << name;
+            }
+        return held;
     }
 
     // The current scene's places the table names: those it has closed for good take no
@@ -403,20 +581,22 @@ private:
             if (place.closed && place.closedBy == testing_support::StoryGateKind::kWayLeadsElsewhere)
                 continue; // the target stays; the ways' map says where it leads
             if (place.closed) {
-                EXPECT_FALSE(Pressable(place.name))
+                EXPECT_FALSE(testing_support::Pressable(*game_, place.name))
                     << place.name << " of state " << place.state << " is closed for good, yet pressable " << when;
             } else if (place.needed) {
-                EXPECT_TRUE(Pressable(place.name))
+                EXPECT_TRUE(testing_support::Pressable(*game_, place.name))
                     << place.name << " of state " << place.state << " is needed, yet not pressable " << when;
             }
         }
     }
 
-    void SaveQuitLoad() {
+    // At a leg's end the members the table keeps are as it has them; inside a move (inside
+    // says so) at least so, a search under way holding a value between its rows'.
+    void SaveQuitLoad(bool inside = false) {
         const int state = game_->State();
         if (state == STATE_MAIN_MENU || state == STATE_GAMEEND) // the game's end: nothing to save
             return;
-        const std::map<std::string, int> before = SavedMembers();
+        const std::map<std::string, int> before = KeptMembers();
         // The inventory before the quit and at once after the load.
         Restart(state, [this](const std::string&, bool) {
             return std::map<std::string, std::string>{{"the inventory", Inventory()}};
@@ -428,13 +608,17 @@ private:
         // The members the table keeps through a save hold the values they had, which are
         // the table's.
         table_.Reload();
-        const std::map<std::string, int> after = SavedMembers();
+        const std::map<std::string, int> after = KeptMembers();
         for (const testing_support::StoryCursor::Member& member : table_.Members()) {
             const std::string key = std::to_string(member.state) + ":" + member.name;
-            if (!after.count(key))
+            if (!after.count(key) || !before.count(key))
                 continue;
             EXPECT_EQ(after.at(key), before.at(key)) << key << " after the load";
-            if (member.value != 0) { // else no step taken has set it yet
+            if (member.value == 0)
+                continue; // no step taken has set it yet
+            if (inside) {
+                EXPECT_GE(after.at(key), member.value) << key << " after the load, at least as the table has it";
+            } else {
                 EXPECT_EQ(after.at(key), member.value) << key << " after the load, as the table has it";
             }
         }
@@ -447,6 +631,8 @@ private:
     std::map<std::string, int> charges_; // uses left of the items of several uses
     bool ritualWon_ = false;
     testing_support::StoryCursor table_; // where the story table stands
+    std::vector<ReloadMark> marks_;
+    size_t nextMark_ = 0, reloads_ = 0;
 };
 
 class WholeGameRun : public ::testing::Test {
@@ -527,14 +713,16 @@ unsigned OrderSeed() {
 }
 
 // The whole game with its moves in another order the table allows, the walks between them
-// found on the scenes' map; five legs, each with a save, a quit and a load after a move
-// drawn from the seed (one that ends where the game saves itself).
+// found on the scenes' map; the moves cut into five stretches, and in each a save, a quit
+// and a load at the first save point from a place drawn from the seed on (a move, then one
+// of its driver steps or its end).
 struct OrderedGame {
-    std::vector<WholeGameLeg> legs;
+    std::vector<WholeGameStep> steps; // the new player's start, the walks and moves, the menu
+    std::vector<ReloadMark> reloads;
     std::string order;
 };
 
-OrderedGame OrderedLegs(bool latest, unsigned seed) {
+OrderedGame OrderedSteps(bool latest, unsigned seed) {
     using testing_support::StoryMove;
     const std::vector<WholeGameStep> moves = testing_support::WholeGameMoves(1);
     const WholeGameStep &start = moves.front(), &menu = moves.back();
@@ -546,67 +734,63 @@ OrderedGame OrderedLegs(bool latest, unsigned seed) {
     const std::vector<size_t> order = latest ? LatestStoryOrder(table, StoryModel(), storyMoves)
                                              : SeededStoryOrder(table, StoryModel(), storyMoves, seed);
     std::mt19937 draw(seed);
-    const size_t kLegs = 5;
-    std::vector<size_t> reloadsAfter;
-    for (size_t leg = 0; leg < kLegs; ++leg) {
-        const size_t begin = order.size() * leg / kLegs, end = order.size() * (leg + 1) / kLegs;
-        size_t at = begin + draw() % (end - begin);
-        while (at < end && !IsAutoSaveState(played[order[at]].to))
-            ++at;
-        if (at < end)
-            reloadsAfter.push_back(at);
+    const size_t kStretches = 5;
+    std::map<size_t, size_t> drawn; // a place in the order, the driver step in its move
+    for (size_t stretch = 0; stretch < kStretches; ++stretch) {
+        const size_t begin = order.size() * stretch / kStretches, end = order.size() * (stretch + 1) / kStretches;
+        const size_t at = begin + draw() % (end - begin);
+        drawn[at] = draw() % (played[order[at]].steps.size() + 1);
     }
     OrderedGame game;
     std::vector<std::string> ids;
     for (size_t k = 0; k < order.size(); ++k) {
-        ids.push_back(played[order[k]].id);
-        if (std::count(reloadsAfter.begin(), reloadsAfter.end(), k))
-            ids.push_back("reload");
+        const WholeGameStep& move = played[order[k]];
+        ids.push_back(move.id + (drawn.count(k) ? " (reload from step " + std::to_string(drawn[k]) + ")" : ""));
     }
     game.order = testing_support::DescribeOrder(ids);
-    const std::vector<std::string> rows = testing_support::StoryRowsOf(storyMoves, order, reloadsAfter);
+    const std::vector<std::string> rows = testing_support::StoryRowsOf(storyMoves, order);
     EXPECT_EQ(StoryModel().Playable(rows), rows.size()) << "the table does not allow the order";
 
     std::set<std::string> done;
     auto isDone = [&done](const std::string& row) { return done.count(row) > 0; };
-    WholeGameLeg leg{"leg 1", {start}};
+    game.steps.push_back(start);
     int at = start.to;
     for (size_t k = 0; k < order.size(); ++k) {
         const WholeGameStep& move = played[order[k]];
         std::vector<WholeGameStep> walks;
         if (!testing_support::WholeGameRoute(at, move.from, isDone, walks))
             ADD_FAILURE() << "no way from state " << at << " to state " << move.from << " for " << move.id;
-        leg.steps.insert(leg.steps.end(), walks.begin(), walks.end());
-        leg.steps.push_back(move);
+        game.steps.insert(game.steps.end(), walks.begin(), walks.end());
+        if (drawn.count(k))
+            game.reloads.push_back({game.steps.size(), drawn[k]});
+        game.steps.push_back(move);
         done.insert(move.rows.begin(), move.rows.end());
         at = move.to;
-        if (std::count(reloadsAfter.begin(), reloadsAfter.end(), k)) {
-            game.legs.push_back(leg);
-            leg = {"leg " + std::to_string(game.legs.size() + 1), {}};
-        }
     }
-    leg.steps.push_back(menu);
-    game.legs.push_back(leg);
+    game.steps.push_back(menu);
     return game;
 }
 
-// The moves in another order, each leg's end a save, a quit and a load: every move where it
-// stands plays as it does in the story's order, the table's places and members hold, and the
-// game ends in the main menu.
+// The moves in another order with a save, a quit and a load in each stretch: every move
+// where it stands plays as it does in the story's order, the table's places and members
+// hold, and the game ends in the main menu. The seed is written first, at once, so that a
+// run that dies still tells how to repeat it.
 void PlayInOrder(bool latest) {
     const unsigned seed = OrderSeed();
-    const OrderedGame game = OrderedLegs(latest, seed);
-    const std::string described = std::string(latest ? "the latest order" : "an order drawn") + ", seed " +
-                                  std::to_string(seed) + " (VESPERIN_STORY_SEED): " + game.order;
-    std::printf("%s\n", described.c_str());
+    const std::string what = latest ? "the latest order" : "an order drawn";
+    Say(what + ", seed " + std::to_string(seed) + " (VESPERIN_STORY_SEED=" + std::to_string(seed) + " repeats it)");
+    const OrderedGame game = OrderedSteps(latest, seed);
+    const std::string described = what + ", seed " + std::to_string(seed) + ": " + game.order;
+    Say(described);
     SCOPED_TRACE("seed " + std::to_string(seed));
     [&] {
         ASSERT_FALSE(::testing::Test::HasFailure());
         WholeGameRunner runner(7);
-        runner.Play(game.legs);
+        runner.PlayWithReloads(game.steps, game.reloads);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         EXPECT_EQ(runner.Game().State(), STATE_MAIN_MENU);
         EXPECT_EQ(runner.Entered().count(STATE_GAMEEND), 1u) << "the game's end never shown";
+        EXPECT_GE(runner.Reloads(), 1u) << "no save point after any mark";
     }();
     if (::testing::Test::HasFailure())
         ADD_FAILURE() << "failed in " << described;

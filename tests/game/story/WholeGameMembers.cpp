@@ -1,0 +1,77 @@
+#include "tests/game/story/WholeGameMembers.h"
+
+#include "engine/ui/hxWidget.h"
+#include "framework/widgets/Widget.h"
+#include "game/app/GameApp.h"
+#include "game/gameplay/HiddenObjectGame.h"
+#include "game/scenes/StoryScenes.h"
+#include "tests/game/scenes/Chapter1Run.h"
+#include "tests/support/GameDriver.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <tinyxml.h>
+#include <vector>
+
+namespace testing_support {
+
+std::string SaveElementOf(int state) {
+    if (state >= kFirstStoryState)
+        return std::string("Screen_") + StoryScene(state).number + "_State";
+    for (const Chapter1Scene& scene : Chapter1Scenes())
+        if (scene.state == state)
+            return scene.element;
+    return {};
+}
+
+namespace {
+
+// The attribute anywhere in the element (the scene's own or its base's).
+const char* FindAttribute(TiXmlElement* element, const std::string& name) {
+    std::vector<TiXmlElement*> open = {element};
+    while (!open.empty()) {
+        TiXmlElement* at = open.back();
+        open.pop_back();
+        if (!at)
+            continue;
+        if (const char* value = at->Attribute(name.c_str()))
+            return value;
+        for (TiXmlElement* child = at->FirstChildElement(); child; child = child->NextSiblingElement())
+            open.push_back(child);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::map<std::string, int> HeldMembers(GameApp& app, const std::set<std::pair<int, std::string>>& members) {
+    const TiXmlDocument kept = app.mSaveDocument;
+    app.mSaveDocument.Clear();
+    std::set<int> states;
+    for (const auto& member : members)
+        states.insert(member.first);
+    for (int state : states)
+        if (THiddenObjectGame* scene = app.GetScene(state))
+            scene->StoreProgress();
+    std::map<std::string, int> held;
+    for (const auto& [state, name] : members)
+        if (const char* value = FindAttribute(app.FindSaveSection(SaveElementOf(state).c_str()), name))
+            held[std::to_string(state) + ":" + name] = std::atoi(value);
+    app.mSaveDocument = kept;
+    return held;
+}
+
+bool Pressable(GameDriver& game, const std::string& name) {
+    THiddenObjectGame* scene = game.App().GetScene(game.State());
+    hxWidget* widget = game.FindWidget(name);
+    if (!scene || !widget || game.Property(name, "IgnoreMouseClicks") == "1" ||
+        std::none_of(scene->targetObjects.begin(), scene->targetObjects.end(),
+                     [&name](const TTargetObject& target) { return target.widgetName == name; }))
+        return false;
+    for (Zestra::WidgetContainer* at = widget->GetFrameworkWidget(); at && at != at->manager; at = at->parent)
+        if (const auto* shown = dynamic_cast<Zestra::Widget*>(at); shown && !shown->visible)
+            return false;
+    return true;
+}
+
+} // namespace testing_support
