@@ -390,6 +390,11 @@ void TScene::RetireTarget(const std::string& widgetName) {
     SetVisible(widgetName, false);
 }
 
+void TScene::ShowSpot(const std::string& widgetName, bool takesPresses) {
+    if (hxWidget* widget = g_pHxManager ? g_pHxManager->FindWidgetIfAny(widgetName) : nullptr)
+        widget->SetPropertyByName("Color", takesPresses ? "0xffffffff" : "0x00ffffff", 0);
+}
+
 void TScene::SetVisible(const std::string& widgetName, bool visible) {
     if (hxWidget* widget = g_pHxManager ? g_pHxManager->FindWidget(widgetName) : nullptr)
         widget->SetPropertyByName("Visible", visible ? "1" : "0", 0);

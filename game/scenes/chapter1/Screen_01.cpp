@@ -383,6 +383,7 @@ void TScreen_01::OpenWayToHill() {
     AddTargetObject("z1_Target_Screen_20", 6);
     AddTargetObject("Target_Screen_20", 6);
     RetireTarget("Target_zoom_1");
+    RefreshSceneObjects();
 }
 
 // ---- end handlers ----
@@ -488,6 +489,9 @@ void TScreen_01::RefreshSceneObjects() {
     SetVisible("Particle_zoom_3", sparkles && cartFree && board < 3);
     SetVisible("Target_zoom_2", m_bDemonicCartPlayed && !m_bWheelSet);
     SetVisible("Target_zoom_3", cartFree && board < 3);
+    // The way up to the hill shows once the ladder leads there.
+    SetVisible("Target_Screen_20", m_bScr20Opened);
+    SetVisible("z1_Target_Screen_20", m_bScr20Opened);
     SetProperty("lestnitsa", "TileAnimFrameIndex", m_bWoodenBarsPlayed ? "2" : m_bLowBarFixed ? "1" : "0");
     SetProperty("sunduk2", "TileAnimFrameIndex", board >= 2 ? "1" : "0");
     if (board >= 2)
