@@ -162,6 +162,9 @@ int PaintPasses() {
 
 void TScene::OnFadeInEnd(void*) {
     dropDecodedAheadAfter_ = PaintPasses();
+    // The pointer shows what a press where it rests does here, not what it did where the
+    // game was left or saved.
+    UpdateCursorKind();
     OnFadeInDone();
 }
 

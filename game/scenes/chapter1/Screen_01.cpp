@@ -98,7 +98,8 @@ TScreen_01::~TScreen_01() = default;
 
 // ---- entering ----
 
-void TScreen_01::RegisterObjects() { AddTargetObject("Target_Colonel", 1); }
+// A press on the colonel starts his story: the pointer over him is the action.
+void TScreen_01::RegisterObjects() { AddTargetObject("Target_Colonel", 2); }
 
 void TScreen_01::SetUp() {
     for (const char* loop : kBackgroundLoops)

@@ -977,6 +977,26 @@ void ExpectNothingAwaitingItsStepLooksPressable(const std::vector<Seen>& order, 
     }
 }
 
+// The pointer at rest shows the action only over a spot that a press acts on: not after the
+// spot it stood on has gone away, been done with or stopped taking presses.
+void ExpectNoActionWithoutItsSpot(GameDriver& game, const THiddenObjectGame& scene) {
+    GameApp& app = game.App();
+    if (app.mCursor.GetKind() != 2 || app.mCursor.GetAttachedWidget())
+        return;
+    Zestra::WidgetManager& manager = *app.GetWidgetManager();
+    Zestra::Widget* under = manager.HitTest(manager.lastPointerX, manager.lastPointerY, nullptr, nullptr);
+    for (const TTargetObject& target : scene.targetObjects)
+        if (hxWidget* widget = g_pHxManager->FindWidgetIfAny(target.widgetName);
+            widget && widget->GetFrameworkWidget() == under && target.cursorKind == 2)
+            return;
+    std::string name = "nothing";
+    for (const auto& [widgetName, widget] : g_pHxManager->Widgets())
+        if (widget->GetFrameworkWidget() == under)
+            name = widgetName;
+    ADD_FAILURE() << "the pointer shows the action over " << name << " at " << manager.lastPointerX << ", "
+                  << manager.lastPointerY << ", where a press acts on no spot";
+}
+
 // Every location, search and puzzle of the whole game as a player finds it, looked at each
 // time the clock has run in the play and the scene, or its open close-up, is at rest: what a
 // step brings (a rope hung, a fire lit, a thing laid down, a thing found revealed, a piece
@@ -1039,6 +1059,7 @@ TEST_F(PlayedSeen, EveryLocationOfTheWholeGameShowsTheCaptionsOfWhatIsPressed) {
                     ExpectCaptionUncovered(order, seen, Pressable(seen));
             if (location)
                 ExpectNothingAwaitingItsStepLooksPressable(order, closeUpOpen, used[state]);
+            ExpectNoActionWithoutItsSpot(game, *scene);
         }
         for (int i = 0; i < faults.size(); ++i)
             if (told.insert(faults.GetTestPartResult(i).message()).second)
