@@ -386,6 +386,14 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
         game.AdvanceMs(1200);
     }
 
+    // The river's hook spot: its words say what it takes now, a hand to lift the rod, then
+    // the hook.
+    EnterSeen(game, 23);
+    KeepSeen(game, "river_hook_spot");
+    game.Click("Target_use_fish-hook");
+    game.AdvanceMs(2500);
+    KeepSeen(game, "river_hook_spot_lifted");
+
     // The journal open on a page, and the case, over a location.
     EnterSeen(game, 9);
     if (game.App().GetTasks().empty())
