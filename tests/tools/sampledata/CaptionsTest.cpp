@@ -1,5 +1,7 @@
 // What the generated pictures say to a person playing, and that they say it whole: the
-// captions by role and name, a long caption wrapped or made smaller inside its box, the
+// captions by role and name and where their words come from, no picture of the game's data
+// showing words made from its widget's name, a long caption wrapped or made smaller inside
+// its box, the
 // same words on every frame of a picture, lights that let what they light show and gauges
 // that fill, and on the game's own sample data the click areas that draw nothing and the
 // fourteen pointers.
