@@ -1477,3 +1477,58 @@ TEST_F(BoltSeen, ItsWordsNameWhatItWantsNext) {
 }
 
 } // namespace screens_seen
+
+namespace screens_seen {
+
+// A spot's words name what it takes at that moment, step after step, and a load keeps them:
+// the river's rod wants a hand, then the fish hook, and is a rod to take once the hook is on; the
+// forest's hollow wants the lantern, then the bowl; the village's way to the old man's door
+// says nothing while the dog bars it.
+class SpotWordsSeen : public panel_tests::NothingMissing {};
+
+TEST_F(SpotWordsSeen, TheyNameWhatTheSpotTakesNowAlsoAfterALoad) {
+    using namespace testing_support::steps;
+    using Steps = std::vector<testing_support::DriverStep>;
+    const struct Stage {
+        Steps steps;
+        const char* words;
+    } river[] = {{{}, "Fishing Rod"},
+                 {{Press("Target_use_fish-hook"), Wait(600)}, "Use: Fish Hook"},
+                 // The rod with its hook is a thing to take there now.
+                 {{Carry("inventory_fish-hook", "Target_use_fish-hook"), Wait(1500)}, "Fishing Rod"}},
+      hollow[] = {{{Press("Target_zoom_1"), Wait(1000)}, "Use: Lantern"},
+                  {{Carry("inventory_lantern", "z1_Target_use_bowl"), Wait(1000)}, "Use: Bowl"}},
+      village[] = {{{}, ""}, {{Carry("inventory_horn", "dog_idle"), Wait(1500)}, "Look closer: House"}};
+    const struct {
+        const char* what;
+        int state;
+        const char* spot;
+        Steps grants;
+        const Stage *first, *last;
+    } spots[] = {
+        {"the river's rod", 23, "Target_use_fish-hook", {Grant("inventory_fish-hook", "Fish Hook")}, std::begin(river),
+         std::end(river)},
+        {"the forest's hollow", 14, "z1_Target_use_bowl",
+         {Grant("inventory_lantern", "Lantern"), Grant("inventory_bowl", "Bowl")}, std::begin(hollow),
+         std::end(hollow)},
+        {"the village's old man's door", 40, "Target_zoom_3", {Grant("inventory_horn", "Horn")}, std::begin(village),
+         std::end(village)},
+    };
+    for (const auto& spot : spots) {
+        SCOPED_TRACE(spot.what);
+        GameDriver game(panel_tests::Player());
+        EnterAsAPlayer(game, spot.state);
+        testing_support::RunSteps(game, spot.grants);
+        for (const Stage* stage = spot.first; stage != spot.last; ++stage) {
+            testing_support::RunSteps(game, stage->steps);
+            EXPECT_EQ(WordsOn(DrawOrder(), spot.spot), stage->words) << "at stage " << (stage - spot.first);
+            ASSERT_TRUE(game.Save());
+            game.Restart();
+            ASSERT_TRUE(game.Reload());
+            game.AdvanceMs(2000);
+            EXPECT_EQ(WordsOn(DrawOrder(), spot.spot), stage->words) << "after a load at stage " << (stage - spot.first);
+        }
+    }
+}
+
+} // namespace screens_seen
