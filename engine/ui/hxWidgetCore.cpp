@@ -363,7 +363,15 @@ int hxWidgetCore::GetZOrder() { return GetFrameworkWidget()->priority; }
 
 int hxWidgetCore::IgnoresMouseClicks() { return GetFrameworkWidget()->hittable ? 0 : 1; }
 
-void hxWidgetCore::SetIgnoresMouseClicks(int ignore) { GetFrameworkWidget()->hittable = ignore == 0; }
+void hxWidgetCore::SetIgnoresMouseClicks(int ignore) {
+    Zestra::Widget* frame = GetFrameworkWidget();
+    if (frame->hittable == (ignore == 0))
+        return;
+    frame->hittable = ignore == 0;
+    // Like a widget that disappears: a pointer resting on it now rests on what lies under it.
+    if (frame->manager)
+        frame->manager->RefreshHover();
+}
 
 void hxWidgetCore::SetWidth(int width) {
     Zestra::Widget* frame = GetFrameworkWidget();

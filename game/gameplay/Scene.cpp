@@ -162,6 +162,9 @@ int PaintPasses() {
 
 void TScene::OnFadeInEnd(void*) {
     dropDecodedAheadAfter_ = PaintPasses();
+    // The pointer shows what a press where it rests does here, not what it did where the
+    // game was left or saved.
+    UpdateCursorKind();
     OnFadeInDone();
 }
 
@@ -388,6 +391,11 @@ void TScene::RetireTarget(const std::string& widgetName) {
     if (std::find(hideObjects.begin(), hideObjects.end(), widgetName) == hideObjects.end())
         hideObjects.push_back(widgetName);
     SetVisible(widgetName, false);
+}
+
+void TScene::ShowSpot(const std::string& widgetName, bool takesPresses) {
+    if (hxWidget* widget = g_pHxManager ? g_pHxManager->FindWidgetIfAny(widgetName) : nullptr)
+        widget->SetPropertyByName("Color", takesPresses ? "0xffffffff" : "0x00ffffff", 0);
 }
 
 void TScene::SetVisible(const std::string& widgetName, bool visible) {

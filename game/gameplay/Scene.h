@@ -189,6 +189,10 @@ protected:
     // before its return). Not saved; a new entry forgets it.
     void LeaveAfter(float seconds, int state);
     static void SetVisible(const std::string& widgetName, bool visible);
+    // A spot's picture seen (its colour opaque) only while it takes presses: one that does
+    // nothing yet draws nothing, though it keeps its place. For spots whose colour nothing
+    // else animates.
+    static void ShowSpot(const std::string& widgetName, bool takesPresses);
     // A target the scene is done with for good, whose picture would still invite a press:
     // removed, and its widget hidden now and on every later entry or load (the hide list
     // is saved with the scene).

@@ -157,7 +157,9 @@ Captions::Captions(const Manifest& manifest) {
         places_.emplace(Key(place.scene), place.name);
 }
 
-std::string Captions::ThingName(const std::string& words) const {
+std::string Captions::ThingName(const std::string& words) const { return Thing(words).words; }
+
+Captions::Made Captions::Thing(const std::string& words) const {
     std::string key = Key(words);
     auto found = things_.find(key);
     if (found == things_.end()) {
@@ -171,69 +173,81 @@ std::string Captions::ThingName(const std::string& words) const {
         // "sleepcatcher(wolf)" is the list's sleep catcher, drawn as a wolf.
         found = things_.find(Key(words.substr(0, open)));
     }
-    return found != things_.end() ? found->second : Words(WithoutNumber(words));
+    if (found != things_.end())
+        return {found->second, WordsFrom::kTable};
+    return {Words(WithoutNumber(words)), WordsFrom::kName};
 }
 
-std::string Captions::LookCloser(const LayoutEntry& layout, const WidgetEntry& target) const {
+Captions::Made Captions::LookCloser(const LayoutEntry& layout, const WidgetEntry& target) const {
     // The smallest thing shown from the start under the spot's middle, drawn below it, is
-    // what it shows closer ("Look closer: House"): the spot's box hides that thing's words.
+    // what it shows closer ("Look closer: House"): the spot's box hides that thing. Its
+    // manifest's words where it has them, else its name.
     const WidgetEntry* under = nullptr;
     if (target.hasRect) {
         const int x = target.rect.x + target.rect.w / 2, y = target.rect.y + target.rect.h / 2;
         const int z = std::atoi(Property(target, "zOrder", "1").c_str());
         for (const WidgetEntry& other : layout.widgets)
             if (other.role == "decor" && other.hasRect && Inside(other.rect, x, y) && other.parent.empty() &&
-                Property(other, "Visible", "1") != "0" && !Clear(other) &&
-                std::atoi(Property(other, "zOrder", "1").c_str()) <= z &&
-                !ForWidget(layout, other).empty() &&
+                Property(other, "Visible", "1") != "0" && !Clear(other) && !IsLight(other) &&
+                !(other.hasCaption && other.caption.empty()) && std::atoi(Property(other, "zOrder", "1").c_str()) <= z &&
                 (!under || other.rect.w * other.rect.h < under->rect.w * under->rect.h))
                 under = &other;
     }
-    return under ? "Look closer: " + platform::Cp1252ToUtf8(ForWidget(layout, *under)) : "Look closer";
+    if (!under)
+        return {"Look closer", WordsFrom::kKind};
+    if (under->hasCaption)
+        return {"Look closer: " + under->caption, WordsFrom::kManifest};
+    return {"Look closer: " + Words(WithoutNumber(WithoutSharedPrefix(layout, Bare(under->name)))), WordsFrom::kName};
 }
 
-std::string Captions::ExitTo(const std::string& scene) const {
+Captions::Made Captions::ExitTo(const std::string& scene) const {
     auto found = places_.find(Key(scene));
-    return found != places_.end() ? "To " + found->second : "Way on";
+    return found != places_.end() ? Made{"To " + found->second, WordsFrom::kTable} : Made{"Way on", WordsFrom::kKind};
 }
 
-std::string Captions::ForWidget(const LayoutEntry& layout, const WidgetEntry& widget) const {
+Captions::Made Captions::Make(const LayoutEntry& layout, const WidgetEntry& widget) const {
     if (widget.hasCaption)
-        return platform::Utf8ToCp1252(widget.caption);
+        return {widget.caption, widget.caption.empty() ? WordsFrom::kNothing : WordsFrom::kManifest};
     if (!widget.frameCaptions.empty()) // the words of its first state
-        return platform::Utf8ToCp1252(widget.frameCaptions.front());
+        return {widget.frameCaptions.front(), WordsFrom::kManifest};
     const std::string role = widget.role.empty() ? "decor" : widget.role;
-    if (role == "background" || role == "panel" || role == "text" || role == "particle")
-        return std::string();
-    std::string caption;
-    std::string name = Bare(widget.name);
+    // What cannot be pressed says nothing of its own: its name is the game's, and a
+    // picture with words looks like something to press.
+    if (role == "background" || role == "panel" || role == "text" || role == "particle" || role == "decor")
+        return {};
+    const std::string name = Bare(widget.name);
     if (StartsWith(name, "Target_")) {
         const std::string rest = name.substr(7);
         if (StartsWith(rest, "Screen_"))
-            caption = ExitTo(rest);
-        else if (StartsWith(rest, "Back"))
-            caption = "Back";
-        else if (StartsWith(rest, "zoom"))
-            caption = LookCloser(layout, widget);
-        else if (StartsWith(rest, "use_"))
-            caption = "Use: " + ThingName(rest.substr(4));
-        else if (StartsWith(rest, "click_"))
-            caption = ThingName(rest.substr(6)); // the thing pressed, not the press
-        else if (StartsWith(rest, "info"))
-            caption = "Examine"; // a sign or a note to read, not a thing called "Info 1"
-        else
-            caption = ThingName(rest);
-    } else if (role == "button") {
-        caption = LabelOn(layout, widget) ? std::string() : Words(WithoutSharedPrefix(layout, widget.name));
-    } else if (role == "decor") {
-        // A glow or a light says nothing over what it lights.
-        if (IsLight(widget))
-            return std::string();
-        caption = Words(WithoutNumber(WithoutSharedPrefix(layout, name)));
-    } else {
-        caption = ThingName(name);
+            return ExitTo(rest);
+        if (StartsWith(rest, "Back"))
+            return {"Back", WordsFrom::kKind};
+        if (StartsWith(rest, "zoom"))
+            return LookCloser(layout, widget);
+        if (StartsWith(rest, "use_")) {
+            Made thing = Thing(rest.substr(4));
+            return {"Use: " + thing.words, thing.from};
+        }
+        if (StartsWith(rest, "click_"))
+            return Thing(rest.substr(6)); // the thing pressed, not the press
+        if (StartsWith(rest, "info"))
+            return {"Examine", WordsFrom::kKind}; // a sign or a note to read, not a thing called "Info 1"
+        return Thing(rest);
     }
-    return platform::Utf8ToCp1252(caption);
+    if (role == "button") {
+        if (LabelOn(layout, widget))
+            return {};
+        return {Words(WithoutSharedPrefix(layout, widget.name)), WordsFrom::kName};
+    }
+    return Thing(name);
+}
+
+std::string Captions::ForWidget(const LayoutEntry& layout, const WidgetEntry& widget) const {
+    return platform::Utf8ToCp1252(Make(layout, widget).words);
+}
+
+WordsFrom Captions::SourceOf(const LayoutEntry& layout, const WidgetEntry& widget) const {
+    return Make(layout, widget).from;
 }
 
 } // namespace sampledata

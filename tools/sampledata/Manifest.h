@@ -37,9 +37,12 @@
 //
 // Pictures say what they are to a person playing: an object or item its name from the
 // localisation table as the game shows it ("i_lion_head": "Lion Head"), an exit where it
-// leads, a button its own text unless a label lies on it; backgrounds, panels and texts
-// say nothing, and a widget without a picture (image=none) draws nothing unless it is
-// given a Color. A light or glow (a decor named "..._light", "..._glow" or "..._l") is a
+// leads, a use spot what it takes ("Use: Fish Hook"); backgrounds, panels, texts and
+// whatever cannot be pressed (decor) say nothing unless "caption=" gives their words, and
+// a widget without a picture (image=none) draws nothing unless it is given a Color. Words
+// made from a widget's name are a stand-in only: the game's own manifests give a caption
+// wherever no table names the thing (a check keeps them so). Where what a spot takes
+// changes, pictures laid over it carry its words, each shown by the step before it. A light or glow (a decor named "..._light", "..._glow" or "..._l") is a
 // bright rim, clear inside, so that what it lights stays readable; words keep clear of
 // that rim where they fit; a "HIGHLIGHT_..." decor is such a glow too (round where its
 // shape is). The widget names stay in the picture files' names.

@@ -98,7 +98,8 @@ TScreen_01::~TScreen_01() = default;
 
 // ---- entering ----
 
-void TScreen_01::RegisterObjects() { AddTargetObject("Target_Colonel", 1); }
+// A press on the colonel starts his story: the pointer over him is the action.
+void TScreen_01::RegisterObjects() { AddTargetObject("Target_Colonel", 2); }
 
 void TScreen_01::SetUp() {
     for (const char* loop : kBackgroundLoops)
@@ -383,6 +384,7 @@ void TScreen_01::OpenWayToHill() {
     AddTargetObject("z1_Target_Screen_20", 6);
     AddTargetObject("Target_Screen_20", 6);
     RetireTarget("Target_zoom_1");
+    RefreshSceneObjects();
 }
 
 // ---- end handlers ----
@@ -488,6 +490,9 @@ void TScreen_01::RefreshSceneObjects() {
     SetVisible("Particle_zoom_3", sparkles && cartFree && board < 3);
     SetVisible("Target_zoom_2", m_bDemonicCartPlayed && !m_bWheelSet);
     SetVisible("Target_zoom_3", cartFree && board < 3);
+    // The way up to the hill shows once the ladder leads there.
+    SetVisible("Target_Screen_20", m_bScr20Opened);
+    SetVisible("z1_Target_Screen_20", m_bScr20Opened);
     SetProperty("lestnitsa", "TileAnimFrameIndex", m_bWoodenBarsPlayed ? "2" : m_bLowBarFixed ? "1" : "0");
     SetProperty("sunduk2", "TileAnimFrameIndex", board >= 2 ? "1" : "0");
     if (board >= 2)

@@ -185,6 +185,8 @@ void TScreen_06::RefreshSceneObjects() {
         // Open to presses from the bowl's taking until the honey bowl stands in it, when
         // its picture has gone.
         niche->SetPropertyByName("IgnoreMouseClicks", m_bBowlTaken && !m_bHoneyBowlUsed ? "0" : "1", 0);
+    if (!m_bHoneyBowlUsed) // once used, its animation has taken its picture away
+        ShowSpot("z1_Target_use_honey_bowl", m_bBowlTaken);
     SetVisible("bowl", !(m_bBowlTaken && !m_bHoneyBowlUsed));
     SetVisible("zoom_open", m_bScutchUsed);
     SetVisible("crane_handle", !m_bCraneHandleTaken);

@@ -198,6 +198,7 @@ void TScreen_13::RefreshSceneObjects() {
         SetClickable(kPadding, false);
     }
     SetClickable(kNeedle, m_bHeadSewed || bunny.AnyOn());
+    ShowSpot(kNeedle, m_bHeadSewed || bunny.AnyOn());
     for (const TLimbParts& limb : kLimbs)
         SetClickable(limb.seam, this->*limb.fixed);
     if (bunny.AllSewn())

@@ -179,6 +179,7 @@ void TScreen_18::RefreshSceneObjects() {
     }
     SetVisible("Target_Screen_18_h1", atticWaits);
     SetProperty("Target_zoom_1", "IgnoreMouseClicks", m_bOvenForkTaken ? "0" : "1");
+    ShowSpot("Target_zoom_1", m_bOvenForkTaken);
     SetVisible("bottomhatch_close", door != 3);
     SetVisible("bottomhatch_open", door == 3);
     SetVisible("hell_light", door == 3);

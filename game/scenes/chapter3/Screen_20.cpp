@@ -114,6 +114,7 @@ void TScreen_20::RefreshSceneObjects() {
     SetVisible("Target_use_fishing_rod", !m_bFishingRodUsed);
     SetVisible("Target_zoom_1", !m_bMoltenRedGlassTaken);
     SetVisible("Target_zoom_2", !SawCloseUpDone(m_bFirewoodTaken, SawGiven()));
+    ShowSpot(kPot, m_bCoalTaken); // the pot takes things once the bonfire's coal is out
     // The log's props belong to close-up 2: they show only inside it.
     SetVisible("firewood", m_bZoom2 && m_iSawClickCnt >= 2 && !m_bFirewoodTaken);
     SetVisible("saw_handle", m_bZoom2 && m_iSawClickCnt < 3 && m_bSawHandleUsed);
@@ -238,6 +239,7 @@ void TScreen_20::TakeCoal() {
     TakePickableObject("z1_piece_of_coal");
     ShowMessage("I could enkindle the bonfire, but hardly without firewood...");
     AddTargetObject(kPot, 2);
+    ShowSpot(kPot, true);
     RemoveTargetObject(kBonfire);
     AddTargetObject(kBonfire, 2);
 }

@@ -93,6 +93,7 @@ void TScreen_21::RefreshSceneObjects() {
     // The nail drawer can be taken only once the crystal is.
     if (hxWidget* nailDrawer = g_pHxManager ? g_pHxManager->FindWidgetIfAny("naildrawer") : nullptr)
         nailDrawer->SetPropertyByName("IgnoreMouseClicks", m_bCrystalOnTreeTaken ? "0" : "1", 0);
+    ShowSpot("naildrawer", m_bCrystalOnTreeTaken);
     SetVisible("crow", !m_bSeedsUsed);
     // The fed bird has flown (an opened close-up shows its whole layout).
     if (m_bSeedsUsed)

@@ -89,6 +89,9 @@ void TScreen_22::RefreshSceneObjects() {
     SetVisible("Target_Screen_22_p1", !leverTaken);
     SetVisible("Target_click_skeleton", !m_bSkeletonClicked);
     SetVisible("Target_zoom_1", m_bSkeletonClicked);
+    // The diary's pages turn once its wrapping is off.
+    for (const char* page : {"z1_Target_prev_page", "z1_Target_next_page"})
+        ShowSpot(page, m_bClothWrappingTaken);
     if (m_bAcidTaken)
         for (const char* widget : {"z2_nameplate", "z2_nameplate_sh", "z2_text"})
             SetVisible(widget, false);

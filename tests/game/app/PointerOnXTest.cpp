@@ -129,4 +129,26 @@ TEST_F(PointerOnX, AFullScreenSwitchOverASceneOpensNoPauseMenu) {
     }
 }
 
+// The server's pointer moved over the first location as a person moves it: over the colonel,
+// whom a press asks for his story, the game draws the action; over the journal's button the
+// arrow, as over the game menu's other buttons, not the way back.
+TEST_F(PointerOnX, ThePointerOverTheColonelAndTheJournalSaysWhatAPressDoes) {
+    Start(true);
+    game->OpenMainMenu();
+    game->EnterState(7);
+    game->AdvanceMs(5000); // the fade-in, and the colonel walks in
+    ASSERT_TRUE(pointer.FocusWindow("Vesperin 3"));
+    Settle();
+    const struct {
+        const char* over;
+        const char* pointer;
+    } cases[] = {{"Target_Colonel", "cursor_action"}, {"GAMEMENU_BookTarget", "cursor_arrow"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.over);
+        PointAt(c.over);
+        EXPECT_EQ(game->Property(c.pointer, "Visible"), "1");
+        EXPECT_EQ(game->Property("cursor_goback", "Visible"), "0");
+    }
+}
+
 } // namespace pointer_on_x_test

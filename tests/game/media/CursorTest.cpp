@@ -10,6 +10,8 @@
 #include "game/menu/Menu.h"
 #include "platform/Files.h"
 #include "tests/game/FirstLocationTest.h"
+#include "tests/game/panels/PanelTestSupport.h"
+#include "tests/game/scenes/DriverSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -323,6 +325,83 @@ TEST_F(CursorTest, ASavedItemThatIsNoItemIsNotPutOnThePointer) {
         EXPECT_EQ(Int("cursor_arrow", "zOrder"), 250);
         game.EnterState(STATE_MAIN_MENU);
     }
+}
+
+} // namespace cursor_test
+
+namespace cursor_test {
+
+// The pointer over the real game says what a press there does: the arrow over the journal's
+// button, as over the game menu's other buttons (no going back), the action over the
+// colonel, whom a press asks for his story, and no action any more where a spot has stopped
+// taking presses under a pointer that did not move. Read from what a person sees: the
+// pointer picture the game draws, and the system's cursor with the game's own pointer off.
+class PointerOverTheGame : public panel_tests::NothingMissing {
+protected:
+    static constexpr int kCamp = 9, kTent = 20;
+
+    // The drawn kind widget, or "" when none is.
+    static std::string Shown(testing_support::GameDriver& game) {
+        std::string shown;
+        for (const char* name : kKindWidgets)
+            if (game.Property(name, "Visible") == "1")
+                shown += shown.empty() ? name : std::string("+") + name;
+        return shown;
+    }
+    static void Enter(testing_support::GameDriver& game, int state) {
+        game.EnterState(state);
+        game.AdvanceMs(2000);
+        panel_tests::PassStoriesAndQuestion(game);
+    }
+    // What the pointer shows drawn, then as the system's cursor.
+    static void ExpectPointer(testing_support::GameDriver& game, const char* widget, int systemCursor) {
+        game.RunFrames(1);
+        EXPECT_EQ(Shown(game), widget);
+        game.App().mCustomCursor = false;
+        game.RunFrames(1);
+        EXPECT_EQ(game.SystemCursor(), systemCursor);
+        game.App().mCustomCursor = true;
+    }
+};
+
+TEST_F(PointerOverTheGame, OverTheJournalsButtonItIsTheArrow) {
+    testing_support::GameDriver game(panel_tests::Player());
+    Enter(game, kCamp);
+    game.MoveTo("GAMEMENU_BookTarget");
+    ExpectPointer(game, "cursor_arrow", 32512);
+}
+
+TEST_F(PointerOverTheGame, OverTheColonelItIsTheAction) {
+    testing_support::GameDriver game(panel_tests::Player());
+    Enter(game, STATE_SCREEN_01);
+    game.AdvanceMs(3000); // he walks in
+    game.MoveTo("Target_Colonel");
+    ExpectPointer(game, "cursor_action", 110);
+}
+
+// The tent's loose nuts take the wrench once and are done with: the pointer that rests where
+// the wrench was used is the arrow again without a move; and a game saved with the action
+// shown over a spot shows, loaded, what lies under the pointer where it rests then.
+TEST_F(PointerOverTheGame, TheActionGoesWithItsSpotUnderAStillPointer) {
+    using namespace testing_support::steps;
+    testing_support::GameDriver game(panel_tests::Player());
+    Enter(game, kTent);
+    game.AdvanceMs(3000); // the tent's intro
+    panel_tests::PassStoriesAndQuestion(game);
+    testing_support::RunSteps(game, {Grant("inventory_wrench", "Wrench"), Press("Target_zoom_2"), Wait(1000),
+                                     Hover("z2_Target_use_wrench")});
+    ExpectPointer(game, "cursor_action", 110);
+    ASSERT_TRUE(game.Save());
+    testing_support::RunSteps(game, {Carry("inventory_wrench", "z2_Target_use_wrench"), Wait(1000)});
+    ASSERT_EQ(game.Property("z2_Target_use_wrench", "IgnoreMouseClicks"), "1") << "the nuts are done with";
+    ExpectPointer(game, "cursor_arrow", 32512);
+
+    game.Restart();
+    ASSERT_TRUE(game.Reload());
+    game.AdvanceMs(2000);
+    game.MoveToAt(900, 120); // nothing to press there
+    game.MoveToAt(900, 120);
+    ExpectPointer(game, "cursor_arrow", 32512);
 }
 
 } // namespace cursor_test

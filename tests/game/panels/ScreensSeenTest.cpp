@@ -884,13 +884,127 @@ bool AtRest() {
     return true;
 }
 
+// Whether the widget's colour shows it at all.
+bool ShownInColour(const Seen& seen) {
+    for (const char* property : {"Color", "AnimColor"}) {
+        const std::string text = Text(seen.widget, property);
+        if (!text.empty() && (std::strtoul(text.c_str(), nullptr, 16) >> 24) == 0)
+            return false;
+    }
+    return true;
+}
+
+// The words a person reads on a widget of the scene: those of the topmost picture shown over
+// its middle that carries words (its own, or a face laid over it), unless a picture without
+// words that lets nothing through covers them there.
+std::string WordsOn(const std::vector<Seen>& order, const std::string& name) {
+    hxWidget* widget = g_pHxManager ? g_pHxManager->FindWidgetIfAny(name) : nullptr;
+    if (!widget)
+        return "";
+    const Zestra::IntRect box = DrawnBox(widget->GetFrameworkWidget());
+    const int x = box.x + box.width / 2, y = box.y + box.height / 2;
+    std::string words;
+    for (const Seen& seen : order) {
+        if (IsPanel(seen.layout) || !Inside(seen.box, x, y))
+            continue;
+        if (!CaptionOf(seen).empty() && std::string(seen.widget->GetClassName()) == "Bitmap" && ShownInColour(seen))
+            words = CaptionOf(seen);
+        else if (PaintsAt(seen, x, y) && Opaque(seen))
+            words.clear();
+    }
+    return words;
+}
+
+// The spot an input presses or carries an item onto and the item in the hand as it does
+// (an item of the scene taken onto the pointer too); empty for any other input.
+std::pair<std::string, std::string> SpotAndHand(GameDriver& game, const testing_support::DriverStep& input) {
+    using Kind = testing_support::DriverStep::Kind;
+    hxWidget* held = game.App().mCursor.GetAttachedWidget();
+    if (input.kind == Kind::kPress)
+        return {input.widget, held ? held->GetName() : ""};
+    if (input.kind == Kind::kCarry)
+        return {input.target, input.widget};
+    const size_t to = input.widget.find(" to ");
+    if (input.kind == Kind::kCall && input.widget.rfind("carry ", 0) == 0 && to != std::string::npos)
+        return {input.widget.substr(to + 4), input.widget.substr(6, to - 6)};
+    return {};
+}
+
+// A spot whose words ask for things ("Use: Fish Hook") takes one of them now: the walk,
+// which plays the game as it must be played, presses it with an empty hand or carries
+// something else to it only where the words promise what the spot refuses.
+void ExpectWordsAskForWhatIsGiven(GameDriver& game, const testing_support::DriverStep& input) {
+    const auto [spot, hand] = SpotAndHand(game, input);
+    if (spot.empty() || !g_pHxManager)
+        return;
+    const std::string layout = g_pHxManager->FindLayoutOfWidget(spot);
+    if (layout.empty() || IsPanel(layout) || Contains(layout, "\\gamemenu\\") || Contains(layout, "\\inventory\\"))
+        return;
+    const std::string words = WordsOn(DrawOrder(), spot);
+    if (words.rfind("Use: ", 0) != 0)
+        return;
+    if (hand.empty()) {
+        ADD_FAILURE() << spot << " (" << layout << ") says \"" << words << "\" but is pressed with an empty hand";
+        return;
+    }
+    Seen item;
+    item.name = hand;
+    item.layout = g_pHxManager->FindLayoutOfWidget(hand);
+    if (item.layout.empty())
+        return; // a walk's call that picks the item as it goes ("the crystal shards")
+    const std::string given = CaptionOf(item);
+    std::string things = words.substr(5) + ", ";
+    bool asked = false;
+    for (size_t comma; (comma = things.find(", ")) != std::string::npos; things.erase(0, comma + 2))
+        asked = asked || things.substr(0, comma) == given;
+    if (!asked)
+        ADD_FAILURE() << spot << " (" << layout << ") says \"" << words << "\" but takes " << hand << " (\""
+                      << given << "\") now";
+}
+
+// What a location, or its open close-up, draws to be pressed takes a press, unless the walk
+// has used it there already (what is done with is looked at on its own): a spot that takes
+// nothing yet shows no words of a button.
+void ExpectNothingAwaitingItsStepLooksPressable(const std::vector<Seen>& order, bool closeUpOpen,
+                                               const std::set<std::string>& usedHere) {
+    for (auto at = order.begin(); at != order.end(); ++at) {
+        const std::string& role = MadeOf(*at).role;
+        if (role == "hidden" || !PressableRole(role) || !InView(*at, closeUpOpen) || Pressable(*at) ||
+            CaptionOf(*at).empty() || usedHere.count(at->name) || !SeenAtItsMiddle(order, at))
+            continue;
+        ADD_FAILURE() << "\"" << CaptionOf(*at) << "\" (" << at->name << ", " << at->layout << ", "
+                      << Describe(at->box) << ") is drawn to be pressed, but takes nothing yet";
+    }
+}
+
+// The pointer at rest shows the action only over a spot that a press acts on: not after the
+// spot it stood on has gone away, been done with or stopped taking presses.
+void ExpectNoActionWithoutItsSpot(GameDriver& game, const THiddenObjectGame& scene) {
+    GameApp& app = game.App();
+    if (app.mCursor.GetKind() != 2 || app.mCursor.GetAttachedWidget())
+        return;
+    Zestra::WidgetManager& manager = *app.GetWidgetManager();
+    Zestra::Widget* under = manager.HitTest(manager.lastPointerX, manager.lastPointerY, nullptr, nullptr);
+    for (const TTargetObject& target : scene.targetObjects)
+        if (hxWidget* widget = g_pHxManager->FindWidgetIfAny(target.widgetName);
+            widget && widget->GetFrameworkWidget() == under && target.cursorKind == 2)
+            return;
+    std::string name = "nothing";
+    for (const auto& [widgetName, widget] : g_pHxManager->Widgets())
+        if (widget->GetFrameworkWidget() == under)
+            name = widgetName;
+    ADD_FAILURE() << "the pointer shows the action over " << name << " at " << manager.lastPointerX << ", "
+                  << manager.lastPointerY << ", where a press acts on no spot";
+}
+
 // Every location, search and puzzle of the whole game as a player finds it, looked at each
 // time the clock has run in the play and the scene, or its open close-up, is at rest: what a
 // step brings (a rope hung, a fire lit, a thing laid down, a thing found revealed, a piece
 // carried) leaves the captions of what can be pressed then uncovered, also as what follows
-// the pointer moves, and cuts none. What the player carries on the pointer, and the
-// inventory, are not the scene's. A fault is told once, with the step after which it first
-// shows.
+// the pointer moves, and cuts none; nothing in a location that the walk has not used yet
+// looks pressable without taking a press. What the player carries on the pointer, and the
+// inventory, are not the scene's. Before each press and carry, the words on the spot ask for
+// what the walk gives it. A fault is told once, with the step after which it first shows.
 class PlayedSeen : public panel_tests::NothingMissing {};
 
 TEST_F(PlayedSeen, EveryLocationOfTheWholeGameShowsTheCaptionsOfWhatIsPressed) {
@@ -899,6 +1013,7 @@ TEST_F(PlayedSeen, EveryLocationOfTheWholeGameShowsTheCaptionsOfWhatIsPressed) {
     std::set<std::string> told;
     int looks = 0, sweptState = 0;
     std::map<std::string, std::set<std::pair<int, int>>> byPointer;
+    std::map<int, std::set<std::string>> used; // what the walk has pressed or carried onto, by state
     auto look = [&](const std::string& after) {
         GameDriver& game = run.Game();
         const int state = game.State();
@@ -942,6 +1057,9 @@ TEST_F(PlayedSeen, EveryLocationOfTheWholeGameShowsTheCaptionsOfWhatIsPressed) {
             for (const Seen& seen : order)
                 if (!IsPanel(seen.layout))
                     ExpectCaptionUncovered(order, seen, Pressable(seen));
+            if (location)
+                ExpectNothingAwaitingItsStepLooksPressable(order, closeUpOpen, used[state]);
+            ExpectNoActionWithoutItsSpot(game, *scene);
         }
         for (int i = 0; i < faults.size(); ++i)
             if (told.insert(faults.GetTestPartResult(i).message()).second)
@@ -952,6 +1070,21 @@ TEST_F(PlayedSeen, EveryLocationOfTheWholeGameShowsTheCaptionsOfWhatIsPressed) {
         SCOPED_TRACE(leg.what);
         for (const testing_support::WholeGameStep& step : leg.steps)
             for (const testing_support::DriverStep& input : step.steps) {
+                {
+                    ::testing::TestPartResultArray faults;
+                    {
+                        ::testing::ScopedFakeTestPartResultReporter reporter(
+                            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &faults);
+                        ExpectWordsAskForWhatIsGiven(run.Game(), input);
+                    }
+                    for (int i = 0; i < faults.size(); ++i)
+                        if (told.insert(faults.GetTestPartResult(i).message()).second)
+                            ADD_FAILURE() << "in state " << run.Game().State() << " at " << step.id << ": "
+                                          << input.Describe() << ": " << faults.GetTestPartResult(i).message();
+                }
+                const std::string spot = SpotAndHand(run.Game(), input).first;
+                if (!spot.empty())
+                    used[run.Game().State()].insert(spot);
                 testing_support::RunSteps(run.Game(), {input});
                 ASSERT_FALSE(HasFatalFailure()) << step.id << ": " << input.Describe();
                 if (input.kind == testing_support::DriverStep::Kind::kWait)
@@ -1342,6 +1475,61 @@ TEST_F(BoltSeen, ItsWordsNameWhatItWantsNext) {
 
     testing_support::RunSteps(game, {Press(kBolt), Wait(1500)});
     EXPECT_EQ(WordsOnTheBolt(), "") << "the small door is open";
+}
+
+} // namespace screens_seen
+
+namespace screens_seen {
+
+// A spot's words name what it takes at that moment, step after step, and a load keeps them:
+// the river's rod wants a hand, then the fish hook, and is a rod to take once the hook is on; the
+// forest's hollow wants the lantern, then the bowl; the village's way to the old man's door
+// says nothing while the dog bars it.
+class SpotWordsSeen : public panel_tests::NothingMissing {};
+
+TEST_F(SpotWordsSeen, TheyNameWhatTheSpotTakesNowAlsoAfterALoad) {
+    using namespace testing_support::steps;
+    using Steps = std::vector<testing_support::DriverStep>;
+    const struct Stage {
+        Steps steps;
+        const char* words;
+    } river[] = {{{}, "Fishing Rod"},
+                 {{Press("Target_use_fish-hook"), Wait(600)}, "Use: Fish Hook"},
+                 // The rod with its hook is a thing to take there now.
+                 {{Carry("inventory_fish-hook", "Target_use_fish-hook"), Wait(1500)}, "Fishing Rod"}},
+      hollow[] = {{{Press("Target_zoom_1"), Wait(1000)}, "Use: Lantern"},
+                  {{Carry("inventory_lantern", "z1_Target_use_bowl"), Wait(1000)}, "Use: Bowl"}},
+      village[] = {{{}, ""}, {{Carry("inventory_horn", "dog_idle"), Wait(1500)}, "Look closer: House"}};
+    const struct {
+        const char* what;
+        int state;
+        const char* spot;
+        Steps grants;
+        const Stage *first, *last;
+    } spots[] = {
+        {"the river's rod", 23, "Target_use_fish-hook", {Grant("inventory_fish-hook", "Fish Hook")}, std::begin(river),
+         std::end(river)},
+        {"the forest's hollow", 14, "z1_Target_use_bowl",
+         {Grant("inventory_lantern", "Lantern"), Grant("inventory_bowl", "Bowl")}, std::begin(hollow),
+         std::end(hollow)},
+        {"the village's old man's door", 40, "Target_zoom_3", {Grant("inventory_horn", "Horn")}, std::begin(village),
+         std::end(village)},
+    };
+    for (const auto& spot : spots) {
+        SCOPED_TRACE(spot.what);
+        GameDriver game(panel_tests::Player());
+        EnterAsAPlayer(game, spot.state);
+        testing_support::RunSteps(game, spot.grants);
+        for (const Stage* stage = spot.first; stage != spot.last; ++stage) {
+            testing_support::RunSteps(game, stage->steps);
+            EXPECT_EQ(WordsOn(DrawOrder(), spot.spot), stage->words) << "at stage " << (stage - spot.first);
+            ASSERT_TRUE(game.Save());
+            game.Restart();
+            ASSERT_TRUE(game.Reload());
+            game.AdvanceMs(2000);
+            EXPECT_EQ(WordsOn(DrawOrder(), spot.spot), stage->words) << "after a load at stage " << (stage - spot.first);
+        }
+    }
 }
 
 } // namespace screens_seen

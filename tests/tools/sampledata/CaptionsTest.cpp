@@ -1,5 +1,7 @@
 // What the generated pictures say to a person playing, and that they say it whole: the
-// captions by role and name, a long caption wrapped or made smaller inside its box, the
+// captions by role and name and where their words come from, no picture of the game's data
+// showing words made from its widget's name, a long caption wrapped or made smaller inside
+// its box, the
 // same words on every frame of a picture, lights that let what they light show and gauges
 // that fill, and on the game's own sample data the click areas that draw nothing and the
 // fourteen pointers.
@@ -70,6 +72,8 @@ widget lantern2_l1 Bitmap role=decor
 widget flashlight Bitmap role=decor
 widget z3_ani_skeleton Bitmap role=target
 widget i_sleepcatcher(wolf) Bitmap role=hidden
+widget stool_fall Bitmap role=decor Visible=0
+widget sign Bitmap role=decor caption="Sign"
 loc inventory "Bas-relief piece"
 loc inventory "Chest Key"
 loc inventory "Wheel"
@@ -109,21 +113,24 @@ TEST(Captions, SayWhatAWidgetIsToAPlayer) {
         {"scene_ok", ""},                                  // its label says it
         {"scene_close", "Close"},                          // the layout's common prefix goes
         {"scene_panel", ""},
-        {"old_tree", "Old tree"},
+        {"old_tree", ""},                                  // what cannot be pressed says nothing of its own
         {"tree_light", ""},                                // a glow
         {"piece_l", ""},
         {"named", "Fine words"},                           // the manifest's own
         {"board0", "Board"},                               // a copy's number says nothing
-        {"clouds1", "Clouds"},
+        {"clouds1", ""},
         {"x1y3", "X1y3"},                                  // a cell's name is its numbers
-        {"h1_dust", "Dust"},                               // the scene's tag goes
+        {"h1_dust", ""},
         {"z2_light3", ""},                                 // one of several lights
         {"blik1", ""},                                     // a glint
         {"lantern2_blik", ""},
         {"lantern2_l1", ""},                               // one of a lantern's lights
-        {"flashlight", "Flashlight"},                      // a thing, not a light
+        {"flashlight", ""},
+        {"house", ""},
+        {"stool_fall", ""},                                // not "Stool fall"
         {"z3_ani_skeleton", "Skeleton"},                   // a picture that moves
         {"i_sleepcatcher(wolf)", "Sleep Catcher"},         // the list's name, not the drawing's
+        {"sign", "Sign"},                                  // what the manifest gives it, pressed or not
     };
     const sampledata::LayoutEntry& layout = manifest.layouts[0];
     for (const auto& [name, caption] : expected) {
@@ -132,6 +139,58 @@ TEST(Captions, SayWhatAWidgetIsToAPlayer) {
         ASSERT_NE(widget, layout.widgets.end()) << name;
         EXPECT_EQ(captions.ForWidget(layout, *widget), caption) << name;
     }
+}
+
+// Where the words come from: only those of the table, the places, the kind of spot and the
+// manifest are a player's; words made from a widget's name are the game's own names.
+TEST(Captions, TellWhereTheirWordsComeFrom) {
+    sampledata::Manifest manifest;
+    std::vector<std::string> errors;
+    sampledata::ParseManifest("scene.txt", kScene, manifest, errors);
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    const sampledata::Captions captions(manifest);
+    using From = sampledata::WordsFrom;
+    const std::pair<const char*, From> expected[] = {
+        {"bg", From::kNothing},          {"old_tree", From::kNothing},
+        {"stool_fall", From::kNothing},  {"named", From::kManifest},
+        {"sign", From::kManifest},       {"i_lion_head", From::kTable},
+        {"Target_Screen_02_h1", From::kTable},
+        {"z1_Target_use_chest_key", From::kTable},
+        {"Target_Screen_99", From::kKind}, {"Target_Back_3", From::kKind},
+        {"Target_zoom_2", From::kKind},  {"z2_Target_info_1", From::kKind},
+        {"Target_zoom_1", From::kName}, // "Door": the name of the picture under it
+        {"x1y3", From::kName},           {"scene_close", From::kName},
+        {"ani_basket_left", From::kName},
+    };
+    const sampledata::LayoutEntry& layout = manifest.layouts[0];
+    for (const auto& [name, from] : expected) {
+        auto widget = std::find_if(layout.widgets.begin(), layout.widgets.end(),
+                                   [name = name](const sampledata::WidgetEntry& w) { return w.name == name; });
+        ASSERT_NE(widget, layout.widgets.end()) << name;
+        EXPECT_EQ(int(captions.SourceOf(layout, *widget)), int(from)) << name;
+    }
+}
+
+// Every picture of the game's data says a player's words or nothing: none shows words made
+// from its widget's name ("Note vis", "Stool fall", "Flyes idle", "Map big", "Rope 1 lvl1").
+// A picture that cannot be pressed says nothing unless its manifest line gives it words.
+TEST(Captions, NoPictureOfTheGameShowsItsWidgetsName) {
+    sampledata::Manifest manifest;
+    std::vector<std::string> errors;
+    sampledata::ReadManifests({VESPERIN_MANIFESTS}, manifest, errors);
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    const sampledata::Captions captions(manifest);
+    int pictures = 0;
+    for (const sampledata::LayoutEntry& layout : manifest.layouts)
+        for (const sampledata::WidgetEntry& widget : layout.widgets) {
+            if (widget.image == "none")
+                continue; // a click area draws nothing
+            ++pictures;
+            EXPECT_NE(captions.SourceOf(layout, widget), sampledata::WordsFrom::kName)
+                << widget.origin.Where() << ": " << widget.name << " says \"" << captions.ForWidget(layout, widget)
+                << "\", made from its name; give it caption=\"...\" in a player's words (or \"\")";
+        }
+    EXPECT_GT(pictures, 2000);
 }
 
 // A spot where something is used says the names the player sees on the things in the
