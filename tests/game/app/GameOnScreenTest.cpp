@@ -388,13 +388,12 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
         game.AdvanceMs(1200);
     }
 
-<<<<<<< HEAD
     // The range-finder before the camp's lantern: the sign refused, and why.
     EnterSeen(game, 46);
     game.Click("signs_s");
     game.AdvanceMs(800);
     KeepSeen(game, "chapter3_range_finder");
-=======
+
     // The river's hook spot: its words say what it takes now, a hand to lift the rod, then
     // the hook.
     EnterSeen(game, 23);
@@ -402,7 +401,6 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
     game.Click("Target_use_fish-hook");
     game.AdvanceMs(2500);
     KeepSeen(game, "river_hook_spot_lifted");
->>>>>>> s17-captions
 
     // The journal open on a page, and the case, over a location.
     EnterSeen(game, 9);
