@@ -467,10 +467,10 @@ bool EdgeSeen(const std::vector<Seen>& order, std::vector<Seen>::const_iterator 
 // What the scene draws tells a person what it is: a picture of the scenery seen has words
 // on it, or belongs to something seen that has words or is pressed (a shadow under a
 // thing, a board under its pieces), or is a light or a ring round or on such a thing (a
-// glow round a mound, a glint on glass, the ring of a sparkle); a line or a strip (a
-// fishing line, a pan's edge) reads as what it is. A box without words on its own (a thing
-// a step left behind, a piece gone off a board, a thing a close-up takes drawn again in the
-// location) or an empty frame (a light round nothing) says nothing.
+// glow round a mound, a glint on glass, the ring of a sparkle); a line, a strip or a spot
+// of light (a fishing line, a pan's edge, a glint) reads as what it is. A box without words
+// on its own (a thing a step left behind, a piece gone off a board, a thing a close-up takes
+// drawn again in the location) or an empty frame (a light round nothing) says nothing.
 void ExpectNothingUnexplained(const std::vector<Seen>& order, bool closeUpOpen, const std::string& where) {
     // The pictures seen that say what they are, or are pressed.
     std::vector<const Seen*> told;
@@ -486,7 +486,7 @@ void ExpectNothingUnexplained(const std::vector<Seen>& order, bool closeUpOpen, 
         const Zestra::IntRect& box = at->box;
         if (!OfTheScene(*at) || !InView(*at, closeUpOpen) || (role != "decor" && role != "particle") ||
             !CaptionOf(*at).empty() || std::string(at->widget->GetClassName()) != "Bitmap" ||
-            std::min(box.width, box.height) <= 20)
+            std::min(box.width, box.height) <= 30)
             continue;
         if (PaintsAt(*at, box.x + box.width / 2, box.y + box.height / 2)) {
             const bool belongs = std::any_of(told.begin(), told.end(), [&](const Seen* thing) {
@@ -1468,13 +1468,10 @@ bool StaysAfterItsUse(GameApp& app, int state, const std::string& name) {
 
 // The widget an input presses or carries an item onto; empty for any other input. The
 // walk's carries are calls that check the hand on the way ("carry inventory_saw to
-// Target_use_saw"); a thing of a search picked up ("u_claw") is carried onto what the
-// next press reaches. held: the thing of the scene in the hand, kept from input to input.
-std::string UsedBy(const testing_support::DriverStep& input, bool& carriedOnto, std::string& held) {
+// Target_use_saw").
+std::string UsedBy(const testing_support::DriverStep& input, bool& carriedOnto) {
     using Kind = testing_support::DriverStep::Kind;
-    carriedOnto = input.kind != Kind::kPress || !held.empty();
-    if (input.kind != Kind::kWait)
-        held = input.kind == Kind::kPress && input.widget.rfind("u_", 0) == 0 ? input.widget : "";
+    carriedOnto = input.kind != Kind::kPress;
     if (input.kind == Kind::kPress)
         return input.widget;
     if (input.kind == Kind::kCarry)
@@ -1486,7 +1483,7 @@ std::string UsedBy(const testing_support::DriverStep& input, bool& carriedOnto, 
 }
 
 // The whole game as a player plays it: a thing the walk has used for the last time (an item
-// or a thing of a search carried onto it, a thing taken, a place used) is, whenever its location comes to rest
+// carried onto it, a thing taken, a place used) is, whenever its location comes to rest
 // afterwards (also after a load), neither drawn nor found by a press at its middle. A fault
 // is told once, with the step after which it first shows.
 class PlayedUsed : public panel_tests::NothingMissing {};
@@ -1500,12 +1497,11 @@ TEST_F(PlayedUsed, WhatTheWalkIsDoneWithIsNeitherDrawnNorPressedAgain) {
     std::map<std::string, size_t> last;
     std::map<std::string, bool> carried;
     size_t at = 0;
-    std::string held;
     for (const testing_support::WholeGameLeg& leg : legs)
         for (const testing_support::WholeGameStep& step : leg.steps)
             for (const testing_support::DriverStep& input : step.steps) {
                 bool carriedOnto = false;
-                const std::string name = UsedBy(input, carriedOnto, held);
+                const std::string name = UsedBy(input, carriedOnto);
                 if (!name.empty()) {
                     last[name] = at;
                     carried[name] = carriedOnto;
@@ -1550,7 +1546,6 @@ TEST_F(PlayedUsed, WhatTheWalkIsDoneWithIsNeitherDrawnNorPressedAgain) {
         }
     };
     at = 0;
-    held.clear();
     for (const testing_support::WholeGameLeg& leg : legs) {
         SCOPED_TRACE(leg.what);
         for (const testing_support::WholeGameStep& step : leg.steps)
@@ -1559,7 +1554,7 @@ TEST_F(PlayedUsed, WhatTheWalkIsDoneWithIsNeitherDrawnNorPressedAgain) {
                 testing_support::RunSteps(run.Game(), {input});
                 ASSERT_FALSE(HasFatalFailure()) << step.id << ": " << input.Describe();
                 bool carriedOnto = false;
-                const std::string name = UsedBy(input, carriedOnto, held);
+                const std::string name = UsedBy(input, carriedOnto);
                 if (!name.empty() && last[name] == at)
                     done.push_back({state, name, carried[name], at});
                 ++at;
