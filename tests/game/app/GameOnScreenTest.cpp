@@ -109,7 +109,8 @@ void CheckPanels(GameDriver& game) {
              target->SetPropertyByName("Top", "181", 0);
              app.mTutorialWindow.ShowStep("Open the case.", "GAMEMENU_case", nullptr);
          },
-         [] {}, {{424, 275, panel}, {424 + 512, 275 + 19, button}}}, // "tut_frame", "tut_skip"
+         // "tut_frame" right of where the arrow ends, "tut_skip"
+         [] {}, {{424 + 300, 275, panel}, {424 + 512, 275 + 19, button}}},
     };
     for (const auto& shown : panels) {
         SCOPED_TRACE(shown.file);

@@ -22,6 +22,7 @@
 #include "engine/ui/hxTextLabel.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/fonts/ImageFont.h"
 #include "framework/widgets/Widget.h"
 #include "game/app/GameApp.h"
 #include "game/GameStates.h"
@@ -1257,6 +1258,10 @@ void ExpectTutorialClear(GameDriver& game, const std::vector<std::string>& asked
     TTutorialWindow& tutorial = game.App().mTutorialWindow;
     if (!tutorial.m_bOpened || tutorial.Target().empty())
         return;
+    game.RunFrames(1); // the step shown is placed by the window's update
+    // An item on its way into the inventory's strip is pointed at where it lands.
+    if (hxWidget* target = game.FindWidget(tutorial.Target()); target && game.App().mInventory.IsWidgetFlying(target))
+        return;
     const std::string where = "at " + step + " (the step points at " + tutorial.Target() + ") ";
     const std::vector<Seen> order = DrawOrder();
     const bool closeUpOpen = std::any_of(order.begin(), order.end(), [](const Seen& seen) {
@@ -1278,13 +1283,14 @@ void ExpectTutorialClear(GameDriver& game, const std::vector<std::string>& asked
         if (isAsked || !covered)
             wanted.push_back(&*at);
     }
-    const Seen *arrow = nullptr, *frame = nullptr, *text = nullptr;
+    const Seen *arrow = nullptr, *frame = nullptr, *text = nullptr, *skip = nullptr;
     for (const Seen& seen : order) {
         if (!Contains(seen.layout, "\\tutorial\\"))
             continue;
         arrow = seen.name == "tut_arrow" ? &seen : arrow;
         frame = seen.name == "tut_frame" ? &seen : frame;
         text = seen.name == "tut_text" ? &seen : text;
+        skip = seen.name == "tut_skip" ? &seen : skip;
         if (!seen.frame->hittable)
             continue;
         for (const Seen* under : wanted)
@@ -1334,6 +1340,23 @@ void ExpectTutorialClear(GameDriver& game, const std::vector<std::string>& asked
     EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.width <= width &&
                 box.y + box.height <= game.App().mConfig.height)
         << where << "the tutorial's box (" << Describe(box) << ") is not on the screen";
+    // Nor does the arrow, as it bobs, lie over the lines of the text (the last, which may
+    // end short, left out) or the skip button.
+    if (!arrow)
+        return;
+    Zestra::ImageFont* font = g_pHxResourceCache ? g_pHxResourceCache->GetFont(label->fontName) : nullptr;
+    const int lines = std::min(label->TextHeight(), words.height) - (font ? font->GetHeight() : 0);
+    std::vector<Zestra::IntRect> own = {{words.x, words.y, words.width, std::max(lines, 0)}};
+    if (skip)
+        own.push_back(skip->box);
+    for (const Zestra::IntRect& part : own)
+        for (int y = part.y; y < part.y + part.height; y += 6)
+            for (int x = part.x; x < part.x + part.width; x += 6)
+                if (ArrowPaintsOnItsBob(*arrow, x, y)) {
+                    ADD_FAILURE() << where << "the tutorial's arrow (" << Describe(arrow->box)
+                                  << ") lies over its own box's words at " << x << ", " << y;
+                    return;
+                }
 }
 
 // What the screen asks for whatever the step, where it is up: an open close-up's X, an
