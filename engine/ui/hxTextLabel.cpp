@@ -207,22 +207,8 @@ int hxTextLabel::LineLayout(Zestra::Graphics* graphics, Zestra::ImageFont* font,
     return total + lineHeight;
 }
 
-void hxTextLabel::PaintContent(Zestra::Graphics* graphics) {
-    drawn_ = Current();
-    Zestra::ImageFont* font = FontNamed(fontName);
-    if (!graphics || !font || (color.a == 0 && mouseOverColor.a == 0))
-        return;
-    hoverSpring.target = hovered && scaleOnMouseOver ? 1.1f : 1.0f;
-    font->SetScale(double(hoverSpring.position * animScale * fontScale));
-    graphics->SetFont(font);
-    font->Prepare();
-    int ascent = font->GetAscent();
-
+std::vector<hxTextLabel::Line> hxTextLabel::Lines() const {
     // "\n" written as backslash and n ends a line; the backslash stays as a space.
-    struct Line {
-        std::string text;
-        int start;
-    };
     std::vector<Line> lines;
     size_t begin = 0;
     for (;;) {
@@ -234,6 +220,33 @@ void hxTextLabel::PaintContent(Zestra::Graphics* graphics) {
         lines.push_back({text.substr(begin, mark - begin) + " ", int(begin)});
         begin = mark + 2;
     }
+    return lines;
+}
+
+int hxTextLabel::TextHeight() {
+    Zestra::ImageFont* font = FontNamed(fontName);
+    if (!font)
+        return 0;
+    font->SetScale(double(hoverSpring.position * animScale * fontScale));
+    font->Prepare();
+    int total = 0;
+    for (const Line& line : Lines())
+        total += LineLayout(nullptr, font, line.text, 0, int(text.size()), false);
+    return total;
+}
+
+void hxTextLabel::PaintContent(Zestra::Graphics* graphics) {
+    drawn_ = Current();
+    Zestra::ImageFont* font = FontNamed(fontName);
+    if (!graphics || !font || (color.a == 0 && mouseOverColor.a == 0))
+        return;
+    hoverSpring.target = hovered && scaleOnMouseOver ? 1.1f : 1.0f;
+    font->SetScale(double(hoverSpring.position * animScale * fontScale));
+    graphics->SetFont(font);
+    font->Prepare();
+    int ascent = font->GetAscent();
+
+    const std::vector<Line> lines = Lines();
     int shown = int(float(int(text.size()) + 5) * teletype) - 5;
 
     int total = 0;

@@ -7,6 +7,7 @@
 #include "engine/ui/hxWidgetEx.h"
 
 #include <string>
+#include <vector>
 
 namespace Zestra {
 class ImageFont;
@@ -27,6 +28,9 @@ public:
     // half the height given up.
     void FitTextToBox();
 
+    // The height the whole text takes, its lines wrapped as they are drawn.
+    int TextHeight();
+
     // The group texts are looked up in: "<folder>_layout" of a layout under "screen\".
     const std::string& LocGroup() const { return locGroup; }
 
@@ -46,6 +50,12 @@ public:
     int StrikeOutLength = 0;
 
 private:
+    // The text's lines as written, each with the byte it starts at.
+    struct Line {
+        std::string text;
+        int start;
+    };
+    std::vector<Line> Lines() const;
     // Game code and layouts give the original text, looked up in the label's group; the
     // editor gives what is shown.
     void SetTextProperty(const char* value, int index, int setFlags);

@@ -324,6 +324,8 @@ bool TInGameMenu::UnderJournalPage(const Zestra::Widget* hit) const {
     const Zestra::WidgetContainer* root = (*page->begin())->GetFrameworkWidget()->parent;
     if (!root)
         return false;
+    if (hit == root)
+        return true; // the screen itself, where the scene's picture lets the press through
     const std::vector<Zestra::Widget*>& order = root->Children();
     auto indexOf = [&order](const Zestra::WidgetContainer* widget) {
         return long(std::find(order.begin(), order.end(), widget) - order.begin());

@@ -98,12 +98,14 @@ void TArrowBoard::Step(int index, int direction) {
             piece.targetX += 1;
         break;
     case kUp:
-        // Refused only once above the board: in play it never is.
-        if (!(piece.targetY < -0.1f && piece.targetX < 3.9f))
+        // Out through the top edge only from the right column: the frame's slots are at
+        // its four corners.
+        if (!(piece.targetY < 0.1f && piece.targetX < 3.9f))
             piece.targetY -= 1;
         break;
     case kLeft:
-        if (!(piece.targetX < -0.1f && piece.targetY > 0.1f))
+        // Out through the left edge only from the top row.
+        if (!(piece.targetX < 0.1f && piece.targetY > 0.1f))
             piece.targetX -= 1;
         break;
     case kDown:

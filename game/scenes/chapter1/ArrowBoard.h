@@ -4,7 +4,9 @@
 // pieces a quarter turn at a time; the start sends the four pieces around the centre off
 // in their arrows' directions as four groups. A group that comes to rest on a resting
 // piece picks it up and moves on in that piece's direction; one that lands on an empty
-// cell or is held by the frame stays. The board is cleared when every piece has left it.
+// cell or is held by the frame stays. The frame lets pieces out only through its slots at
+// the four corners: right from the bottom row, down from the left column, up from the
+// right column, left from the top row. The board is cleared when every piece has left it.
 // Positions are in cells (column x, row y); the pieces move one cell per second.
 #include "engine/ui/hxSpring.h"
 

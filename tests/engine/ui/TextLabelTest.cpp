@@ -248,6 +248,20 @@ TEST_F(TextLabel, WrappingBreaksAtSpacesForByteAndUtf8Texts) {
     }
 }
 
+// The height the text takes is what its painted lines take: one line a written break or
+// a wrap adds.
+TEST_F(TextLabel, TextHeightIsThatOfTheLinesPainted) {
+    label->SetPropertyByName("Width", std::to_string(Width("Abcd Abcd") + 1).c_str(), 0);
+    label->SetPropertyByName("Text", "Abcd Abcd Abcd", 0);
+    EXPECT_EQ(label->TextHeight(), fontFiles.height);
+    label->SetPropertyByName("Wrapping", "1", 0);
+    EXPECT_EQ(label->TextHeight(), 2 * fontFiles.height);
+    const Ink two = Painted();
+    label->SetPropertyByName("Text", "Abcd Abcd Abcd\\nAbcd", 0);
+    EXPECT_EQ(label->TextHeight(), 3 * fontFiles.height);
+    EXPECT_EQ(Painted().bottom, two.bottom + fontFiles.height);
+}
+
 TEST_F(TextLabel, StrikeOutCoversTheLeadingBytes) {
     // Blanks leave no ink: what lights up is the bar.
     label->SetPropertyByName("Width", "400", 0);

@@ -2,9 +2,10 @@
 // game_seen_xvfb tests): its title, and the generated logos, main menu, options dialog and
 // the panels over a scene where their layouts put them; then the first chapter played as a
 // person plays it, with presses into the window; then a location, a search and a puzzle of
-// each chapter, a close-up of the first two, the journal, the map, the end, the name entry
-// and the range-finder (refused, focused, its controls) with the journal's page on it on a
-// wide screen. The menu, the dialog and each panel are kept as "game_*.png" in the
+// each chapter, the arrow board won, a close-up of the first two, the journal, the map, the
+// end, the name entry, the range-finder (refused, focused, its controls) with the journal's
+// page on it and the river's hook spot on a wide screen. The menu, the dialog and each
+// panel are kept as "game_*.png" in the
 // test's working folder, the played screens in its "screens" folder, the wide ones in the
 // folder VESPERIN_SCREENSHOTS names.
 #include "engine/ui/hxWidget.h"
@@ -108,10 +109,11 @@ void CheckPanels(GameDriver& game) {
         {"game_panel_tutorial.png",
          [&] {
              target->SetPropertyByName("Left", "280", 0);
-             target->SetPropertyByName("Top", "180", 0);
+             target->SetPropertyByName("Top", "181", 0);
              app.mTutorialWindow.ShowStep("Open the case.", "GAMEMENU_case", nullptr);
          },
-         [] {}, {{473, 275, panel}, {473 + 392, 275 + 16, button}}}, // "tut_frame", "tut_skip"
+         // "tut_frame" right of where the arrow ends, "tut_skip"
+         [] {}, {{424 + 300, 275, panel}, {424 + 512, 275 + 19, button}}},
     };
     for (const auto& shown : panels) {
         SCOPED_TRACE(shown.file);
@@ -371,6 +373,15 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
         ASSERT_EQ(game.State(), scene.state) << scene.name;
         KeepSeen(game, scene.name);
     }
+
+    // The arrow board played to its win: its slots, and nothing left of the pieces that
+    // went through them.
+    EnterSeen(game, 8);
+    std::vector<testing_support::DriverStep> board = testing_support::ArrowBoardPath();
+    board.resize(testing_support::StepIndex(board, "wait 10000 ms") + 1);
+    testing_support::RunSteps(game, board);
+    EXPECT_EQ(game.App().GetScene(8)->m_iCurState, 1) << "the arrow board is not won";
+    KeepSeen(game, "chapter1_puzzle_won");
 
     // A close-up of the first and of the second chapter opened before their steps: only
     // what can be pressed there now shows.

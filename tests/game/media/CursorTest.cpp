@@ -210,15 +210,16 @@ TEST_F(CursorTest, AnInventoryItemUsedOnNothingFliesBackIntoItsSlot) {
 TEST_F(CursorTest, ItDoesNotWorkHereOnlyAboveThePanelAndNotTooOften) {
     struct Row {
         const char* what;
-        int y;
+        int x, y;
         bool handledJustBefore;
         bool messageJustBefore;
         bool shown;
     };
-    const Row rows[] = {{"a click above the panel", 300, false, false, true},
-                        {"a click on the panel", 650, false, false, false},
-                        {"after a click the scene handled", 300, true, false, false},
-                        {"after another message", 300, false, true, false}};
+    // The panel's press lands beside its buttons, on the panel itself.
+    const Row rows[] = {{"a click above the panel", 600, 300, false, false, true},
+                        {"a click on the panel", 400, 650, false, false, false},
+                        {"after a click the scene handled", 600, 300, true, false, false},
+                        {"after another message", 600, 300, false, true, false}};
     game.App().mInventory.AddItem("Lantern", "inventory_lantern");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -231,7 +232,7 @@ TEST_F(CursorTest, ItDoesNotWorkHereOnlyAboveThePanelAndNotTooOften) {
         if (row.messageJustBefore)
             game.App().mHintWindow.ShowText("A hint");
         const std::string before = game.App().mHintWindow.Message();
-        game.ClickAt(600, row.y);
+        game.ClickAt(row.x, row.y);
         game.RunFrames(3);
         EXPECT_EQ(game.App().mHintWindow.Message() == "It doesn't work here", row.shown) << before;
         EXPECT_TRUE(game.App().mInventory.IsWidgetFlying(game.FindWidget("inventory_lantern")))

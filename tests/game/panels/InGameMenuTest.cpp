@@ -1,6 +1,6 @@
 // The in-game menu over a scene of the sample data: its panel on narrow and wide screens,
-// the fast menu that stops the game clock, the journal's pages over the task list, and its
-// element of the saved game.
+// the fast menu that stops the game clock, the journal's pages over the task list and the
+// press beside it that closes it, the task button, and its element of the saved game.
 #include "engine/anim/hxAnimationRegistry.h"
 #include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
@@ -208,6 +208,57 @@ TEST_F(InGameMenu, APressOutsideTheOpenJournalClosesIt) {
     game.Click("GAMEMENU_menu");
     game.AdvanceMs(800);
     EXPECT_TRUE(game.HasWidget("FastMenu_panel"));
+}
+
+// Beside the book on any kind of scene, also where the scene's picture lets presses
+// through (the tent's), the press closes the journal.
+TEST_F(InGameMenu, APressBesideTheJournalClosesItOverEveryKindOfScene) {
+    const struct {
+        int state;
+        const char* what;
+    } scenes[] = {{9, "the camp"}, {20, "the tent"}, {8, "the arrow board"}, {10, "the excavation"}};
+    GameDriver game(Player());
+    game.EnterState(STATE_SCREEN_01);
+    game.App().AddTask("task_loc_01_demon_cart");
+    game.AdvanceMs(1000); // the journal's flash
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(scene.what);
+        game.EnterState(scene.state);
+        game.AdvanceMs(2000);
+        panel_tests::PassStoriesAndQuestion(game);
+        game.Click("GAMEMENU_BookTarget");
+        game.AdvanceMs(800);
+        ASSERT_TRUE(game.App().mInGameMenu.IsJournalOpen());
+        game.ClickAt(1000, 320); // right of the book, on the scene's picture
+        game.AdvanceMs(800);
+        EXPECT_FALSE(game.App().mInGameMenu.IsJournalOpen());
+        if (game.App().mInGameMenu.IsJournalOpen())
+            game.Click("journal_close");
+    }
+}
+
+// "Task" shows the task at hand, the journal's newest page, in a location and in a puzzle;
+// a second press puts it away.
+TEST_F(InGameMenu, TheTaskButtonShowsTheNewestTask) {
+    GameDriver game(Player());
+    game.EnterState(STATE_SCREEN_01);
+    for (const char* task : {"task_loc_01_demon_cart", "task_loc_02_archeologists_camp"}) {
+        game.App().AddTask(task);
+        game.AdvanceMs(1000); // the journal's flash
+    }
+    for (const int state : {9, 8}) {
+        SCOPED_TRACE(state);
+        game.EnterState(state);
+        game.AdvanceMs(2000);
+        panel_tests::PassStoriesAndQuestion(game);
+        game.Click("GAMEMENU_task");
+        game.AdvanceMs(800);
+        EXPECT_TRUE(game.App().mInGameMenu.IsJournalOpen());
+        EXPECT_TRUE(Loaded("screen\\Journal\\loc_02_archeologists_camp\\layout.xml"));
+        game.Click("GAMEMENU_task");
+        game.AdvanceMs(800);
+        EXPECT_FALSE(game.App().mInGameMenu.IsJournalOpen());
+    }
 }
 
 TEST(InGameMenuPages, AJournalPageComesOnlyFromATaskName) {

@@ -17,9 +17,12 @@
 // played, in the states its steps bring.
 #include "engine/anim/hxAnimationRegistry.h"
 #include "engine/cache/hxResourceCache.h"
+#include "engine/ui/GameClock.h"
 #include "engine/ui/hxManager.h"
+#include "engine/ui/hxTextLabel.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/graphics/MemoryImage.h"
+#include "framework/graphics/fonts/ImageFont.h"
 #include "framework/widgets/Widget.h"
 #include "game/app/GameApp.h"
 #include "game/GameStates.h"
@@ -47,6 +50,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest-spi.h>
@@ -441,6 +445,68 @@ void ExpectNoNameWithoutPress(const std::vector<Seen>& order, const THiddenObjec
     }
 }
 
+// Whether the widget is the scene's own picture (not the game menu's furniture, the
+// inventory strip or a panel over the scene).
+bool OfTheScene(const Seen& seen) {
+    return !IsPanel(seen.layout) && !Contains(seen.layout, "\\gamemenu\\") && !Contains(seen.layout, "\\inventory\\") &&
+           !Contains(seen.layout, "zoomframe\\");
+}
+
+// Whether some point of the widget's edge is drawn and seen: nothing that lets nothing
+// through lies over it there.
+bool EdgeSeen(const std::vector<Seen>& order, std::vector<Seen>::const_iterator seen) {
+    const Zestra::IntRect& box = seen->box;
+    for (const auto& [x, y] : {std::pair{box.x + 1, box.y + box.height / 2}, {box.x + box.width - 2, box.y + box.height / 2},
+                               {box.x + box.width / 2, box.y + 1}, {box.x + box.width / 2, box.y + box.height - 2}})
+        if (PaintsAt(*seen, x, y) && std::none_of(seen + 1, order.end(), [&](const Seen& above) {
+                return PaintsAt(above, x, y) && Opaque(above);
+            }))
+            return true;
+    return false;
+}
+
+// What the scene draws tells a person what it is: a picture of the scenery seen has words
+// on it, or belongs to something seen that has words or is pressed (a shadow under a
+// thing, a board under its pieces), or is a light or a ring round or on such a thing (a
+// glow round a mound, a glint on glass, the ring of a sparkle); a line, a strip or a spot
+// of light (a fishing line, a pan's edge, a glint) reads as what it is. A box without words
+// on its own (a thing a step left behind, a piece gone off a board, a thing a close-up takes
+// drawn again in the location) or an empty frame (a light round nothing) says nothing.
+void ExpectNothingUnexplained(const std::vector<Seen>& order, bool closeUpOpen, const std::string& where) {
+    // The pictures seen that say what they are, or are pressed.
+    std::vector<const Seen*> told;
+    for (auto at = order.begin(); at != order.end(); ++at)
+        if (OfTheScene(*at) && InView(*at, closeUpOpen) && (!CaptionOf(*at).empty() || Pressable(*at)) &&
+            SeenAtItsMiddle(order, at))
+            told.push_back(&*at);
+    auto middleIn = [](const Zestra::IntRect& outer, const Zestra::IntRect& inner) {
+        return Inside(outer, inner.x + inner.width / 2, inner.y + inner.height / 2);
+    };
+    for (auto at = order.begin(); at != order.end(); ++at) {
+        const std::string& role = MadeOf(*at).role;
+        const Zestra::IntRect& box = at->box;
+        if (!OfTheScene(*at) || !InView(*at, closeUpOpen) || (role != "decor" && role != "particle") ||
+            !CaptionOf(*at).empty() || std::string(at->widget->GetClassName()) != "Bitmap" ||
+            std::min(box.width, box.height) <= 30)
+            continue;
+        if (PaintsAt(*at, box.x + box.width / 2, box.y + box.height / 2)) {
+            const bool belongs = std::any_of(told.begin(), told.end(), [&](const Seen* thing) {
+                return thing->frame != at->frame && (middleIn(thing->box, box) || middleIn(box, thing->box));
+            });
+            if (!belongs && box.y + box.height / 2 >= 0 && SeenAtItsMiddle(order, at))
+                ADD_FAILURE() << at->name << " (" << at->layout << ", " << Describe(box)
+                              << ") is a box without words on its own in " << where;
+            continue;
+        }
+        const bool framesSomething = std::any_of(told.begin(), told.end(), [&](const Seen* thing) {
+            return thing->frame != at->frame && (middleIn(box, thing->box) || middleIn(thing->box, box));
+        });
+        if (!framesSomething && EdgeSeen(order, at))
+            ADD_FAILURE() << at->name << " (" << at->layout << ", " << Describe(box) << ") is a frame round nothing in "
+                          << where;
+    }
+}
+
 const char* const kLongMessage =
     "A message as long as the longest the story tells, to see where its window lies while it is up: the "
     "cart blocks the way to the camp, and the wheel lies in the grass beside it, so I'd better put it back.";
@@ -496,6 +562,7 @@ void LookAt(GameDriver& game, const std::string& layout, bool closeUpOpen) {
     ExpectNothingFoundBeforeItIsMade(order, *game.App().GetScene(game.State()));
     if (!closeUpOpen)
         ExpectNoNameWithoutPress(order, *game.App().GetScene(game.State()));
+    ExpectNothingUnexplained(order, closeUpOpen, "the entry's view");
     for (const Seen& later : PressableLater(layout))
         if (std::none_of(pressables.begin(), pressables.end(), [&](const Seen& s) { return s.frame == later.frame; }))
             pressables.push_back(later);
@@ -705,6 +772,48 @@ TEST_F(StepsSeen, TheStoneThePickFreesIsSeenWhole) {
     LookAt(game, dynamic_cast<TScene&>(*game.App().GetScene(kMummyCave)).LayoutFile(), false);
 }
 
+// The camp's first dig changes what its close-up shows, though it says nothing and gives
+// nothing yet (the second brings the key up); also after a load.
+TEST_F(StepsSeen, TheCampsFirstDigShowsInItsCloseUp) {
+    using namespace testing_support::steps;
+    GameDriver game(panel_tests::Player());
+    game.App().mInventory.AddItem("Showel", "inventory_showel");
+    EnterAsAPlayer(game, kCamp);
+    auto wordsOfTheCloseUp = [] {
+        const std::vector<Seen> order = DrawOrder();
+        std::multiset<std::string> words;
+        for (auto at = order.begin(); at != order.end(); ++at)
+            if (OfTheScene(*at) && at->frame->priority >= 100 && !CaptionOf(*at).empty() && SeenAtItsMiddle(order, at))
+                words.insert(CaptionOf(*at));
+        return words;
+    };
+    testing_support::RunSteps(game, {Press("Target_zoom_2"), Wait(1000)});
+    const std::multiset<std::string> before = wordsOfTheCloseUp();
+    testing_support::RunSteps(game, {Carry("inventory_showel", "z2_Target_use_showel"), Wait(1500)});
+    hxWidget* held = game.App().mCursor.GetAttachedWidget();
+    ASSERT_TRUE(held && std::string(held->GetName()) == "inventory_showel") << "the shovel is in the hand again";
+    const std::multiset<std::string> after = wordsOfTheCloseUp();
+    std::set<std::string> added;
+    for (const std::string& words : after)
+        if (after.count(words) > before.count(words))
+            added.insert(words);
+    EXPECT_FALSE(added.empty()) << "the first dig shows nothing new in the close-up";
+
+    ASSERT_TRUE(game.Save());
+    game.Restart();
+    ASSERT_TRUE(game.Reload());
+    if (game.State() != kCamp)
+        game.EnterState(kCamp);
+    game.AdvanceMs(2000);
+    auto* camp = dynamic_cast<TLocationScene*>(game.App().GetScene(kCamp));
+    ASSERT_TRUE(camp);
+    if (!camp->IsZoomOpen(1))
+        testing_support::RunSteps(game, {Press("Target_zoom_2"), Wait(1000)});
+    const std::multiset<std::string> loaded = wordsOfTheCloseUp();
+    for (const std::string& words : added)
+        EXPECT_EQ(loaded.count(words), after.count(words)) << words << " after a load";
+}
+
 // What a person reads on the screen: the words of every picture seen at its middle.
 std::multiset<std::string> WordsSeen() {
     const std::vector<Seen> order = DrawOrder();
@@ -829,6 +938,81 @@ TEST_F(PuzzleSeen, TheSolvedCelticCrossShowsOnePictureOverItsBoard) {
         EXPECT_EQ(shown.size(), 1u) << "after " << frames << " frames the board shows " << shown.size()
                                     << " pictures, the first " << *shown.begin();
     }
+}
+
+// The arrow board's objective sends the pieces through "the 4 slots on the corners": each
+// slot is seen with its words where a group leaves the board (left of the top row, above
+// the right column, right of the bottom row, below the left column), and once the board is
+// cleared nothing of the pieces gone through them is seen, nor anything without words,
+// also on a later visit.
+TEST_F(PuzzleSeen, TheArrowBoardShowsItsFourSlotsAndNothingOfThePiecesGoneThrough) {
+    GameDriver game(panel_tests::Player());
+    game.App().mInventory.AddItem("Chest Key", "inventory_chest_key");
+    EnterAsAPlayer(game, kArrowBoard);
+    auto look = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<Seen> order = DrawOrder();
+        // The cells beyond the corners, by column and row; the middle of their part on the
+        // screen above the game menu.
+        for (const auto& [column, row] : {std::pair{-1, 0}, {4, -1}, {5, 4}, {0, 5}}) {
+            const int left = 198 + 106 * column, top = 47 + 106 * row;
+            const int x = left + 50, y = (std::max(top, 0) + std::min(top + 100, 628)) / 2;
+            std::string words = "nothing";
+            for (const Seen& seen : order)
+                if (!IsPanel(seen.layout) && PaintsAt(seen, x, y) && Opaque(seen))
+                    words = CaptionOf(seen);
+            EXPECT_TRUE(Contains(words, "slot")) << "beyond the corner at column " << column << ", row " << row
+                                                 << " (" << x << ", " << y << ") a person sees " << words;
+        }
+        ExpectNothingUnexplained(order, false, when);
+    };
+    look("before the start");
+    std::vector<testing_support::DriverStep> path = testing_support::ArrowBoardPath();
+    path.resize(testing_support::StepIndex(path, "wait 10000 ms") + 1);
+    testing_support::RunSteps(game, path);
+    ASSERT_EQ(game.App().GetScene(kArrowBoard)->m_iCurState, 1);
+    look("the board cleared");
+    EnterAsAPlayer(game, kCamp);
+    EnterAsAPlayer(game, kArrowBoard);
+    look("a later visit");
+}
+
+// The safe's handle with the bottom pieces in: each slot, which still takes its top piece,
+// shows its words, and so does everything else there; the safe opened, the handle stays
+// and nothing without words is left.
+TEST_F(PuzzleSeen, TheSafesSlotsShowTheirWordsWithTheirBottomPiecesIn) {
+    const int kSafe = 21;
+    GameDriver game(panel_tests::Player());
+    game.App().mInventory.AddItem("Seal Ring", "inventory_seal_ring");
+    EnterAsAPlayer(game, kSafe);
+    std::vector<testing_support::DriverStep> path = testing_support::SafePath();
+    using namespace testing_support::steps;
+    // The ring in the lock and pressed; then the six bottom pieces.
+    path.resize(testing_support::StepIndex(path, "press 1bZ"));
+    testing_support::RunSteps(game, path);
+    for (int d = 1; d <= 6; ++d)
+        testing_support::RunSteps(game, {Press(std::to_string(d) + "bZ"), Press("Target_" + std::to_string(d))});
+    game.MoveToAt(960, 560); // the pointer off the handle
+    game.AdvanceMs(1000);
+    ASSERT_EQ(game.App().GetScene(kSafe)->m_iCurState, 1);
+    {
+        SCOPED_TRACE("the bottom pieces in");
+        const std::vector<Seen> order = DrawOrder();
+        ExpectCaptionsSeen(order, false);
+        for (int d = 1; d <= 6; ++d) {
+            auto slot = std::find_if(order.begin(), order.end(),
+                                     [&](const Seen& seen) { return seen.name == "Target_" + std::to_string(d); });
+            EXPECT_TRUE(slot != order.end() && SeenAtItsMiddle(order, slot)) << "slot " << d << " is not seen";
+        }
+    }
+    for (int d = 1; d <= 6; ++d)
+        testing_support::RunSteps(game, {Press(std::to_string(d) + "cZ"), Press("Target_" + std::to_string(d))});
+    game.AdvanceMs(2000);
+    ASSERT_EQ(game.App().GetScene(kSafe)->m_iCurState, 2);
+    SCOPED_TRACE("the safe open");
+    const std::vector<Seen> order = DrawOrder();
+    ExpectCaptionsSeen(order, false);
+    ExpectNothingUnexplained(order, false, "the open safe");
 }
 
 // ---- the whole game as a player plays it ----
@@ -1001,10 +1185,12 @@ void ExpectNoActionWithoutItsSpot(GameDriver& game, const THiddenObjectGame& sce
 // time the clock has run in the play and the scene, or its open close-up, is at rest: what a
 // step brings (a rope hung, a fire lit, a thing laid down, a thing found revealed, a piece
 // carried) leaves the captions of what can be pressed then uncovered, also as what follows
-// the pointer moves, and cuts none; nothing in a location that the walk has not used yet
-// looks pressable without taking a press. What the player carries on the pointer, and the
-// inventory, are not the scene's. Before each press and carry, the words on the spot ask for
-// what the walk gives it. A fault is told once, with the step after which it first shows.
+// the pointer moves, and cuts none; nor does it leave a box without words or a frame round
+// nothing (a board's pieces gone through its slots, a light over a safe done with); nothing
+// in a location that the walk has not used yet looks pressable without taking a press. What
+// the player carries on the pointer, and the inventory, are not the scene's. Before each
+// press and carry, the words on the spot ask for what the walk gives it. A fault is told
+// once, with the step after which it first shows.
 class PlayedSeen : public panel_tests::NothingMissing {};
 
 TEST_F(PlayedSeen, EveryLocationOfTheWholeGameShowsTheCaptionsOfWhatIsPressed) {
@@ -1060,6 +1246,7 @@ TEST_F(PlayedSeen, EveryLocationOfTheWholeGameShowsTheCaptionsOfWhatIsPressed) {
             if (location)
                 ExpectNothingAwaitingItsStepLooksPressable(order, closeUpOpen, used[state]);
             ExpectNoActionWithoutItsSpot(game, *scene);
+            ExpectNothingUnexplained(order, closeUpOpen, "the play");
         }
         for (int i = 0; i < faults.size(); ++i)
             if (told.insert(faults.GetTestPartResult(i).message()).second)
@@ -1167,21 +1354,143 @@ TEST_F(GameMenuOnEveryScreen, ItsWordsStandOnTheirPicturesAndItsButtonsOnTheScre
 
 // ---- the tutorial ----
 
-// The tutorial's box, while a step is up, lies clear of what the step asks to press.
+// Whether the tutorial's arrow paints the point (manager coordinates) somewhere on its
+// bob toward its target and back: its picture turned about its middle as it is drawn, at
+// its full size and at the size its loop swells it to, moved along its direction by 20
+// pixels a unit of its bob, which runs from -4 to -2 (now sin t - 3, t the game clock).
+bool ArrowPaintsOnItsBob(const Seen& arrow, int x, int y) {
+    std::shared_ptr<Zestra::MemoryImage> picture;
+    int tile = 0, left = 0;
+    const uint32_t* bits = PictureOf(arrow, picture, tile, left);
+    const Zestra::IntRect& box = arrow.box;
+    if (!bits || box.width <= 0 || box.height <= 0)
+        return false;
+    const float pi = 3.14159265f, turn = float(std::atof(Text(arrow.widget, "Rotate").c_str())) * pi / 180;
+    const float now = std::sin(hxGetGameTime()) - 3;
+    for (float bob = -4; bob <= -2; bob += 0.25f)
+        for (const float swell : {1.0f, 1.1f}) {
+            const float cx = float(box.x) + float(box.width) / 2 + 20 * (bob - now) * std::cos(turn);
+            const float cy = float(box.y) + float(box.height) / 2 - 20 * (bob - now) * std::sin(turn);
+            const float dx = float(x) - cx, dy = float(y) - cy;
+            const float px = (dx * std::cos(turn) + dy * std::sin(turn)) / swell + float(box.width) / 2;
+            const float py = (dy * std::cos(turn) - dx * std::sin(turn)) / swell + float(box.height) / 2;
+            if (px < 0 || py < 0 || px >= float(box.width) || py >= float(box.height))
+                continue;
+            const int ix = left + int(px) * tile / box.width, iy = int(py) * picture->height / box.height;
+            if ((bits[size_t(iy) * size_t(picture->width) + size_t(ix)] >> 24) != 0)
+                return true;
+        }
+    return false;
+}
+
+// While a step is up, the tutorial lies clear of what the player may press: its box,
+// which takes the presses where it lies, covers nothing that can be pressed in view (what
+// the step asks for, and everything else the player may press meanwhile), and its arrow,
+// as it bobs, covers none of the words a person reads there; its text is whole, in its
+// box on the screen.
 void ExpectTutorialClear(GameDriver& game, const std::vector<std::string>& asked, const std::string& step) {
     TTutorialWindow& tutorial = game.App().mTutorialWindow;
     if (!tutorial.m_bOpened || tutorial.Target().empty())
         return;
+    game.RunFrames(1); // the step shown is placed by the window's update
+    // An item on its way into the inventory's strip is pointed at where it lands.
+    if (hxWidget* target = game.FindWidget(tutorial.Target()); target && game.App().mInventory.IsWidgetFlying(target))
+        return;
+    const std::string where = "at " + step + " (the step points at " + tutorial.Target() + ") ";
     const std::vector<Seen> order = DrawOrder();
-    for (const Seen& box : order) {
-        if (!Contains(box.layout, "\\tutorial\\") || !box.frame->hittable)
+    const bool closeUpOpen = std::any_of(order.begin(), order.end(), [](const Seen& seen) {
+        return seen.name == "global_zoom_frame" && Contains(seen.layout, "\\zoomframe\\");
+    });
+    const int width = game.App().mConfig.width;
+    // What a press reaches: drawn to be pressed, in view, and under nothing above it that
+    // takes the press at its middle (a cover over the scene while a step is read, the open
+    // journal).
+    std::vector<const Seen*> wanted;
+    for (auto at = order.begin(); at != order.end(); ++at) {
+        const bool isAsked = std::find(asked.begin(), asked.end(), at->name) != asked.end();
+        if (!isAsked && (!Pressable(*at) || !InView(*at, closeUpOpen) || IsField(*at, width)))
             continue;
-        for (const Seen& seen : order)
-            if (std::find(asked.begin(), asked.end(), seen.name) != asked.end() && Overlap(box.box, seen.box))
-                ADD_FAILURE() << "at " << step << " (the step points at " << tutorial.Target() << ") the tutorial's "
-                              << box.name << " (" << Describe(box.box) << ") covers " << seen.name << " ("
-                              << Describe(seen.box) << ")";
+        const int x = at->box.x + at->box.width / 2, y = at->box.y + at->box.height / 2;
+        const bool covered = std::any_of(at + 1, order.end(), [&](const Seen& above) {
+            return above.frame->hittable && !Contains(above.layout, "\\tutorial\\") && Inside(above.box, x, y);
+        });
+        if (isAsked || !covered)
+            wanted.push_back(&*at);
     }
+    const Seen *arrow = nullptr, *frame = nullptr, *text = nullptr, *skip = nullptr;
+    for (const Seen& seen : order) {
+        if (!Contains(seen.layout, "\\tutorial\\"))
+            continue;
+        arrow = seen.name == "tut_arrow" ? &seen : arrow;
+        frame = seen.name == "tut_frame" ? &seen : frame;
+        text = seen.name == "tut_text" ? &seen : text;
+        skip = seen.name == "tut_skip" ? &seen : skip;
+        if (!seen.frame->hittable)
+            continue;
+        for (const Seen* under : wanted)
+            if (Overlap(seen.box, under->box))
+                ADD_FAILURE() << where << "the tutorial's " << seen.name << " (" << Describe(seen.box) << ") covers "
+                              << under->name << " (" << Describe(under->box) << ")";
+    }
+    // Words a person reads: those of what a press reaches, and of the scene's pictures seen
+    // (but for the tutorial).
+    std::vector<const Seen*> read = wanted;
+    for (auto at = order.begin(); at != order.end(); ++at) {
+        const int x = at->box.x + at->box.width / 2, y = at->box.y + at->box.height / 2;
+        if (OfTheScene(*at) && InView(*at, closeUpOpen) && PaintsAt(*at, x, y) &&
+            std::none_of(at + 1, order.end(), [&](const Seen& above) {
+                return !Contains(above.layout, "\\tutorial\\") && PaintsAt(above, x, y) && Opaque(above);
+            }) &&
+            std::find(read.begin(), read.end(), &*at) == read.end())
+            read.push_back(&*at);
+    }
+    if (arrow)
+        for (const Seen* under : read) {
+            if (CaptionOf(*under).empty())
+                continue;
+            const Zestra::IntRect ink = InkOf(*under);
+            const int right = ink.x + ink.width - 1, bottom = ink.y + ink.height - 1, mx = ink.x + ink.width / 2,
+                      my = ink.y + ink.height / 2;
+            for (const auto& [px, py] : {std::pair{mx, my}, {ink.x, my}, {right, my}, {mx, ink.y}, {mx, bottom},
+                                         {ink.x, ink.y}, {right, ink.y}, {ink.x, bottom}, {right, bottom}})
+                if (ArrowPaintsOnItsBob(*arrow, px, py)) {
+                    ADD_FAILURE() << where << "the tutorial's arrow (" << Describe(arrow->box)
+                                  << ", turned " << Text(arrow->widget, "Rotate") << ") covers the words \""
+                                  << CaptionOf(*under) << "\" of " << under->name << " (" << Describe(under->box)
+                                  << ") at " << px << ", " << py;
+                    break;
+                }
+        }
+    ASSERT_TRUE(frame && text) << where;
+    auto* label = dynamic_cast<hxTextLabel*>(text->widget);
+    ASSERT_NE(label, nullptr);
+    const Zestra::IntRect &box = frame->box, &words = text->box;
+    EXPECT_LE(label->TextHeight(), words.height) << where << "the text \"" << Text(text->widget, "Text")
+                                                << "\" is cut: its lines need " << label->TextHeight()
+                                                << " pixels, its box has " << words.height;
+    EXPECT_TRUE(words.x >= box.x && words.y >= box.y && words.x + words.width <= box.x + box.width &&
+                words.y + words.height <= box.y + box.height)
+        << where << "the text (" << Describe(words) << ") is not inside its box (" << Describe(box) << ")";
+    EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.width <= width &&
+                box.y + box.height <= game.App().mConfig.height)
+        << where << "the tutorial's box (" << Describe(box) << ") is not on the screen";
+    // Nor does the arrow, as it bobs, lie over the lines of the text (the last, which may
+    // end short, left out) or the skip button.
+    if (!arrow)
+        return;
+    Zestra::ImageFont* font = g_pHxResourceCache ? g_pHxResourceCache->GetFont(label->fontName) : nullptr;
+    const int lines = std::min(label->TextHeight(), words.height) - (font ? font->GetHeight() : 0);
+    std::vector<Zestra::IntRect> own = {{words.x, words.y, words.width, std::max(lines, 0)}};
+    if (skip)
+        own.push_back(skip->box);
+    for (const Zestra::IntRect& part : own)
+        for (int y = part.y; y < part.y + part.height; y += 6)
+            for (int x = part.x; x < part.x + part.width; x += 6)
+                if (ArrowPaintsOnItsBob(*arrow, x, y)) {
+                    ADD_FAILURE() << where << "the tutorial's arrow (" << Describe(arrow->box)
+                                  << ") lies over its own box's words at " << x << ", " << y;
+                    return;
+                }
 }
 
 // What the screen asks for whatever the step, where it is up: an open close-up's X, an

@@ -25,30 +25,31 @@ TEST_F(Tutorial, TheBoxAndArrowStandByTheQuarterOfTheTarget) {
     GameDriver game(Player());
     game.EnterState(STATE_SCREEN_01);
     TTutorialWindow& tutorial = game.App().mTutorialWindow;
-    // The target's centre, the arrow's "Rotate", the 480 x 68 box's place; the text and
-    // skip button keep their places in the box (10, 4 and 392, 16).
+    // The target's centre, the arrow's "Rotate", the 600 x 74 box's place; the text and
+    // skip button keep their places in the box (10, 1 and 512, 19).
     struct Case {
         int cx, cy;
         int rotate, fx, fy;
     } cases[] = {
-        {300, 200, -210, 473, 275}, // 473.205, 275.0000132
-        {900, 700, -30, 246, 556},  // 246.795, 556.9999981
-        {300, 600, 210, 473, 456},  // 473.205, 456.9999868
-        {900, 200, 30, 246, 275},   // 246.795, 275.0000019
+        {200, 200, -210, 373, 275}, // 373.205, 275.0000132
+        {900, 700, -30, 126, 550},  // 126.795, 550.9999981
+        {200, 600, 210, 373, 450},  // 373.205, 450.9999868
+        {900, 200, 30, 126, 275},   // 126.795, 275.0000019
+        {300, 200, -210, 424, 275}, // 473.205 would leave the screen: 1024 - 600
     };
-    hxWidget* target = game.FindWidget("GAMEMENU_case"); // 40 x 40
+    hxWidget* target = game.FindWidget("GAMEMENU_case"); // 40 x 38
     ASSERT_NE(target, nullptr);
     tutorial.ShowStep("Open the case.", "GAMEMENU_case", nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.cx) + ", " + std::to_string(c.cy));
         target->SetPropertyByName("Left", std::to_string(c.cx - 20).c_str(), 0);
-        target->SetPropertyByName("Top", std::to_string(c.cy - 20).c_str(), 0);
+        target->SetPropertyByName("Top", std::to_string(c.cy - 19).c_str(), 0);
         game.RunFrames(1);
         EXPECT_EQ(game.FindWidget("tut_arrow")->GetIntByName("Rotate"), c.rotate);
         EXPECT_EQ(game.FindWidget("tut_frame")->GetIntByName("OffsetLeft"), c.fx);
         EXPECT_EQ(game.FindWidget("tut_frame")->GetIntByName("OffsetTop"), c.fy);
         EXPECT_EQ(game.FindWidget("tut_text")->GetIntByName("Left"), c.fx + 10);
-        EXPECT_EQ(game.FindWidget("tut_skip")->GetIntByName("Top"), c.fy + 16);
+        EXPECT_EQ(game.FindWidget("tut_skip")->GetIntByName("Top"), c.fy + 19);
         EXPECT_EQ(game.FindWidget("tut_anticlick")->GetIntByName("Left"), c.cx - 40);
     }
     EXPECT_EQ(game.Property("tut_text", "Text"), "Open the case.");
@@ -75,8 +76,8 @@ TEST_F(Tutorial, APressOnTheBoxWhereItIsDrawnIsTheBoxs) {
         if (windowed) {
             int x = 0, y = 0;
             ASSERT_TRUE(game.WidgetCentre("tut_frame", x, y));
-            EXPECT_EQ(x, box->GetIntByName("OffsetLeft") + 240);
-            EXPECT_EQ(y, box->GetIntByName("OffsetTop") + 34);
+            EXPECT_EQ(x, box->GetIntByName("OffsetLeft") + 300);
+            EXPECT_EQ(y, box->GetIntByName("OffsetTop") + 37);
         }
         game.Press("tut_frame");
         const Zestra::Widget* pressed = game.App().GetWidgetManager()->pressed;

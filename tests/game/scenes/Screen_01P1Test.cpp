@@ -78,17 +78,22 @@ TEST(ArrowBoardRules, TwentyEightTurnsMakeTheStartTheSolution) {
     EXPECT_TRUE(board.Cleared());
 }
 
-TEST(ArrowBoardRules, TheFrameHoldsStepsRightAndDownOutsideTheirCorners) {
+// The frame has a slot at each corner and holds every other step out: right only from the
+// bottom row, down only from the left column, up only from the right column, left only
+// from the top row.
+TEST(ArrowBoardRules, TheFrameLetsPiecesOutOnlyThroughItsFourCornerSlots) {
     struct Case {
         float x, y;
         int direction;
         bool refused;
     };
     const Case cases[] = {
-        {4, 0, TArrowBoard::kRight, true},  {4, 3, TArrowBoard::kRight, true},  {4, 4, TArrowBoard::kRight, false},
-        {3, 0, TArrowBoard::kRight, false}, {1, 4, TArrowBoard::kDown, true},   {4, 4, TArrowBoard::kDown, true},
-        {0, 4, TArrowBoard::kDown, false},  {2, 3, TArrowBoard::kDown, false},  {0, 0, TArrowBoard::kUp, false},
-        {2, 0, TArrowBoard::kUp, false},    {0, 0, TArrowBoard::kLeft, false},  {0, 3, TArrowBoard::kLeft, false},
+        {4, 0, TArrowBoard::kRight, true},  {4, 3, TArrowBoard::kRight, true}, {4, 4, TArrowBoard::kRight, false},
+        {3, 0, TArrowBoard::kRight, false}, {1, 4, TArrowBoard::kDown, true},  {4, 4, TArrowBoard::kDown, true},
+        {0, 4, TArrowBoard::kDown, false},  {2, 3, TArrowBoard::kDown, false}, {0, 0, TArrowBoard::kUp, true},
+        {2, 0, TArrowBoard::kUp, true},     {4, 0, TArrowBoard::kUp, false},   {2, 3, TArrowBoard::kUp, false},
+        {0, 0, TArrowBoard::kLeft, false},  {0, 3, TArrowBoard::kLeft, true},  {0, 4, TArrowBoard::kLeft, true},
+        {3, 2, TArrowBoard::kLeft, false},
     };
     for (const Case& c : cases) {
         TArrowBoard board;

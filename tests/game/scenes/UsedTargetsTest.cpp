@@ -129,6 +129,17 @@ const UsedCase kCases[] = {
      Play({"Target_use_fish-hook", "inventory_fish-hook", "Target_use_fish-hook"}),
      {"Target_use_fish-hook"}},
     {"IslandSearchLaces", 28, {}, Play({"Target_use_laces"}), {"Target_use_laces"}},
+    // Under the tree: the claw put on the paw, the nail pulled with the pliers; in the
+    // excavation the scutch used on the tablet.
+    {"TreeSearchPaw", 17, {}, Play({"u_claw", "Target_clawpaw"}), {"Target_clawpaw", "u_claw"}},
+    {"TreeSearchNail", 17, {}, Play({"u_nippers", "Target_nail"}), {"Target_nail", "u_nippers"}},
+    {"ExcavationCuneiform", 10, {}, Play({"u_scutch", "Target_cuneiform"}), {"Target_cuneiform", "u_scutch"}},
+    // The chest's chains pulled: the bas-relief piece lies free.
+    {"ArrowBoardChains",
+     8,
+     {{"inventory_chest_key", "Chest Key"}},
+     Through(testing_support::ArrowBoardPath, "press chains_up"),
+     {"chains_up"}},
     // From the island, its levee cut: the rocks fall into the cave and lay the crack open.
     {"MummyCaveCrack",
      26,
