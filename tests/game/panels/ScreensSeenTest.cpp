@@ -458,8 +458,8 @@ bool EdgeSeen(const std::vector<Seen>& order, std::vector<Seen>::const_iterator 
     const Zestra::IntRect& box = seen->box;
     for (const auto& [x, y] : {std::pair{box.x + 1, box.y + box.height / 2}, {box.x + box.width - 2, box.y + box.height / 2},
                                {box.x + box.width / 2, box.y + 1}, {box.x + box.width / 2, box.y + box.height - 2}})
-        if (PaintsAt(*seen, x, y) && std::none_of(seen + 1, order.end(), [&](const Seen& above) {
-                return PaintsAt(above, x, y) && Opaque(above);
+        if (PaintsAt(*seen, x, y) && std::none_of(seen + 1, order.end(), [&, px = x, py = y](const Seen& above) {
+                return PaintsAt(above, px, py) && Opaque(above);
             }))
             return true;
     return false;
