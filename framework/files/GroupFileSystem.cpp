@@ -273,15 +273,21 @@ bool TakeKeptScan(const std::string& folder, State& s) {
         entries = kept.entries;
         stats = kept.stats;
     }
-    std::lock_guard<std::mutex> tableGuard(s.lock);
-    SetBaseFolder(folder, s);
-    s.archivePaths = std::move(archivePaths);
-    s.entries = std::move(entries);
-    s.sortedCount = s.entries.size();
-    s.stats = stats;
-    s.initialised = true;
-    s.unchanging = true;
-    ++s.generation;
+    const int archives = int(archivePaths.size());
+    std::string shown;
+    {
+        std::lock_guard<std::mutex> tableGuard(s.lock);
+        SetBaseFolder(folder, s);
+        shown = s.baseNative; // a start on another folder may replace it once the lock is let go
+        s.archivePaths = std::move(archivePaths);
+        s.entries = std::move(entries);
+        s.sortedCount = s.entries.size();
+        s.stats = stats;
+        s.initialised = true;
+        s.unchanging = true;
+        ++s.generation;
+    }
+    DebugPrintf("Data: %d files (%d archives) in %s\n", stats.entries, archives, shown.c_str());
     return true;
 }
 
@@ -305,11 +311,8 @@ void KeepScan(const std::string& folder, State& s) {
 
 void InitGroupFileSystem(const std::string& folder) {
     State& s = TheState();
-    if (TakeKeptScan(folder, s)) {
-        DebugPrintf("Data: %d files (%d archives) in %s\n", s.stats.entries, int(s.archivePaths.size()),
-                    s.baseNative.c_str());
+    if (TakeKeptScan(folder, s))
         return;
-    }
     // Build the new table apart, then swap it in.
     State fresh;
     SetBaseFolder(folder, fresh);
