@@ -193,7 +193,8 @@ std::unique_ptr<ImageLib::Image> BoxPainter::Paint(const BoxSpec& spec) {
                             image->pixels.get() + size_t(y + spec.inset) * size_t(stride) + size_t(f * w + spec.inset));
         return image;
     }
-    const uint32_t base = spec.fill ? spec.fill : RoleColour(spec.role);
+    const uint32_t base =
+        !spec.backdrop.empty() ? Shade(RoleColour(spec.backdrop), 80) : spec.fill ? spec.fill : RoleColour(spec.role);
     const int corner = spec.transparentCorners ? std::min(w, h) / 4 : 0;
     // A particle's picture is a ring: what it marks stays visible through it.
     const bool ring = spec.role == "particle";
@@ -205,7 +206,7 @@ std::unique_ptr<ImageLib::Image> BoxPainter::Paint(const BoxSpec& spec) {
         const uint32_t frameBase =
             spec.fills.empty() ? base : spec.fills[std::min(size_t(f), spec.fills.size() - 1)];
         uint32_t fill = frames > 1 && !spec.meter && !ownColours ? Shade(frameBase, 100 - 40 * f / frames) : frameBase;
-        uint32_t border = Shade(fill, 55);
+        const uint32_t border = spec.backdrop.empty() ? Shade(fill, 55) : fill;
         const int filled = spec.meter && frames > 1 ? (w * f + (frames - 1) / 2) / (frames - 1) : w;
         uint32_t* origin = image->pixels.get() + f * w;
         for (int y = 0; y < h; ++y) {

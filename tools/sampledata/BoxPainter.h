@@ -36,6 +36,7 @@ struct BoxSpec {
     bool meter = false;              // frame f of n filled f / (n - 1) from the left
     int inset = 0;                   // the box drawn this far inside, clear round it
     bool clear = false;              // the words alone: no fill, no border
+    std::string backdrop;            // "background" or "closeup": a darker patch of it, no border
     uint32_t fill = 0;               // the box's colour instead of the role's; 0: the role's
     std::vector<uint32_t> fills;     // the colour of each frame (the last for the rest)
     std::vector<std::string> texts;  // the words of each frame, Windows-1252 (the last for the rest)

@@ -145,6 +145,12 @@ bool IsLight(const WidgetEntry& widget) {
     return false;
 }
 
+bool IsBackdrop(const WidgetEntry& widget, const std::string& words) {
+    return (widget.role.empty() || widget.role == "decor") && words.empty() && !widget.fill &&
+           widget.frameFills.empty() && widget.glyphs.empty() && widget.shape.empty() && !widget.clear &&
+           !IsLight(widget);
+}
+
 Captions::Captions(const Manifest& manifest) {
     // Sentences (the "_msg" groups) name nothing.
     for (const LocEntry& loc : manifest.locs) {

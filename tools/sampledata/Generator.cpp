@@ -431,6 +431,8 @@ private:
             if (spec.role == "background" && Lower(layout.path).find("\\zoom") != std::string::npos)
                 spec.role = "closeup";
             spec.text = captions_.ForWidget(layout, w);
+            if (IsBackdrop(w, spec.text))
+                spec.backdrop = Lower(layout.path).find("\\zoom") != std::string::npos ? "closeup" : "background";
             spec.transparentCorners = w.mask;
             spec.rim = IsLight(w) && w.caption.empty();
             spec.meter = w.meter;

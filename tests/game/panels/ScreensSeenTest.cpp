@@ -231,6 +231,7 @@ Zestra::IntRect InkOf(const Seen& seen) {
 // What the sample data made of a widget: the words on its picture and its role.
 struct Made {
     std::string caption, role;
+    bool backdrop = false; // drawn as a patch of the scene's backdrop, not as a thing
 };
 
 const Made& MadeOf(const Seen& seen) {
@@ -242,8 +243,10 @@ const Made& MadeOf(const Seen& seen) {
         const sampledata::Captions captions(manifest);
         std::map<std::pair<std::string, std::string>, Made> all;
         for (const sampledata::LayoutEntry& layout : manifest.layouts)
-            for (const sampledata::WidgetEntry& widget : layout.widgets)
-                all[{Lower(layout.path), widget.name}] = {captions.ForWidget(layout, widget), widget.role};
+            for (const sampledata::WidgetEntry& widget : layout.widgets) {
+                const std::string words = captions.ForWidget(layout, widget);
+                all[{Lower(layout.path), widget.name}] = {words, widget.role, sampledata::IsBackdrop(widget, words)};
+            }
         return all;
     }();
     static const Made none;
@@ -466,17 +469,20 @@ bool EdgeSeen(const std::vector<Seen>& order, std::vector<Seen>::const_iterator 
 }
 
 // What the scene draws tells a person what it is: a picture of the scenery seen has words
-// on it, or belongs to something seen that has words or is pressed (a shadow under a
-// thing, a board under its pieces), or is a light or a ring round or on such a thing (a
+// on it, or belongs to something seen that has words, is pressed or is a patch of the
+// backdrop (a shadow under a thing, a board under its pieces), or is a light or a ring
+// round or on such a thing (a
 // glow round a mound, a glint on glass, the ring of a sparkle); a line, a strip or a spot
-// of light (a fishing line, a pan's edge, a glint) reads as what it is. A box without words
-// on its own (a thing a step left behind, a piece gone off a board, a thing a close-up takes
-// drawn again in the location) or an empty frame (a light round nothing) says nothing.
+// of light (a fishing line, a pan's edge, a glint) reads as what it is, and so does scenery
+// drawn as a patch of the backdrop. A box without words on its own (a thing a step left
+// behind, a piece gone off a board, a thing a close-up takes drawn again in the location) or
+// an empty frame (a light round nothing) says nothing.
 void ExpectNothingUnexplained(const std::vector<Seen>& order, bool closeUpOpen, const std::string& where) {
     // The pictures seen that say what they are, or are pressed.
     std::vector<const Seen*> told;
     for (auto at = order.begin(); at != order.end(); ++at)
-        if (OfTheScene(*at) && InView(*at, closeUpOpen) && (!CaptionOf(*at).empty() || Pressable(*at)) &&
+        if (OfTheScene(*at) && InView(*at, closeUpOpen) &&
+            (!CaptionOf(*at).empty() || Pressable(*at) || MadeOf(*at).backdrop) &&
             SeenAtItsMiddle(order, at))
             told.push_back(&*at);
     auto middleIn = [](const Zestra::IntRect& outer, const Zestra::IntRect& inner) {
@@ -486,7 +492,7 @@ void ExpectNothingUnexplained(const std::vector<Seen>& order, bool closeUpOpen, 
         const std::string& role = MadeOf(*at).role;
         const Zestra::IntRect& box = at->box;
         if (!OfTheScene(*at) || !InView(*at, closeUpOpen) || (role != "decor" && role != "particle") ||
-            !CaptionOf(*at).empty() || std::string(at->widget->GetClassName()) != "Bitmap" ||
+            !CaptionOf(*at).empty() || MadeOf(*at).backdrop || std::string(at->widget->GetClassName()) != "Bitmap" ||
             std::min(box.width, box.height) <= 30)
             continue;
         if (PaintsAt(*at, box.x + box.width / 2, box.y + box.height / 2)) {
