@@ -15,10 +15,10 @@ namespace sampledata {
 // "bas-relief_piece_3_l").
 bool IsLight(const WidgetEntry& widget);
 
-// Scenery that says nothing (a decor with no words, colour or shape of its own, not a
-// light): drawn as a darker patch of the backdrop, with no border, so that it reads as
-// part of the scene and not as a thing to look at or press.
-bool IsBackdrop(const WidgetEntry& widget, const std::string& words);
+// A scene's scenery that says nothing (a decor of a place or its close-up with no words,
+// colour or shape of its own, not a light): drawn as a darker patch of the backdrop, with
+// no border, so that it reads as part of the scene and not as a thing to look at or press.
+bool IsBackdrop(const LayoutEntry& layout, const WidgetEntry& widget, const std::string& words);
 
 // Where a picture's words come from.
 enum class WordsFrom {

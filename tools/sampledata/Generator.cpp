@@ -431,7 +431,7 @@ private:
             if (spec.role == "background" && Lower(layout.path).find("\\zoom") != std::string::npos)
                 spec.role = "closeup";
             spec.text = captions_.ForWidget(layout, w);
-            if (IsBackdrop(w, spec.text))
+            if (IsBackdrop(layout, w, spec.text))
                 spec.backdrop = Lower(layout.path).find("\\zoom") != std::string::npos ? "closeup" : "background";
             spec.transparentCorners = w.mask;
             spec.rim = IsLight(w) && w.caption.empty();

@@ -245,7 +245,7 @@ const Made& MadeOf(const Seen& seen) {
         for (const sampledata::LayoutEntry& layout : manifest.layouts)
             for (const sampledata::WidgetEntry& widget : layout.widgets) {
                 const std::string words = captions.ForWidget(layout, widget);
-                all[{Lower(layout.path), widget.name}] = {words, widget.role, sampledata::IsBackdrop(widget, words)};
+                all[{Lower(layout.path), widget.name}] = {words, widget.role, sampledata::IsBackdrop(layout, widget, words)};
             }
         return all;
     }();

@@ -403,6 +403,48 @@ TEST(Captions, AnInsetPieceAndABarsOnlyPieceLeaveTheRestClear) {
     EXPECT_LT(drawn, alone->PixelCount() / 4) << "and nothing else";
 }
 
+// Scenery of a place that says nothing is a darker patch of its backdrop with no border;
+// a thing with words, a picture with a colour of its own and a panel's decor stay boxes.
+TEST(Captions, SceneryThatSaysNothingIsAPatchOfTheBackdrop) {
+    sampledata::Manifest manifest;
+    std::vector<std::string> errors;
+    sampledata::ParseManifest("m.txt",
+                              "layout screen\\Screen_01\\layout.xml\n"
+                              "widget clouds Bitmap rect=0,0,60,40\n"
+                              "widget crate Bitmap rect=0,0,60,40 caption=Crate\n"
+                              "widget stone Bitmap rect=0,0,60,40 fill=0xFFF0ECE0\n"
+                              "widget glow Bitmap rect=0,0,60,40 role=decor\n"
+                              "layout screen\\Screen_01\\zoom_1\\layout.xml\n"
+                              "widget leaves Bitmap rect=0,0,60,40\n"
+                              "layout screen\\gamemenu\\layout.xml\n"
+                              "widget strip Bitmap rect=0,0,60,40\n",
+                              manifest, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    const sampledata::Captions captions(manifest);
+    auto backdrop = [&](size_t layout, size_t widget) {
+        const sampledata::LayoutEntry& l = manifest.layouts.at(layout);
+        const sampledata::WidgetEntry& w = l.widgets.at(widget);
+        return sampledata::IsBackdrop(l, w, captions.ForWidget(l, w));
+    };
+    EXPECT_TRUE(backdrop(0, 0)) << "clouds";
+    EXPECT_FALSE(backdrop(0, 1)) << "a thing with words";
+    EXPECT_FALSE(backdrop(0, 2)) << "a colour of its own";
+    EXPECT_FALSE(backdrop(0, 3)) << "a light";
+    EXPECT_TRUE(backdrop(1, 0)) << "a close-up's scenery";
+    EXPECT_FALSE(backdrop(2, 0)) << "a panel's decor";
+
+    sampledata::BoxPainter painter;
+    sampledata::BoxSpec patch;
+    patch.width = 60;
+    patch.height = 40;
+    patch.backdrop = "background";
+    const auto drawn = painter.Paint(patch);
+    const uint32_t middle = drawn->pixels[size_t(20) * 60 + 30];
+    EXPECT_EQ(drawn->pixels[0], middle) << "no border";
+    EXPECT_NE(middle, sampledata::RoleColour("decor"));
+    EXPECT_LT(middle & 0xFFu, sampledata::RoleColour("background") & 0xFFu) << "darker than the backdrop";
+}
+
 // The generated data of the game, read as the game reads it.
 class SampleData : public ::testing::Test {
 protected:
