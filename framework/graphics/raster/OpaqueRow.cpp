@@ -39,52 +39,71 @@ void PickOpaqueRowPlain(uint32_t* d, const uint32_t* row, uint32_t u, uint32_t d
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // A step of at most one texel (a picture drawn at its size or larger) keeps the texels of
-// eight pixels within eight of the row: one load and one lane permute for eight pixels.
-// False when the step is another.
-__attribute__((target("avx2"))) bool PickOpaqueRowAvx2(uint32_t* d, const uint32_t* row, uint32_t u, uint32_t du,
-                                                       size_t n, const uint32_t* end) {
-    if (du > 0x10000u)
-        return false;
+// eight pixels within eight of the row, and of sixteen within sixteen: one load and one
+// lane permute for eight pixels (AVX2), or for sixteen (AVX-512, with its byte and word
+// forms for the tint). Each returns how many of the first pixels it stored, whole blocks
+// whose texels all lie before the texture's end (room texels from the row's start).
+
+__attribute__((target("avx2"))) size_t PickOpaqueRowAvx2(uint32_t* d, const uint32_t* row, uint32_t u, uint32_t du,
+                                                         size_t n, size_t room) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i at = _mm256_add_epi32(_mm256_set1_epi32(int(u)), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(du))));
     const __m256i stride = _mm256_set1_epi32(int(du * 8u));
     const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
-    // Blocks whose eight texels all lie before the texture's end.
-    const size_t room = size_t(end - row);
     size_t k = 0;
     for (; k + 8 <= n && size_t(u >> 16) + 8 <= room; k += 8, u += du * 8u) {
-        const __m256i first = _mm256_set1_epi32(int(u >> 16));
         const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + (u >> 16)));
-        const __m256i picked = _mm256_permutevar8x32_epi32(texels, _mm256_sub_epi32(_mm256_srli_epi32(at, 16), first));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), _mm256_or_si256(picked, opaque));
+        const __m256i index = _mm256_sub_epi32(_mm256_srli_epi32(at, 16), _mm256_set1_epi32(int(u >> 16)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k),
+                            _mm256_or_si256(_mm256_permutevar8x32_epi32(texels, index), opaque));
         at = _mm256_add_epi32(at, stride);
     }
-    PickOpaqueRowPlain(d + k, row, u, du, n - k);
-    return true;
+    return k;
 }
 
-// Eight pixels' texels picked as above, tinted in 16-bit lanes (every product below 65536,
-// so each lane holds exactly what the per-channel arithmetic gives), and stored.
+// All sixteen lanes: the masked forms, the same for them, leave the compiler no unset
+// register to warn about.
+constexpr __mmask16 kAllLanes = 0xFFFF;
+
+__attribute__((target("avx512f"))) size_t PickOpaqueRow512(uint32_t* d, const uint32_t* row, uint32_t u, uint32_t du,
+                                                          size_t n, size_t room) {
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m512i at = _mm512_add_epi32(_mm512_set1_epi32(int(u)), _mm512_mullo_epi32(lanes, _mm512_set1_epi32(int(du))));
+    const __m512i stride = _mm512_set1_epi32(int(du * 16u));
+    const __m512i opaque = _mm512_set1_epi32(int(0xFF000000u));
+    size_t k = 0;
+    for (; k + 16 <= n && size_t(u >> 16) + 16 <= room; k += 16, u += du * 16u) {
+        const __m512i texels = _mm512_loadu_si512(row + (u >> 16));
+        const __m512i first = _mm512_set1_epi32(int(u >> 16));
+        const __m512i index = _mm512_sub_epi32(_mm512_maskz_srli_epi32(kAllLanes, at, 16), first);
+        _mm512_storeu_si512(d + k, _mm512_or_si512(_mm512_maskz_permutexvar_epi32(kAllLanes, index, texels), opaque));
+        at = _mm512_add_epi32(at, stride);
+    }
+    return k;
+}
+
+// The tint in 16-bit lanes: every product stays below 65536, so each lane holds exactly
+// what the per-channel arithmetic gives. The factors are blue, green, red and 0 (alpha
+// comes out as 255 whatever its lanes hold).
+struct TintLanes {
+    uint64_t factors;
+    uint32_t weight;
+};
+
 __attribute__((target("avx2"))) size_t PickTintedRowAvx2(uint32_t* d, const uint32_t* row, uint32_t u, uint32_t du,
-                                                         size_t n, const uint32_t* end, uint32_t red, uint32_t green,
-                                                         uint32_t blue, uint32_t weight) {
-    if (du > 0x10000u)
-        return 0;
+                                                         size_t n, size_t room, const TintLanes& tint) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i at = _mm256_add_epi32(_mm256_set1_epi32(int(u)), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(du))));
     const __m256i stride = _mm256_set1_epi32(int(du * 8u));
-    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
-    const __m256i zero = _mm256_setzero_si256();
-    // Blue, green, red and alpha lanes; alpha comes out as 255 whatever its lanes hold.
-    const __m256i factors = _mm256_set1_epi64x(int64_t(uint64_t(blue) | uint64_t(green) << 16 | uint64_t(red) << 32));
-    const bool over = weight < 240;
-    const __m256i kept = _mm256_set1_epi16(short(255 - weight)), laid = _mm256_set1_epi16(short(weight));
-    const size_t room = size_t(end - row);
+    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u)), zero = _mm256_setzero_si256();
+    const __m256i factors = _mm256_set1_epi64x(int64_t(tint.factors));
+    const bool over = tint.weight < 240;
+    const __m256i kept = _mm256_set1_epi16(short(255 - tint.weight)), laid = _mm256_set1_epi16(short(tint.weight));
     size_t k = 0;
     for (; k + 8 <= n && size_t(u >> 16) + 8 <= room; k += 8, u += du * 8u) {
-        const __m256i first = _mm256_set1_epi32(int(u >> 16));
         const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + (u >> 16)));
-        const __m256i picked = _mm256_permutevar8x32_epi32(texels, _mm256_sub_epi32(_mm256_srli_epi32(at, 16), first));
+        const __m256i index = _mm256_sub_epi32(_mm256_srli_epi32(at, 16), _mm256_set1_epi32(int(u >> 16)));
+        const __m256i picked = _mm256_permutevar8x32_epi32(texels, index);
         at = _mm256_add_epi32(at, stride);
         __m256i low = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(picked, zero), factors), 8);
         __m256i high = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(picked, zero), factors), 8);
@@ -100,8 +119,44 @@ __attribute__((target("avx2"))) size_t PickTintedRowAvx2(uint32_t* d, const uint
     return k;
 }
 
+__attribute__((target("avx512f,avx512bw"))) size_t PickTintedRow512(uint32_t* d, const uint32_t* row, uint32_t u,
+                                                                   uint32_t du, size_t n, size_t room,
+                                                                   const TintLanes& tint) {
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m512i at = _mm512_add_epi32(_mm512_set1_epi32(int(u)), _mm512_mullo_epi32(lanes, _mm512_set1_epi32(int(du))));
+    const __m512i stride = _mm512_set1_epi32(int(du * 16u));
+    const __m512i opaque = _mm512_set1_epi32(int(0xFF000000u)), zero = _mm512_setzero_si512();
+    const __m512i factors = _mm512_set1_epi64(int64_t(tint.factors));
+    const bool over = tint.weight < 240;
+    const __m512i kept = _mm512_set1_epi16(short(255 - tint.weight)), laid = _mm512_set1_epi16(short(tint.weight));
+    size_t k = 0;
+    for (; k + 16 <= n && size_t(u >> 16) + 16 <= room; k += 16, u += du * 16u) {
+        const __m512i texels = _mm512_loadu_si512(row + (u >> 16));
+        const __m512i first = _mm512_set1_epi32(int(u >> 16));
+        const __m512i index = _mm512_sub_epi32(_mm512_maskz_srli_epi32(kAllLanes, at, 16), first);
+        const __m512i picked = _mm512_maskz_permutexvar_epi32(kAllLanes, index, texels);
+        at = _mm512_add_epi32(at, stride);
+        __m512i low = _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(picked, zero), factors), 8);
+        __m512i high = _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(picked, zero), factors), 8);
+        if (over) {
+            const __m512i pixels = _mm512_loadu_si512(d + k);
+            low = _mm512_add_epi16(_mm512_srli_epi16(_mm512_mullo_epi16(low, laid), 8),
+                                   _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(pixels, zero), kept), 8));
+            high = _mm512_add_epi16(_mm512_srli_epi16(_mm512_mullo_epi16(high, laid), 8),
+                                    _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(pixels, zero), kept), 8));
+        }
+        _mm512_storeu_si512(d + k, _mm512_or_si512(_mm512_packus_epi16(low, high), opaque));
+    }
+    return k;
+}
+
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+bool HasAvx512() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
     return has;
 }
 #endif
@@ -109,22 +164,33 @@ bool HasAvx2() {
 } // namespace
 
 void PickOpaqueRow(uint32_t* d, const uint32_t* row, uint32_t u, uint32_t du, size_t n, const uint32_t* end) {
+    size_t done = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2() && PickOpaqueRowAvx2(d, row, u, du, n, end))
-        return;
+    if (du <= 0x10000u && HasAvx2()) {
+        const size_t room = size_t(end - row);
+        if (HasAvx512())
+            done = PickOpaqueRow512(d, row, u, du, n, room);
+        done += PickOpaqueRowAvx2(d + done, row, u + du * uint32_t(done), du, n - done, room);
+    }
 #else
     (void)end;
 #endif
-    PickOpaqueRowPlain(d, row, u, du, n);
+    PickOpaqueRowPlain(d + done, row, u + du * uint32_t(done), du, n - done);
 }
 
 size_t PickTintedRow(uint32_t* d, const uint32_t* row, uint32_t u, uint32_t du, size_t n, const uint32_t* end,
                      uint32_t red, uint32_t green, uint32_t blue, uint32_t weight) {
+    size_t done = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2() && red <= 255 && green <= 255 && blue <= 255 && weight <= 255)
-        return PickTintedRowAvx2(d, row, u, du, n, end, red, green, blue, weight);
+    if (du <= 0x10000u && red <= 255 && green <= 255 && blue <= 255 && weight <= 255 && HasAvx2()) {
+        const size_t room = size_t(end - row);
+        const TintLanes tint{uint64_t(blue) | uint64_t(green) << 16 | uint64_t(red) << 32, weight};
+        if (HasAvx512())
+            done = PickTintedRow512(d, row, u, du, n, room, tint);
+        done += PickTintedRowAvx2(d + done, row, u + du * uint32_t(done), du, n - done, room, tint);
+    }
 #else
     (void)d, (void)row, (void)u, (void)du, (void)n, (void)end, (void)red, (void)green, (void)blue, (void)weight;
 #endif
-    return 0;
+    return done;
 }

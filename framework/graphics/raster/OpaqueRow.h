@@ -17,7 +17,7 @@ void PickOpaqueRow(uint32_t* d, const uint32_t* row, uint32_t u, uint32_t du, si
 // stores them: each channel c becomes (c x its factor) >> 8 (factors up to 255); from
 // weight 240 on that is stored opaque, below it is laid over the pixel, each channel
 // ((m x weight) >> 8) + ((pixel x (255 - weight)) >> 8). Returns how many of the first
-// pixels it stored (a multiple of eight, fewer than n only when the rest cannot be
-// picked this way): the caller stores the others.
+// pixels it stored (fewer than n when the rest cannot be picked this way, as a span
+// stepping more than one texel a pixel cannot): the caller stores the others.
 size_t PickTintedRow(uint32_t* d, const uint32_t* row, uint32_t u, uint32_t du, size_t n, const uint32_t* end,
                      uint32_t red, uint32_t green, uint32_t blue, uint32_t weight);

@@ -252,7 +252,7 @@ TEST(DifferentialTest, StripsMatchTheReferenceModel) {
 }
 
 // Upright pictures drawn larger, smaller and mirrored over wide rows, plain and tinted, as
-// a zoomed screen draws its pictures: rows long enough to be picked eight pixels at a time,
+// a zoomed screen draws its pictures: rows long enough to be picked many pixels at a time,
 // with the last texels of the texture near a pick's reach.
 TEST(DifferentialTest, UprightPicturesAtAnyScaleMatchTheReferenceModel) {
     Random random(2718);
@@ -281,17 +281,19 @@ TEST(DifferentialTest, UprightPicturesAtAnyScaleMatchTheReferenceModel) {
         const float scale = kScales[random.Next() % 10];
         const Zestra::Color tint = kTints[random.Next() % 7];
         // Placed anywhere from a little off the left to past the middle, to a fraction.
-        const float x = float(random.Range(-40, 70)) + Fraction(random), y = float(random.Range(-6, 6)) + Fraction(random);
-        const float w = float(tw) * scale * (random.OneIn(4) ? 1.0f : float(width) / float(tw) / scale * 0.9f);
-        const float h = float(th) * scale;
+        const float x = float(random.Range(-40, 70)) + Fraction(random);
+        const float y = float(random.Range(-6, 6)) + Fraction(random);
+        // Across at the scale, or stretched over most of the row; down at the scale.
+        const float w = random.OneIn(4) ? float(tw) * scale : float(width) * 0.9f, h = float(th) * scale;
         const bool mirrored = random.OneIn(4);
         const float u0 = mirrored ? 1.0f : 0.0f, u1 = mirrored ? 0.0f : 1.0f;
         const TexturedVertex strip[4] = {{x, y, u0, 0, 0xFFFFFFFF},
                                          {x + w, y, u1, 0, 0xFFFFFFFF},
                                          {x, y + h, u0, 1, 0xFFFFFFFF},
                                          {x + w, y + h, u1, 1, 0xFFFFFFFF}};
-        const Zestra::IntRect clip = random.OneIn(3) ? Zestra::IntRect(random.Range(0, 30), 0, random.Range(60, 120), height)
-                                                     : Zestra::IntRect(0, 0, width, height);
+        const Zestra::IntRect clip = random.OneIn(3)
+                                         ? Zestra::IntRect(random.Range(0, 30), 0, random.Range(60, 120), height)
+                                         : Zestra::IntRect(0, 0, width, height);
         std::vector<uint8_t> expected = pixels;
         reference::DrawStrip(strip, 4, clip, tint, &texture, expected.data(), pitch, format, false, false, width,
                              height);
