@@ -386,11 +386,11 @@ struct TexturedShader : KeepVertices {
                 CopyOpaqueRow(pixel, texels + (u >> 16), size_t(last - pixel));
                 return;
             }
-            // Any other step (a picture drawn larger or smaller), unless the row is drawn
+            // A step of at most one texel (a picture drawn larger), unless the row is drawn
             // into the texture itself, where the order of the reads would matter.
             const uint32_t* end = context.texture.texels + context.texture.count;
-            if (reinterpret_cast<const uint32_t*>(last) <= context.texture.texels ||
-                reinterpret_cast<const uint32_t*>(pixel) >= end) {
+            if (du <= 0x10000u && (reinterpret_cast<const uint32_t*>(last) <= context.texture.texels ||
+                                   reinterpret_cast<const uint32_t*>(pixel) >= end)) {
                 PickOpaqueRow(pixel, texels, u, du, size_t(last - pixel), end);
                 return;
             }
