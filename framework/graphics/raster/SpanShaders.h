@@ -409,8 +409,8 @@ struct TexturedShader : KeepVertices {
 #endif
         }
         if constexpr (!kBlendBit && std::is_same_v<Modulation, TintModulation> && std::is_same_v<Format, Rgb888>) {
-            // A tinted picture (a scene's light on its background), eight pixels at a time
-            // where the texels allow; the rest below.
+            // A tinted picture (a scene's light on its background), many pixels at a time
+            // unless the row is drawn into the texture itself; the last few below.
             const uint32_t* end = context.texture.texels + context.texture.count;
             if (reinterpret_cast<const uint32_t*>(last) <= context.texture.texels ||
                 reinterpret_cast<const uint32_t*>(pixel) >= end) {
