@@ -33,6 +33,16 @@ inline uint32_t Pick(uint32_t a, uint32_t blended, uint32_t d) {
 
 } // namespace
 
+BLIT_CLONES void CopyRgb(uint32_t* d, const uint32_t* s, int n) {
+    for (int j = 0; j < n; ++j)
+        d[j] = s[j] & 0xFFFFFFu;
+}
+
+BLIT_CLONES void Fill32(uint32_t* d, int n, uint32_t v) {
+    for (int j = 0; j < n; ++j)
+        d[j] = v;
+}
+
 BLIT_CLONES void Over(uint32_t* d, const uint32_t* s, int n) {
     for (int j = 0; j < n; ++j) {
         const uint32_t sv = s[j], dv = d[j], a = sv >> 24;
@@ -44,10 +54,86 @@ BLIT_CLONES void Over(uint32_t* d, const uint32_t* s, int n) {
     }
 }
 
-BLIT_CLONES void SurfaceTint(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t at, uint32_t kr,
-                             uint32_t kg, uint32_t kb) {
+namespace {
+
+BLIT_CLONES void SurfaceTintPlain(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t at,
+                                  uint32_t kr, uint32_t kg, uint32_t kb) {
     for (int j = 0; j < n; ++j)
         d[j] = SurfaceTintPixel(s[j], d[j], at, kr, kg, kb);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+// SurfaceTintPixel sixteen pixels at a time where the processor has AVX-512 (elsewhere the
+// compiler's vectors of the plain loop): per channel the pixel's and the texel's bytes side
+// by side in a 32-bit word, and one multiply-add of each word with (256 - a, k) gives
+// d (256 - a) + t k, below 2^17; its second byte is the channel. With a = 0 the pixel
+// stays as it was, its top byte too.
+#define SURFACE_TINT_BYTES(B0, B1, B2, B3)                                                                     \
+    B0, B1, B2, B3, B0 + 4, B1 + 4, B2 + 4, B3 + 4, B0 + 8, B1 + 8, B2 + 8, B3 + 8, B0 + 12, B1 + 12, B2 + 12, B3 + 12
+// A byte index with its top bit set clears the byte; kNone plus 4, 8 or 12 keeps it set.
+constexpr char kNone = char(-128);
+
+// The 128-bit lane's bytes in all four lanes (the masked form leaves nothing unset).
+__attribute__((target("avx512f"))) inline __m512i EveryLane(__m128i lane) {
+    return _mm512_maskz_broadcast_i32x4(0xFFFF, lane);
+}
+
+// One channel of the sixteen pixels, in the byte the output mask puts it.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i SurfaceTintChannel512(__m512i p, __m512i t,
+                                                                                 __m512i pixelByte, __m512i texelByte,
+                                                                                 __m512i factors, __m512i out) {
+    const __m512i pair = _mm512_or_si512(_mm512_shuffle_epi8(p, pixelByte), _mm512_shuffle_epi8(t, texelByte));
+    return _mm512_shuffle_epi8(_mm512_madd_epi16(pair, factors), out);
+}
+
+__attribute__((target("avx512f,avx512bw"))) int SurfaceTint512(uint32_t* d, const uint32_t* s, int n, uint32_t at,
+                                                              uint32_t kr, uint32_t kg, uint32_t kb) {
+    const __m512i alphaTint = _mm512_set1_epi32(int(at)), one = _mm512_set1_epi32(1), full = _mm512_set1_epi32(256);
+    const __m512i kB = _mm512_set1_epi32(int(kb << 16)), kG = _mm512_set1_epi32(int(kg << 16)),
+                  kR = _mm512_set1_epi32(int(kr << 16));
+    const __m512i pixelB = EveryLane(_mm_setr_epi8(SURFACE_TINT_BYTES(0, kNone, kNone, kNone))),
+                  texelB = EveryLane(_mm_setr_epi8(SURFACE_TINT_BYTES(kNone, kNone, 0, kNone))),
+                  pixelG = EveryLane(_mm_setr_epi8(SURFACE_TINT_BYTES(1, kNone, kNone, kNone))),
+                  texelG = EveryLane(_mm_setr_epi8(SURFACE_TINT_BYTES(kNone, kNone, 1, kNone))),
+                  pixelR = EveryLane(_mm_setr_epi8(SURFACE_TINT_BYTES(2, kNone, kNone, kNone))),
+                  texelR = EveryLane(_mm_setr_epi8(SURFACE_TINT_BYTES(kNone, kNone, 2, kNone))),
+                  outB = EveryLane(_mm_setr_epi8(SURFACE_TINT_BYTES(1, kNone, kNone, kNone))),
+                  outG = EveryLane(_mm_setr_epi8(SURFACE_TINT_BYTES(kNone, 1, kNone, kNone))),
+                  outR = EveryLane(_mm_setr_epi8(SURFACE_TINT_BYTES(kNone, kNone, 1, kNone)));
+    int j = 0;
+    for (; j + 16 <= n; j += 16) {
+        const __m512i t = _mm512_loadu_si512(s + j);
+        const __m512i p = _mm512_loadu_si512(d + j);
+        const __m512i x = _mm512_mullo_epi16(_mm512_maskz_srli_epi32(0xFFFF, t, 24), alphaTint);
+        const __m512i sum = _mm512_add_epi32(_mm512_add_epi32(x, one), _mm512_maskz_srli_epi32(0xFFFF, x, 8));
+        const __m512i a = _mm512_maskz_srli_epi32(0xFFFF, sum, 8);
+        const __m512i keep = _mm512_sub_epi32(full, a);
+        const __m512i tinted =
+            _mm512_ternarylogic_epi32(SurfaceTintChannel512(p, t, pixelB, texelB, _mm512_or_si512(keep, kB), outB),
+                                      SurfaceTintChannel512(p, t, pixelG, texelG, _mm512_or_si512(keep, kG), outG),
+                                      SurfaceTintChannel512(p, t, pixelR, texelR, _mm512_or_si512(keep, kR), outR),
+                                      0xFE); // a | b | c
+        const __mmask16 kept = _mm512_cmpeq_epi32_mask(a, _mm512_setzero_si512());
+        _mm512_storeu_si512(d + j, _mm512_mask_blend_epi32(kept, tinted, p));
+    }
+    return j;
+}
+#undef SURFACE_TINT_BYTES
+
+#endif
+
+} // namespace
+
+void SurfaceTint(uint32_t* d, const uint32_t* s, int n, uint32_t at, uint32_t kr, uint32_t kg, uint32_t kb) {
+    int done = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    // The words hold the factors as they are only up to 255.
+    if (avx512 && (at | kr | kg | kb) <= 255)
+        done = SurfaceTint512(d, s, n, at, kr, kg, kb);
+#endif
+    SurfaceTintPlain(d + done, s + done, n - done, at, kr, kg, kb);
 }
 
 BLIT_CLONES void FillOverRgb32(uint32_t* d, int n, uint32_t v, uint32_t keep) {

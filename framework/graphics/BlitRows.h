@@ -8,6 +8,11 @@
 namespace Zestra {
 namespace BlitRows {
 
+// An opaque picture's row onto a 32-bit red-green-blue surface: each pixel's colour, its
+// top byte cleared.
+void CopyRgb(uint32_t* d, const uint32_t* s, int n);
+// n pixels of one value (an opaque fill's row).
+void Fill32(uint32_t* d, int n, uint32_t v);
 // Untinted general blend (any destination alpha); transparent source pixels skipped.
 void Over(uint32_t* d, const uint32_t* s, int n);
 // The fast path on an opaque destination: opaque source pixels are copied, transparent

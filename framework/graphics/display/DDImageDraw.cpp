@@ -238,10 +238,11 @@ void OpaqueRows(uint8_t* bits, int pitch, int x, int y, const IntRect& s, const 
     for (int j = 0; j < s.height; ++j) {
         P* d = RowOf<P>(bits, pitch, y + j) + x;
         const uint32_t* from = source + size_t(s.y + j) * size_t(sourceWidth) + size_t(s.x);
-        if (plain32) {
-            for (int i = 0; i < s.width; ++i)
-                d[i] = P(from[i] & 0xFFFFFFu);
-            continue;
+        if constexpr (sizeof(P) == 4) {
+            if (plain32) {
+                BlitRows::CopyRgb(d, from, s.width);
+                continue;
+            }
         }
         for (int i = 0; i < s.width; ++i) {
             const uint32_t v = from[i];
@@ -412,7 +413,7 @@ void DDImage::SurfaceFillRectNormal(const IntRect& rect, const Color& color) {
             if (l.bpp == 16)
                 std::fill_n(RowOf<uint16_t>(lockBits, lockPitch, y) + r.x, r.width, uint16_t(paint.v));
             else if (l.bpp == 32)
-                std::fill_n(RowOf<uint32_t>(lockBits, lockPitch, y) + r.x, r.width, paint.v);
+                BlitRows::Fill32(RowOf<uint32_t>(lockBits, lockPitch, y) + r.x, r.width, paint.v);
         }
     } else if (l.bpp == 16) {
         FillArea<uint16_t>(lockBits, lockPitch, r, paint);

@@ -386,6 +386,14 @@ struct TexturedShader : KeepVertices {
                 CopyOpaqueRow(pixel, texels + (u >> 16), size_t(last - pixel));
                 return;
             }
+            // A step of at most one texel (a picture drawn larger), unless the row is drawn
+            // into the texture itself, where the order of the reads would matter.
+            const uint32_t* end = context.texture.texels + context.texture.count;
+            if (du <= 0x10000u && (reinterpret_cast<const uint32_t*>(last) <= context.texture.texels ||
+                                   reinterpret_cast<const uint32_t*>(pixel) >= end)) {
+                PickOpaqueRow(pixel, texels, u, du, size_t(last - pixel), end);
+                return;
+            }
             for (; last - pixel >= 4; pixel += 4) {
                 uint32_t t0 = texels[u >> 16];
                 u += du;
@@ -399,6 +407,19 @@ struct TexturedShader : KeepVertices {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm_or_si128(four, opaque));
             }
 #endif
+        }
+        if constexpr (!kBlendBit && std::is_same_v<Modulation, TintModulation> && std::is_same_v<Format, Rgb888>) {
+            // A tinted picture (a scene's light on its background), many pixels at a time
+            // unless the row is drawn into the texture itself; the last few below.
+            const uint32_t* end = context.texture.texels + context.texture.count;
+            if (reinterpret_cast<const uint32_t*>(last) <= context.texture.texels ||
+                reinterpret_cast<const uint32_t*>(pixel) >= end) {
+                const Factors& f = context.tint;
+                const size_t done =
+                    PickTintedRow(pixel, texels, u, du, size_t(last - pixel), end, f.r, f.g, f.b, (f.a * 255) >> 8);
+                pixel += done;
+                u += du * uint32_t(done);
+            }
         }
         if constexpr (kFourAtOnce) {
             for (; last - pixel >= 4; pixel += 4) {

@@ -151,6 +151,11 @@ void TScreen_13::SetUp() {
     }
 }
 
+std::vector<std::string> TScreen_13::StoryLayoutsAtEntry() const {
+    return m_iCurState == 0 && LeveeCut() ? std::vector<std::string>{rockfall_.LayoutFile()}
+                                          : std::vector<std::string>{};
+}
+
 void TScreen_13::OnFadeInDone() {
     TLocationScene::OnFadeInDone();
     if (!gGameApp)

@@ -24,6 +24,8 @@ public:
 
     // Every fade-in: the rockfall's story once the levee is cut, and the cave's task.
     void OnFadeInDone() override;
+    // The rockfall's story, when this entry's fade-in will start it.
+    std::vector<std::string> StoryLayoutsAtEntry() const override;
     void OnTargetObjectClick(const std::string& target) override;
     void OnPickableTaken(hxWidget* widget, TPickableObject& pickable) override;
     void OnSceneItemUsed(TUsableObject& usable) override;

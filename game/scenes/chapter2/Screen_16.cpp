@@ -90,6 +90,11 @@ void TScreen_16::RefreshSceneObjects() {
 
 // ---- the ending ----
 
+std::vector<std::string> TScreen_16::StoryLayoutsAtEntry() const {
+    return RitualSolved() && m_iCurState == 0 ? std::vector<std::string>{stories_[0]->LayoutFile()}
+                                              : std::vector<std::string>{};
+}
+
 void TScreen_16::OnFadeInDone() {
     if (!RitualSolved() || m_iCurState != 0)
         return;

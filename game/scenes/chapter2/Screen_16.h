@@ -19,6 +19,8 @@ public:
     bool HasOpenTask(std::vector<int>& visited) override;
     // The ending, once the ritual is solved and it has not run to its end.
     void OnFadeInDone() override;
+    // The ending's first sequence, when this entry's fade-in will start it.
+    std::vector<std::string> StoryLayoutsAtEntry() const override;
 
     // The end of a sequence of the ending: the next one, or after the third the game end.
     void OnStoryEnd(void* sender);

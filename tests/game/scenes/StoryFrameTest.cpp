@@ -1,7 +1,10 @@
 // What the scene frame does in the story's own scenes: the inventory panel's back button in
 // puzzles and searches of all three chapters plays the change of screen once on its way to
-// the location, and the first chapter's locations and maze run their one update after the
-// saved state and before their own set-up.
+// the location, the first chapter's locations and maze run their one update after the
+// saved state and before their own set-up, and a story an entry starts as its fade-in ends
+// has its pictures decoded while the scene before fades out.
+#include "engine/cache/hxResourceCache.h"
+#include "game/gameplay/Scene.h"
 #include "game/media/SoundBank.h"
 #include "game/scenes/chapter1/Screen_01.h"
 #include "game/scenes/chapter1/Screen_02.h"
@@ -9,6 +12,8 @@
 #include "game/scenes/chapter1/Screen_04.h"
 #include "game/scenes/chapter1/Screen_05P2.h"
 #include "game/scenes/chapter1/Screen_07.h"
+#include "game/scenes/chapter2/Screen_10.h"
+#include "game/scenes/chapter3/Screen_16P1.h"
 #include "tests/game/scenes/SceneFixture.h"
 
 #include <functional>
@@ -93,6 +98,44 @@ TEST_F(StoryFrame, TheFirstChaptersLocationsAndMazeUpdateOnceBetweenTheirSavedSt
         std::string* steps = row.install();
         game.EnterState(row.state);
         EXPECT_EQ(steps->rfind("load;update;set up;", 0), 0u) << *steps;
+    }
+}
+
+// A place whose entry starts a story that shows at the end of its fade-in (the river's has
+// its own test): the scene before leaves as an exit does, decoding the entry's pictures
+// ahead, and the frames that first show the story decode none themselves.
+TEST_F(StoryFrame, AStoryAnEntryStartsIsDecodedWhileTheSceneBeforeFadesOut) {
+    struct Row {
+        const char* what;
+        int before, state;
+        std::function<void()> ready; // what the game holds when the story starts
+    } rows[] = {
+        {"the mummy cave's rockfall, the levee cut", 18, 33,
+         [this] { SceneOf<TScreen_10>(26).m_bHatchetUsed = true; }},
+        {"the clearing's ending, the ritual solved", 14, 37,
+         [this] {
+             TScreen_16P1& ritual = SceneOf<TScreen_16P1>(39);
+             ritual.m_iCurState = 2;
+             ritual.StoreProgress();
+         }},
+    };
+    hxResourceCache& cache = *g_pHxResourceCache;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Enter(row.before);
+        row.ready();
+        TScene::DecodeEntryAhead(row.state); // as the exit's leave does
+        game.EnterState(row.state);
+        TScene* scene = dynamic_cast<TScene*>(game.App().GetScene(row.state));
+        ASSERT_NE(scene, nullptr);
+        int decoded = -1;
+        for (int n = 0; n < 400 && !scene->StoryPlays(); ++n) {
+            decoded = cache.DecodedOnRequest();
+            game.RunFrames(1);
+        }
+        ASSERT_TRUE(scene->StoryPlays());
+        game.RunFrames(20); // the story's first frames painted (in a window every tenth update)
+        EXPECT_EQ(cache.DecodedOnRequest(), decoded);
     }
 }
 

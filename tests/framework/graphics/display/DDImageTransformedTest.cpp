@@ -212,7 +212,9 @@ TEST_P(SurfaceTransform, UnstretchedDrawsMatchTheTexelByTexelLoop) {
     for (size_t i = 0; i < under.size(); ++i)
         under[i] = 0xFF000000u | uint32_t(i * 97 % 256) << 16 | uint32_t(i * 29 % 256) << 8 | uint32_t(i * 71 % 256);
     std::unique_ptr<DDImage> source(MakeSurfaceImage(D(), w, h, pic)), flipped(MakeSurfaceImage(D(), w, h, mirrored));
-    for (const Color& tint : {Color(200, 100, 50, 180), Color(240, 240, 240, 255), Color::White}) {
+    // A scene's light on its background, grey, nearly clear, and none.
+    for (const Color& tint : {Color(200, 100, 50, 180), Color(244, 244, 239, 255), Color(240, 240, 240, 255),
+                              Color(255, 0, 128, 1), Color::White}) {
         std::unique_ptr<DDImage> straight(MakeSurfaceImage(D(), w + 3, h, under)),
             looped(MakeSurfaceImage(D(), w + 3, h, under)), base(MakeSurfaceImage(D(), w + 3, h, under));
         for (DDImage* image : {straight.get(), looped.get(), base.get()})

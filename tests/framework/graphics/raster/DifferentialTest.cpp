@@ -251,4 +251,56 @@ TEST(DifferentialTest, StripsMatchTheReferenceModel) {
     }
 }
 
+// Upright pictures drawn larger, smaller and mirrored over wide rows, plain and tinted, as
+// a zoomed screen draws its pictures: rows long enough to be picked many pixels at a time,
+// with the last texels of the texture near a pick's reach.
+TEST(DifferentialTest, UprightPicturesAtAnyScaleMatchTheReferenceModel) {
+    Random random(2718);
+    const float kScales[] = {0.5f, 0.83f, 0.999f, 1.0f, 1.001f, 1.13f, 1.2f, 1.5f, 2.0f, 3.7f};
+    const Zestra::Color kTints[] = {Zestra::Color::White,        Zestra::Color(244, 244, 239, 255),
+                                    Zestra::Color(255, 0, 128, 241), Zestra::Color(200, 255, 1, 240),
+                                    Zestra::Color(90, 180, 255, 239), Zestra::Color(255, 255, 255, 128),
+                                    Zestra::Color(17, 250, 64, 0)};
+    for (int round = 0; round < 500; ++round) {
+        const int format = random.OneIn(2) ? kRasterFormatRgb888 : kRasterFormatArgb8888;
+        const int width = 150, height = 24, pitch = width * 4 + 4 * random.Range(0, 1);
+        std::vector<uint8_t> pixels(size_t(pitch) * height);
+        for (uint8_t& b : pixels)
+            b = uint8_t(random.Next());
+        // Textures narrower than a pick's eight texels too; opaque, or with any alpha.
+        const int tw = random.OneIn(3) ? random.Range(2, 7) : random.Range(20, 90), th = random.Range(2, 9);
+        const bool opaque = !random.OneIn(4);
+        std::vector<uint32_t> texels(size_t(tw) * th);
+        for (uint32_t& t : texels)
+            t = (opaque ? 0xFF000000u : random.Channel() << 24) | (random.Next() & 0xFFFFFF);
+        RasterTexture texture;
+        texture.texels = texels.data();
+        texture.width = tw;
+        texture.height = th;
+        texture.hasAlpha = !opaque;
+        const float scale = kScales[random.Next() % 10];
+        const Zestra::Color tint = kTints[random.Next() % 7];
+        // Placed anywhere from a little off the left to past the middle, to a fraction.
+        const float x = float(random.Range(-40, 70)) + Fraction(random);
+        const float y = float(random.Range(-6, 6)) + Fraction(random);
+        // Across at the scale, or stretched over most of the row; down at the scale.
+        const float w = random.OneIn(4) ? float(tw) * scale : float(width) * 0.9f, h = float(th) * scale;
+        const bool mirrored = random.OneIn(4);
+        const float u0 = mirrored ? 1.0f : 0.0f, u1 = mirrored ? 0.0f : 1.0f;
+        const TexturedVertex strip[4] = {{x, y, u0, 0, 0xFFFFFFFF},
+                                         {x + w, y, u1, 0, 0xFFFFFFFF},
+                                         {x, y + h, u0, 1, 0xFFFFFFFF},
+                                         {x + w, y + h, u1, 1, 0xFFFFFFFF}};
+        const Zestra::IntRect clip = random.OneIn(3)
+                                         ? Zestra::IntRect(random.Range(0, 30), 0, random.Range(60, 120), height)
+                                         : Zestra::IntRect(0, 0, width, height);
+        std::vector<uint8_t> expected = pixels;
+        reference::DrawStrip(strip, 4, clip, tint, &texture, expected.data(), pitch, format, false, false, width,
+                             height);
+        RasterizeTriangleStripTexture(strip, 4, clip, tint, &texture, pixels.data(), pitch, format, false, false, width,
+                                      height);
+        ASSERT_EQ(pixels, expected) << "round " << round << " scale " << scale << " tint " << tint.ToARGB();
+    }
+}
+
 } // namespace
