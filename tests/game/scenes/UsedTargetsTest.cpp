@@ -4,7 +4,9 @@
 // stays gone after a re-entry and a load, under the ordinary pointer.
 #include "framework/widgets/WidgetManager.h"
 #include "game/gameplay/LocationScene.h"
+#include "game/scenes/chapter1/Screen_07H1.h"
 #include "game/scenes/chapter2/Screen_10.h"
+#include "game/scenes/chapter3/Screen_20.h"
 #include "game/scenes/chapter2/Screen_12.h"
 #include "platform/WindowService.h"
 #include "tests/game/panels/PanelTestSupport.h"
@@ -128,6 +130,24 @@ const UsedCase kCases[] = {
      {{"inventory_fish-hook", "Fish Hook"}},
      Play({"Target_use_fish-hook", "inventory_fish-hook", "Target_use_fish-hook"}),
      {"Target_use_fish-hook"}},
+    // The tent's second search, open once the first list is done and the tin opener taken:
+    // the rag wipes the blot away.
+    {"TentSearchRag",
+     22,
+     {},
+     [] {
+         std::vector<DriverStep> play = {Call("first list done, tin opener taken",
+                                              [](testing_support::GameDriver& game) {
+                                                  dynamic_cast<TScreen_07H1&>(*game.App().GetScene(22)).m_iCurState = 1;
+                                                  dynamic_cast<TScreen_20&>(*game.App().GetScene(45)).m_bTinOpenerTaken =
+                                                      true;
+                                              }),
+                                         Enter(22), Wait(600)};
+         for (const DriverStep& step : Presses({"u_trjapk", "klaksa"}))
+             play.push_back(step);
+         return play;
+     },
+     {"klaksa", "u_trjapk"}},
     {"IslandSearchLaces", 28, {}, Play({"Target_use_laces"}), {"Target_use_laces"}},
     // Under the tree: the claw put on the paw, the nail pulled with the pliers; in the
     // excavation the scutch used on the tablet.
