@@ -1,5 +1,7 @@
 #include "framework/graphics/BlitRows.h"
 
+#include "framework/CpuLevel.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
@@ -128,7 +130,7 @@ __attribute__((target("avx512f,avx512bw"))) int SurfaceTint512(uint32_t* d, cons
 void SurfaceTint(uint32_t* d, const uint32_t* s, int n, uint32_t at, uint32_t kr, uint32_t kg, uint32_t kb) {
     int done = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-    static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    const bool avx512 = CpuLevel::HasAvx512();
     // The words hold the factors as they are only up to 255.
     if (avx512 && (at | kr | kg | kb) <= 255)
         done = SurfaceTint512(d, s, n, at, kr, kg, kb);
@@ -263,7 +265,7 @@ __attribute__((target("avx2"))) void OverOpaqueRectAvx2(uint32_t* d, size_t dStr
 
 void OverOpaqueRect(uint32_t* d, size_t dStride, const uint32_t* s, size_t sStride, int n, int rows) {
 #if defined(__x86_64__) && defined(__GNUC__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool avx2 = CpuLevel::HasAvx2();
     if (avx2) {
         OverOpaqueRectAvx2(d, dStride, s, sStride, n, rows);
         return;
@@ -530,7 +532,7 @@ void ColorTint(uint32_t* d, const uint32_t* s, int n, uint32_t rt, uint32_t gt, 
 void TintRect(uint32_t* d, size_t dStride, const uint32_t* s, size_t sStride, int n, int rows, uint32_t rt,
               uint32_t gt, uint32_t bt, uint32_t at) {
 #if defined(__x86_64__) && defined(__GNUC__)
-    static const bool avx512 = __builtin_cpu_supports("avx512bw"), avx2 = __builtin_cpu_supports("avx2");
+    const bool avx512 = CpuLevel::HasAvx512(), avx2 = CpuLevel::HasAvx2();
     const TintKind kind = rt != gt || gt != bt ? kColour : rt == 255 ? kWhite : kGrey;
     if (avx512 || avx2) {
         auto rect = kind == kWhite  ? (avx512 ? TintRect512<kWhite> : TintRectAvx2<kWhite>)
@@ -653,7 +655,7 @@ __attribute__((target("avx2"))) void AddAvx2(uint32_t* d, const uint32_t* s, int
 
 template <AddForm form>
 void AddRow(uint32_t* d, const uint32_t* s, int n, uint32_t kr, uint32_t kg, uint32_t kb) {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool avx2 = CpuLevel::HasAvx2();
     if (avx2)
         AddAvx2<form>(d, s, n, kr, kg, kb);
     else
@@ -667,7 +669,7 @@ __attribute__((target("avx2"))) void AddPlainRectAvx2(uint32_t* d, size_t dStrid
 }
 
 void AddPlainRect(uint32_t* d, size_t dStride, const uint32_t* s, size_t sStride, int n, int rows) {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool avx2 = CpuLevel::HasAvx2();
     if (avx2) {
         AddPlainRectAvx2(d, dStride, s, sStride, n, rows);
         return;

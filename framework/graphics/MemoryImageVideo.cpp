@@ -1,6 +1,7 @@
 // Video frames into memory images: 4:2:0 YCbCr (full range, BT.601 factors x 256) to
 // ARGB, with an optional chroma key that makes the key colour transparent, a whole row
 // at a time.
+#include "framework/CpuLevel.h"
 #include "framework/graphics/ChromaKey.h"
 #include "framework/graphics/MemoryImage.h"
 
@@ -182,14 +183,14 @@ __attribute__((target("avx2"))) int OpaqueGroups(const uint8_t* us, const uint8_
 }
 
 int ChromaRow::SetOpaqueWide(const uint8_t* us, const uint8_t* vs) {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool avx2 = CpuLevel::HasAvx2();
     if (!avx2)
         return 0;
     return OpaqueGroups(us, vs, int(loss.size()), loss.data(), red.data(), green.data(), blue.data(), alpha.data());
 }
 
 int ChromaRow::ConvertWide(const uint8_t* ys, uint32_t* d, const uint8_t* pixelAlphas) const {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool avx2 = CpuLevel::HasAvx2();
     if (!avx2)
         return 0;
     return ConvertGroups(ys, d, int(loss.size()), loss.data(), red.data(), green.data(), blue.data(), alpha.data(),
@@ -347,7 +348,7 @@ __attribute__((target("avx2"))) int KeyGroups(const hxChromaKey& key, const uint
 }
 
 int KeyedChroma::SetWide(const hxChromaKey& key, const uint8_t* us, const uint8_t* vs, int pairs) {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool avx2 = CpuLevel::HasAvx2();
     if (!avx2)
         return 0;
     return KeyGroups(key, us, vs, pairs, row.loss.data(), row.red.data(), row.green.data(), row.blue.data(),

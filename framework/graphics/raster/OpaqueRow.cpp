@@ -1,5 +1,7 @@
 #include "framework/graphics/raster/OpaqueRow.h"
 
+#include "framework/CpuLevel.h"
+
 #include <initializer_list>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -161,15 +163,8 @@ __attribute__((target("avx512f,avx512bw"))) size_t PickTintedRow512(uint32_t* d,
     return k;
 }
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
-bool HasAvx512() {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    return has;
-}
+using Zestra::CpuLevel::HasAvx2;
+using Zestra::CpuLevel::HasAvx512;
 #endif
 
 } // namespace
