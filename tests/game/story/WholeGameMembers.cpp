@@ -24,10 +24,7 @@ std::string SaveElementOf(int state) {
     return {};
 }
 
-namespace {
-
-// The attribute anywhere in the element (the scene's own or its base's).
-const char* FindAttribute(TiXmlElement* element, const std::string& name) {
+const char* FindSavedAttribute(TiXmlElement* element, const std::string& name, bool* written) {
     std::vector<TiXmlElement*> open = {element};
     while (!open.empty()) {
         TiXmlElement* at = open.back();
@@ -36,13 +33,16 @@ const char* FindAttribute(TiXmlElement* element, const std::string& name) {
             continue;
         if (const char* value = at->Attribute(name.c_str()))
             return value;
+        if (written && at->FirstAttribute())
+            *written = true;
+        // In the file's order: the element's own attributes, then its children's.
+        std::vector<TiXmlElement*> children;
         for (TiXmlElement* child = at->FirstChildElement(); child; child = child->NextSiblingElement())
-            open.push_back(child);
+            children.push_back(child);
+        open.insert(open.end(), children.rbegin(), children.rend());
     }
     return nullptr;
 }
-
-} // namespace
 
 std::map<std::string, int> HeldMembers(GameApp& app, const std::set<std::pair<int, std::string>>& members) {
     const TiXmlDocument kept = app.mSaveDocument;
@@ -55,7 +55,7 @@ std::map<std::string, int> HeldMembers(GameApp& app, const std::set<std::pair<in
             scene->StoreProgress();
     std::map<std::string, int> held;
     for (const auto& [state, name] : members)
-        if (const char* value = FindAttribute(app.FindSaveSection(SaveElementOf(state).c_str()), name))
+        if (const char* value = FindSavedAttribute(app.FindSaveSection(SaveElementOf(state).c_str()), name, nullptr))
             held[std::to_string(state) + ":" + name] = std::atoi(value);
     app.mSaveDocument = kept;
     return held;

@@ -7,6 +7,7 @@
 #include <utility>
 
 class GameApp;
+class TiXmlElement;
 
 namespace testing_support {
 
@@ -14,6 +15,11 @@ class GameDriver;
 
 // "Screen_07_State": the element of the saved game the scene of the state keeps.
 std::string SaveElementOf(int state);
+
+// The attribute anywhere in a scene's saved element (the scene's own or its base's), the
+// first in the file's order; null when none. written, when given, is set once an element
+// passed on the way holds any attribute.
+const char* FindSavedAttribute(TiXmlElement* element, const std::string& name, bool* written);
 
 // The members as the scenes' objects hold them now, by "state:name". Each scene named
 // writes its members into an empty save document, as it writes the progress another scene

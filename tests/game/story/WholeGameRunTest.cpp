@@ -347,21 +347,10 @@ private:
     // A scene's member as its saved element holds it (the scene's own or its base's).
     int Member(int state, const std::string& name) {
         const std::string element = testing_support::SaveElementOf(state);
-        std::vector<TiXmlElement*> open = {game_->App().FindSaveSection(element.c_str())};
         bool written = false;
-        while (!open.empty()) {
-            TiXmlElement* at = open.back();
-            open.pop_back();
-            if (!at)
-                continue;
-            if (const char* value = at->Attribute(name.c_str()))
-                return std::atoi(value);
-            written = written || at->FirstAttribute();
-            std::vector<TiXmlElement*> children;
-            for (TiXmlElement* child = at->FirstChildElement(); child; child = child->NextSiblingElement())
-                children.push_back(child);
-            open.insert(open.end(), children.rbegin(), children.rend());
-        }
+        if (const char* value =
+                testing_support::FindSavedAttribute(game_->App().FindSaveSection(element.c_str()), name, &written))
+            return std::atoi(value);
         // A scene not yet visited has written nothing: its members are as a new game has them.
         if (written)
             ADD_FAILURE() << "no member " << name << " in " << element;
