@@ -10,6 +10,7 @@
 #include "game/scenes/chapter1/Screen_02.h"
 #include "game/scenes/chapter3/Screen_20.h"
 #include "game/scenes/chapter3/Screen_20P1.h"
+#include "tests/game/scenes/DrawnPictures.h"
 #include "tests/game/scenes/SceneFixture.h"
 #include "tests/game/scenes/chapter3/Screen_20Paths.h"
 #include "platform/WindowMessages.h"
@@ -228,54 +229,6 @@ TEST(RangeFinderStory, WithoutItsFilesThePanelComesBackWithTheRewards) {
 }
 
 // ---- solved by looking ----
-
-// The sample data as its manifests describe it: what each picture shows.
-const sampledata::LayoutEntry& Drawn(const std::string& layout) {
-    static const sampledata::Manifest manifest = [] {
-        sampledata::Manifest read;
-        std::vector<std::string> errors;
-        sampledata::ReadManifests({VESPERIN_MANIFESTS}, read, errors);
-        EXPECT_TRUE(errors.empty()) << errors.front();
-        return read;
-    }();
-    for (const sampledata::LayoutEntry& entry : manifest.layouts)
-        if (entry.path == layout)
-            return entry;
-    ADD_FAILURE() << "no layout " << layout;
-    static const sampledata::LayoutEntry none;
-    return none;
-}
-
-// The first picture of the layout that is so.
-template <class Is>
-const sampledata::WidgetEntry& Picture(const sampledata::LayoutEntry& layout, Is is, const char* what) {
-    for (const sampledata::WidgetEntry& widget : layout.widgets)
-        if (is(widget))
-            return widget;
-    ADD_FAILURE() << "no " << what << " in " << layout.path;
-    static const sampledata::WidgetEntry none;
-    return none;
-}
-
-float CentreX(const sampledata::WidgetEntry& w) { return float(w.rect.x) + float(w.rect.w) / 2; }
-float CentreY(const sampledata::WidgetEntry& w) { return float(w.rect.y) + float(w.rect.h) / 2; }
-bool Holds(const sampledata::WidgetEntry& w, float x, float y) {
-    return x >= float(w.rect.x) && x < float(w.rect.x + w.rect.w) && y >= float(w.rect.y) && y < float(w.rect.y + w.rect.h);
-}
-// An angle from -180 to 180 degrees.
-float Turn(float degrees) { return degrees - 360.0f * std::floor((degrees + 180.0f) / 360.0f); }
-
-// The words nearest to the angle round a knob's scale.
-std::string PointedAt(const sampledata::WidgetEntry& scale, float degrees) {
-    std::string nearest;
-    float best = 360;
-    for (const auto& [words, at] : scale.dial)
-        if (std::fabs(Turn(float(at) - degrees)) < best) {
-            best = std::fabs(Turn(float(at) - degrees));
-            nearest = words;
-        }
-    return nearest;
-}
 
 // The control a letter names: the press target whose words begin with it ("C: 0",
 // "E: off") or that lies under a picture of the letter alone (a knob).

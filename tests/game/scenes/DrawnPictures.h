@@ -1,0 +1,67 @@
+#pragma once
+// What the sample data draws, as its manifests describe it: the pictures, their words,
+// shapes, marks and scales. A test that solves a puzzle by looking reads the clue and the
+// controls' states here, never from the scene's own constants.
+#include "tools/sampledata/Manifest.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Every manifest of the game, read once a process.
+inline const sampledata::Manifest& SampleManifest() {
+    static const sampledata::Manifest manifest = [] {
+        sampledata::Manifest read;
+        std::vector<std::string> errors;
+        sampledata::ReadManifests({VESPERIN_MANIFESTS}, read, errors);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        return read;
+    }();
+    return manifest;
+}
+
+// The layout of that path as drawn.
+inline const sampledata::LayoutEntry& Drawn(const std::string& layout) {
+    for (const sampledata::LayoutEntry& entry : SampleManifest().layouts)
+        if (entry.path == layout)
+            return entry;
+    ADD_FAILURE() << "no layout " << layout;
+    static const sampledata::LayoutEntry none;
+    return none;
+}
+
+// The first picture of the layout that is so.
+template <class Is>
+const sampledata::WidgetEntry& Picture(const sampledata::LayoutEntry& layout, Is is, const char* what) {
+    for (const sampledata::WidgetEntry& widget : layout.widgets)
+        if (is(widget))
+            return widget;
+    ADD_FAILURE() << "no " << what << " in " << layout.path;
+    static const sampledata::WidgetEntry none;
+    return none;
+}
+
+inline float CentreX(const sampledata::WidgetEntry& w) { return float(w.rect.x) + float(w.rect.w) / 2; }
+inline float CentreY(const sampledata::WidgetEntry& w) { return float(w.rect.y) + float(w.rect.h) / 2; }
+inline bool Holds(const sampledata::WidgetEntry& w, float x, float y) {
+    return x >= float(w.rect.x) && x < float(w.rect.x + w.rect.w) && y >= float(w.rect.y) && y < float(w.rect.y + w.rect.h);
+}
+// An angle from -180 to 180 degrees.
+inline float Turn(float degrees) { return degrees - 360.0f * std::floor((degrees + 180.0f) / 360.0f); }
+
+// The words nearest to the angle round a knob's scale.
+inline std::string PointedAt(const sampledata::WidgetEntry& scale, float degrees) {
+    std::string nearest;
+    float best = 360;
+    for (const auto& [words, at] : scale.dial)
+        if (std::fabs(Turn(float(at) - degrees)) < best) {
+            best = std::fabs(Turn(float(at) - degrees));
+            nearest = words;
+        }
+    return nearest;
+}
+
+} // namespace testing_support
