@@ -125,6 +125,12 @@ bool GlyphCovers(const std::string& glyph, float u, float v) {
         return (au <= 0.28f && av <= 1.0f) || (av <= 0.28f && au <= 1.0f);
     if (glyph == "triangle")
         return InPolygon({{0.0f, 1.0f}, {-0.95f, -0.8f}, {0.95f, -0.8f}}, u, v);
+    // A plank: long and narrow, across or on either diagonal.
+    if (glyph == "bar" || glyph == "slash" || glyph == "backslash") {
+        const float turn = glyph == "bar" ? 0.0f : glyph == "slash" ? kPi / 4 : -kPi / 4;
+        const float along = u * std::cos(turn) + v * std::sin(turn), across = v * std::cos(turn) - u * std::sin(turn);
+        return std::fabs(along) <= 1.15f && std::fabs(across) <= 0.22f;
+    }
     if (glyph == "star") {
         static const std::vector<std::pair<float, float>> star = Star();
         return InPolygon(star, u, v);

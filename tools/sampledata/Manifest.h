@@ -16,7 +16,9 @@
 //                stone); one colour a tile frame (the last for the rest): a lamp lit and dark
 //       captions="a|b"  the words of each tile frame ("E: off|E: on")
 //       glyphs=<shape>[,...]  a shape drawn large on each tile frame (one: on every frame),
-//                its words under it: circle, triangle, square, diamond, cross, star
+//                its words under it: circle, triangle, square, diamond, cross, star; or a
+//                plank lying across (bar), rising to the right (slash) or to the left
+//                (backslash)
 //       shape=disc|ring  the box is round (a knob), or a ring clear in its middle (a lens)
 //       mark=<degrees>  a red pointer from the middle to the edge at that angle, counted
 //                counter-clockwise from the right as "Rotate" turns the picture
