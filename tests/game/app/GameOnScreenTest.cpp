@@ -4,8 +4,8 @@
 // person plays it, with presses into the window; then a location, a search and a puzzle of
 // each chapter, the arrow board won, a close-up of the first two, the journal, the map, the
 // end, the name entry, the range-finder (refused, focused, its controls) with the journal's
-// page on it and the river's hook spot on a wide screen. The menu, the dialog and each
-// panel are kept as "game_*.png" in the
+// page on it and the river's hook spot on a wide screen, and the first chapter's puzzles
+// with their clues. The menu, the dialog and each panel are kept as "game_*.png" in the
 // test's working folder, the played screens in its "screens" folder, the wide ones in the
 // folder VESPERIN_SCREENSHOTS names.
 #include "engine/ui/hxWidget.h"
@@ -466,4 +466,108 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
     game.EnterState(STATE_GAMEEND);
     game.AdvanceMs(2000);
     KeepSeen(game, "game_end");
+}
+
+// The first chapter's puzzles and the clues that solve them, as a person sees them on a
+// wide screen: the plank ford with the plank in hand turned to the next gap, the celtic
+// cross half placed, the smeared map and the walk it guides, the secret note hung against
+// the light and then read through the glass, the journal's page of the statue's code and
+// the medallion set to it, the rings lock with one clock upright, the safe's handle half
+// built, and the journal's page of the swamp-gas vision.
+TEST(PlayerScreens, TheFirstChaptersPuzzlesAndTheirClues) {
+    if (!std::getenv("VESPERIN_X_CAPTURE"))
+        GTEST_SKIP() << "runs under xvfb-run (the game_seen_xvfb test)";
+    std::unique_ptr<platform::WindowService> sdl = platform::CreateSdlWindowService();
+    ASSERT_TRUE(sdl->Available());
+    GameDriver::Options options;
+    options.player = "Ann";
+    options.window = sdl.get();
+    options.arguments = "-16:10";
+    GameDriver game(options);
+    using namespace testing_support::steps;
+    auto run = [&](const std::vector<testing_support::DriverStep>& steps) { testing_support::RunSteps(game, steps); };
+    auto carry = [&](std::initializer_list<std::pair<const char*, const char*>> items) {
+        for (const auto& [widget, name] : items)
+            game.App().mInventory.AddItem(name, widget);
+    };
+
+    carry({{"inventory_wooden_planks_1", "Wooden Planks"}, {"inventory_wooden_planks_2", "Wooden Planks"}});
+    EnterSeen(game, 13);
+    run({Carry("inventory_wooden_planks_1", "Target_doski"), Wait(600), Carry("inventory_wooden_planks_2", "Target_doski"),
+         Wait(600), Press("doski"), Press("Target_d1"), Press("doski"), RightPress("04p1_background"), Wait(300)});
+    KeepSeen(game, "chapter1_plank_ford");
+    game.Click("Target_d2");
+
+    carry({{"inventory_trowel", "Trowel"}, {"inventory_snowflake_puzzle", "Snowflake Puzzle"}});
+    EnterSeen(game, 15);
+    std::vector<testing_support::DriverStep> cross = testing_support::CelticCrossPath();
+    cross.resize(testing_support::StepIndex(cross, "press x3y1") + 2);
+    run(cross);
+    game.MoveToAt(900, 600);
+    KeepSeen(game, "chapter1_celtic_cross");
+
+    carry({{"inventory_piece_of_coal", "Piece of Coal"}});
+    EnterSeen(game, 16);
+    run({Press("Target_zoom_1"), Wait(1000), Press("z1_map"), Wait(800)});
+    KeepSeen(game, "chapter1_smeared_map");
+    run({Carry("inventory_piece_of_coal", "z1_map_big"), Wait(3000), Press("Target_01"), Wait(700), Press("Target_02"),
+         Wait(700)});
+    KeepSeen(game, "chapter1_maze_walk");
+
+    carry({{"inventory_secret_note", "Secret Note"}, {"inventory_magnifying_glass", "Magnifying Glass"}});
+    EnterSeen(game, 20);
+    run({Press("Target_zoom_1"), Wait(1000), Press("z1_prish_up"), Wait(1000),
+         Carry("inventory_secret_note", "z1_Target_use_letter"), Wait(1000)});
+    KeepSeen(game, "chapter1_note_hung");
+    run({Carry("inventory_magnifying_glass", "z1_letter"), Wait(1000)});
+    game.MoveToAt(900, 600);
+    KeepSeen(game, "chapter1_note_read");
+    run({Press("GAMEMENU_BookTarget"), Wait(1000)});
+    ASSERT_TRUE(game.HasWidget("journal_saint_statue_wheel1"));
+    KeepSeen(game, "journal_saint_statue_code");
+    run({Press("journal_close"), Wait(1000)});
+
+    carry({{"inventory_crystal_eye1", "Crystal Eye"}, {"inventory_crystal_eye2", "Crystal Eye"}});
+    EnterSeen(game, 18);
+    run({Press("Target_zoom_3"), Wait(1000), Carry("inventory_crystal_eye1", "z3_Target_use_crystal"), Wait(1000),
+         Carry("inventory_crystal_eye2", "z3_Target_use_crystal"), Wait(1500)});
+    for (const auto& [wheel, presses] : {std::pair<const char*, int>{"z3_Target_code1", 3}, {"z3_Target_code2", 5},
+                                         {"z3_Target_code3", 7}})
+        for (int press = 0; press < presses; ++press)
+            game.Click(wheel);
+    game.AdvanceMs(1000);
+    game.MoveToAt(900, 600);
+    KeepSeen(game, "chapter1_saint_statue");
+
+    carry({{"inventory_hatchet", "Hatchet"},
+           {"inventory_bas-relief_piece_1", "Bas-relief piece"},
+           {"inventory_bas-relief_piece_2", "Bas-relief piece"},
+           {"inventory_bas-relief_piece_3", "Bas-relief piece"}});
+    EnterSeen(game, 19);
+    run({Carry("inventory_hatchet", "Target_use_hatchet"), Wait(600), Press("Target_use_hatchet"), Wait(600),
+         Press("Target_use_hatchet"), Wait(600)});
+    for (const char* n : {"1", "2", "3"})
+        run({Carry(std::string("inventory_bas-relief_piece_") + n, std::string("Target_use_bas-relief_piece_") + n),
+             Wait(600)});
+    // The grip taken half round its ring, to the other side of the centre.
+    auto at = [&](const char* property) { return std::atof(game.Property("arrow_1", property).c_str()); };
+    game.DragToAt("arrow_1", int(at("Left") + at("Width") / 2 - 120), int(at("Top") + at("Height") / 2));
+    game.AdvanceMs(1000);
+    game.MoveToAt(900, 600);
+    KeepSeen(game, "chapter1_rings_lock");
+
+    carry({{"inventory_seal_ring", "Seal Ring"}});
+    EnterSeen(game, 21);
+    run({Carry("inventory_seal_ring", "Target_use_seal_ring"), Wait(1000), Press("seal_ring"), Wait(1000), Press("1bZ"),
+         Press("Target_1"), Press("1cZ"), Press("Target_1"), Press("2bZ"), Press("Target_2"), Press("3bZ")});
+    game.MoveToAt(740, 300);
+    game.AdvanceMs(300);
+    KeepSeen(game, "chapter1_safe");
+    game.Click("Target_3");
+
+    game.App().AddTask("task_loc_03_monster_takes_boy");
+    game.Click("GAMEMENU_BookTarget");
+    game.AdvanceMs(1000);
+    ASSERT_TRUE(game.HasWidget("journal_monster_takes_boy"));
+    KeepSeen(game, "journal_swamp_gas_vision");
 }

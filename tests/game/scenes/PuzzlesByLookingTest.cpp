@@ -388,14 +388,16 @@ TEST_F(PuzzlesByLooking, SaintStatueSetToTheCodeOfTheNoteReadAgainstTheLight) {
     // The statue with both eyes becomes the demon with its medallion; each wheel is pressed
     // round until it shows its number.
     Enter(kRuins, {{"inventory_crystal_eye1", "Crystal Eye"}, {"inventory_crystal_eye2", "Crystal Eye"}});
-    Run({Press("Target_zoom_3"), Wait(1000), Carry("inventory_crystal_eye1", "z3_Target_use_crystal"), Wait(1000),
-         Carry("inventory_crystal_eye2", "z3_Target_use_crystal"), Wait(1500)});
     const LayoutEntry& statue = Drawn("screen\\Screen_06\\zoom_3\\layout.xml");
     std::vector<const WidgetEntry*> medallion = All(statue, [](const WidgetEntry& w) { return w.frameCaptions.size() > 1; });
     std::sort(medallion.begin(), medallion.end(), [](auto* a, auto* b) { return a->rect.x < b->rect.x; });
     ASSERT_EQ(medallion.size(), code.size());
+    auto drawn = [&](const WidgetEntry& w) { return Visible(w.name) && game.Property(w.name, "Color") == "0xffffffff"; };
+    Run({Press("Target_zoom_3"), Wait(1000), Carry("inventory_crystal_eye1", "z3_Target_use_crystal"), Wait(1000)});
+    EXPECT_FALSE(drawn(*medallion.front())) << "the medallion comes with the demon";
+    Run({Carry("inventory_crystal_eye2", "z3_Target_use_crystal"), Wait(1500)});
     for (size_t k = 0; k < code.size(); ++k) {
-        EXPECT_TRUE(Visible(medallion[k]->name));
+        EXPECT_TRUE(drawn(*medallion[k]));
         for (size_t press = 0; press < medallion[k]->frameCaptions.size() && ShownWords(*medallion[k]) != std::to_string(code[k]);
              ++press)
             PressAtCentre(*medallion[k]);
