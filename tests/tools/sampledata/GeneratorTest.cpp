@@ -137,7 +137,8 @@ TEST_F(GeneratedData, PicturesHaveTheirFramesAndMasks) {
 // A device a person sets by looking (the range-finder): its signs differ by their shapes,
 // not their shades; a knob's mark points where it is turned, round its plate's numbers; a
 // lens ring is clear in its middle with its mark on the band, its housing bright in its
-// window; a switch's frames have their own colours and words; a round glow is a round rim.
+// window; a switch's frames have their own colours and words; a round glow is a round rim;
+// a plank's frames lie across and on either diagonal.
 TEST_F(GeneratedData, ADevicesPicturesShowWhereItIsSet) {
     auto load = [](const char* name) {
         auto image = ImageLib::LoadImageByName(std::string("screen\\Device_T\\") + name + ".png", false);
@@ -213,6 +214,24 @@ TEST_F(GeneratedData, ADevicesPicturesShowWhereItIsSet) {
     EXPECT_EQ(at(glow, 50, 50) >> 24, 0u);
     EXPECT_EQ(at(glow, 2, 2) >> 24, 0u) << "round";
     EXPECT_EQ(at(glow, 50, 1), bright);
+
+    // The plank's frames: across, rising to the right, rising to the left.
+    const auto plank = load("plank");
+    ASSERT_NE(plank, nullptr);
+    ASSERT_EQ(plank->width, 3 * 60);
+    auto inkAt = [&](int frame, int x, int y) { return at(plank, frame * 60 + x, y) != at(plank, frame * 60 + 2, 2); };
+    const struct {
+        int frame;
+        bool left, right, upperRight, upperLeft;
+    } planks[] = {{0, true, true, false, false}, {1, false, false, true, false}, {2, false, false, false, true}};
+    for (const auto& p : planks) {
+        SCOPED_TRACE(p.frame);
+        EXPECT_TRUE(inkAt(p.frame, 30, 30)) << "through the middle";
+        EXPECT_EQ(inkAt(p.frame, 8, 30), p.left);
+        EXPECT_EQ(inkAt(p.frame, 52, 30), p.right);
+        EXPECT_EQ(inkAt(p.frame, 45, 15), p.upperRight);
+        EXPECT_EQ(inkAt(p.frame, 15, 15), p.upperLeft);
+    }
 }
 
 TEST_F(GeneratedData, AnAnimationPlaysItsTracksOnTheLayoutsWidgets) {
@@ -305,7 +324,7 @@ TEST(Generator, TwoRunsGiveTheSameBytes) {
         return files;
     };
     auto first = contents(once), second = contents(again);
-    EXPECT_EQ(first.size(), 27u);
+    EXPECT_EQ(first.size(), 28u);
     ASSERT_EQ(first.size(), second.size());
     for (const auto& [name, bytes] : first)
         EXPECT_TRUE(second.count(name) && second[name] == bytes) << name;
