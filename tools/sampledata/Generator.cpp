@@ -153,6 +153,7 @@ public:
             box.width = image.w;
             box.height = image.h;
             box.role = image.role;
+            box.fill = image.fill;
             box.text = image.text.empty() ? Stem(image.path) : image.text;
             PlanPicture(image.path, image.origin, box);
         }

@@ -191,6 +191,18 @@ private:
     Origin Here() const { return Origin{file_, line_}; }
     void Error(const std::string& message) { errors_.push_back(Here().Where() + ": " + message); }
 
+    // An opaque colour written 0xAARRGGBB; false (with an error) otherwise.
+    bool Opaque(const std::string& text, uint32_t& colour) {
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(text.c_str(), &end, 16);
+        if (text.size() != 10 || text.compare(0, 2, "0x") != 0 || *end != '\0' || (value >> 24) != 0xFF) {
+            Error("fill \"" + text + "\" is not an opaque colour 0xAARRGGBB");
+            return false;
+        }
+        colour = uint32_t(value);
+        return true;
+    }
+
     // The key=value words from index on; false (with an error) on a word without '='.
     bool Options(const std::vector<std::string>& words, size_t from,
                  std::vector<std::pair<std::string, std::string>>& out) {
@@ -275,12 +287,10 @@ private:
                 w.mask = value == "1";
             } else if (key == "fill") {
                 for (const std::string& one : Split(value, ',')) {
-                    char* end = nullptr;
-                    const unsigned long colour = std::strtoul(one.c_str(), &end, 16);
-                    const bool opaque = (colour >> 24) == 0xFF;
-                    if (one.size() != 10 || one.compare(0, 2, "0x") != 0 || *end != '\0' || !opaque)
-                        return Error("fill \"" + one + "\" is not an opaque colour 0xAARRGGBB");
-                    w.frameFills.push_back(uint32_t(colour));
+                    uint32_t colour = 0;
+                    if (!Opaque(one, colour))
+                        return;
+                    w.frameFills.push_back(colour);
                 }
                 w.fill = w.frameFills.front();
                 if (w.frameFills.size() == 1)
@@ -404,7 +414,7 @@ private:
     }
 
     void ParseImage(const std::vector<std::string>& words) {
-        if (!Count(words, 3, "image <path> size=<w>x<h> [role=...] [text=\"...\"]"))
+        if (!Count(words, 3, "image <path> size=<w>x<h> [role=...] [text=\"...\"] [fill=0xAARRGGBB]"))
             return;
         ImageEntry e;
         e.origin = Here();
@@ -423,6 +433,9 @@ private:
                 e.role = value;
             } else if (key == "text") {
                 e.text = value;
+            } else if (key == "fill") {
+                if (!Opaque(value, e.fill))
+                    return;
             } else {
                 Unknown(key, "image");
                 return;

@@ -27,7 +27,7 @@
 //       any other key=value is a starting property of the widget
 //   animation <path> frames=<first>-<last> [loop=1]
 //   track <widget> <property> <frame>:<value> ...   keys of the preceding animation
-//   image <path> size=<w>x<h> [role=...] [text="..."]
+//   image <path> size=<w>x<h> [role=...] [text="..."] [fill=<0xAARRGGBB>]
 //   sound <path> [seconds=<s>] [channels=1|2] [rate=<hz>]
 //   clip <path> size=<w>x<h> frames=<n>
 //   font <path> [size=<pixels>] [face="..."]   "fonts\x.txt" is written to "fonts\LANG0\x.txt"
@@ -138,6 +138,7 @@ struct ImageEntry {
     Origin origin;
     std::string path, role, text;
     int w = 0, h = 0;
+    uint32_t fill = 0; // the box's colour; 0: its role's
 };
 
 struct SoundEntry {

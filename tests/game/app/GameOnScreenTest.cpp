@@ -20,6 +20,8 @@
 #include "tests/game/panels/PanelTestSupport.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/DriverSteps.h"
+#include "tests/game/scenes/chapter2/Screen_08P1Paths.h"
+#include "tests/game/scenes/chapter2/Screen_12P1Paths.h"
 #include "tests/game/scenes/chapter3/Screen_20Paths.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/XCapture.h"
@@ -462,6 +464,81 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
                                      testing_support::steps::Wait(500)});
     game.MoveToAt(990, 200); // off the switch's words
     KeepSeen(game, "chapter3_range_finder_controls");
+
+    // The second chapter's puzzles and their clues. The gate lock's first board, its
+    // pushers flipped by three steps up, and the third board's sliders.
+    using namespace testing_support::steps;
+    auto carry = [&](std::initializer_list<std::pair<const char*, const char*>> items) {
+        for (const auto& [widget, name] : items)
+            game.App().mInventory.AddItem(name, widget);
+    };
+    carry({{"inventory_tin-opener", "Tin Opener"}, {"inventory_lockpick", "Lockpick"}});
+    EnterSeen(game, 24);
+    const std::vector<testing_support::DriverStep> lock = testing_support::LockPath();
+    size_t next = 0;
+    testing_support::RunSteps(game, testing_support::StepsUntil(lock, next, "press u_arrow"));
+    KeepSeen(game, "chapter2_gate_lock");
+    testing_support::RunSteps(game, {Press("u_arrow"), Press("u_arrow"), Press("u_arrow"), Wait(300)});
+    KeepSeen(game, "chapter2_gate_lock_flipped");
+    for (int level = 1; level <= 2; ++level) {
+        std::vector<std::string> arrows = testing_support::LockSolution(level);
+        if (level == 1)
+            arrows.erase(arrows.begin(), arrows.begin() + 3);
+        for (const std::string& arrow : arrows)
+            game.Click(arrow);
+        game.AdvanceMs(1600);
+    }
+    KeepSeen(game, "chapter2_gate_lock_sliders");
+    // The vines, crossing ones red and free ones green.
+    carry({{"inventory_glove", "Glove"}});
+    EnterSeen(game, 27);
+    testing_support::RunSteps(game, {Carry("inventory_glove", "Target_use_glove"), Wait(800)});
+    KeepSeen(game, "chapter2_vines");
+    // The machinist's manual opened in the yard's outhouse, and its journal page.
+    carry({{"inventory_metal-working_saw", "Metal Working Saw"}});
+    EnterSeen(game, 30);
+    testing_support::RunSteps(game, {Press("Target_zoom_1"), Wait(800),
+                                     Carry("inventory_metal-working_saw", "z1_Target_use_metal-working_saw"), Wait(800),
+                                     Press("z1_door"), Wait(800), Press("z1_instructions_for_train"), Wait(800)});
+    KeepSeen(game, "chapter2_train_manual");
+    testing_support::RunSteps(game, {Press("z1_instructions"), Wait(800), Press("global_zoom_frame_close_button"),
+                                     Wait(800), Press("GAMEMENU_BookTarget"), Wait(800)});
+    ASSERT_TRUE(game.HasWidget("journal_train_manual_step1"));
+    KeepSeen(game, "chapter2_journal_train_manual");
+    testing_support::RunSteps(game, {Press("journal_close"), Wait(800)});
+    // The control box's bars with their teeth and the frame's openings, then the socket.
+    EnterSeen(game, 32);
+    KeepSeen(game, "chapter2_control_box");
+    testing_support::RunSteps(game, testing_support::ControlBarsPath());
+    KeepSeen(game, "chapter2_control_box_cleared");
+    // The stone lock: the weights with their pounds in the slots, then the snake's field.
+    carry({{"inventory_small_statuette", "Small Statuette"}, {"inventory_leaden_statuette", "Leaden Statuette"},
+           {"inventory_heavy_stone", "Heavy Stone"}, {"inventory_cannon-ball", "Massive Stalactite"}});
+    EnterSeen(game, 36);
+    testing_support::RunSteps(game, {Carry("inventory_small_statuette", "Target_weight4"),
+                                     Carry("inventory_leaden_statuette", "Target_weight2"),
+                                     Carry("inventory_heavy_stone", "Target_weight1"),
+                                     Carry("inventory_cannon-ball", "Target_weight3"), Wait(1600)});
+    KeepSeen(game, "chapter2_stone_lock_weights");
+    // Sorted by two exchanges; one snake piece on its outline, one beside its own.
+    testing_support::RunSteps(game, {Press("weight3"), Press("weight1"), Wait(300), Press("weight4"),
+                                     Press("weight3"), Wait(2000), Press("snake3"), PressAt(434, 345), Wait(300),
+                                     Press("snake4"), PressAt(494, 345), Wait(300)});
+    KeepSeen(game, "chapter2_stone_lock_snake");
+    // The wall painting of the crystal cave, and the journal's page it gives.
+    EnterSeen(game, 35);
+    auto* cave = dynamic_cast<TLocationScene*>(game.App().GetScene(35));
+    ASSERT_TRUE(cave && cave->OpenZoom(0, true, true));
+    game.AdvanceMs(800);
+    KeepSeen(game, "chapter2_wall_painting");
+    cave->OpenZoom(0, false, true);
+    game.AdvanceMs(1200);
+    game.Click("GAMEMENU_BookTarget");
+    game.AdvanceMs(800);
+    ASSERT_TRUE(game.HasWidget("journal_map_of_crystal_panel1"));
+    KeepSeen(game, "chapter2_journal_wall_painting");
+    game.Click("journal_close");
+    game.AdvanceMs(800);
 
     game.EnterState(STATE_GAMEEND);
     game.AdvanceMs(2000);

@@ -4,6 +4,7 @@
 // controls' states here, never from the scene's own constants.
 #include "tools/sampledata/Manifest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -42,6 +43,32 @@ const sampledata::WidgetEntry& Picture(const sampledata::LayoutEntry& layout, Is
     ADD_FAILURE() << "no " << what << " in " << layout.path;
     static const sampledata::WidgetEntry none;
     return none;
+}
+
+// The pictures drawn on that widget: the layout's widgets whose parent it is.
+inline std::vector<const sampledata::WidgetEntry*> PartsOf(const sampledata::LayoutEntry& layout,
+                                                           const std::string& name) {
+    std::vector<const sampledata::WidgetEntry*> parts;
+    for (const sampledata::WidgetEntry& widget : layout.widgets)
+        if (widget.parent == name)
+            parts.push_back(&widget);
+    return parts;
+}
+
+// A starting property the manifest gives the widget; empty when it gives none.
+inline std::string Given(const sampledata::WidgetEntry& w, const std::string& property) {
+    for (const auto& [name, value] : w.properties)
+        if (name == property)
+            return value;
+    return "";
+}
+
+// The words the picture shows on that tile frame (its one caption where it has no words
+// a frame).
+inline std::string WordsOn(const sampledata::WidgetEntry& w, int frame) {
+    if (w.frameCaptions.empty())
+        return w.caption;
+    return w.frameCaptions.at(size_t(std::max(0, std::min(frame, int(w.frameCaptions.size()) - 1))));
 }
 
 inline float CentreX(const sampledata::WidgetEntry& w) { return float(w.rect.x) + float(w.rect.w) / 2; }

@@ -41,7 +41,7 @@ TEST(ManifestGrammar, GoodLinesGiveTheirEntries) {
                         "Visible=0 Text=\"two \\\"quoted\\\" words\" caption=\"\" cursor=14\r\n"
                         "animation screen\\S\\a.xml frames=5-20 loop=1\n"
                         "track Target_Back Left 5:10 20:\"a b\"\n"
-                        "image logos\\x.png size=64x32 role=panel text=\"Hi there\"\n"
+                        "image logos\\x.png size=64x32 role=panel text=\"Hi there\" fill=0xFFC03030\n"
                         "sound s\\a.ogg seconds=0.5 channels=2 rate=44100\n"
                         "clip v\\c.ogg size=32x16 frames=4\n"
                         "font fonts\\f.txt size=12 face=\"DejaVu Serif\"\n"
@@ -79,6 +79,7 @@ TEST(ManifestGrammar, GoodLinesGiveTheirEntries) {
     ASSERT_EQ(m.images.size(), 1u);
     EXPECT_EQ(m.images[0].w * 1000 + m.images[0].h, 64032);
     EXPECT_EQ(m.images[0].text, "Hi there");
+    EXPECT_EQ(m.images[0].fill, 0xFFC03030u);
     ASSERT_EQ(m.sounds.size(), 1u);
     EXPECT_EQ(m.sounds[0].channels, 2);
     EXPECT_EQ(m.sounds[0].rate, 44100);
@@ -144,6 +145,7 @@ TEST(ManifestGrammar, BadLinesAreErrorsWithTheirLine) {
         {"animation a.xml frames=0-9\ntrack w Left 3:1 3:2", "frame 3 has a key already", 2},
         {"image i.png role=panel", "needs size", 1},
         {"image i.png size=0x5", "is not <width>x<height>", 1},
+        {"image i.png size=4x4 fill=0x80C03030", "not an opaque colour", 1},
         {"sound s.ogg rate=100", "rate", 1},
         {"sound s.ogg channels=3", "channels is 1 or 2", 1},
         {"clip c.ogg size=33x16 frames=2", "even", 1},
