@@ -74,6 +74,7 @@ std::vector<std::string> Wrap(const std::string& text, int width, platform::Font
 
 const int kSmallestText = 7, kLargestText = 24;
 const uint32_t kMarkColour = 0xFFD02020; // a pointer on a knob or a lens
+const uint32_t kBarColour = 0xFFF4F0D8;  // a bar along a side: bright metal
 const float kPi = 3.14159265f;
 const float kRingHole = 0.72f; // a ring's clear middle, of its radius
 
@@ -263,6 +264,7 @@ std::unique_ptr<ImageLib::Image> BoxPainter::Paint(const BoxSpec& spec) {
                 DrawCaption(text, ink, platform::PixelTarget{origin + size_t(h - band) * size_t(stride), w, band, stride},
                             band * 2 / 3);
         }
+        DrawBars(spec.bars, w, h, origin, stride);
         if (spec.clear) {
             // The words alone: what is still the box's fill or border goes.
             for (int y = 0; y < h; ++y)
@@ -302,17 +304,22 @@ void BoxPainter::DrawDial(const BoxSpec& spec, uint32_t rgb, const platform::Pix
     const float radius = std::min(cx, cy);
     if (!spec.dial.empty()) {
         platform::FontFace& face = Face(std::clamp(int(radius / 4.5f), 9, 20));
-        const float at = radius - float(face.Height()) * 0.8f;
         for (const auto& [words, degrees] : spec.dial) {
             const float a = degrees * kPi / 180;
+            // In from the edge by the words' half extent that way: wide words at the sides
+            // stay whole.
+            const float half = std::fabs(std::cos(a)) * float(face.TextWidth(words)) / 2 +
+                               std::fabs(std::sin(a)) * float(face.Height()) / 2 + 3;
+            const float at = radius - std::max(float(face.Height()) * 0.8f, half);
             const float x = cx + at * std::cos(a), y = cy - at * std::sin(a);
             face.DrawText(words, int(x) - face.TextWidth(words) / 2, int(y) - face.Height() / 2, rgb, target);
         }
     }
-    if (spec.hasMark) {
-        // A bar across the ring's band, or from near the middle of a knob to its edge.
-        const float a = spec.mark * kPi / 180, ux = std::cos(a), uy = -std::sin(a);
-        const float from = spec.shape == "ring" ? radius * kRingHole : radius * 0.2f, to = radius - 1;
+    for (const auto& [degrees, share] : spec.marks) {
+        // A bar across the ring's band, or from near the middle of a knob toward its edge.
+        const float a = degrees * kPi / 180, ux = std::cos(a), uy = -std::sin(a);
+        const float from = spec.shape == "ring" ? radius * kRingHole : radius * 0.2f;
+        const float to = std::max(from, (radius - 1) * share);
         const float half = std::clamp(radius / 14, 1.5f, 5.0f);
         for (int y = 0; y < target.height; ++y)
             for (int x = 0; x < target.width; ++x) {
@@ -323,6 +330,21 @@ void BoxPainter::DrawDial(const BoxSpec& spec, uint32_t rgb, const platform::Pix
                     p = kMarkColour;
             }
     }
+}
+
+void BoxPainter::DrawBars(const std::vector<std::string>& bars, int w, int h, uint32_t* origin, int stride) {
+    // An eighth of the side thick: bars of neighbours meet edge to edge as one segment.
+    const int thick = std::max(2, std::min(w, h) / 8);
+    for (const std::string& side : bars)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool on = side == "right"  ? x >= w - thick
+                                : side == "left" ? x < thick
+                                : side == "top"  ? y < thick
+                                                 : y >= h - thick;
+                if (on)
+                    origin[size_t(y) * size_t(stride) + size_t(x)] = kBarColour;
+            }
 }
 
 void BoxPainter::DrawCaption(const std::string& text, uint32_t rgb, const platform::PixelTarget& target, int largest) {

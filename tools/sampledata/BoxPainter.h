@@ -4,7 +4,8 @@
 // for a light a rim, for a gauge a bar filled frame by frame; as many side by side as the
 // picture has tile frames. A box may be round or a ring, carry a shape on each frame, a
 // pointer, words round its edge and a bright sector of it: the signs, knobs, scales and
-// lens of a device a person sets by looking.
+// lens of a device a person sets by looking; or bars along its sides, the segments of a
+// digit.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -42,8 +43,10 @@ struct BoxSpec {
     std::vector<std::string> texts;  // the words of each frame, Windows-1252 (the last for the rest)
     std::vector<std::string> glyphs; // a shape each frame (the last for the rest), its words under it
     std::string shape;               // "disc" or "ring": round, clear outside (and in the middle)
-    bool hasMark = false;            // a red pointer from the middle to the edge
-    float mark = 0;                  // its angle, degrees counter-clockwise from the right
+    // Red pointers from the middle toward the edge: each its angle, degrees counter-clockwise
+    // from the right, and its length as a share of the radius.
+    std::vector<std::pair<float, float>> marks;
+    std::vector<std::string> bars;   // sides with a thick bar: right, top, left, bottom
     std::vector<std::pair<std::string, float>> dial; // words round the edge at those angles
     bool hasWindow = false;          // a bright sector of the edge
     float windowFrom = 0, windowTo = 0;
@@ -65,8 +68,10 @@ private:
     void DrawCaption(const std::string& text, uint32_t rgb, const platform::PixelTarget& target, int largest = 0);
     // A round box cut out of the frame, with its border and bright sector.
     void Round(const BoxSpec& spec, uint32_t border, const platform::PixelTarget& target);
-    // The words round the edge and the pointer.
+    // The words round the edge and the pointers.
     void DrawDial(const BoxSpec& spec, uint32_t rgb, const platform::PixelTarget& target);
+    // The bars along the frame's sides.
+    static void DrawBars(const std::vector<std::string>& bars, int w, int h, uint32_t* origin, int stride);
 
     std::unique_ptr<platform::FreeTypeFontService> service_;
     std::map<int, std::unique_ptr<platform::FontFace>> faces_; // by pixel height

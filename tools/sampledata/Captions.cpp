@@ -149,7 +149,7 @@ bool IsBackdrop(const LayoutEntry& layout, const WidgetEntry& widget, const std:
     return Lower(layout.path).rfind("screen\\screen_", 0) == 0 && (widget.role.empty() || widget.role == "decor") &&
            words.empty() && !widget.fill &&
            widget.frameFills.empty() && widget.glyphs.empty() && widget.shape.empty() && !widget.clear &&
-           !IsLight(widget);
+           widget.bars.empty() && !widget.hasMark && !IsLight(widget);
 }
 
 Captions::Captions(const Manifest& manifest) {

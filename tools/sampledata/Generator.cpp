@@ -445,8 +445,9 @@ private:
                 spec.texts.push_back(platform::Utf8ToCp1252(words));
             spec.glyphs = w.glyphs;
             spec.shape = w.shape;
-            spec.hasMark = w.hasMark;
-            spec.mark = float(w.mark);
+            for (const auto& [degrees, percent] : w.marks)
+                spec.marks.emplace_back(float(degrees), float(percent) / 100);
+            spec.bars = w.bars;
             for (const auto& [words, degrees] : w.dial)
                 spec.dial.emplace_back(platform::Utf8ToCp1252(words), float(degrees));
             spec.hasWindow = w.hasWindow;

@@ -307,9 +307,22 @@ private:
                     return Error("shape is disc or ring");
                 w.shape = value;
             } else if (key == "mark") {
-                if (!ParseInt(value, w.mark, -360, 360))
-                    return Error("mark \"" + value + "\" is not an angle from -360 to 360");
+                for (const std::string& one : Split(value, ',')) {
+                    const size_t colon = one.find(':');
+                    int degrees = 0, percent = 100;
+                    if (!ParseInt(one.substr(0, colon), degrees, -360, 360) ||
+                        (colon != std::string::npos && !ParseInt(one.substr(colon + 1), percent, 10, 100)))
+                        return Error("mark \"" + one +
+                                     "\" is not an angle from -360 to 360 with a length of 10 to 100 %");
+                    w.marks.emplace_back(degrees, percent);
+                }
+                w.mark = w.marks.front().first;
                 w.hasMark = true;
+            } else if (key == "bars") {
+                w.bars = Split(value, ',');
+                for (const std::string& side : w.bars)
+                    if (side != "right" && side != "top" && side != "left" && side != "bottom")
+                        return Error("bar side \"" + side + "\" is none of right, top, left, bottom");
             } else if (key == "dial") {
                 for (const std::string& entry : Split(value, ',')) {
                     const size_t at = entry.rfind('@');

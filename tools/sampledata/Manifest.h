@@ -20,8 +20,12 @@
 //                plank lying across (bar), rising to the right (slash) or to the left
 //                (backslash)
 //       shape=disc|ring  the box is round (a knob), or a ring clear in its middle (a lens)
-//       mark=<degrees>  a red pointer from the middle to the edge at that angle, counted
-//                counter-clockwise from the right as "Rotate" turns the picture
+//       mark=<degrees>[:<percent>][,...]  a red pointer from the middle toward the edge at
+//                that angle, counted counter-clockwise from the right as "Rotate" turns the
+//                picture, that share of the way long (100 unless given): a token's two
+//                arms, a clock's hands (the hour hand the shorter)
+//       bars=<side>[,...]  a thick bar along each side named (right, top, left, bottom) of
+//                the picture unturned: a piece whose bars make up the segments of digits
 //       dial="<words>@<degrees>,..."  words round the edge at those angles (a knob's
 //                scale); window=<from>-<to> a bright sector of the edge between two angles
 //       any other key=value is a starting property of the widget
@@ -107,7 +111,9 @@ struct WidgetEntry {
     std::vector<std::string> glyphs;        // a shape a tile frame (one: every frame)
     std::string shape;                      // "", "disc" or "ring"
     bool hasMark = false;
-    int mark = 0; // degrees counter-clockwise from the right
+    int mark = 0; // degrees counter-clockwise from the right; the first of marks
+    std::vector<std::pair<int, int>> marks;       // each pointer: degrees, percent of the way
+    std::vector<std::string> bars;                // sides with a bar: right, top, left, bottom
     std::vector<std::pair<std::string, int>> dial; // words and their angles
     bool hasWindow = false;
     int windowFrom = 0, windowTo = 0; // degrees

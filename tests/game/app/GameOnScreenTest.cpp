@@ -4,8 +4,8 @@
 // person plays it, with presses into the window; then a location, a search and a puzzle of
 // each chapter, the arrow board won, a close-up of the first two, the journal, the map, the
 // end, the name entry, the range-finder (refused, focused, its controls) with the journal's
-// page on it and the river's hook spot on a wide screen, and the first chapter's puzzles
-// with their clues. The menu, the dialog and each panel are kept as "game_*.png" in the
+// page on it, the river's hook spot on a wide screen, and every chapter's puzzles with
+// their clues. The menu, the dialog and each panel are kept as "game_*.png" in the
 // test's working folder, the played screens in its "screens" folder, the wide ones in the
 // folder VESPERIN_SCREENSHOTS names.
 #include "engine/ui/hxWidget.h"
@@ -20,9 +20,13 @@
 #include "tests/game/panels/PanelTestSupport.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/DriverSteps.h"
+#include "game/scenes/chapter2/Screen_08.h"
 #include "tests/game/scenes/chapter2/Screen_08P1Paths.h"
 #include "tests/game/scenes/chapter2/Screen_12P1Paths.h"
+#include "tests/game/scenes/chapter3/Screen_16P1Paths.h"
+#include "tests/game/scenes/chapter3/Screen_18P1Paths.h"
 #include "tests/game/scenes/chapter3/Screen_20Paths.h"
+#include "tests/game/scenes/chapter3/Screen_22Paths.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/XCapture.h"
 #include "tools/sampledata/BoxPainter.h"
@@ -309,6 +313,66 @@ void EnterSeen(GameDriver& game, int state) {
     panel_tests::PassStoriesAndQuestion(game);
 }
 
+// The third chapter's puzzles and their clues as a person meets them: the ritual's
+// crystals and lines, then an exchange with its glows; the cellar door's board, then its
+// token holding two stones; the cupboard's locks after one press; the station yard's
+// stopped clock and the journal's page on it; the soldier's diary; the station clock's
+// pieces on their boards.
+void KeepChapter3Puzzles(GameDriver& game) {
+    using namespace testing_support::steps;
+    auto* river = dynamic_cast<TScreen_08*>(game.App().GetScene(23));
+    ASSERT_NE(river, nullptr);
+    river->m_bFakeCrystalTaken = true;
+    EnterSeen(game, 39);
+    game.App().mInventory.AddItem("Fake Crystal", "inventrory_fake_crystal");
+    for (const char* shard : {"inventrory_crystal_shard_cnt1", "inventrory_crystal_shard_cnt2",
+                              "inventrory_crystal_shard_cnt3", "inventrory_crystal_shard_cnt4",
+                              "inventrory_crystal_shard_cnt5"})
+        game.App().mInventory.AddItem("Crystal Shard", shard);
+    testing_support::RunSteps(game, testing_support::RitualLayingPath());
+    KeepSeen(game, "chapter3_ritual");
+    testing_support::RunSteps(game, {Press("c1"), Press("c7"), Wait(1000)});
+    game.MoveToAt(990, 600);
+    KeepSeen(game, "chapter3_ritual_exchanged");
+
+    EnterSeen(game, 42);
+    game.App().mInventory.AddItem("Cellar Handle", "inventory_cellar_handle");
+    testing_support::RunSteps(game, testing_support::CellarDoorHandlePath());
+    KeepSeen(game, "chapter3_cellar_door");
+    testing_support::RunSteps(game, {Press("affector"), Wait(800), Press("rotate"), Wait(800)});
+    game.MoveToAt(990, 600);
+    KeepSeen(game, "chapter3_cellar_door_token");
+
+    EnterSeen(game, 41);
+    testing_support::RunSteps(game, {Press("Target_zoom_3"), Wait(1000), Press("z3_Target_lock2"), Wait(800)});
+    game.MoveToAt(990, 600);
+    KeepSeen(game, "chapter3_cupboard_locks");
+
+    EnterSeen(game, 30);
+    testing_support::RunSteps(game, {Press("clock"), Wait(500)});
+    KeepSeen(game, "chapter3_yard_clock");
+    testing_support::RunSteps(game, {Press("GAMEMENU_BookTarget"), Wait(1000)});
+    ASSERT_TRUE(game.HasWidget("journal_clock"));
+    KeepSeen(game, "chapter3_clock_page");
+    testing_support::RunSteps(game, {Press("journal_close"), Wait(800)});
+
+    EnterSeen(game, 48);
+    testing_support::RunSteps(game, testing_support::HallSkeletonPath());
+    testing_support::RunSteps(game, {Press("Target_zoom_1"), Wait(1500), Press("z1_cloth_wrapping"), Wait(1500),
+                                     Press("z1_Target_next_page"), Wait(800)});
+    game.MoveToAt(990, 600);
+    KeepSeen(game, "chapter3_diary");
+    testing_support::RunSteps(game, {Press("global_zoom_frame_close_button"), Wait(1500)});
+
+    EnterSeen(game, 49);
+    game.App().mInventory.AddItem("Locker Key", "inventory_locker_key");
+    game.App().mInventory.AddItem("Metal Puzzle", "inventory_metal_puzzle");
+    testing_support::RunSteps(game, testing_support::ClockLockerPath());
+    testing_support::RunSteps(game, {testing_support::DropClockPiece(0, 1, 641, 438)});
+    game.MoveToAt(990, 600);
+    KeepSeen(game, "chapter3_station_clock");
+}
+
 } // namespace
 
 TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
@@ -539,6 +603,8 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
     KeepSeen(game, "chapter2_journal_wall_painting");
     game.Click("journal_close");
     game.AdvanceMs(800);
+
+    KeepChapter3Puzzles(game);
 
     game.EnterState(STATE_GAMEEND);
     game.AdvanceMs(2000);

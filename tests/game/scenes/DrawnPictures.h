@@ -91,4 +91,43 @@ inline std::string PointedAt(const sampledata::WidgetEntry& scale, float degrees
     return nearest;
 }
 
+// What a hand at that angle reads on a numbered scale: the number it has passed going
+// clockwise and the share of the way on to the next (a clock's hour hand a little past 21
+// on a ring numbered every three hours reads 21.4). A ring whose numbers start at 0 closes
+// one step past its largest (minutes: 55, then 60), any other at its largest (hours: 24).
+inline float DialReading(const sampledata::WidgetEntry& scale, float degrees) {
+    auto turn = [](float d) { return d - 360.0f * std::floor(d / 360.0f); }; // 0 to 360
+    const std::pair<std::string, int>* passed = nullptr;
+    float behind = 360;
+    for (const auto& entry : scale.dial)
+        if (turn(float(entry.second) - degrees) < behind) {
+            behind = turn(float(entry.second) - degrees);
+            passed = &entry;
+        }
+    const std::pair<std::string, int>* next = nullptr;
+    float ahead = 360;
+    for (const auto& entry : scale.dial)
+        if (&entry != passed && turn(degrees - float(entry.second)) < ahead) {
+            ahead = turn(degrees - float(entry.second));
+            next = &entry;
+        }
+    if (!passed || !next) {
+        ADD_FAILURE() << "no numbers round " << scale.name;
+        return 0;
+    }
+    int top = 0, step = 360;
+    bool fromZero = false;
+    for (const auto& a : scale.dial) {
+        top = std::max(top, std::stoi(a.first));
+        fromZero = fromZero || std::stoi(a.first) == 0;
+        for (const auto& b : scale.dial)
+            if (std::stoi(b.first) > std::stoi(a.first))
+                step = std::min(step, std::stoi(b.first) - std::stoi(a.first));
+    }
+    int span = std::stoi(next->first) - std::stoi(passed->first);
+    if (span <= 0)
+        span += fromZero ? top + step : top;
+    return float(std::stoi(passed->first)) + float(span) * behind / (behind + ahead);
+}
+
 } // namespace testing_support

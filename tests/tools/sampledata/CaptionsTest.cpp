@@ -403,6 +403,52 @@ TEST(Captions, AnInsetPieceAndABarsOnlyPieceLeaveTheRestClear) {
     EXPECT_LT(drawn, alone->PixelCount() / 4) << "and nothing else";
 }
 
+// A piece of bars ("bars") is bright bars along the sides named and clear elsewhere; a
+// clock's hands ("mark" with lengths) reach as far as they are long, the hour hand short.
+TEST(Captions, BarsLieAlongTheirSidesAndHandsReachTheirLength) {
+    sampledata::Manifest manifest;
+    std::vector<std::string> errors;
+    sampledata::ParseManifest("m.txt",
+                              "layout l.xml\n"
+                              "widget piece Bitmap role=target rect=0,0,56,56 clear=1 caption=\"\" bars=left,bottom\n"
+                              "widget clock Bitmap rect=0,0,100,100 caption=\"\" shape=disc fill=0xFFF4EED8 "
+                              "mark=270:90,0:40\n",
+                              manifest, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    const sampledata::WidgetEntry &bars = manifest.layouts.at(0).widgets.at(0),
+                                  &clock = manifest.layouts.at(0).widgets.at(1);
+    EXPECT_EQ(bars.bars, (std::vector<std::string>{"left", "bottom"}));
+    EXPECT_EQ(clock.marks, (std::vector<std::pair<int, int>>{{270, 90}, {0, 40}}));
+    EXPECT_EQ(clock.mark, 270);
+
+    sampledata::BoxPainter painter;
+    sampledata::BoxSpec piece;
+    piece.width = piece.height = 56;
+    piece.role = "target";
+    piece.clear = true;
+    piece.bars = bars.bars;
+    const auto drawn = painter.Paint(piece);
+    auto opaque = [&](int x, int y) { return (drawn->pixels[size_t(y) * 56 + size_t(x)] >> 24) != 0; };
+    EXPECT_TRUE(opaque(2, 28)) << "the left bar";
+    EXPECT_TRUE(opaque(28, 53)) << "the bottom bar";
+    EXPECT_FALSE(opaque(53, 28)) << "no right bar";
+    EXPECT_FALSE(opaque(28, 2)) << "no top bar";
+    EXPECT_FALSE(opaque(28, 28)) << "clear in the middle";
+
+    sampledata::BoxSpec face;
+    face.width = face.height = 100;
+    face.shape = clock.shape;
+    face.fill = clock.fill;
+    for (const auto& [degrees, percent] : clock.marks)
+        face.marks.emplace_back(float(degrees), float(percent) / 100);
+    const auto hands = painter.Paint(face);
+    const uint32_t red = 0xFFD02020;
+    auto at = [&](int x, int y) { return hands->pixels[size_t(y) * 100 + size_t(x)]; };
+    EXPECT_EQ(at(50, 90), red) << "the long hand nearly to the edge below";
+    EXPECT_EQ(at(80, 50), 0xFFF4EED8u) << "the short hand stops short of the edge";
+    EXPECT_EQ(at(65, 50), red) << "the short hand to the right";
+}
+
 // Scenery of a place that says nothing is a darker patch of its backdrop with no border;
 // a thing with words, a picture with a colour of its own and a panel's decor stay boxes.
 TEST(Captions, SceneryThatSaysNothingIsAPatchOfTheBackdrop) {

@@ -161,6 +161,8 @@ TEST(ManifestGrammar, BadLinesAreErrorsWithTheirLine) {
         {"layout l.xml\nwidget a Bitmap glyphs=star,moon", "glyph \"moon\"", 2},
         {"layout l.xml\nwidget a Bitmap shape=oval", "shape is disc or ring", 2},
         {"layout l.xml\nwidget a Bitmap mark=400", "mark \"400\"", 2},
+        {"layout l.xml\nwidget a Bitmap mark=90,45:5", "mark \"45:5\"", 2},
+        {"layout l.xml\nwidget a Bitmap bars=left,middle", "bar side \"middle\"", 2},
         {"layout l.xml\nwidget a Bitmap dial=1@90,2", "dial entry \"2\"", 2},
         {"layout l.xml\nwidget a Bitmap dial=@90", "dial entry \"@90\"", 2},
         {"layout l.xml\nwidget a Bitmap window=93-87", "window \"93-87\"", 2},
