@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace puzzles_by_looking_test {
+namespace chapter1_by_looking {
 
 using namespace testing_support;
 using namespace testing_support::steps;
@@ -46,7 +46,7 @@ std::vector<const WidgetEntry*> All(const LayoutEntry& layout, std::function<boo
     return found;
 }
 
-class PuzzlesByLooking : public MiniGameTest {
+class ChapterOneByLooking : public MiniGameTest {
 protected:
     int Stage(int state) { return game.App().GetScene(state)->m_iCurState; }
     int Frame(const WidgetEntry& w) { return int(std::lround(Float(w.name, "TileAnimFrameIndex"))); }
@@ -111,7 +111,7 @@ struct Board {
     }
 };
 
-TEST_F(PuzzlesByLooking, ArrowBoardEmptiedThroughTheCornerSlots) {
+TEST_F(ChapterOneByLooking, ArrowBoardEmptiedThroughTheCornerSlots) {
     Enter(kArrowBoard);
     const LayoutEntry& drawn = Drawn("screen\\Screen_01_p1\\layout.xml");
     const std::vector<const WidgetEntry*> pieces = All(drawn, [](const WidgetEntry& w) { return StartsWith(w.caption, "==>"); });
@@ -181,7 +181,7 @@ TEST_F(PuzzlesByLooking, ArrowBoardEmptiedThroughTheCornerSlots) {
 
 // ---- the plank ford (start 1041) ----
 
-TEST_F(PuzzlesByLooking, PlankFordEachPlankTurnedToItsGap) {
+TEST_F(ChapterOneByLooking, PlankFordEachPlankTurnedToItsGap) {
     Enter(kPlankFord, {{"inventory_wooden_planks_1", "Wooden Planks"}, {"inventory_wooden_planks_2", "Wooden Planks"}});
     const LayoutEntry& drawn = Drawn("screen\\Screen_04_p1\\layout.xml");
     const WidgetEntry& pile = Picture(drawn, [](const WidgetEntry& w) { return w.name == "doski"; }, "pile");
@@ -215,7 +215,7 @@ TEST_F(PuzzlesByLooking, PlankFordEachPlankTurnedToItsGap) {
 
 // ---- the celtic cross (start 1051) ----
 
-TEST_F(PuzzlesByLooking, CelticCrossEachPieceTouchingItsNumber) {
+TEST_F(ChapterOneByLooking, CelticCrossEachPieceTouchingItsNumber) {
     Enter(kCelticCross, {{"inventory_trowel", "Trowel"}, {"inventory_snowflake_puzzle", "Snowflake Puzzle"}});
     std::vector<DriverStep> opening = CelticCrossPath();
     opening.resize(StepIndex(opening, "carry inventory_snowflake_puzzle to Target_use_snowflake_puzzle") + 2);
@@ -309,7 +309,7 @@ TEST_F(PuzzlesByLooking, CelticCrossEachPieceTouchingItsNumber) {
 
 // ---- the forest maze (start 1052) ----
 
-TEST_F(PuzzlesByLooking, ForestMazeWalkedByTheSmearedMap) {
+TEST_F(ChapterOneByLooking, ForestMazeWalkedByTheSmearedMap) {
     Enter(kMaze, {{"inventory_piece_of_coal", "Piece of Coal"}});
     Run({Press("Target_zoom_1"), Wait(1000), Press("z1_map"), Wait(600)});
     const WidgetEntry& map = Picture(Drawn("screen\\Screen_05_p2\\zoom_1\\layout.xml"),
@@ -353,7 +353,7 @@ TEST_F(PuzzlesByLooking, ForestMazeWalkedByTheSmearedMap) {
 
 // ---- the secret note and the saint statue's code ----
 
-TEST_F(PuzzlesByLooking, SaintStatueSetToTheCodeOfTheNoteReadAgainstTheLight) {
+TEST_F(ChapterOneByLooking, SaintStatueSetToTheCodeOfTheNoteReadAgainstTheLight) {
     // The tent's close-up 1: the note hung on the peg against the light, then read through
     // the glass.
     Enter(kTent, {{"inventory_secret_note", "Secret Note"}, {"inventory_magnifying_glass", "Magnifying Glass"}});
@@ -410,7 +410,7 @@ TEST_F(PuzzlesByLooking, SaintStatueSetToTheCodeOfTheNoteReadAgainstTheLight) {
 
 // ---- the rings lock (start 1061) ----
 
-TEST_F(PuzzlesByLooking, RingsLockEachClockTurnedUpright) {
+TEST_F(ChapterOneByLooking, RingsLockEachClockTurnedUpright) {
     Enter(kRingsLock, {{"inventory_hatchet", "Hatchet"},
                        {"inventory_bas-relief_piece_1", "Bas-relief piece"},
                        {"inventory_bas-relief_piece_2", "Bas-relief piece"},
@@ -449,7 +449,7 @@ TEST_F(PuzzlesByLooking, RingsLockEachClockTurnedUpright) {
 
 // ---- the safe (start 1071) ----
 
-TEST_F(PuzzlesByLooking, SafeHandleEachPartIntoTheSlotOfItsNumber) {
+TEST_F(ChapterOneByLooking, SafeHandleEachPartIntoTheSlotOfItsNumber) {
     Enter(kSafe, {{"inventory_seal_ring", "Seal Ring"}});
     Run({Carry("inventory_seal_ring", "Target_use_seal_ring"), Wait(1000), Press("seal_ring"), Wait(1000)});
     ASSERT_EQ(Stage(kSafe), 1);
@@ -488,4 +488,4 @@ TEST(ChapterOnePages, EveryPageSaysWhatItsPictureShows) {
     EXPECT_GE(pages, 12);
 }
 
-} // namespace puzzles_by_looking_test
+} // namespace chapter1_by_looking

@@ -25,7 +25,7 @@
 #include <set>
 #include <tuple>
 
-namespace puzzles_by_looking_test {
+namespace chapter2_by_looking {
 
 using namespace testing_support;
 using namespace testing_support::steps;
@@ -42,9 +42,9 @@ const char* const kYardLayouts[] = {"screen\\Screen_12\\layout.xml", "screen\\Sc
 
 int Mod(int a, int n) { return ((a % n) + n) % n; }
 
-class PuzzlesByLooking : public SceneFixture {
+class ChapterTwoByLooking : public SceneFixture {
 protected:
-    PuzzlesByLooking() : SceneFixture({"Player", 1, false, ""}) { SetDifficulty(1); }
+    ChapterTwoByLooking() : SceneFixture({"Player", 1, false, ""}) { SetDifficulty(1); }
 
     // Shown and not see-through.
     bool Seen(const std::string& widget) {
@@ -250,7 +250,7 @@ struct LockState {
     }
 };
 
-TEST_F(PuzzlesByLooking, TheGateLockIsSteeredRoundItsDrawnParts) {
+TEST_F(ChapterTwoByLooking, TheGateLockIsSteeredRoundItsDrawnParts) {
     Enter(kGateLock, {{"inventory_tin-opener", "Tin Opener"}, {"inventory_lockpick", "Lockpick"}});
     const std::vector<DriverStep> path = LockPath();
     size_t next = 0;
@@ -405,7 +405,7 @@ bool VinesCross(const WidgetEntry& a, const WidgetEntry& b, At at) {
     return a1 != b1 && a1 != b2 && a2 != b1 && a2 != b2 && Cross(at(a1), at(a2), at(b1), at(b2));
 }
 
-TEST_F(PuzzlesByLooking, TheVinesAreLaidOutUntilNoneIsDrawnCrossing) {
+TEST_F(ChapterTwoByLooking, TheVinesAreLaidOutUntilNoneIsDrawnCrossing) {
     Enter(kVines, {{"inventory_glove", "Glove"}});
     Run({Carry("inventory_glove", "Target_use_glove"), Wait(600)});
     const LayoutEntry& vines = Drawn(kVinesLayout);
@@ -483,14 +483,14 @@ TEST_F(PuzzlesByLooking, TheVinesAreLaidOutUntilNoneIsDrawnCrossing) {
 
 // ---- the locomotive ----
 
-TEST_F(PuzzlesByLooking, TheControlBoxsBarsSlideOutByTheirTeethAndTheFramesOpenings) {
+TEST_F(ChapterTwoByLooking, TheControlBoxsBarsSlideOutByTheirTeethAndTheFramesOpenings) {
     Enter(kControlBox);
     ClearBars();
     EXPECT_EQ(TScene::ProgressOf(kControlBox), 1);
     EXPECT_TRUE(Seen("Target_use_train_lever")) << "the start lever's socket";
 }
 
-TEST_F(PuzzlesByLooking, TheLocomotiveStartsByTheStepsOfTheMachinistsManual) {
+TEST_F(ChapterTwoByLooking, TheLocomotiveStartsByTheStepsOfTheMachinistsManual) {
     Enter(kYard, {{"inventory_metal-working_saw", "Metal Working Saw"},
                   {"inventory_oiler", "Oiler"},
                   {"inventory_clamp", "Clamp"},
@@ -573,7 +573,7 @@ TEST_F(PuzzlesByLooking, TheLocomotiveStartsByTheStepsOfTheMachinistsManual) {
 
 // ---- the weights and the snake ----
 
-TEST_F(PuzzlesByLooking, TheWeightsAreSortedByTheirPoundsAndTheSnakeLaidOnItsOutline) {
+TEST_F(ChapterTwoByLooking, TheWeightsAreSortedByTheirPoundsAndTheSnakeLaidOnItsOutline) {
     Enter(kStoneLock, {{"inventory_small_statuette", "Small Statuette"},
                        {"inventory_leaden_statuette", "Leaden Statuette"},
                        {"inventory_heavy_stone", "Heavy Stone"},
@@ -647,4 +647,4 @@ TEST_F(PuzzlesByLooking, TheWeightsAreSortedByTheirPoundsAndTheSnakeLaidOnItsOut
     EXPECT_TRUE(game.RunUntilState(kCave, 600));
 }
 
-} // namespace puzzles_by_looking_test
+} // namespace chapter2_by_looking

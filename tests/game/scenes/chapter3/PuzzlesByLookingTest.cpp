@@ -58,9 +58,9 @@ bool IsDark(uint32_t argb) {
     return ((argb >> 16) & 0xFF) * 299 + ((argb >> 8) & 0xFF) * 587 + (argb & 0xFF) * 114 < 128000;
 }
 
-class ByLooking : public SceneFixture {
+class ChapterThreeByLooking : public SceneFixture {
 protected:
-    ByLooking() : SceneFixture({"Player", 5, false, ""}) { SetDifficulty(1); }
+    ChapterThreeByLooking() : SceneFixture({"Player", 5, false, ""}) { SetDifficulty(1); }
 
     // Where the game draws the picture now: its middle.
     float NowX(const std::string& widget) { return Float(widget, "Left") + Float(widget, "Width") / 2; }
@@ -86,7 +86,7 @@ protected:
 
 // ---- the seven crystals ----
 
-TEST_F(ByLooking, TheRitualsCrystalsGoToTheirMenhirsAlongTheGlowingLines) {
+TEST_F(ChapterThreeByLooking, TheRitualsCrystalsGoToTheirMenhirsAlongTheGlowingLines) {
     SceneOf<TScreen_08>(kRiver).m_bFakeCrystalTaken = true;
     Enter(kRitual);
     // Granted in the scene: the journal's page on the ritual comes with the last of them.
@@ -176,7 +176,7 @@ TEST_F(ByLooking, TheRitualsCrystalsGoToTheirMenhirsAlongTheGlowingLines) {
 
 // ---- the cellar door ----
 
-TEST_F(ByLooking, TheCellarDoorsPiecesCrossAsItsWordsSayWhereTheTokensArmsPoint) {
+TEST_F(ChapterThreeByLooking, TheCellarDoorsPiecesCrossAsItsWordsSayWhereTheTokensArmsPoint) {
     Enter(kCellarDoor, {{"inventory_cellar_handle", "Cellar Handle"}});
     Run(CellarDoorHandlePath());
     const std::string rules = game.Property("GameMenuAction", "Text");
@@ -242,7 +242,7 @@ TEST_F(ByLooking, TheCellarDoorsPiecesCrossAsItsWordsSayWhereTheTokensArmsPoint)
 
 // ---- the cupboard's three locks ----
 
-TEST_F(ByLooking, TheCupboardsLocksOpenByWhatEachPressIsSeenToTurn) {
+TEST_F(ChapterThreeByLooking, TheCupboardsLocksOpenByWhatEachPressIsSeenToTurn) {
     Enter(kHouse);
     Run(HouseFirstVisitPath());
     Run({Press("Target_zoom_3"), Wait(800)});
@@ -388,7 +388,7 @@ bool Cover(const std::vector<std::vector<int>>& bars, const std::vector<Spot>& n
     return false;
 }
 
-TEST_F(ByLooking, TheStationClocksTimeIsSetFromTheStoppedClocksPage) {
+TEST_F(ChapterThreeByLooking, TheStationClocksTimeIsSetFromTheStoppedClocksPage) {
     // The yard's stopped clock, and the journal's page on it.
     Enter(kYard);
     Run({Wait(1000), Press("tr121_skip"), Wait(1000), Press("clock"), Wait(300)});
