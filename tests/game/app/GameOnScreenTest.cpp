@@ -529,6 +529,8 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
     game.MoveToAt(990, 200); // off the switch's words
     KeepSeen(game, "chapter3_range_finder_controls");
 
+    KeepChapter3Puzzles(game);
+
     // The second chapter's puzzles and their clues. The gate lock's first board, its
     // pushers flipped by three steps up, and the third board's sliders.
     using namespace testing_support::steps;
@@ -603,8 +605,6 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
     KeepSeen(game, "chapter2_journal_wall_painting");
     game.Click("journal_close");
     game.AdvanceMs(800);
-
-    KeepChapter3Puzzles(game);
 
     game.EnterState(STATE_GAMEEND);
     game.AdvanceMs(2000);
