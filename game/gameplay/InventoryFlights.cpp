@@ -70,6 +70,15 @@ void PlayOnce(const char* path) {
         g_pHxAnimationRegistry->PlayAnimationTotalRange(path, false, nullptr);
 }
 
+// The panel's rise or fall in place of the other one: both move the same widgets, and the
+// one still playing would carry them on to its own end.
+void MovePanel(const char* path, const char* other) {
+    AnimationContainer* running = g_pHxAnimationRegistry ? g_pHxAnimationRegistry->GetAnimation(other) : nullptr;
+    if (running && running->IsPlaying())
+        running->Stop();
+    PlayOnce(path);
+}
+
 } // namespace
 
 // ---- flights ----
@@ -251,7 +260,7 @@ void TInventory::RaiseHud(bool playSound) {
         return;
     if (playSound && gGameHost)
         gGameHost->SoundBank().Play(9, false);
-    PlayOnce(kHudUp);
+    MovePanel(kHudUp, kHudDown);
     hudRaised_ = true;
     SetOptionalProperty("GAMEMENU_hud_curtain", "MaskImage", "Screen\\gamemenu\\hud_curtain_mask");
 }
@@ -261,7 +270,7 @@ void TInventory::LowerHud(bool playSound) {
         return;
     if (playSound && gGameHost)
         gGameHost->SoundBank().Play(9, false);
-    PlayOnce(kHudDown);
+    MovePanel(kHudDown, kHudUp);
     hudRaised_ = false;
     SetOptionalProperty("GAMEMENU_hud_curtain", "MaskImage", "Screen\\gamemenu\\hud_curtain");
 }

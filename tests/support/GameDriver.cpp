@@ -706,6 +706,16 @@ std::vector<uint32_t> GameDriver::ShownFrame() const {
     return presenter ? presenter->frame : std::vector<uint32_t>();
 }
 
+uint32_t GameDriver::ShownPixelAt(int x, int y) const {
+    const platform::HeadlessPresenter* presenter = parts_->real ? nullptr : parts_->window.GetPresenter(0);
+    int wx, wy;
+    WindowPoint(x, y, wx, wy);
+    if (!presenter || wx < 0 || wy < 0 || wx >= presenter->width || wy >= presenter->height ||
+        presenter->frame.size() < size_t(presenter->width) * size_t(presenter->height))
+        return 0;
+    return presenter->frame[size_t(wy) * size_t(presenter->width) + size_t(wx)];
+}
+
 bool GameDriver::SaveFrame(const std::string& file) {
     Present();
     const platform::HeadlessPresenter* presenter = parts_->real ? nullptr : parts_->window.GetPresenter(0);

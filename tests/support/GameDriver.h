@@ -179,6 +179,8 @@ public:
     // The picture the headless window shows now (0xFFRRGGBB, row by row), as the loop or
     // a test last presented it; empty in a real window or before a present.
     std::vector<uint32_t> ShownFrame() const;
+    // The pixel of that shown picture at a point of the play area; 0 off the picture.
+    uint32_t ShownPixelAt(int x, int y) const;
     // The device the game plays into: it mixes only when a test asks (Render).
     platform::HeadlessSoundDevice& SoundDevice() const;
     // The save document in memory, printed.

@@ -147,7 +147,7 @@ bool IsLight(const WidgetEntry& widget) {
 
 bool IsBackdrop(const LayoutEntry& layout, const WidgetEntry& widget, const std::string& words) {
     return Lower(layout.path).rfind("screen\\screen_", 0) == 0 && (widget.role.empty() || widget.role == "decor") &&
-           words.empty() && !widget.fill &&
+           widget.image != "none" && words.empty() && !widget.fill &&
            widget.frameFills.empty() && widget.glyphs.empty() && widget.shape.empty() && !widget.clear &&
            widget.bars.empty() && !widget.hasMark && !IsLight(widget);
 }

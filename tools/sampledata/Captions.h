@@ -16,7 +16,7 @@ namespace sampledata {
 bool IsLight(const WidgetEntry& widget);
 
 // A scene's scenery that says nothing (a decor of a place or its close-up with no words,
-// colour or shape of its own, not a light): drawn as a darker patch of the backdrop, with
+// colour or shape of its own, not a light, with a picture): drawn as a darker patch of the backdrop, with
 // no border, so that it reads as part of the scene and not as a thing to look at or press.
 bool IsBackdrop(const LayoutEntry& layout, const WidgetEntry& widget, const std::string& words);
 

@@ -62,8 +62,9 @@
 //     64*      an object flying to the list
 //     100      the close field of a close-up (transparent), 101 the zoom frame,
 //     102-118  the close-up's own widgets, 119 the frame's close button, 120 its flourish
-//     128*     sparkles; 135* items in the inventory strip; 140 its arrows and counters;
-//     140*     an item flying to the strip; 150 the list area; 160* items flying in and out
+//     128*     sparkles; 135* items in the inventory strip; 140 its arrows, counters and
+//              raise and lower buttons (141 their words); 140* an item flying to the strip;
+//     150      the list area; 160* items flying in and out
 //     161-196  panels, each in its own band: the case 161-162, the task sheet 163-164, the
 //              found window 165-167, the journal 170-172, the story window 175-177, the
 //              tutorial 190-193 (over what it points into); 197-198 the hint's line and ring

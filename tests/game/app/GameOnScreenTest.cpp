@@ -4,8 +4,9 @@
 // person plays it, with presses into the window; then a location, a search and a puzzle of
 // each chapter, the arrow board won, a close-up of the first two, the journal, the map, the
 // end, the name entry, the range-finder (refused, focused, its controls) with the journal's
-// page on it, the river's hook spot on a wide screen, and every chapter's puzzles with
-// their clues. The menu, the dialog and each panel are kept as "game_*.png" in the
+// page on it, the river's hook spot, the inventory's panel lowered and raised with nine
+// items on a wide screen, and every chapter's puzzles with their clues. The menu, the
+// dialog and each panel are kept as "game_*.png" in the
 // test's working folder, the played screens in its "screens" folder, the wide ones in the
 // folder VESPERIN_SCREENSHOTS names.
 #include "engine/ui/hxWidget.h"
@@ -114,8 +115,8 @@ void CheckPanels(GameDriver& game) {
          {{362, 184, panel}, {412, 224, button}}}, // "FastMenu_panel", "FastMenu_resume"
         {"game_panel_tutorial.png",
          [&] {
-             target->SetPropertyByName("Left", "280", 0);
-             target->SetPropertyByName("Top", "181", 0);
+             target->SetIntByName("Left", 300 - target->GetIntByName("Width") / 2, 0);
+             target->SetIntByName("Top", 200 - target->GetIntByName("Height") / 2, 0);
              app.mTutorialWindow.ShowStep("Open the case.", "GAMEMENU_case", nullptr);
          },
          // "tut_frame" right of where the arrow ends, "tut_skip"
@@ -499,6 +500,27 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
     KeepSeen(game, "case");
     game.Click("case_close");
     game.AdvanceMs(500);
+
+    // Nine items carried: the panel lowered shows only its edge with the raise button; raised
+    // from the bottom edge, the strip and its arrows; the right arrow brings the ninth in.
+    std::vector<testing_support::DriverStep> nine;
+    for (const char* item : {"Saw", "Knife", "Bowl", "Wheel", "Trowel", "Wrench", "Spade", "Scutch", "Hatchet"}) {
+        std::string widget = std::string("inventory_") + item;
+        std::transform(widget.begin(), widget.end(), widget.begin(), ::tolower);
+        nine.push_back(testing_support::steps::Grant(widget, item));
+    }
+    testing_support::RunSteps(game, nine);
+    game.MoveToAt(512, 300);
+    game.AdvanceMs(1500);
+    EXPECT_FALSE(game.App().mInventory.IsHudRaised());
+    KeepSeen(game, "panel_lowered_nine_items");
+    game.MoveToAt(300, 760);
+    game.AdvanceMs(800);
+    EXPECT_TRUE(game.App().mInventory.IsHudUp());
+    KeepSeen(game, "panel_raised_nine_items");
+    game.Click("GAMEMENU_RArrow");
+    game.AdvanceMs(300);
+    KeepSeen(game, "panel_raised_ninth_item");
 
     // The lantern taken in the tent's close-up: the journal opens on the range-finder's
     // code, the page that came with it.

@@ -7,8 +7,10 @@
 #include "game/app/GameApp.h"
 #include "game/gameplay/InventoryListener.h"
 #include "tests/game/FirstLocationTest.h"
+#include "tools/sampledata/BoxPainter.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -477,6 +479,87 @@ TEST_F(InventoryTest, ThePanelRisesNearTheMouseAndFallsASecondAfterItLeaves) {
         game.AdvanceMs(2000);
         EXPECT_FALSE(Inventory().IsHudRaised());
     }
+}
+
+// Lowered, the panel shows its edge with the raise button at the bottom of the screen and
+// nothing of the strip; raised by the player's ways, it shows the strip, the arrows, and
+// through them the items past the eighth, drawn in their slots and taken by a press. The
+// plain scene is entered from the faded-in main menu, so that the screen shows its colours.
+TEST(InventoryOnScreen, ALoweredPanelHidesTheStripAndARaisedOneReachesTheNinthItem) {
+    Zestra::ClearMissingData();
+    testing_support::GameDriver::Options options;
+    options.player = "Tester";
+    testing_support::GameDriver game(options);
+    game.OpenMainMenu();
+    EnterPlainScene(game);
+    TInventory& inventory = game.App().mInventory;
+    auto number = [&](const std::string& widget, const char* property) {
+        return std::atoi(game.Property(widget, property).c_str());
+    };
+    const uint32_t item = sampledata::RoleColour("inventory") & 0xFFFFFF;
+    // Whether the item's picture is drawn in its slot (inside its scaled box, past the border).
+    auto drawnAt = [&](const std::string& widget) {
+        game.Present();
+        const int left = number(widget, "Left"), top = number(widget, "Top");
+        return number(widget, "Visible") == 1 && top + 75 <= 768 &&
+               (game.ShownPixelAt(left + 12, top + 12) & 0xFFFFFF) == item;
+    };
+    const struct {
+        const char* way;
+        int carried;
+        std::function<void()> raise;
+    } rows[] = {
+        {"the bottom edge", 9, [&] { game.MoveToAt(300, 760); }},
+        {"the raise button", 10, [&] { game.Click("GAMEMENU_TARGETINVOPEN"); }},
+    };
+    ClickRecorder scene;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.way);
+        for (const char* carried : kItems)
+            inventory.RemoveItem(carried);
+        for (int k = 0; k < row.carried; ++k)
+            inventory.AddItem(std::string("Item ") + kItems[k], kItems[k]);
+        game.MoveToAt(512, 300);
+        game.AdvanceMs(1500);
+        ASSERT_FALSE(inventory.IsHudRaised());
+        for (const char* widget : {"inventory_lantern", "inventory_wrench"})
+            EXPECT_FALSE(drawnAt(widget)) << widget << " shows on a lowered panel";
+        EXPECT_GE(number("inventory_lantern", "Top"), 768) << "the strip is below the screen";
+        EXPECT_EQ(number("GAMEMENU_RArrow", "Visible"), 0);
+        EXPECT_EQ(number("GAMEMENU_TARGETINVOPEN", "Visible"), 1);
+        EXPECT_GT(number("GAMEMENU_TARGETINVOPEN", "Top"), 700) << "the button stands on the lowered edge";
+        EXPECT_LE(number("GAMEMENU_TARGETINVOPEN", "Top") + number("GAMEMENU_TARGETINVOPEN", "Height"), 768);
+
+        row.raise();
+        game.AdvanceMs(500);
+        ASSERT_TRUE(inventory.IsHudUp());
+        EXPECT_EQ(number("GAMEMENU_TARGETINVCLOSE", "Visible"), 1);
+        EXPECT_EQ(number("GAMEMENU_TARGETINVOPEN", "Visible"), 0);
+        EXPECT_TRUE(drawnAt("inventory_lantern"));
+        EXPECT_TRUE(drawnAt("inventory_wrench")) << "the eighth slot";
+        EXPECT_FALSE(drawnAt("inventory_hatchet")) << "the ninth waits behind the arrow";
+        ASSERT_EQ(number("GAMEMENU_RArrow", "Visible"), 1);
+        EXPECT_EQ(number("GAMEMENU_LArrow", "Visible"), 1);
+        for (int k = 8; k < row.carried; ++k)
+            game.Click("GAMEMENU_RArrow");
+        for (int k = 8; k < row.carried; ++k)
+            EXPECT_TRUE(drawnAt(kItems[k])) << kItems[k];
+        EXPECT_FALSE(drawnAt("inventory_lantern")) << "scrolled out on the left";
+        inventory.SetListener(&scene);
+        game.Click("inventory_hatchet");
+        inventory.SetListener(nullptr);
+        EXPECT_EQ(scene.clicked, std::vector<std::string>{"inventory_hatchet"});
+        scene.clicked.clear();
+
+        game.Click("GAMEMENU_TARGETINVCLOSE");
+        game.AdvanceMs(500);
+        EXPECT_FALSE(inventory.IsHudRaised());
+        EXPECT_FALSE(drawnAt("inventory_hatchet")) << "lowered again";
+        EXPECT_EQ(number("GAMEMENU_TARGETINVOPEN", "Visible"), 1);
+        EXPECT_EQ(number("GAMEMENU_RArrow", "Visible"), 0);
+    }
+    for (const std::string& line : Zestra::MissingDataList())
+        ADD_FAILURE() << "missing: " << line;
 }
 
 TEST_F(InventoryTest, ThePanelStaysUpForAListOrObjectiveAndTheJournalTakesItDown) {

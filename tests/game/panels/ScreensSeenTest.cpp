@@ -180,8 +180,12 @@ const uint32_t* PictureOf(const Seen& seen, std::shared_ptr<Zestra::MemoryImage>
     return picture->ReadBits();
 }
 
+bool Opaque(const Seen& seen);
+
 // Whether the widget puts paint on the point (manager coordinates): its colour is not
-// transparent and its picture is not, there.
+// transparent and its picture is not, there. A widget without a picture is a rectangle of
+// its colour: a box where nothing shows through it, a tint or a light where it lets the
+// scene show.
 bool PaintsAt(const Seen& seen, int x, int y) {
     const std::string kind = seen.widget->GetClassName();
     if (kind != "Bitmap" || !Inside(seen.box, x, y) || seen.box.width <= 0 || seen.box.height <= 0)
@@ -195,7 +199,7 @@ bool PaintsAt(const Seen& seen, int x, int y) {
     int tile = 0, left = 0;
     const uint32_t* bits = PictureOf(seen, picture, tile, left);
     if (!bits)
-        return false;
+        return Text(seen.widget, "Image").empty() && Opaque(seen);
     const int px = left + (x - seen.box.x) * tile / seen.box.width;
     const int py = (y - seen.box.y) * picture->height / seen.box.height;
     return (bits[size_t(py) * size_t(picture->width) + size_t(px)] >> 24) != 0;
@@ -1389,6 +1393,14 @@ bool ArrowPaintsOnItsBob(const Seen& arrow, int x, int y) {
     return false;
 }
 
+// Whether the inventory's panel is rising or falling.
+bool PanelMoving() {
+    for (const char* path : {"screen\\gamemenu\\animations\\Hud_panel_up.xml", "screen\\gamemenu\\animations\\Hud_panel_down.xml"})
+        if (AnimationContainer* moving = g_pHxAnimationRegistry->GetAnimation(path); moving && moving->IsPlaying())
+            return true;
+    return false;
+}
+
 // While a step is up, the tutorial lies clear of what the player may press: its box,
 // which takes the presses where it lies, covers nothing that can be pressed in view (what
 // the step asks for, and everything else the player may press meanwhile), and its arrow,
@@ -1402,6 +1414,11 @@ void ExpectTutorialClear(GameDriver& game, const std::vector<std::string>& asked
     // An item on its way into the inventory's strip is pointed at where it lands.
     if (hxWidget* target = game.FindWidget(tutorial.Target()); target && game.App().mInventory.IsWidgetFlying(target))
         return;
+    // What the panel carries as it rises or falls (a search's entry raises it under the
+    // fade-in) is pointed at where it comes to rest: the box is looked at once it stands.
+    if (Contains(g_pHxManager->FindLayoutOfWidget(tutorial.Target()), "\\gamemenu\\"))
+        for (int frame = 0; frame < 100 && PanelMoving(); ++frame)
+            game.RunFrames(1);
     const std::string where = "at " + step + " (the step points at " + tutorial.Target() + ") ";
     const std::vector<Seen> order = DrawOrder();
     const bool closeUpOpen = std::any_of(order.begin(), order.end(), [](const Seen& seen) {
@@ -1450,6 +1467,18 @@ void ExpectTutorialClear(GameDriver& game, const std::vector<std::string>& asked
             std::find(read.begin(), read.end(), &*at) == read.end())
             read.push_back(&*at);
     }
+    // The box, read while the step is up, cuts no words of the scene: it leaves them whole,
+    // or hides for the step the whole picture they stand on.
+    auto covers = [](const Zestra::IntRect& outer, const Zestra::IntRect& inner) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+               inner.y + inner.height <= outer.y + outer.height;
+    };
+    if (frame)
+        for (const Seen* under : read)
+            if (!CaptionOf(*under).empty() && under->name != tutorial.Target() && Overlap(frame->box, InkOf(*under)) &&
+                !covers(frame->box, under->box))
+                ADD_FAILURE() << where << "the tutorial's box (" << Describe(frame->box) << ") cuts the words \""
+                              << CaptionOf(*under) << "\" of " << under->name << " (" << Describe(InkOf(*under)) << ")";
     if (arrow)
         for (const Seen* under : read) {
             if (CaptionOf(*under).empty())

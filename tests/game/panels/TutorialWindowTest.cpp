@@ -37,13 +37,14 @@ TEST_F(Tutorial, TheBoxAndArrowStandByTheQuarterOfTheTarget) {
         {900, 200, 30, 126, 275},   // 126.795, 275.0000019
         {300, 200, -210, 424, 275}, // 473.205 would leave the screen: 1024 - 600
     };
-    hxWidget* target = game.FindWidget("GAMEMENU_case"); // 40 x 38
+    hxWidget* target = game.FindWidget("GAMEMENU_case");
     ASSERT_NE(target, nullptr);
+    const int halfWidth = target->GetIntByName("Width") / 2, halfHeight = target->GetIntByName("Height") / 2;
     tutorial.ShowStep("Open the case.", "GAMEMENU_case", nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.cx) + ", " + std::to_string(c.cy));
-        target->SetPropertyByName("Left", std::to_string(c.cx - 20).c_str(), 0);
-        target->SetPropertyByName("Top", std::to_string(c.cy - 19).c_str(), 0);
+        target->SetPropertyByName("Left", std::to_string(c.cx - halfWidth).c_str(), 0);
+        target->SetPropertyByName("Top", std::to_string(c.cy - halfHeight).c_str(), 0);
         game.RunFrames(1);
         EXPECT_EQ(game.FindWidget("tut_arrow")->GetIntByName("Rotate"), c.rotate);
         EXPECT_EQ(game.FindWidget("tut_frame")->GetIntByName("OffsetLeft"), c.fx);
