@@ -272,7 +272,8 @@ void THintManager::OnGameMenuGetHint(void*) {
 }
 
 void THintManager::OnGameMenuReset(void*) {
-    if (m_pHintMaker)
+    // A reset the puzzle does not offer (a won one) does nothing.
+    if (m_pHintMaker && m_pHintMaker->CanResetPuzzle())
         m_pHintMaker->ResetPuzzle();
 }
 
@@ -416,9 +417,8 @@ void THintManager::UpdatePanel() {
     }
     // Replayed from its start every frame, the mode's animation holds the panel's pose.
     PlayWhole(skip ? kSkipMode : kGameMode, false);
-    if (!skip)
-        return;
-    const bool reset = m_pHintMaker && m_pHintMaker->CanResetPuzzle();
+    // The reset goes with the skip mode: a puzzle won, or left for a location, offers none.
+    const bool reset = skip && m_pHintMaker && m_pHintMaker->CanResetPuzzle();
     for (const char* name : {"GAMEMENU_reset_button", "GAMEMENU_reset_light"})
         if (hxWidget* widget = OptionalWidget(name))
             widget->SetIntByName("Visible", reset ? 1 : 0, 0);

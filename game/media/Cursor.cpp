@@ -57,6 +57,8 @@ const float kLockSeconds = 3.0f;
 const float kMessagePause = 0.2f; // no "It doesn't work here..." this soon after another message
 const int kMessageBelowY = 630;   // nor with the pointer over the bottom panel
 const int kPlayAreaHeight = 768;
+// The depths a thing can be taken from: above the backdrops (0), at most the pointer's own.
+const int kLowestThingZOrder = 1, kPointerZOrder = 250;
 
 // The pointer follows every frame: properties are written only when they change.
 void SetInt(hxWidget* widget, const char* property, int value) {
@@ -129,7 +131,7 @@ void TGameCursor::BindKindWidgets() {
         hxWidget* widget = g_pHxManager ? g_pHxManager->FindWidget(kKinds[i + 1].widget) : nullptr;
         kindWidgets_[i] = widget;
         if (widget) {
-            widget->SetPropertyByName("zOrder", "250", 0);
+            widget->SetIntByName("zOrder", kPointerZOrder, 0);
             widget->SetPropertyByName("IgnoreMouseClicks", "1", 0);
         }
     }
@@ -405,10 +407,12 @@ void TGameCursor::LoadState(TiXmlElement* root) {
     }
     AttachWidget(widget, behaviour, resize);
     // The home remembered when the item was first taken, where the save has it, held to the
-    // play area: the flight home gets a key for every few pixels of its way.
+    // play area (the flight home gets a key for every few pixels of its way) and to the
+    // depths of things (one behind the backdrop could not be pressed again).
     if (cursor->Attribute("iAttachmentOnLevelX"))
         homeLeft_ = SaveInt(cursor, "iAttachmentOnLevelX", 0, hxManager::kPlayAreaWidth - 1);
     if (cursor->Attribute("iAttachmentOnLevelY"))
         homeTop_ = SaveInt(cursor, "iAttachmentOnLevelY", 0, kPlayAreaHeight - 1);
-    cursor->QueryIntAttribute("iAttachmentOnLevelZ", &homeZOrder_);
+    if (cursor->Attribute("iAttachmentOnLevelZ"))
+        homeZOrder_ = SaveInt(cursor, "iAttachmentOnLevelZ", kLowestThingZOrder, kPointerZOrder);
 }

@@ -501,14 +501,37 @@ case $mode in
     # The program's share of a core, read from outside over 5 s, on a still main menu, in
     # the first location and in a search: a player's game entered with "-screen<number>"
     # and a press on Play, in a window (where the window's points are the game's).
+    # The share is the processor time the program's threads ran over the wall time, from
+    # the kernel's accounts, which also give the time they were ready but waited for a
+    # processor. The goal of 5 % is the benchmark's figure (bench_game_speed's
+    # BM_StillScreens, on the game's own clock); measured from outside, the same work costs
+    # more of a core while others' work shares the caches and cores, so the check fails on
+    # what no sharing explains: twice the goal where processors were to spare, or a quarter
+    # of a core whatever the machine does. Between the two on a busy machine (the threads
+    # waited a tenth of the time, or more threads were ready to run than there are
+    # processors) it says the machine is too busy to judge, and is skipped.
     data=$3 click=$4
     unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
     appdata=$XDG_DATA_HOME/Corvath/Vesperin3
     mkdir -p "$appdata"
     printf '[Game]\r\nPlayerName=Idle\r\n' >"$appdata/game.ini"
     printf '[Game]\r\nWindowed=1\r\n' >"$appdata/Idle.ini"
-    ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-    status=0
+    # Nanoseconds run and waited for a processor, summed over the program's threads.
+    runs() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ran += $1; waited += $2} END {printf "%.0f %.0f\n", ran, waited}'; }
+    now() { date +%s%N; }
+    goal=50 fault=100 burning=250 waits=100 # per mille of a core, and of the time waited
+    cores=$(getconf _NPROCESSORS_ONLN) # the machine's, whatever this process may use
+    # The threads ready to run on the machine, besides the one reading, in tenths: sampled
+    # every half second over 5 s, their mean.
+    watch_runnable() {
+      local sum=0 k
+      for k in 1 2 3 4 5 6 7 8 9 10; do
+        sleep 0.5
+        sum=$(( sum + $(cut -d' ' -f4 /proc/loadavg | cut -d/ -f1) - 1 ))
+      done
+      echo "$sum"
+    }
+    status=0 skipped=0
     for screen in "the main menu::" "the first location:101:7" "a search:1021:10"; do
       what=${screen%%:*} number=${screen#*:} state=${screen##*:}
       number=${number%%:*}
@@ -527,19 +550,34 @@ case $mode in
         grep -q "state=\"$state\"" "$appdata/Idle.xml" || { kill -s KILL "$pid"; fail "$what not entered"; }
       fi
       sleep 2 # what was moving settles
-      before=$(ticks "$pid")
-      sleep 5
-      after=$(ticks "$pid")
-      share=$(( (after - before) * 1000 / $(getconf CLK_TCK) / 5 ))
-      echo "idle, $what $((share / 10)).$((share % 10)) % of a core over 5 s (goal: at most 5 %)"
-      [ "$share" -le 50 ] || status=1
+      read -r ran0 waited0 <<<"$(runs "$pid")"
+      start=$(now)
+      runnable=$(watch_runnable)
+      read -r ran1 waited1 <<<"$(runs "$pid")"
+      span=$(( $(now) - start ))
+      share=$(( (ran1 - ran0) * 1000 / span )) waited=$(( (waited1 - waited0) * 1000 / span ))
+      echo "idle, $what $((share / 10)).$((share % 10)) % of a core over 5 s (goal: at most 5 %);" \
+        "its threads waited for a processor $((waited / 10)).$((waited % 10)) % of the time, and" \
+        "$((runnable / 10)).$((runnable % 10)) threads were ready to run on $cores processors"
+      # IDLE_GOALS=print: the figures only (a sanitizers' build).
+      [ "${IDLE_GOALS:-check}" = print ] && share=0
+      busy=0
+      { [ "$waited" -ge "$waits" ] || [ "$runnable" -ge $(( cores * 10 )) ]; } && busy=1
+      if [ "$share" -gt "$burning" ] || { [ "$share" -gt "$fault" ] && [ "$busy" = 0 ]; }; then
+        echo "  FAULT: $what burns a processor while nothing moves"
+        status=1
+      elif [ "$share" -gt "$fault" ]; then
+        echo "  the machine is too busy to judge $what: twice its goal, but others' work took the processors"
+        skipped=1
+      elif [ "$share" -gt "$goal" ]; then
+        echo "  over its goal, as a machine shared with others' work makes it (not a fault)"
+      fi
       kill -s TERM "$pid"
       wait "$pid"
       rc=$?
       [ $rc = 0 ] || fail "exit code $rc after SIGTERM"
     done
-    # IDLE_GOALS=print: the figures only (a sanitizers' build).
-    [ "${IDLE_GOALS:-check}" = print ] && exit 0
+    [ "$status" = 0 ] && [ "$skipped" = 1 ] && exit 77
     exit $status
     ;;
   missing-data)

@@ -490,9 +490,10 @@ void TScreen_01::RefreshSceneObjects() {
     SetVisible("Particle_zoom_3", sparkles && cartFree && board < 3);
     SetVisible("Target_zoom_2", m_bDemonicCartPlayed && !m_bWheelSet);
     SetVisible("Target_zoom_3", cartFree && board < 3);
-    // The way up to the hill shows once the ladder leads there.
+    // The way up to the hill shows once the ladder leads there; the close-up's own only
+    // while the close-up is open.
     SetVisible("Target_Screen_20", m_bScr20Opened);
-    SetVisible("z1_Target_Screen_20", m_bScr20Opened);
+    SetVisible("z1_Target_Screen_20", m_bScr20Opened && m_bZoom1);
     SetProperty("lestnitsa", "TileAnimFrameIndex", m_bWoodenBarsPlayed ? "2" : m_bLowBarFixed ? "1" : "0");
     SetProperty("sunduk2", "TileAnimFrameIndex", board >= 2 ? "1" : "0");
     if (board >= 2)

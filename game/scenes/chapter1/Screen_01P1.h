@@ -21,6 +21,8 @@ public:
     void OnPickableTaken(hxWidget* widget, TPickableObject& pickable) override;
     void OnHiddenObjectsFound() override;
     void ResetPuzzle() override { ResetArrowBoard(); }
+    // Not once the board solved: a reset would undo the pictures of a win the story keeps.
+    bool CanResetPuzzle() override { return m_iCurState == 0; }
     bool MakeHint() override;
     bool HasOpenTask(std::vector<int>& visited) override;
 

@@ -21,6 +21,8 @@ public:
     void OnHiddenObjectsFound() override;
     // The pieces back where they started; the cells' targets stay as they are.
     void ResetPuzzle() override;
+    // Not once the cross solved: a reset would undo the pictures of a win the story keeps.
+    bool CanResetPuzzle() override { return m_iCurState < 2; }
     bool MakeHint() override;
     bool HasOpenTask(std::vector<int>& visited) override;
 

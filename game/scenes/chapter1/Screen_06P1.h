@@ -25,6 +25,8 @@ public:
     // A held ring follows the pointer.
     void MouseMove(int x, int y) override;
     void ResetPuzzle() override;
+    // Not once the rings solved: a reset would undo the pictures of a win the story keeps.
+    bool CanResetPuzzle() override { return m_iCurState < 2; }
     void OnHiddenObjectsFound() override;
     bool MakeHint() override;
     bool HasOpenTask(std::vector<int>& visited) override;

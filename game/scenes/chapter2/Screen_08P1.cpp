@@ -264,6 +264,8 @@ void TScreen_08P1::ResetPuzzle() {
     RefreshSceneObjects();
 }
 
+bool TScreen_08P1::CanResetPuzzle() { return InLevels(m_iCurState) && !IsPlaying(kLevel3Win); }
+
 void TScreen_08P1::OnPickableTaken(hxWidget* widget, TPickableObject& pickable) {
     if (pickable.widgetName == "long_stick")
         m_bLongStickTaken = true;

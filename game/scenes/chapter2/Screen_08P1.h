@@ -14,6 +14,9 @@ public:
     void OnPickableTaken(hxWidget* widget, TPickableObject& pickable) override;
     // The current level from its start; before and after the levels an empty board.
     void ResetPuzzle() override;
+    // Only within a level, and not while the last one's win opens the lock: a reset would
+    // undo the pictures of a win the story keeps.
+    bool CanResetPuzzle() override;
     bool MakeHint() override;
     bool HasOpenTask(std::vector<int>& visited) override;
     void RefreshSceneObjects() override;

@@ -26,6 +26,8 @@ public:
     void OnTargetObjectClick(const std::string& target) override;
     // The current level's points back where it started.
     void ResetPuzzle() override;
+    // Not once the vines untangled: a reset would undo the pictures of a win the story keeps.
+    bool CanResetPuzzle() override { return m_iCurState < 2; }
     bool MakeHint() override;
     bool HasOpenTask(std::vector<int>& visited) override;
     // The level follows the progress word and the restored targets (see LevelOfRegistry).

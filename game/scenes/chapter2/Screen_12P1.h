@@ -19,6 +19,8 @@ public:
     bool MouseUp(int x, int y, int button, int clicks) override;
     // Every bar back at its start cell; the stage stays.
     void ResetPuzzle() override;
+    // Not once the bars off the board: a reset would undo the pictures of a win the story keeps.
+    bool CanResetPuzzle() override { return m_iCurState == 0; }
     bool MakeHint() override;
     bool HasOpenTask(std::vector<int>& visited) override;
     void OnFadeInDone() override;

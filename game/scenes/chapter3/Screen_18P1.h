@@ -18,6 +18,8 @@ public:
     void LoadState(bool stateOnly) override;
     void OnTargetObjectClick(const std::string& target) override;
     void ResetPuzzle() override;
+    // Not once the door solved: a reset would undo the pictures of a win the story keeps.
+    bool CanResetPuzzle() override { return m_iCurState < 2; }
     bool MakeHint() override;
     bool HasOpenTask(std::vector<int>& visited) override;
 

@@ -29,6 +29,8 @@ public:
     void OnPickableTaken(hxWidget* widget, TPickableObject& pickable) override;
     void OnHiddenObjectsFound() override {}
     void ResetPuzzle() override;
+    // Not once the range-finder focused: a reset would undo the pictures of a win the story keeps.
+    bool CanResetPuzzle() override { return m_iCurState < 2; }
     bool MakeHint() override;
     bool HasOpenTask(std::vector<int>& visited) override;
 

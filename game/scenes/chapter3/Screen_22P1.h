@@ -28,6 +28,8 @@ public:
     void OnHiddenObjectsFound() override {}
     // The pieces back to the start, in every stage.
     void ResetPuzzle() override;
+    // Not once the clock set: a reset would undo the pictures of a win the story keeps.
+    bool CanResetPuzzle() override { return m_iCurState < 2; }
     bool MakeHint() override;
     bool HasOpenTask(std::vector<int>& visited) override;
 

@@ -14,7 +14,7 @@
 // words stand on their buttons and none shows twice; the tutorial's boxes are looked at as
 // a new player follows them, where they cover nothing the step asks for; and every location,
 // search and puzzle is looked at again whenever it comes to rest as the whole game is
-// played, in the states its steps bring.
+// played, in the states its steps bring, where a closed close-up shows nothing of itself.
 #include "engine/anim/hxAnimationRegistry.h"
 #include "engine/cache/hxResourceCache.h"
 #include "engine/ui/GameClock.h"
@@ -28,6 +28,7 @@
 #include "game/GameStates.h"
 #include "game/gameplay/LocationScene.h"
 #include "game/menu/Menu.h"
+#include "game/panels/ZoomScreenFrame.h"
 #include "game/scenes/chapter1/HexGrid.h"
 #include "game/scenes/chapter1/Screen_01.h"
 #include "game/scenes/chapter1/Screen_05P1.h"
@@ -1201,6 +1202,21 @@ void ExpectNoActionWithoutItsSpot(GameDriver& game, const THiddenObjectGame& sce
 // the player carries on the pointer, and the inventory, are not the scene's. Before each
 // press and carry, the words on the spot ask for what the walk gives it. A fault is told
 // once, with the step after which it first shows.
+// A closed close-up shows nothing of itself on the location: none of its layout's widgets
+// is shown once its frame has shrunk away.
+void ExpectClosedCloseUpsHidden(const TLocationScene& location) {
+    for (int k = 0; k < int(location.CloseUps().size()); ++k) {
+        const TZoomScreenFrame* frame = location.FrameOf(k);
+        if (location.IsZoomOpen(k) || (frame && frame->IsAnimating()))
+            continue;
+        const std::string& layout = location.CloseUps()[size_t(k)].layout;
+        if (std::set<hxWidget*>* widgets = g_pHxManager->GetLayoutWidgets(layout))
+            for (hxWidget* widget : *widgets)
+                if (widget->GetIntByName("Visible") != 0)
+                    ADD_FAILURE() << widget->GetName() << " of the closed close-up " << layout << " is shown";
+    }
+}
+
 class PlayedSeen : public panel_tests::NothingMissing {};
 
 TEST_F(PlayedSeen, EveryLocationOfTheWholeGameShowsTheCaptionsOfWhatIsPressed) {
@@ -1253,8 +1269,10 @@ TEST_F(PlayedSeen, EveryLocationOfTheWholeGameShowsTheCaptionsOfWhatIsPressed) {
             for (const Seen& seen : order)
                 if (!IsPanel(seen.layout))
                     ExpectCaptionUncovered(order, seen, Pressable(seen));
-            if (location)
+            if (location) {
                 ExpectNothingAwaitingItsStepLooksPressable(order, closeUpOpen, used[state]);
+                ExpectClosedCloseUpsHidden(*location);
+            }
             ExpectNoActionWithoutItsSpot(game, *scene);
             ExpectNothingUnexplained(order, closeUpOpen, "the play");
         }

@@ -371,6 +371,10 @@ TEST(SavedGame, NumbersOutOfTheirRangesAreHeldOnLoadingAndSavedHeld) {
          takeShard},
         {"a held item's home y", kExcavation, "Cursor", "iAttachmentOnLevelY", "-2147483648", 0, 767,
          shardHome("Top"), takeShard},
+        {"a held item's home depth behind the backdrop", kExcavation, "Cursor", "iAttachmentOnLevelZ", "-2147483648",
+         1, 250, shardHome("zOrder"), takeShard},
+        {"a held item's home depth over the pointer", kExcavation, "Cursor", "iAttachmentOnLevelZ", "2147483647", 1,
+         250, shardHome("zOrder"), takeShard},
     };
     GameDriver game(Player());
     const std::string path = game.App().mMenu->GetSaveFilePath();

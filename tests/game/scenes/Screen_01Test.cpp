@@ -276,6 +276,55 @@ TEST_F(FirstLocation, TheWayToTheHillNeedsTheRungAndTheBarsInEitherOrder) {
     }
 }
 
+// The mended ladder's way up is the location's one exit to the hill: the close-up's own
+// shows only while the close-up is open, whether the location is come back to or loaded.
+TEST_F(FirstLocation, TheLaddersWayUpShowsInItsCloseUpOnly) {
+    const std::vector<DriverStep> path = FirstLocationHillPath();
+    const std::vector<DriverStep> mended(path.begin(), path.begin() + long(StepIndex(path, "wait 1000 ms") + 1));
+    const struct {
+        const char* what;
+        std::function<void()> back;
+    } comings[] = {
+        {"entered again from the hill",
+         [this] {
+             RunSteps(*game, {Press("Target_Screen_20"), UntilState(kHill), Wait(600)});
+             game->EnterState(kFirstLocation);
+             game->AdvanceMs(1000);
+         }},
+        {"saved and loaded", [this] { SaveAndReload(); }},
+    };
+    for (const auto& coming : comings) {
+        SCOPED_TRACE(coming.what);
+        profile.reset();
+        Start(2, true);
+        RunSteps(*game, FirstLocationOpeningPath(TutorialAnswer::kNotOffered));
+        RunSteps(*game, mended);
+        ASSERT_TRUE(Scene().m_bZoom1);
+        EXPECT_TRUE(Visible("z1_Target_Screen_20")) << "in the open close-up";
+        RunSteps(*game, {Press("global_zoom_frame_close_button"), Wait(1000)});
+        coming.back();
+        if (HasFatalFailure())
+            return;
+        game->AdvanceMs(600);
+        EXPECT_TRUE(Visible("Target_Screen_20"));
+        EXPECT_FALSE(Visible("z1_Target_Screen_20")) << "the closed close-up's way up";
+        RunSteps(*game, {Press("wheel"), Wait(1500)}); // taken, and the location drawn again
+        EXPECT_FALSE(Visible("z1_Target_Screen_20"));
+    }
+    // Saved with the close-up open, it opens again with its way up, which goes with it.
+    profile.reset();
+    Start(2, true);
+    RunSteps(*game, FirstLocationOpeningPath(TutorialAnswer::kNotOffered));
+    RunSteps(*game, mended);
+    SaveAndReload();
+    game->AdvanceMs(1000);
+    ASSERT_TRUE(Scene().m_bZoom1);
+    EXPECT_TRUE(Visible("z1_Target_Screen_20"));
+    RunSteps(*game, {Press("global_zoom_frame_close_button"), Wait(1000), Press("wheel"), Wait(1500)});
+    EXPECT_FALSE(Visible("z1_Target_Screen_20"));
+    EXPECT_TRUE(Visible("Target_Screen_20"));
+}
+
 TEST_F(FirstLocation, TheCartStaysAsideAfterAReturnAndARestart) {
     Start(2);
     RunSteps(*game, FirstLocationOpeningPath(TutorialAnswer::kNotOffered));

@@ -25,6 +25,16 @@ struct Searched {
     double seconds = 0;
 };
 
+// The close-up emptied for good once the steps with it are done too. Made member by member:
+// built in braces, gcc's optimiser warns that its place's name may be uninitialised.
+StoryGate Emptied(const StoryPlace& place, std::vector<std::string> with) {
+    StoryGate gate;
+    gate.kind = StoryGateKind::kCloseUpEmptied;
+    gate.place = place;
+    gate.with = std::move(with);
+    return gate;
+}
+
 void Report(const char* what, const StoryTable& table, const Searched& searched) {
     std::set<std::string> items, members, gates;
     for (const StoryStep& step : table.steps) {
@@ -123,8 +133,8 @@ TEST(StorySearch, AReloadKeepsEveryOtherMemberOfAManyMemberTable) {
 TEST(StorySearch, APlaceTwoStepsEmptyClosesWithTheLaterOfThem) {
     StoryTable table;
     table.steps = {Step("5:tea", {}), Step("5:splinter", {}), Step("5:end", {"5:tea", "5:splinter"})};
-    table.Find("5:tea")->closes = {{StoryGateKind::kCloseUpEmptied, {5, "stove"}, {"5:splinter"}}};
-    table.Find("5:splinter")->closes = {{StoryGateKind::kCloseUpEmptied, {5, "stove"}, {"5:tea"}}};
+    table.Find("5:tea")->closes = {Emptied({5, "stove"}, {"5:splinter"})};
+    table.Find("5:splinter")->closes = {Emptied({5, "stove"}, {"5:tea"})};
     table.end = "5:end";
     StorySearch search(table, false);
     search.Run();

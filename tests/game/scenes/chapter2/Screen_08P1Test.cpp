@@ -248,14 +248,11 @@ TEST_F(GateLockScene, ThePlayerPriesTheCoverSetsTheLockpickAndSolvesTheThreeLeve
     EXPECT_EQ(Lock().m_iCurState, 4);
     EXPECT_FALSE(Hints().m_bSkipMode);
     EXPECT_EQ(game.App().mInGameMenu.m_strFinalAction, "");
-    // An arrow after the win does nothing, on the last board or on one a reset emptied.
+    // An arrow after the win does nothing, and the open lock offers no reset.
     const TLockBoard won = Lock().m_Cells;
     game.Click("r_arrow");
     EXPECT_TRUE(Same(Lock().m_Cells, won));
-    game.Click("GAMEMENU_reset_button");
-    EXPECT_TRUE(Lock().m_Cells.empty());
-    game.Click("r_arrow");
-    EXPECT_TRUE(Lock().m_Cells.empty());
+    EXPECT_FALSE(Visible("GAMEMENU_reset_button"));
     EXPECT_EQ(Lock().m_iCurState, 4);
     Run({path.begin() + long(next), path.end()});
     EXPECT_EQ(game.State(), kBridge);

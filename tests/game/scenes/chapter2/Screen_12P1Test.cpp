@@ -7,6 +7,7 @@
 #include "game/scenes/chapter2/ControlBars.h"
 #include "game/scenes/chapter2/Screen_12.h"
 #include "game/scenes/chapter2/Screen_12P1.h"
+#include "platform/WindowMessages.h"
 #include "tests/game/scenes/SceneFixture.h"
 #include "tests/game/scenes/chapter2/Screen_12P1Paths.h"
 
@@ -176,6 +177,8 @@ TEST_F(ControlSceneTester, TheVerifiedDragsClearTheBoardAndThePulledLeverStartsT
               "bar that crosses it.");
     EXPECT_EQ(Message(), "What a tangle of bars in the control box...");
     ASSERT_TRUE(Carries("inventory_train_lever"));
+    int resetX = 0, resetY = 0;
+    ASSERT_TRUE(game.WidgetCentre("GAMEMENU_reset_button", resetX, resetY));
 
     Run(DragSteps(ControlBarsSolvingDrags()));
     EXPECT_EQ(Scene().m_iCurState, 1);
@@ -185,10 +188,14 @@ TEST_F(ControlSceneTester, TheVerifiedDragsClearTheBoardAndThePulledLeverStartsT
     EXPECT_EQ(Kind("Target_use_train_lever"), 2);
     EXPECT_TRUE(Hints().m_bSkipMode); // until the win's end
 
-    // The reset, still offered while the win plays, puts the bars back; the stage stays.
-    game.Click("GAMEMENU_reset_button");
+    // The bars off, the reset is offered no more while the win plays: a press where it
+    // stood leaves them off.
+    EXPECT_FALSE(Visible("GAMEMENU_reset_button"));
+    game.QueueMouse(platform::WM_LBUTTONDOWN, resetX, resetY);
+    game.RunFrames(1);
+    game.QueueMouse(platform::WM_LBUTTONUP, resetX, resetY);
     game.AdvanceMs(500);
-    EXPECT_TRUE(AllAtStart());
+    EXPECT_FALSE(AllAtStart());
     EXPECT_EQ(Scene().m_iCurState, 1);
     EXPECT_EQ(Kind("X03"), -1);
     RunWhile([&] { return Playing("screen\\Screen_12_p1\\win.xml"); });
