@@ -40,12 +40,13 @@ bool CaptureWindow(const std::string& title, Capture& out) {
     out.width = int(width);
     out.height = int(height);
     out.pixels.resize(size_t(width) * height);
+    const int rs = Shift(rm), gs = Shift(gm), bs = Shift(bm);
     for (uint32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint8_t* p = &data[start + size_t(y) * bytesPerLine + size_t(x) * 4];
-            uint32_t v = byteOrder ? Be32(p) : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-            out.pixels[size_t(y) * width + x] = 0xFF000000u | ((v & rm) >> Shift(rm)) << 16 |
-                                                ((v & gm) >> Shift(gm)) << 8 | ((v & bm) >> Shift(bm));
+        const uint8_t* p = &data[start + size_t(y) * bytesPerLine];
+        uint32_t* row = &out.pixels[size_t(y) * width];
+        for (uint32_t x = 0; x < width; ++x, p += 4) {
+            const uint32_t v = byteOrder ? Be32(p) : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+            row[x] = 0xFF000000u | ((v & rm) >> rs) << 16 | ((v & gm) >> gs) << 8 | ((v & bm) >> bs);
         }
     }
     return true;

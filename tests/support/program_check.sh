@@ -39,7 +39,17 @@ wait_started() {
   return 1
 }
 
-# Runs the program, lets its loop run, sends the signal, checks the end.
+# Until the program started as $1 says in "$scratch/log" that it showed its first picture.
+wait_for_first_picture() {
+  for _ in $(seq 1 1200); do
+    grep -q '^Start: first picture after ' "$scratch/log" && return 0
+    kill -0 "$1" 2>/dev/null || fail "the program ended before its first picture"
+    sleep 0.05
+  done
+  kill -s KILL "$1"
+  fail "no first picture"
+}
+
 # Until the program started as $1 says in "$scratch/log" that its main menu takes input.
 wait_for_main_menu() {
   for _ in $(seq 1 1200); do
@@ -51,6 +61,7 @@ wait_for_main_menu() {
   fail "no main menu"
 }
 
+# Runs the program, lets its loop run, sends the signal, checks the end.
 run_and_stop() {
   local signal=$1
   # An empty data folder unless one is given: the build folder beside the program holds
@@ -472,7 +483,13 @@ case $mode in
     for run in 0 1 2 3; do
       VESPERIN3_VERBOSE=1 "$prog" -changedir="$data" >"$scratch/log" 2>&1 &
       pid=$!
-      wait_for_main_menu "$pid"
+      # The first start runs to its main menu, whatever it stores on the way; the others
+      # are done with at their first picture, not kept through the logos.
+      if [ $run = 0 ]; then
+        wait_for_main_menu "$pid"
+      else
+        wait_for_first_picture "$pid"
+      fi
       kill -s TERM "$pid"
       wait "$pid"
       rc=$?

@@ -46,17 +46,19 @@ namespace {
 
 using testing_support::GameDriver;
 
-// The window's picture once the X server has shown the latest frame (a busy server may
-// take a few seconds before the window can be read).
+// The window's picture once the X server shows the latest frame. The window's surface is
+// sent with a round trip to the server, so a capture right after the present sees it; only
+// a window not yet there (a busy server may take a few seconds to map it) is waited for.
 testing_support::Capture Shot(GameDriver& game) {
     for (int i = 0; i < 10; ++i) {
         game.RunFrames(1); // takes the window's messages
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     testing_support::Capture picture;
     for (int attempt = 0; attempt < 20 && picture.pixels.empty(); ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
         game.Present();
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         testing_support::CaptureWindow("Vesperin 3", picture);
     }
     EXPECT_FALSE(picture.pixels.empty()) << "no window titled \"Vesperin 3\"";

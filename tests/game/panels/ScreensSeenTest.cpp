@@ -136,10 +136,11 @@ std::map<std::string, std::vector<std::pair<int, int>>> Paths() {
 
 // Panels that open over a scene for a while; the walk looks at them on their own.
 bool IsPanel(const std::string& layout) {
+    const std::string lower = Lower(layout); // once: the walk asks for every widget at every step
     for (const char* part : {"\\hintwindow\\", "\\tutorial\\", "\\trailer", "\\journal\\", "\\case\\", "\\fastmenu\\",
                              "\\options\\", "\\help\\", "\\yesno\\", "\\sceneryobjectsfound\\", "\\task\\",
                              "\\cursor\\", "\\particles\\", "\\loading\\", "\\fadeinfadeout\\"})
-        if (Contains(layout, part))
+        if (lower.find(part) != std::string::npos)
             return true;
     return false;
 }
