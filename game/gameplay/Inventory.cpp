@@ -328,6 +328,10 @@ void TInventory::Update() {
             SetVisible(name, false);
         SetVisible("GAMEMENU_coulisse", false);
         SetVisible("GAMEMENU_coulisse2", false);
+        // The raise and lower buttons follow the panel down, or the lower button would hang
+        // where the raised panel stood.
+        SetVisible("GAMEMENU_TARGETINVCLOSE", false);
+        SetVisible("GAMEMENU_TARGETINVOPEN", !hudRaised_);
         gGameHost->ObjectList().HideItemWidgets();
         HideCarriedWidgets();
         return;

@@ -318,9 +318,10 @@ void EnterSeen(GameDriver& game, int state) {
 
 // The third chapter's puzzles and their clues as a person meets them: the ritual's
 // crystals and lines, then an exchange with its glows; the cellar door's board, then its
-// token holding two stones; the cupboard's locks after one press; the station yard's
-// stopped clock and the journal's page on it; the soldier's diary; the station clock's
-// pieces on their boards.
+// token holding two stones; the cupboard's locks after one press; the cellar monster's eyes,
+// the curtain drawn over the ones behind it and the glasses blinded by the sphere's light;
+// the station yard's stopped clock and the journal's page on it; the soldier's diary; the
+// station clock's pieces on their boards.
 void KeepChapter3Puzzles(GameDriver& game) {
     using namespace testing_support::steps;
     auto* river = dynamic_cast<TScreen_08*>(game.App().GetScene(23));
@@ -350,6 +351,11 @@ void KeepChapter3Puzzles(GameDriver& game) {
     testing_support::RunSteps(game, {Press("Target_zoom_3"), Wait(1000), Press("z3_Target_lock2"), Wait(800)});
     game.MoveToAt(990, 600);
     KeepSeen(game, "chapter3_cupboard_locks");
+
+    EnterSeen(game, 44);
+    testing_support::RunSteps(game, {Press("click_shtorka"), Wait(1000), Press("Target_click_sphere"), Wait(1500)});
+    game.MoveToAt(990, 600);
+    KeepSeen(game, "chapter3_cellar_eyes");
 
     EnterSeen(game, 30);
     testing_support::RunSteps(game, {Press("clock"), Wait(500)});

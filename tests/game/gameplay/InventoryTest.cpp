@@ -600,6 +600,39 @@ TEST_F(InventoryTest, ThePanelStaysUpForAListOrObjectiveAndTheJournalTakesItDown
     }
 }
 
+// A person reaches for the lowered panel's buttons with items carried: the pointer on them
+// must not raise the strip under it (the press would take an item instead), and the journal
+// they open takes the whole panel down, its lower button too.
+TEST_F(InventoryTest, TheLoweredPanelsButtonsTakeTheirPressAndTheJournalLeavesNoLowerButton) {
+    game.App().AddTask("task_loc_01_demon_cart");
+    Carry(8);
+    for (const char* button : {"GAMEMENU_task", "GAMEMENU_case", "GAMEMENU_map", "GAMEMENU_TARGETINVOPEN"}) {
+        SCOPED_TRACE(button);
+        game.MoveToAt(512, 300);
+        game.AdvanceMs(1500);
+        ASSERT_FALSE(Inventory().IsHudRaised());
+        game.MoveTo(button);
+        game.AdvanceMs(500);
+        EXPECT_FALSE(Inventory().IsHudRaised()) << "the pointer on the button raised the panel";
+    }
+    game.Click("GAMEMENU_task");
+    game.AdvanceMs(800);
+    EXPECT_TRUE(game.App().mInGameMenu.IsJournalOpen());
+    EXPECT_EQ(game.App().mCursor.GetAttachedWidget(), nullptr);
+    game.Click("GAMEMENU_task");
+    game.AdvanceMs(800);
+    ASSERT_FALSE(game.App().mInGameMenu.IsJournalOpen());
+
+    RaisePanel();
+    game.Click("GAMEMENU_task");
+    game.AdvanceMs(800);
+    ASSERT_TRUE(game.App().mInGameMenu.IsJournalOpen());
+    EXPECT_EQ(game.App().mCursor.GetAttachedWidget(), nullptr);
+    EXPECT_FALSE(Inventory().IsHudRaised());
+    EXPECT_EQ(Int("GAMEMENU_TARGETINVCLOSE", "Visible"), 0) << "the lower button hangs over the lowered panel";
+    EXPECT_EQ(Int("GAMEMENU_TARGETINVOPEN", "Visible"), 1);
+}
+
 TEST_F(InventoryTest, HiddenPanelTakesTheItemsAlongAndComesBack) {
     Carry(2);
     Inventory().HidePanel();
