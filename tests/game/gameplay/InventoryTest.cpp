@@ -135,6 +135,20 @@ TEST_F(InventoryTest, ItemsOfOneCountedKindShareASlotWithTheirNumber) {
     EXPECT_EQ(Int(kShards[2], "Left"), 172);
 }
 
+// The counter's text goes through the string table like every label's, where the tent's
+// search has a "4" of its own.
+TEST_F(InventoryTest, TheCounterShowsEachCountOfItsKindAsThatNumber) {
+    const char* const shards[] = {"inventrory_crystal_shard_cnt1", "inventrory_crystal_shard_cnt2",
+                                  "inventrory_crystal_shard_cnt3", "inventrory_crystal_shard_cnt4",
+                                  "inventrory_crystal_shard_cnt5"};
+    for (int n = 1; n <= 5; ++n) {
+        Inventory().AddItem("Crystal Shard", shards[n - 1]);
+        game.RunFrames(1);
+        if (n > 1)
+            EXPECT_EQ(Text("InvItem_Cnt1", "Text"), std::to_string(n));
+    }
+}
+
 TEST(InventoryCountedKinds, SameKindMeansTheSameTextBeforeTheFirstCntAtTheSamePlace) {
     struct Row {
         const char *a, *b;

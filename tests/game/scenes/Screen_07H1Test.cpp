@@ -16,7 +16,7 @@ const int kTent = 20, kTentSearch = 22, kHill = 45;
 // A found piece's flight into the list.
 const int64_t kFlyOut = 3000;
 
-const std::set<std::string> kPool1 = {"Number 4", "Boy",  "Binocular", "Boot",    "Bottle",            "Cap",
+const std::set<std::string> kPool1 = {"4",    "Boy",  "Binocular", "Boot",    "Bottle",            "Cap",
                                       "Coin", "Cork", "Crowbar",   "Glass",   "Silicon Arrowhead", "Smoothing Iron"};
 const std::set<std::string> kPool2 = {"Glove",  "Key",       "Manometer", "Matches", "Photograph",
                                       "Pipe",   "Pistol",    "Powder Case", "Scroll", "Sea Shell",
