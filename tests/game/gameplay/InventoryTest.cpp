@@ -576,6 +576,30 @@ TEST(InventoryOnScreen, ALoweredPanelHidesTheStripAndARaisedOneReachesTheNinthIt
         ADD_FAILURE() << "missing: " << line;
 }
 
+// A press aimed at a button of the lowered edge lands on it: the pointer resting there
+// does not raise the panel first and put an item under the press.
+TEST_F(InventoryTest, APressAimedAtTheLoweredEdgesButtonsLandsOnThem) {
+    Carry(8);
+    ClickRecorder scene;
+    // The journal last: it covers the panel.
+    for (const char* button : {"GAMEMENU_TARGETINVOPEN", "GAMEMENU_map", "GAMEMENU_text_inventory_light2",
+                               "GAMEMENU_case", "GAMEMENU_task"}) {
+        SCOPED_TRACE(button);
+        game.MoveToAt(512, 300);
+        game.AdvanceMs(1500);
+        ASSERT_FALSE(Inventory().IsHudRaised());
+        const int x = Int(button, "Left") + Int(button, "Width") / 2, y = Int(button, "Top") + Int(button, "Height") / 2;
+        game.MoveToAt(x, y);
+        game.AdvanceMs(400);
+        EXPECT_FALSE(Inventory().IsHudRaised()) << "the pointer on the button raised the panel";
+        Inventory().SetListener(&scene);
+        game.ClickAt(x, y);
+        Inventory().SetListener(nullptr);
+        EXPECT_TRUE(scene.clicked.empty()) << "the press took " << scene.clicked.front();
+        scene.clicked.clear();
+    }
+}
+
 TEST_F(InventoryTest, ThePanelStaysUpForAListOrObjectiveAndTheJournalTakesItDown) {
     Carry(1);
     {
@@ -614,21 +638,13 @@ TEST_F(InventoryTest, ThePanelStaysUpForAListOrObjectiveAndTheJournalTakesItDown
     }
 }
 
-// A person reaches for the lowered panel's buttons with items carried: the pointer on them
-// must not raise the strip under it (the press would take an item instead), and the journal
-// they open takes the whole panel down, its lower button too.
-TEST_F(InventoryTest, TheLoweredPanelsButtonsTakeTheirPressAndTheJournalLeavesNoLowerButton) {
+// The journal opened from the lowered or the raised panel takes the whole panel down, its
+// lower button too, with no item taken by the press.
+TEST_F(InventoryTest, TheJournalTakesThePanelDownWithItsLowerButton) {
     game.App().AddTask("task_loc_01_demon_cart");
     Carry(8);
-    for (const char* button : {"GAMEMENU_task", "GAMEMENU_case", "GAMEMENU_map", "GAMEMENU_TARGETINVOPEN"}) {
-        SCOPED_TRACE(button);
-        game.MoveToAt(512, 300);
-        game.AdvanceMs(1500);
-        ASSERT_FALSE(Inventory().IsHudRaised());
-        game.MoveTo(button);
-        game.AdvanceMs(500);
-        EXPECT_FALSE(Inventory().IsHudRaised()) << "the pointer on the button raised the panel";
-    }
+    game.MoveToAt(512, 300);
+    game.AdvanceMs(1500);
     game.Click("GAMEMENU_task");
     game.AdvanceMs(800);
     EXPECT_TRUE(game.App().mInGameMenu.IsJournalOpen());
