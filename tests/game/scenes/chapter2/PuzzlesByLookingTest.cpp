@@ -2,8 +2,9 @@
 // each row of the puzzles' page: the gate lock's parts read off its board and the lockpick
 // steered round them; the vines laid out anew until none is drawn crossing; the control
 // box's bars read from their teeth and the frame's openings and slid out; the locomotive
-// started by the steps of the machinist's manual; the weights sorted by the pounds written
-// on them and the snake's pieces put on their numbered outlines. Each test checks on the
+// started by the steps of the machinist's manual; the toy bunny mended on the places named
+// like its parts; the weights sorted by the pounds written on them and the snake's pieces
+// put on their numbered outlines. Each test checks on the
 // way that what is drawn is what the game holds.
 #include "game/gameplay/Scene.h"
 #include "game/panels/InGameMenu.h"
@@ -11,7 +12,9 @@
 #include "tests/game/scenes/DrawnPictures.h"
 #include "tests/game/scenes/SceneFixture.h"
 #include "tests/game/scenes/chapter2/Screen_08P1Paths.h"
+#include "tests/game/scenes/chapter2/Screen_10Paths.h"
 #include "tests/game/scenes/chapter2/Screen_12Paths.h"
+#include "tests/game/scenes/chapter2/Screen_13Paths.h"
 #include "tools/sampledata/BoxPainter.h"
 #include "tools/sampledata/Manifest.h"
 
@@ -32,11 +35,13 @@ using namespace testing_support::steps;
 using sampledata::LayoutEntry;
 using sampledata::WidgetEntry;
 
-const int kGateLock = 24, kBridge = 25, kVines = 27, kYard = 30, kControlBox = 32, kCave = 35, kStoneLock = 36;
+const int kGateLock = 24, kBridge = 25, kIsland = 26, kVines = 27, kYard = 30, kControlBox = 32, kMummyCave = 33, kCave = 35,
+          kStoneLock = 36;
 const char* const kLockLayout = "screen\\Screen_08_p1\\layout.xml";
 const char* const kVinesLayout = "screen\\Screen_10_p1\\layout.xml";
 const char* const kBarsLayout = "screen\\Screen_12_p1\\layout.xml";
 const char* const kStoneLockLayout = "screen\\Screen_15_p1\\layout.xml";
+const char* const kBunnyLayout = "screen\\Screen_13\\zoom_1\\layout.xml";
 const char* const kYardLayouts[] = {"screen\\Screen_12\\layout.xml", "screen\\Screen_12\\zoom_1\\layout.xml",
                                     "screen\\Screen_12\\zoom_2\\layout.xml", "screen\\Screen_12\\zoom_3\\layout.xml"};
 
@@ -572,6 +577,61 @@ TEST_F(ChapterTwoByLooking, TheLocomotiveStartsByTheStepsOfTheMachinistsManual) 
 }
 
 // ---- the weights and the snake ----
+
+// The toy bunny in the mummy cave mended by what its close-up shows: each part carried onto
+// the drawn place that bears its own name (a limb once it is stuffed), then the needle
+// onto each of those places; every place a part goes to is drawn while it takes the part.
+TEST_F(ChapterTwoByLooking, TheToyBunnyIsMendedOnThePlacesNamedLikeItsParts) {
+    Enter(kIsland, {{"inventory_hatchet2", "Hatchet"}});
+    Run(IslandLeveePath());
+    Enter(kMummyCave, {{"inventory_torn_toy_bunny", "Torn Toy Bunny"}});
+    Run(MummyRockfallPath());
+    const LayoutEntry& bunny = Drawn(kBunnyLayout);
+    auto named = [&](const std::string& words, const char* role) -> const WidgetEntry& {
+        return Picture(
+            bunny, [&](const WidgetEntry& w) { return w.role == role && w.caption == words; }, words.c_str());
+    };
+    // The drawn place, other than the part, that bears the part's name and shows now.
+    auto placeOf = [&](const WidgetEntry& part) -> const WidgetEntry* {
+        for (const WidgetEntry& w : bunny.widgets)
+            if (w.role == "target" && w.caption == part.caption && w.name != part.name && Seen(w.name))
+                return &w;
+        return nullptr;
+    };
+    auto pressOn = [&](const WidgetEntry& w) { return PressAt(int(CentreX(w)), int(CentreY(w))); };
+    Run({Press("Target_zoom_1"), Wait(800), Carry("inventory_torn_toy_bunny", named("Use: Torn Toy Bunny", "target").name),
+         Wait(600)});
+    // Each flat limb stuffed with the padding, which is let go in an empty corner after.
+    Run({Press(named("Padding", "target").name)});
+    for (const WidgetEntry& w : bunny.widgets)
+        if (w.role == "target" && w.caption.rfind("Flat ", 0) == 0)
+            Run({Press(w.name), Wait(400)});
+    Run({PressAt(230, 120), Wait(600)});
+    std::vector<const WidgetEntry*> placed;
+    for (const WidgetEntry& part : bunny.widgets) {
+        if (part.role != "usable" || part.caption.empty())
+            continue;
+        SCOPED_TRACE(part.caption);
+        ASSERT_TRUE(Seen(part.name)) << "the part is not drawn";
+        const WidgetEntry* place = placeOf(part);
+        ASSERT_NE(place, nullptr) << "no place drawn for it";
+        Run({Press(part.name), Wait(200), pressOn(*place), Wait(600)});
+        EXPECT_EQ(Held(), "");
+        EXPECT_NEAR(Float(part.name, "Left") + float(part.rect.w) / 2, CentreX(*place), float(place->rect.w) / 2)
+            << "it does not lie on its place";
+        if (part.caption != "Eye")
+            placed.push_back(place);
+    }
+    const WidgetEntry& needle = named("Needle", "target");
+    for (const WidgetEntry* place : placed) {
+        SCOPED_TRACE(place->caption);
+        ASSERT_TRUE(Seen(needle.name));
+        Run({Press(needle.name), Wait(200), pressOn(*place), Wait(1200)});
+    }
+    RunWhile([&] { return !Seen("z1_bunny"); });
+    Run({Press("z1_bunny"), Wait(1500)});
+    EXPECT_TRUE(Carries("inventory_toy_bunny"));
+}
 
 TEST_F(ChapterTwoByLooking, TheWeightsAreSortedByTheirPoundsAndTheSnakeLaidOnItsOutline) {
     Enter(kStoneLock, {{"inventory_small_statuette", "Small Statuette"},
