@@ -23,7 +23,9 @@
 #include "tests/game/scenes/DriverSteps.h"
 #include "game/scenes/chapter2/Screen_08.h"
 #include "tests/game/scenes/chapter2/Screen_08P1Paths.h"
+#include "tests/game/scenes/chapter2/Screen_10Paths.h"
 #include "tests/game/scenes/chapter2/Screen_12P1Paths.h"
+#include "tests/game/scenes/chapter2/Screen_13Paths.h"
 #include "tests/game/scenes/chapter3/Screen_16P1Paths.h"
 #include "tests/game/scenes/chapter3/Screen_18P1Paths.h"
 #include "tests/game/scenes/chapter3/Screen_20Paths.h"
@@ -621,6 +623,21 @@ TEST(PlayerScreens, EveryChapterTheJournalTheEndAndTheNameEntryOnAWideScreen) {
                                      Press("weight3"), Wait(2000), Press("snake3"), PressAt(434, 345), Wait(300),
                                      Press("snake4"), PressAt(494, 345), Wait(300)});
     KeepSeen(game, "chapter2_stone_lock_snake");
+    // The toy bunny laid in the mummy cave after the rockfall: the head on, two limbs
+    // stuffed and their seams drawn, one of them on its seam.
+    carry({{"inventory_hatchet2", "Hatchet"}, {"inventory_torn_toy_bunny", "Torn Toy Bunny"}});
+    EnterSeen(game, 26);
+    testing_support::RunSteps(game, testing_support::IslandLeveePath());
+    game.EnterState(33);
+    game.AdvanceMs(600);
+    testing_support::RunSteps(game, testing_support::MummyRockfallPath());
+    testing_support::RunSteps(game, {Press("Target_zoom_1"), Wait(800),
+                                     Carry("inventory_torn_toy_bunny", "z1_Target_use_bunny"), Wait(600),
+                                     Press("z1_Head"), Press("z1_Target_Head"), Wait(600), Press("z1_padding"),
+                                     Press("z1_Larm_sd"), Press("z1_Rleg_sd"), Wait(600), PressAt(230, 120), Wait(600),
+                                     Press("z1_Larm"), Press("z1_Target_Larm"), Wait(800)});
+    game.MoveToAt(900, 650);
+    KeepSeen(game, "chapter2_toy_bunny");
     // The wall painting of the crystal cave, and the journal's page it gives.
     EnterSeen(game, 35);
     auto* cave = dynamic_cast<TLocationScene*>(game.App().GetScene(35));
