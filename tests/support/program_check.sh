@@ -39,27 +39,19 @@ wait_started() {
   return 1
 }
 
-# Until the program started as $1 says in "$scratch/log" that it showed its first picture.
-wait_for_first_picture() {
+# Until the program started as $1 writes a line matching $2 into "$scratch/log" ($3 names
+# the moment for the failure's message).
+wait_for_log() {
   for _ in $(seq 1 1200); do
-    grep -q '^Start: first picture after ' "$scratch/log" && return 0
-    kill -0 "$1" 2>/dev/null || fail "the program ended before its first picture"
+    grep -q "$2" "$scratch/log" && return 0
+    kill -0 "$1" 2>/dev/null || fail "the program ended before its $3"
     sleep 0.05
   done
   kill -s KILL "$1"
-  fail "no first picture"
+  fail "no $3"
 }
-
-# Until the program started as $1 says in "$scratch/log" that its main menu takes input.
-wait_for_main_menu() {
-  for _ in $(seq 1 1200); do
-    grep -q 'Start: main menu taking input' "$scratch/log" && return 0
-    kill -0 "$1" 2>/dev/null || fail "the program ended before its main menu"
-    sleep 0.05
-  done
-  kill -s KILL "$1"
-  fail "no main menu"
-}
+wait_for_first_picture() { wait_for_log "$1" '^Start: first picture after ' "first picture"; }
+wait_for_main_menu() { wait_for_log "$1" 'Start: main menu taking input' "main menu"; }
 
 # Runs the program, lets its loop run, sends the signal, checks the end.
 run_and_stop() {
