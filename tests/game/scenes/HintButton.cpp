@@ -36,7 +36,10 @@ HintSeen WatchRings(GameDriver& game, bool used) {
         seen.x[i] = Number(game, ring, "Left") + Number(game, ring, "PointerX");
         seen.y[i] = Number(game, ring, "Top") + Number(game, ring, "PointerY");
     }
-    game.AdvanceMs(3500); // the rings' life is over
+    // Until the rings' life is over (2.5 s from their start), no longer.
+    const int64_t until = game.ElapsedMs() + 3500;
+    while (game.ElapsedMs() < until && (Alive(game, "particle1_hint_round") || Alive(game, "particle2_hint_round")))
+        game.RunFrames(1);
     return seen;
 }
 
