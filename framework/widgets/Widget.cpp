@@ -117,7 +117,8 @@ void Widget::SetBoundsXYWH(float nx, float ny, int w, int h) {
     height = h;
     if (shows)
         Invalidate();
-    if (manager)
+    // Nothing hidden is hit where it was nor where it goes: the pointer's widget stays.
+    if (manager && shows)
         manager->RefreshHover();
 }
 

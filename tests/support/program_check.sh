@@ -547,6 +547,13 @@ case $mode in
       printf '<GameApp version="30" state="7" m_iDifficulty="1" />' >"$appdata/Idle.xml"
       VESPERIN3_VERBOSE=1 "$prog" -changedir="$data" ${number:+-screen$number} >"$scratch/log" 2>&1 &
       pid=$!
+      # The logos after the first give way to presses, as a player skips them: pressed in
+      # a corner the main menu leaves empty until the menu takes input.
+      wait_for_first_picture "$pid"
+      for _ in $(seq 1 100); do
+        grep -q 'Start: main menu taking input' "$scratch/log" && break
+        "$click" "Vesperin 3" 8 8 >/dev/null 2>&1 || sleep 0.2
+      done
       wait_for_main_menu "$pid"
       if [ -n "$number" ]; then
         # Play, in the middle of its button; the fade out, the scene's entry and fade in.

@@ -176,6 +176,8 @@ struct KeptPictures {
     std::string folder;
     size_t bytes = 0;
     std::map<std::string, std::shared_ptr<const Image>> pictures;
+    // The sizes read from the files' headers: every layout a game loads asks for them.
+    std::map<std::string, std::pair<int, int>> sizes;
 };
 
 KeptPictures& ThePictures() {
@@ -225,6 +227,7 @@ LoadedImage LoadImageForReading(const std::string& name, bool withAlpha) {
         if (kept.folder != folder) {
             kept.folder = folder;
             kept.pictures.clear();
+            kept.sizes.clear();
             kept.bytes = 0;
         }
         auto found = kept.pictures.find(key);
@@ -253,7 +256,41 @@ std::unique_ptr<Image> LoadImageByName(const std::string& name, bool withAlpha) 
     return loaded.kept ? CopyOf(*loaded.kept) : std::move(loaded.own);
 }
 
+namespace {
+
+bool FindKeptSize(const std::string& folder, const std::string& key, int& width, int& height) {
+    KeptPictures& kept = ThePictures();
+    std::lock_guard<std::mutex> guard(kept.lock);
+    if (kept.folder != folder)
+        return false;
+    auto found = kept.sizes.find(key);
+    if (found == kept.sizes.end())
+        return false;
+    width = found->second.first;
+    height = found->second.second;
+    return true;
+}
+
+void KeepSize(const std::string& folder, const std::string& key, int width, int height) {
+    KeptPictures& kept = ThePictures();
+    std::lock_guard<std::mutex> guard(kept.lock);
+    if (kept.folder != folder) {
+        kept.folder = folder;
+        kept.pictures.clear();
+        kept.sizes.clear();
+        kept.bytes = 0;
+    }
+    kept.sizes.emplace(key, std::make_pair(width, height));
+}
+
+} // namespace
+
 bool ReadImageSizeByName(const std::string& name, bool withAlpha, int& width, int& height) {
+    // Of a folder declared unchanging, a size once read is kept for every later game.
+    const std::string folder = Zestra::UnchangingFolderInUse();
+    const std::string key = folder.empty() ? std::string() : KeyOf(name, withAlpha);
+    if (!folder.empty() && FindKeptSize(folder, key, width, height))
+        return true;
     bool found;
     {
         Zestra::QuietLookups quiet;
@@ -264,6 +301,8 @@ bool ReadImageSizeByName(const std::string& name, bool withAlpha, int& width, in
     }
     if (!found)
         Zestra::ReportMissing(Zestra::MissingKind::kFile, name);
+    else if (!folder.empty())
+        KeepSize(folder, key, width, height);
     return found;
 }
 

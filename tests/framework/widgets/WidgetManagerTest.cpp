@@ -285,6 +285,23 @@ TEST_F(Manager, DisablingAWidgetDropsItAndEnablingUnderThePointerHoversItAgain) 
     EXPECT_EQ(Take(), (Strings{"a enter", "a move 10,10"}));
 }
 
+TEST_F(Manager, AWidgetMovedUnderThePointerTakesItsHoverUnlessItIsHidden) {
+    LogWidget* a = Add("a", 100, 100, 20, 20);
+    LogWidget* b = Add("b", 200, 100, 20, 20);
+    wm.OnPointerMoved(10, 10);
+    a->SetPosition(0, 0);
+    EXPECT_EQ(Take(), (Strings{"a enter", "a move 10,10"}));
+    a->SetPosition(100, 100);
+    EXPECT_EQ(Take(), (Strings{"a leave"}));
+    // Hidden, it is no target where it goes; shown there, it is.
+    b->SetShown(false);
+    b->SetPosition(0, 0);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(wm.hovered, nullptr);
+    b->SetShown(true);
+    EXPECT_EQ(Take(), (Strings{"b enter", "b move 10,10"}));
+}
+
 TEST_F(Manager, WindowPositionsMapIntoApplicationCoordinates) {
     struct Case {
         IntRect app, window;

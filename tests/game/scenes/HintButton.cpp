@@ -36,7 +36,10 @@ HintSeen WatchRings(GameDriver& game, bool used) {
         seen.x[i] = Number(game, ring, "Left") + Number(game, ring, "PointerX");
         seen.y[i] = Number(game, ring, "Top") + Number(game, ring, "PointerY");
     }
-    // Until the rings' life is over (2.5 s from their start), no longer.
+    // Until the rings' life is over (2.5 s from their start), no longer. Both live now, so
+    // most of it passes at once: their life is read off the game clock, not counted in frames.
+    if (seen.shown[0] || seen.shown[1])
+        game.JumpMs(2000);
     const int64_t until = game.ElapsedMs() + 3500;
     while (game.ElapsedMs() < until && (Alive(game, "particle1_hint_round") || Alive(game, "particle2_hint_round")))
         game.RunFrames(1);
