@@ -144,8 +144,9 @@ TEST_F(InventoryTest, TheCounterShowsEachCountOfItsKindAsThatNumber) {
     for (int n = 1; n <= 5; ++n) {
         Inventory().AddItem("Crystal Shard", shards[n - 1]);
         game.RunFrames(1);
-        if (n > 1)
+        if (n > 1) {
             EXPECT_EQ(Text("InvItem_Cnt1", "Text"), std::to_string(n));
+        }
     }
 }
 
