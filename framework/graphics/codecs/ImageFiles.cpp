@@ -178,6 +178,16 @@ struct KeptPictures {
     std::map<std::string, std::shared_ptr<const Image>> pictures;
     // The sizes read from the files' headers: every layout a game loads asks for them.
     std::map<std::string, std::pair<int, int>> sizes;
+
+    // Under the lock: what was kept of another folder goes.
+    void Follow(const std::string& from) {
+        if (folder == from)
+            return;
+        folder = from;
+        pictures.clear();
+        sizes.clear();
+        bytes = 0;
+    }
 };
 
 KeptPictures& ThePictures() {
@@ -224,12 +234,7 @@ LoadedImage LoadImageForReading(const std::string& name, bool withAlpha) {
     const std::string key = KeyOf(name, withAlpha);
     {
         std::lock_guard<std::mutex> guard(kept.lock);
-        if (kept.folder != folder) {
-            kept.folder = folder;
-            kept.pictures.clear();
-            kept.sizes.clear();
-            kept.bytes = 0;
-        }
+        kept.Follow(folder);
         auto found = kept.pictures.find(key);
         if (found != kept.pictures.end()) {
             loaded.kept = found->second;
@@ -274,12 +279,7 @@ bool FindKeptSize(const std::string& folder, const std::string& key, int& width,
 void KeepSize(const std::string& folder, const std::string& key, int width, int height) {
     KeptPictures& kept = ThePictures();
     std::lock_guard<std::mutex> guard(kept.lock);
-    if (kept.folder != folder) {
-        kept.folder = folder;
-        kept.pictures.clear();
-        kept.sizes.clear();
-        kept.bytes = 0;
-    }
+    kept.Follow(folder);
     kept.sizes.emplace(key, std::make_pair(width, height));
 }
 
