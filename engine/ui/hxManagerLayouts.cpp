@@ -7,6 +7,8 @@
 #include "engine/ui/hxPropertyText.h"
 #include "engine/ui/hxWidget.h"
 #include "framework/TextLanguage.h"
+#include "framework/app/EngineHost.h"
+#include "framework/widgets/WidgetManager.h"
 #include "framework/Utilities.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/GroupFileSystem.h"
@@ -189,6 +191,8 @@ bool hxManager::LoadLayout(const std::string& file, bool loadScreenProperties) {
         return false;
     }
 
+    // Each widget placed moves several times: the pointer's widget is looked for once, after.
+    Zestra::HoverHold hold(host_ ? host_->GetWidgetManager() : nullptr);
     std::set<hxWidget*> created;
     // Screen-class widgets first: their layer widths place everything else.
     for (const TiXmlElement* e = root->FirstChildElement("Widget"); e; e = e->NextSiblingElement("Widget"))

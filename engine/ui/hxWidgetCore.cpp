@@ -282,11 +282,11 @@ int hxWidgetCore::GetWidth() { return GetFrameworkWidget()->width; }
 int hxWidgetCore::GetHeight() { return GetFrameworkWidget()->height; }
 
 float hxWidgetCore::LayerOffsetX() {
-    return g_pHxManager ? g_pHxManager->LayerOffsetX(hxManager::ClampLayer(GetIntByName("Layer"))) : 0.0f;
+    return g_pHxManager ? g_pHxManager->LayerOffsetX(hxManager::ClampLayer(layer)) : 0.0f;
 }
 
 float hxWidgetCore::LayerOffsetY() {
-    return g_pHxManager ? g_pHxManager->LayerOffsetY(hxManager::ClampLayer(GetIntByName("Layer"))) : 0.0f;
+    return g_pHxManager ? g_pHxManager->LayerOffsetY(hxManager::ClampLayer(layer)) : 0.0f;
 }
 
 void hxWidgetCore::SetLeft(float value) {

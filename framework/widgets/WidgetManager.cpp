@@ -195,11 +195,22 @@ void WidgetManager::ReleaseHeldButtons(Widget* widget, int buttons) {
 }
 
 void WidgetManager::RefreshHover() {
+    if (hoverHeld_ > 0) {
+        hoverStale_ = true;
+        return;
+    }
     if (pressed) {
         if (hovered && HitTest(lastPointerX, lastPointerY, nullptr, nullptr) != pressed)
             Leave(hovered);
     } else if (pointerInWindow) {
         TrackHover(lastPointerX, lastPointerY);
+    }
+}
+
+void WidgetManager::ReleaseHover() {
+    if (hoverHeld_ > 0 && --hoverHeld_ == 0 && hoverStale_) {
+        hoverStale_ = false;
+        RefreshHover();
     }
 }
 

@@ -80,6 +80,10 @@ public:
     Widget* HitTest(int x, int y, int* localX, int* localY);
     void RefreshHover();
     void TrackHover(int x, int y);
+    // While held (a whole layout being loaded), moves only note that the pointer's widget
+    // may have changed; the last release looks once. Holds nest.
+    void HoldHover() { ++hoverHeld_; }
+    void ReleaseHover();
     void FlushOverlays(int limit);
     void OnChildDisabled(Widget* widget) override;
     void FocusChild(Widget* widget) override;
@@ -139,6 +143,8 @@ private:
     bool repaintAll_ = false;
     int passCount_ = 0;
     bool inPass_ = false;
+    int hoverHeld_ = 0;
+    bool hoverStale_ = false;
     bool passWanted_ = false;
     bool paintingWhole_ = false; // the top-level widget being painted is dirty
     RectSet area_;               // to paint at the next pass
@@ -147,6 +153,24 @@ private:
     IntRect passBound_ = IntRect::Everything(); // of the top-level widget being painted
     RectSet changed_;            // of the screen image since TakeChangedArea
     bool changedUnknown_ = true; // changed_ says nothing
+};
+
+// Holds the hover of a manager (if any) for a scope.
+class HoverHold {
+public:
+    explicit HoverHold(WidgetManager* manager) : manager_(manager) {
+        if (manager_)
+            manager_->HoldHover();
+    }
+    ~HoverHold() {
+        if (manager_)
+            manager_->ReleaseHover();
+    }
+    HoverHold(const HoverHold&) = delete;
+    HoverHold& operator=(const HoverHold&) = delete;
+
+private:
+    WidgetManager* manager_;
 };
 
 } // namespace Zestra

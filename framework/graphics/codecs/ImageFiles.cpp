@@ -171,7 +171,7 @@ namespace {
 // program's generated data), kept by name up to a budget: every game a test program
 // starts decodes the same start pictures again. Readers share them read-only.
 struct KeptPictures {
-    static constexpr size_t kBudgetBytes = size_t(64) << 20;
+    static constexpr size_t kBudgetBytes = size_t(256) << 20;
     std::mutex lock;
     std::string folder;
     size_t bytes = 0;

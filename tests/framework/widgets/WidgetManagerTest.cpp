@@ -302,6 +302,30 @@ TEST_F(Manager, AWidgetMovedUnderThePointerTakesItsHoverUnlessItIsHidden) {
     EXPECT_EQ(Take(), (Strings{"b enter", "b move 10,10"}));
 }
 
+TEST_F(Manager, MovesUnderAHeldHoverAreLookedAtOnceWhenTheLastHoldEnds) {
+    LogWidget* a = Add("a", 100, 100, 20, 20);
+    LogWidget* b = Add("b", 200, 100, 20, 20);
+    wm.OnPointerMoved(10, 10);
+    {
+        Zestra::HoverHold outer(&wm);
+        a->SetPosition(0, 0);
+        {
+            Zestra::HoverHold inner(&wm);
+            a->SetPosition(100, 100);
+            b->SetPosition(0, 0);
+        }
+        EXPECT_TRUE(Take().empty());
+        EXPECT_EQ(wm.hovered, nullptr);
+    }
+    // Only where things ended up counts: a passed under the pointer unseen.
+    EXPECT_EQ(Take(), (Strings{"b enter", "b move 10,10"}));
+    // Nothing moved under a hold: its end looks at nothing.
+    { Zestra::HoverHold idle(&wm); }
+    EXPECT_TRUE(Take().empty());
+    b->SetPosition(200, 100);
+    EXPECT_EQ(Take(), (Strings{"b leave"}));
+}
+
 TEST_F(Manager, WindowPositionsMapIntoApplicationCoordinates) {
     struct Case {
         IntRect app, window;
