@@ -11,10 +11,12 @@ namespace platform {
 namespace {
 
 // All of a surface's bytes zero. A vector's fill constructs byte by byte through the
-// allocator, which unoptimised and instrumented builds pay for in full; one memset does not.
+// allocator, which unoptimised and instrumented builds pay for in full; one memset does not,
+// and memory the allocator hands out afresh is zero already.
 void ZeroPixels(std::vector<uint8_t, SurfaceAllocator<uint8_t>>& pixels, size_t size) {
+    const bool fresh = pixels.capacity() == 0;
     pixels.resize(size);
-    if (size)
+    if (size && !fresh)
         std::memset(pixels.data(), 0, size);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/WindowMessages.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <utility>
@@ -21,6 +22,8 @@ namespace platform {
 class WindowService;
 
 // Surface memory: a resize leaves new bytes as they come, for callers that write them all.
+// It comes zeroed from calloc, which knows when fresh pages are zero already: a surface
+// made cleared skips a pass over all its bytes.
 template <class T>
 struct SurfaceAllocator : std::allocator<T> {
     template <class U>
@@ -31,10 +34,13 @@ struct SurfaceAllocator : std::allocator<T> {
     template <class U>
     SurfaceAllocator(const SurfaceAllocator<U>&) noexcept {}
     T* allocate(size_t count) {
-        T* memory = std::allocator<T>::allocate(count);
+        T* memory = static_cast<T*>(std::calloc(count ? count : 1, sizeof(T)));
+        if (!memory)
+            throw std::bad_alloc();
         PrepareFreshBuffer(memory, count * sizeof(T));
         return memory;
     }
+    void deallocate(T* memory, size_t) noexcept { std::free(memory); }
     template <class U>
     void construct(U* p) noexcept {
         ::new (static_cast<void*>(p)) U;

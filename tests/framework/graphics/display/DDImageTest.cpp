@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 using Zestra::DDImage;
@@ -212,6 +213,30 @@ TEST(SurfaceImage, VideoFramesReuseTheirSurfaceAndShowAsFreshImages) {
         played.SetBitsFromYUV420(4, 2, y.data(), 8, u.data(), 4, v.data(), 4);
         ExpectSurfaceAsFresh(app.Display(), played, "a smaller frame");
         EXPECT_EQ(played.GetSurface()->Width(), 4);
+    }
+}
+
+TEST(SurfaceImage, ASurfaceMadeClearedIsAllZeroEvenWhereAnEarlierOneWasWritten) {
+    DisplayApp app(16, 16, PixelFormat::Rgb32());
+    platform::DisplayDevice& device = *app.Display().device;
+    // Small and large (its own pages) surfaces; each size made twice, the first written over.
+    for (int size : {8, 700}) {
+        for (int round = 0; round < 2; ++round) {
+            platform::SurfaceDesc desc;
+            desc.width = desc.height = size;
+            std::shared_ptr<platform::DisplaySurface> surface;
+            ASSERT_EQ(device.CreateSurface(desc, surface), platform::DD_OK);
+            uint8_t* bits = nullptr;
+            int pitch = 0;
+            ASSERT_EQ(surface->Lock(&bits, &pitch), platform::DD_OK);
+            size_t nonZero = 0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < pitch; ++x)
+                    nonZero += bits[size_t(y) * size_t(pitch) + size_t(x)] != 0;
+            EXPECT_EQ(nonZero, 0u) << size << " round " << round;
+            std::memset(bits, 0xA5, size_t(pitch) * size_t(size));
+            surface->Unlock();
+        }
     }
 }
 
