@@ -97,14 +97,16 @@ void RectSet::Add(const IntRect& rect) {
 void RectSet::AddUncovered(const IntRect& rect) {
     if (IsEmpty(rect))
         return;
-    std::vector<IntRect> pieces{rect}, rest;
+    pieces_.assign(1, rect);
     for (const IntRect& have : rects_) {
-        rest.clear();
-        for (const IntRect& piece : pieces)
-            Subtract(piece, have, rest);
-        pieces.swap(rest);
+        rest_.clear();
+        for (const IntRect& piece : pieces_)
+            Subtract(piece, have, rest_);
+        pieces_.swap(rest_);
+        if (pieces_.empty())
+            break;
     }
-    rects_.insert(rects_.end(), pieces.begin(), pieces.end());
+    rects_.insert(rects_.end(), pieces_.begin(), pieces_.end());
 }
 
 IntRect RectSet::Bounds() const {

@@ -36,6 +36,9 @@ public:
 
 private:
     std::vector<IntRect> rects_;
+    // Working space of AddUncovered, kept: the screen's invalid parts are added to at
+    // every change.
+    std::vector<IntRect> pieces_, rest_;
 };
 
 } // namespace Zestra

@@ -15,7 +15,7 @@ hxWidget* PanelWidget(const char* name, const char* who) {
     return widget;
 }
 
-hxWidget* OptionalWidget(const std::string& name) {
+hxWidget* OptionalWidget(std::string_view name) {
     return g_pHxManager ? g_pHxManager->FindWidgetIfAny(name) : nullptr;
 }
 

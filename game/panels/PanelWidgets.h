@@ -4,6 +4,7 @@
 // when missing (the missing-data report and a debug line) and the step that needed it does
 // nothing; a widget a panel checks for is looked up quietly.
 #include <string>
+#include <string_view>
 
 class ThxFunctorBase;
 class hxWidget;
@@ -11,7 +12,7 @@ class hxWidget;
 // The widget, or null with the miss reported for who.
 hxWidget* PanelWidget(const char* name, const char* who);
 // The widget, or null without a report.
-hxWidget* OptionalWidget(const std::string& name);
+hxWidget* OptionalWidget(std::string_view name);
 // Sets the property when the widget exists.
 void SetOptionalProperty(const std::string& widget, const char* property, const std::string& text);
 // Puts every widget of a loaded layout on the top drawing layer; false when not loaded.
