@@ -4,6 +4,8 @@
 #include "engine/ui/GameClock.h"
 #include "game/app/GameApp.h"
 
+#include <algorithm>
+
 TMiniGameScene::TMiniGameScene(const std::string& numberPart, int sceneId, std::string layout, int locationState,
                                std::string skipCallback)
     : TScene(numberPart, sceneId, std::move(layout)), locationState(locationState),
@@ -49,4 +51,10 @@ void TMiniGameScene::OnSkip(void*) {
         gGameApp->mHintManager.StopSkipMode();
 }
 
-void TMiniGameScene::Describe(TSceneSave& save) { save.Seconds("m_fSkipPassedTime", m_fSkipPassedTime); }
+void TMiniGameScene::Describe(TSceneSave& save) { DescribeSkipTime(save); }
+
+void TMiniGameScene::DescribeSkipTime(TSceneSave& save) {
+    save.Seconds("m_fSkipPassedTime", m_fSkipPassedTime);
+    if (save.GetPass() == TSceneSave::Pass::ReadMembers && gGameApp)
+        m_fSkipPassedTime = std::min(m_fSkipPassedTime, gGameApp->mHintManager.GetSkipFillTime());
+}

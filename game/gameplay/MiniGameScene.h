@@ -39,6 +39,10 @@ protected:
     virtual void Skip() = 0;
     // "m_fSkipPassedTime" first: scenes describe theirs after calling this.
     void Describe(TSceneSave& save) override;
+    // "m_fSkipPassedTime" alone, for a scene that writes it elsewhere in its element: read
+    // held within 0 and the time the skip button takes to fill, past which it is full all
+    // the same.
+    void DescribeSkipTime(TSceneSave& save);
     // In the constructor: no way back while the pointer holds an item or a piece.
     void RefuseBackWhileHeld() { refuseBackWhileHeld_ = true; }
     // In the constructor: the skip button stays a skip button after its skip, until the

@@ -47,6 +47,7 @@ bool IsFixedPiece(const std::string& name) {
 } // namespace
 
 TScreen_01P1::TScreen_01P1() : TMiniGameScene("01P1", 1011, kLayout, kCartState, "s_01P1_skip") {
+    HoldProgressIn(0, 3);
     tutorialSteps.emplace_back(
         Loc.GetMessage(SceneName().c_str(),
                        "Mini Games are puzzles you have to solve in order to move forward in the game. If you can't "

@@ -31,7 +31,9 @@ bool CarriesPlanks() {
 
 } // namespace
 
-TScreen_04P1::TScreen_04P1() : TMiniGameScene("04P1", 1041, kLayout, kSwampState, "s_04P1_skip") {}
+TScreen_04P1::TScreen_04P1() : TMiniGameScene("04P1", 1041, kLayout, kSwampState, "s_04P1_skip") {
+    HoldProgressIn(0, 3);
+}
 
 // ---- entering ----
 
@@ -68,7 +70,7 @@ void TScreen_04P1::Describe(TSceneSave& save) {
     save.Int("m_iWoodsSet", m_iWoodsSet, 0, TPlankFord::kPlaces);
     save.Int("m_iWoodRotate", m_iWoodRotate, 0, TPlankFord::kOrientations - 1);
     save.Bool("m_bBushClicked", m_bBushClicked);
-    save.Seconds("m_fSkipPassedTime", m_fSkipPassedTime);
+    DescribeSkipTime(save);
     save.PlayState("loop1_after_start", kIslandLoop);
     save.PlayState("kust_razdvig", kBushes);
     save.PlayState("activate1", kFirstBundle);

@@ -54,7 +54,9 @@ const PiecePictures* PicturesOf(int value) {
 
 } // namespace
 
-TScreen_05P1::TScreen_05P1() : TMiniGameScene("05P1", 1051, kLayout, kForestState, "s_1_5P1_skip") {}
+TScreen_05P1::TScreen_05P1() : TMiniGameScene("05P1", 1051, kLayout, kForestState, "s_1_5P1_skip") {
+    HoldProgressIn(0, 3);
+}
 
 // ---- entering ----
 

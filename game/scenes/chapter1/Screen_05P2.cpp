@@ -55,6 +55,7 @@ bool InWalk(int position) { return position >= 1 && position < ForestMaze::kPosi
 TScreen_05P2::TScreen_05P2()
     : TMiniGameScene("05P2", 1052, "screen\\Screen_05_p2\\layout.xml", kForest, "s_05P2_skip"),
       m_goTargets(ForestMaze::MakeGoLists()), m_backTargets(ForestMaze::MakeBackLists()) {
+    HoldProgressIn(0, 2);
     m_mapSpring.stiffness = 15.0f;
     m_mapSpring.damping = 2.0f * std::sqrt(15.0f);
     AddCallback(kZoomClose, this, &TScreen_05P2::OnZoom1CloseClick);
@@ -123,7 +124,7 @@ void TScreen_05P2::Describe(TSceneSave& save) {
     // A saved position outside the maze is the start.
     save.Int("m_iCurPos", m_iCurPos, INT_MIN, INT_MAX);
     m_iCurPos = ForestMaze::BoundPosition(m_iCurPos);
-    save.Seconds("m_fSkipPassedTime", m_fSkipPassedTime);
+    DescribeSkipTime(save);
     // Every play state is written; of the walk's only the current position's comes back.
     const bool restoring = save.GetPass() == TSceneSave::Pass::ReadPlayStates;
     const bool walking = m_iCurState != 0;

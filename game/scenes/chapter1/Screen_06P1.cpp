@@ -35,7 +35,9 @@ float LayoutX(int x) { return float(x - (g_pHxManager ? g_pHxManager->CentringOf
 } // namespace
 
 TScreen_06P1::TScreen_06P1()
-    : TMiniGameScene("06P1", 1061, "screen\\Screen_06_p1\\layout.xml", kRuinsState, "s_06P1_skip") {}
+    : TMiniGameScene("06P1", 1061, "screen\\Screen_06_p1\\layout.xml", kRuinsState, "s_06P1_skip") {
+    HoldProgressIn(0, 2);
+}
 
 bool* TScreen_06P1::PieceSet(int n) {
     bool* pieces[] = {&m_bBasReliefSet0, &m_bBasReliefSet1, &m_bBasReliefSet2};

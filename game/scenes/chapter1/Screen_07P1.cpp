@@ -52,7 +52,9 @@ bool ParseLoosePiece(const std::string& name, int& slot, int& layer) {
 constexpr float TScreen_07P1::kBaseAngle[6];
 
 TScreen_07P1::TScreen_07P1()
-    : TMiniGameScene("07P1", kSafeId, "screen\\Screen_07_p1\\layout.xml", kTent, "s_07P1_skip") {}
+    : TMiniGameScene("07P1", kSafeId, "screen\\Screen_07_p1\\layout.xml", kTent, "s_07P1_skip") {
+    HoldProgressIn(0, 3);
+}
 
 // ---- entering ----
 

@@ -93,7 +93,7 @@ void TScreen_08P1::Describe(TSceneSave& save) {
     save.Int("m_iTinOpenerCnt", m_iTinOpenerCnt, 0, 2);
     save.Bool("m_bLockPickUsed", m_bLockPickUsed);
     save.Bool("m_bLongStickTaken", m_bLongStickTaken);
-    save.Seconds("m_fSkipPassedTime", m_fSkipPassedTime);
+    DescribeSkipTime(save);
     DescribeBoard(save);
     save.PlayState("use_tin-opener1", kUseTinOpener1, this, &TScreen_08P1::OnTinOpenerUsed);
     save.PlayState("use_tin-opener2", kUseTinOpener2, this, &TScreen_08P1::OnTinOpenerUsed);

@@ -94,8 +94,8 @@ void TScreen_20P1::LoadState(bool stateOnly) {
     m_fObodAngle = HeldLensAngle(m_fObodAngle);
     if (stateOnly)
         return;
-    if (m_iCurState == 0)
-        ShowLastFrame(ControlAnimation("signs_s", SignShownBy(m_iSignID)));
+    // In every stage: past the first the thumbnail still shows the sign that started the controls.
+    ShowLastFrame(ControlAnimation("signs_s", SignShownBy(m_iSignID)));
     ShowLastFrame(ControlAnimation("A_krut", KnobAShownBy(m_iARotID)));
     ShowLastFrame(ControlAnimation("B_krut", KnobDShownBy(m_iDRotID)));
     // A check that found all five right has taken its button away; the win it waited for
@@ -315,7 +315,11 @@ void TScreen_20P1::Skip() {
 }
 
 void TScreen_20P1::ResetPuzzle() {
-    m_iSignID = 1;
+    // The sign, like the ring, is kept once it has started the controls' stage.
+    if (m_iCurState == 0) {
+        m_iSignID = 1;
+        ShowLastFrame(ControlAnimation("signs_s", SignShownBy(m_iSignID)));
+    }
     m_iBState = 1;
     m_iCState = 1;
     m_bSliderDrag = false;

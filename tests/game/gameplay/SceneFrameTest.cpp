@@ -79,7 +79,7 @@ TEST_F(SceneFrame, SavedMembersAreReadAsOutsideInput) {
     } ints[] = {
         {"m_iLamps", "5", 5, 0},       {"m_iLamps", "99", 7, 0},   {"m_iLamps", "-3", 0, 0},
         {"m_iLamps", "abc", 0, 0},     {"m_iLamps", "3xyz", 3, 0}, {"m_iLamps", nullptr, 0, 0},
-        {"m_fSkipPassedTime", "12.7", 0, 12.7f}, {"m_fSkipPassedTime", "1e30", 0, 16777216.0f},
+        {"m_fSkipPassedTime", "12.7", 0, 12.7f}, {"m_fSkipPassedTime", "1e30", 0, 45.0f}, // full after 45 s
         {"m_fSkipPassedTime", "nan", 0, 0},       {"m_fSkipPassedTime", "x", 0, 0},
     };
     for (const auto& row : ints) {

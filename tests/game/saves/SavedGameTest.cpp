@@ -332,16 +332,17 @@ TEST(SavedGame, NumbersOutOfTheirRangesAreHeldOnLoadingAndSavedHeld) {
             return home;
         };
     };
-    const struct {
-        const char* what;
+    struct Row {
+        std::string what;
         int state;
-        const char* path; // under the root
+        std::string path; // under the root
         const char* attribute;
         const char* saved;
         double low, high; // the range held to
         std::function<double(GameDriver&)> used; // null: only written
         std::function<void(GameDriver&)> before = nullptr; // after the entry, before the save
-    } rows[] = {
+    };
+    std::vector<Row> rows = {
         {"an animation's first frame", kLocomotive, kLoop, "startFrame", "-7", 0, 0,
          [&](GameDriver& game) { return double(loop(game)->startFrame); }},
         {"an animation's last frame", kLocomotive, kLoop, "endFrame", "1000000", 60, 60,
@@ -376,6 +377,34 @@ TEST(SavedGame, NumbersOutOfTheirRangesAreHeldOnLoadingAndSavedHeld) {
         {"a held item's home depth over the pointer", kExcavation, "Cursor", "iAttachmentOnLevelZ", "2147483647", 1,
          250, shardHome("zOrder"), takeShard},
     };
+    // Each mini-game's skip time (past the time the button takes to fill, 45 s at this
+    // level, it is full all the same) and progress word.
+    const struct {
+        int state;
+        const char* scene;
+        bool skipTime;
+        int lastStage; // of the progress word; 0: its row is above
+    } puzzles[] = {{8, "Screen_01P1", true, 3},   {13, "Screen_04P1", true, 3},  {15, "Screen_05P1", true, 3},
+                   {16, "Screen_05P2", true, 2},  {19, "Screen_06P1", true, 2},  {21, "Screen_07P1", false, 3},
+                   {24, "Screen_08P1", true, 0},  {27, "Screen_10P1", true, 0},  {32, "Screen_12P1", true, 0},
+                   {36, "Screen_15P1", true, 0},  {39, "Screen_16P1", true, 0},  {42, "Screen_18P1", true, 0},
+                   {46, "Screen_20P1", true, 0},  {49, "Screen_22P1", true, 0}};
+    // The cellar door is not saved on the way by itself.
+    const std::function<void(GameDriver&)> saved = [](GameDriver& game) { EXPECT_TRUE(game.Save()); };
+    for (const auto& puzzle : puzzles) {
+        const std::string element = std::string(puzzle.scene) + "_State/" + puzzle.scene;
+        if (puzzle.skipTime)
+            rows.push_back({puzzle.scene + std::string("'s skip time"), puzzle.state, element, "m_fSkipPassedTime",
+                            "1000000", 0, 45,
+                            [&](GameDriver& game) {
+                                return double(dynamic_cast<TMiniGameScene&>(*scene(game)).m_fSkipPassedTime);
+                            },
+                            puzzle.state == 42 ? saved : nullptr});
+        if (puzzle.lastStage)
+            rows.push_back({puzzle.scene + std::string("'s progress word"), puzzle.state, element + "/HiddenObjectGame",
+                            "m_iCurState", "1000000", double(puzzle.lastStage), double(puzzle.lastStage),
+                            [&](GameDriver& game) { return double(scene(game)->m_iCurState); }});
+    }
     GameDriver game(Player());
     const std::string path = game.App().mMenu->GetSaveFilePath();
     for (const auto& row : rows) {

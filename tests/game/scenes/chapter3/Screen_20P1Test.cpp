@@ -201,6 +201,40 @@ TEST_F(RangeFinderProfessional, ARestartBeforeTheWinStillSolves) {
     EXPECT_EQ(Finder().m_iDRotID, 1);
 }
 
+// The sign the thumbnail draws (its frame n - 1 shows sign n) is the one the scene holds, in
+// every stage, as played and after a save and a load.
+TEST_F(RangeFinderTest, TheSignDrawnIsTheOneHeldInEveryStageAfterALoad) {
+    auto drawn = [&] { return int(std::lround(Float("signs_s", "TileAnimFrameIndex"))) + 1; };
+    std::vector<DriverStep> solve = RangeFinderControlsPath();
+    solve.push_back(Press("video"));
+    const struct {
+        const char* what;
+        std::vector<DriverStep> play; // on from the row before
+        int stage;
+    } rows[] = {
+        {"sign 3, the ring outside its window", {Press("signs_s"), Wait(500), Press("signs_s"), Wait(500)}, 0},
+        {"the ring in its window: the controls", {TurnLensRing(), Wait(800)}, 1},
+        {"the controls reset", {Press("GAMEMENU_reset_button"), Wait(500)}, 1},
+        {"solved, the story told", solve, 2},
+        {"the story over", {}, 3},
+    };
+    TakeLantern();
+    Enter(kRangeFinder);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Run(row.play);
+        RunWhile([&] { return Finder().m_iCurState < row.stage; }, 600);
+        ASSERT_EQ(Finder().m_iCurState, row.stage);
+        EXPECT_EQ(Finder().m_iSignID, 3);
+        EXPECT_EQ(drawn(), Finder().m_iSignID);
+        SaveAndReload();
+        ASSERT_EQ(game.State(), kRangeFinder);
+        EXPECT_EQ(Finder().m_iCurState, row.stage);
+        EXPECT_EQ(Finder().m_iSignID, 3);
+        EXPECT_EQ(drawn(), Finder().m_iSignID);
+    }
+}
+
 // Without the story's files the win's story ends at once: the panel it hid comes back with
 // the rewards, also after a restart in the story's stage.
 TEST(RangeFinderStory, WithoutItsFilesThePanelComesBackWithTheRewards) {
