@@ -382,8 +382,8 @@ TEST(SavedGame, NumbersOutOfTheirRangesAreHeldOnLoadingAndSavedHeld) {
     const struct {
         int state;
         const char* scene;
-        bool skipTime;
-        int lastStage; // of the progress word; 0: its row is above
+        bool skipTime;  // the safe saves none
+        int lastStage;  // of the progress word; 0: its scene held it already
     } puzzles[] = {{8, "Screen_01P1", true, 3},   {13, "Screen_04P1", true, 3},  {15, "Screen_05P1", true, 3},
                    {16, "Screen_05P2", true, 2},  {19, "Screen_06P1", true, 2},  {21, "Screen_07P1", false, 3},
                    {24, "Screen_08P1", true, 0},  {27, "Screen_10P1", true, 0},  {32, "Screen_12P1", true, 0},

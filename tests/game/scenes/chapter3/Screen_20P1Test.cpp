@@ -2,9 +2,10 @@
 // lantern, then sign 3 and the ring dragged into its window; the five controls set and
 // checked, the story, the task, the two rewards and the way back to the hill. A partial
 // check, the crystal eye refused while the controls are played, the reset, the skip, and
-// the check whose win was cut short by a leave or a restart. And the whole puzzle solved
-// by what its pictures and words show: the clue read off the journal's page that the
-// camp's lantern brings, the controls' positions off their marks, scales and words.
+// the check whose win was cut short by a leave or a restart; the sign drawn as held in
+// every stage, also after a load. And the whole puzzle solved by what its pictures and
+// words show: the clue read off the journal's page that the camp's lantern brings, the
+// controls' positions off their marks, scales and words.
 #include "framework/MissingData.h"
 #include "game/gameplay/Scene.h"
 #include "game/scenes/chapter1/Screen_02.h"
