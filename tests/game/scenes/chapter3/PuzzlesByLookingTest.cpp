@@ -377,10 +377,11 @@ TEST_F(ChapterThreeByLooking, TheCellarDoorsPiecesCrossAsItsWordsSayWhereTheToke
     for (const WidgetEntry& w : door.widgets)
         if (w.role == "decor" && (w.shape == "disc" || w.shape == "ring") && Holds(board, CentreX(w), CentreY(w)))
             marks.push_back(&w);
-    auto nearest = [](const std::vector<const WidgetEntry*>& among, float x, float y) {
+    auto away = [](const WidgetEntry* w, float x, float y) { return std::hypot(CentreX(*w) - x, CentreY(*w) - y); };
+    auto nearest = [&](const std::vector<const WidgetEntry*>& among, float x, float y) {
         const WidgetEntry* found = nullptr;
         for (const WidgetEntry* w : among)
-            if (!found || std::hypot(CentreX(*w) - x, CentreY(*w) - y) < std::hypot(CentreX(*found) - x, CentreY(*found) - y))
+            if (!found || away(w, x, y) < away(found, x, y))
                 found = w;
         return found;
     };
@@ -391,7 +392,7 @@ TEST_F(ChapterThreeByLooking, TheCellarDoorsPiecesCrossAsItsWordsSayWhereTheToke
         for (int e = 0; e < 2; ++e) {
             const auto [x, y] = e ? to : from;
             const WidgetEntry* mark = nearest(marks, x, y);
-            ASSERT_LT(std::hypot(CentreX(*mark) - x, CentreY(*mark) - y), 30.0f) << "a path ends on no mark";
+            ASSERT_LT(away(mark, x, y), 30.0f) << "a path ends on no mark";
             auto at = std::find(nodeMarks.begin(), nodeMarks.end(), mark);
             if (at == nodeMarks.end())
                 at = nodeMarks.insert(nodeMarks.end(), mark);
@@ -400,18 +401,22 @@ TEST_F(ChapterThreeByLooking, TheCellarDoorsPiecesCrossAsItsWordsSayWhereTheToke
         joined.emplace_back(ends[0], ends[1]);
     }
     ASSERT_EQ(nodeMarks.size(), 5u);
+    auto nodeNear = [&](float x, float y) {
+        return int(std::find(nodeMarks.begin(), nodeMarks.end(), nearest(nodeMarks, x, y)) - nodeMarks.begin());
+    };
     for (const WidgetEntry* mark : nodeMarks)
         drawn.nodes.emplace_back(CentreX(*mark), CentreY(*mark));
     drawn.along.assign(nodeMarks.size(), {-1, -1, -1, -1});
     for (const auto& [a, b] : joined)
-        for (const auto& [from, to] : {std::make_pair(a, b), std::make_pair(b, a)})
-            drawn.along[size_t(from)][size_t(QuarterOf(Towards(drawn.nodes[size_t(from)].first, drawn.nodes[size_t(from)].second,
-                                                               drawn.nodes[size_t(to)].first, drawn.nodes[size_t(to)].second)))] = to;
+        for (const auto& [from, to] : {std::make_pair(a, b), std::make_pair(b, a)}) {
+            const auto [fx, fy] = drawn.nodes[size_t(from)];
+            const auto [tx, ty] = drawn.nodes[size_t(to)];
+            drawn.along[size_t(from)][size_t(QuarterOf(Towards(fx, fy, tx, ty)))] = to;
+        }
     for (const WidgetEntry* mark : marks) {
         if (std::count(nodeMarks.begin(), nodeMarks.end(), mark))
             continue;
-        const int node = int(std::find(nodeMarks.begin(), nodeMarks.end(), nearest(nodeMarks, CentreX(*mark), CentreY(*mark))) -
-                             nodeMarks.begin());
+        const int node = nodeNear(CentreX(*mark), CentreY(*mark));
         const auto [nx, ny] = drawn.nodes[size_t(node)];
         drawn.holes.push_back({mark, node, QuarterOf(Towards(nx, ny, CentreX(*mark), CentreY(*mark))),
                                CentreX(*mark) < CentreX(board)});
@@ -447,8 +452,7 @@ TEST_F(ChapterThreeByLooking, TheCellarDoorsPiecesCrossAsItsWordsSayWhereTheToke
     DrawnDoor::Board now;
     now.holes = seen();
     ASSERT_EQ(std::count(now.holes.begin(), now.holes.end(), 0), 2) << "a piece off the holes";
-    now.node = int(std::find(nodeMarks.begin(), nodeMarks.end(), nearest(nodeMarks, NowX(token.name), NowY(token.name))) -
-                   nodeMarks.begin());
+    now.node = nodeNear(NowX(token.name), NowY(token.name));
     // How far a press of the turn button turns the token, seen once.
     const float unturned = Float(token.name, "Rotate");
     Run(CellarDoorPresses({drawn.turnButton}));
