@@ -86,7 +86,7 @@ bool FramesLookApart(const WidgetEntry& w) {
 
 // Two frames as drawn look apart where enough pixels differ plainly: a colour told from the
 // other at a glance (its channels, weighed by their cover, differing by this much in all),
-// over more than a speck. A shade stepped between frames stays under it.
+// over more than a speck: fills a few units apart show no such pixel.
 const int kPlainDifference = 96, kFewestPixelsApart = 24;
 
 // How many pixels of frames a and b of the picture differ plainly.
