@@ -33,7 +33,6 @@ const char* const kScutch = "screen\\screen_06\\zoom_1\\z1_use_scutch.xml";
 const char* const kBrickOpen = "screen\\screen_06\\zoom_1\\z1_open_kirpich.xml";
 
 const char* const kCodeTargets[] = {"z3_Target_code1", "z3_Target_code2", "z3_Target_code3"};
-const int kCode[] = {3, 5, 7};
 const int kWheelPositions = 8;
 
 TScreen_07* Tent() { return TScene::SceneAt<TScreen_07>(kTentState); }

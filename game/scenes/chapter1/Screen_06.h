@@ -41,6 +41,8 @@ public:
     bool m_bZ3HandsOpenPlayed = false; // the code opened its hands
     bool m_bZ3DemonAnimPlayed = false;
     int m_iCode0 = 0, m_iCode1 = 0, m_iCode2 = 0; // the code wheels, 0-7
+    // The digits the wheels open at, left to right: the lock's and the hint's alike.
+    static constexpr int kCode[3] = {3, 5, 7};
 
 protected:
     void RegisterObjects() override;
@@ -52,7 +54,7 @@ protected:
 private:
     // The code wheel of a "z3_Target_code<w>" target turned one step.
     void TurnCodeWheel(const std::string& target);
-    bool CodeOpen() const { return m_iCode0 == 3 && m_iCode1 == 5 && m_iCode2 == 7; }
+    bool CodeOpen() const { return m_iCode0 == kCode[0] && m_iCode1 == kCode[1] && m_iCode2 == kCode[2]; }
     // The first code wheel's target whose wheel does not show its digit yet.
     const char* WrongCodeWheel() const;
     // Zoom 2 can be opened: the third chapter's maze is far enough and the flies still

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,6 +39,21 @@ std::vector<int> Numbers(const std::string& words) {
             found.push_back(c - '0');
     return found;
 }
+// The turns a smeared map's words give after its colon, up to "to the ruins".
+std::vector<std::string> MapTurns(const std::string& caption) {
+    std::vector<std::string> turns;
+    std::string words = caption.substr(caption.find(':') + 1);
+    words = words.substr(0, words.find(" to "));
+    for (size_t at = 0; at != std::string::npos;) {
+        const size_t comma = words.find(',', at);
+        std::string turn = words.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        turn.erase(0, turn.find_first_not_of(' '));
+        turns.push_back(turn);
+        at = comma == std::string::npos ? comma : comma + 1;
+    }
+    return turns;
+}
+
 std::vector<const WidgetEntry*> All(const LayoutEntry& layout, std::function<bool(const WidgetEntry&)> is) {
     std::vector<const WidgetEntry*> found;
     for (const WidgetEntry& w : layout.widgets)
@@ -316,16 +332,7 @@ TEST_F(ChapterOneByLooking, ForestMazeWalkedByTheSmearedMap) {
                                      [](const WidgetEntry& w) { return Says(w, "smeared map"); }, "smeared map");
     EXPECT_EQ(game.Property(map.name, "Color"), "0xffffffff") << "the big map shows";
     // Its turns, after the stump and up to the ruins.
-    std::vector<std::string> turns;
-    std::string words = map.caption.substr(map.caption.find(':') + 1);
-    words = words.substr(0, words.find(" to "));
-    for (size_t at = 0; at != std::string::npos;) {
-        const size_t comma = words.find(',', at);
-        std::string turn = words.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-        turn.erase(0, turn.find_first_not_of(' '));
-        turns.push_back(turn);
-        at = comma == std::string::npos ? comma : comma + 1;
-    }
+    const std::vector<std::string> turns = MapTurns(map.caption);
     ASSERT_EQ(turns.size(), 5u) << map.caption;
     // The coal draws on the big map.
     Run({Carry("inventory_piece_of_coal", map.name), Wait(3000)});
@@ -473,19 +480,119 @@ TEST_F(ChapterOneByLooking, SafeHandleEachPartIntoTheSlotOfItsNumber) {
 
 // ---- the journal's pages ----
 
+// The pictures a page draws: its own decor, not the book's arrows, hidden by none.
+std::vector<const WidgetEntry*> PagePictures(const LayoutEntry& page) {
+    return All(page, [](const WidgetEntry& w) {
+        return w.role == "decor" && StartsWith(w.name, "journal_") && w.name.find("arrow") == std::string::npos &&
+               Given(w, "Visible") != "0";
+    });
+}
+
+// The page's words in some picture, any case.
+bool PageSays(const LayoutEntry& page, std::string words) {
+    auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](char c) { return char(std::tolower(c)); });
+        return text;
+    };
+    words = lower(words);
+    for (const WidgetEntry* w : PagePictures(page))
+        if (lower(w->caption).find(words) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The saint statue's page draws the medallion and on it the wheels set to the lock's code.
+void ShowsTheStatuesCode(const LayoutEntry& page) {
+    const std::vector<const WidgetEntry*> pictures = PagePictures(page);
+    const WidgetEntry* medallion = nullptr;
+    for (const WidgetEntry* w : pictures)
+        if (w->shape == "disc" && Numbers(w->caption).empty() && (!medallion || w->rect.w > medallion->rect.w))
+            medallion = w;
+    ASSERT_NE(medallion, nullptr) << "no medallion";
+    std::vector<const WidgetEntry*> wheels;
+    for (const WidgetEntry* w : pictures)
+        if (w != medallion && w->shape == "disc" && Numbers(w->caption).size() == 1 &&
+            Holds(*medallion, CentreX(*w), CentreY(*w)))
+            wheels.push_back(w);
+    std::sort(wheels.begin(), wheels.end(), [](auto* a, auto* b) { return a->rect.x < b->rect.x; });
+    std::vector<int> shown;
+    for (const WidgetEntry* wheel : wheels)
+        shown.push_back(Numbers(wheel->caption).front());
+    EXPECT_EQ(shown, std::vector<int>(std::begin(TScreen_06::kCode), std::end(TScreen_06::kCode)))
+        << "the wheels on the medallion, left to right";
+}
+
+// The range-finder's page draws the sign to set as a shape the device's signs show, and
+// the lens ring's red mark inside the bright window of the scale round it.
+void ShowsTheRangeFindersSetting(const LayoutEntry& page) {
+    const WidgetEntry *sign = nullptr, *scale = nullptr, *lens = nullptr;
+    for (const WidgetEntry* w : PagePictures(page)) {
+        if (w->glyphs.size() == 1)
+            sign = w;
+        if (w->shape == "ring" && w->hasWindow)
+            scale = w;
+        if (w->shape == "ring" && w->hasMark)
+            lens = w;
+    }
+    ASSERT_TRUE(sign && scale && lens) << "sign, scale and lens";
+    bool known = false;
+    for (const WidgetEntry& w : Drawn("screen\\Screen_20_p1\\layout.xml").widgets)
+        known |= w.frames > 1 && std::count(w.glyphs.begin(), w.glyphs.end(), sign->glyphs.front()) > 0;
+    EXPECT_TRUE(known) << "the device shows no " << sign->glyphs.front();
+    EXPECT_NEAR(CentreX(*lens), CentreX(*scale), 2);
+    EXPECT_NEAR(CentreY(*lens), CentreY(*scale), 2);
+    EXPECT_TRUE(lens->mark >= scale->windowFrom && lens->mark <= scale->windowTo) << "the mark out of the window";
+}
+
+// The forest maze's page gives the five turns the big map on the stump gives.
+void ShowsTheMazesTurns(const LayoutEntry& page) {
+    const WidgetEntry& stump = Picture(Drawn("screen\\Screen_05_p2\\zoom_1\\layout.xml"),
+                                       [](const WidgetEntry& w) { return Says(w, "smeared map"); }, "smeared map");
+    const std::vector<std::string> turns = MapTurns(stump.caption);
+    ASSERT_EQ(turns.size(), 5u) << stump.caption;
+    bool same = false;
+    for (const WidgetEntry* w : PagePictures(page))
+        same |= Says(*w, "smeared map") && MapTurns(w->caption) == turns;
+    EXPECT_TRUE(same) << "the page's turns are not the map's";
+}
+
+// Each page of the chapter shows what it is kept for: the thing in its picture's words, and
+// where it keeps a clue, the clue drawn as the puzzle needs it.
 TEST(ChapterOnePages, EveryPageSaysWhatItsPictureShows) {
+    const struct {
+        const char* page;
+        const char* words;
+        void (*clue)(const LayoutEntry&);
+    } rows[] = {
+        {"loc_01_demon_cart", "demon cart", nullptr},
+        {"loc_02_archeologists_camp", "camp", nullptr},
+        {"loc_02_glowing_from_hole", "glow from the hole", nullptr},
+        {"loc_02_z1_1st_crystal", "first crystal", nullptr},
+        {"loc_02_z1_1st_crystal_take", "first crystal taken", nullptr},
+        {"loc_02_code1_range_finder", "range finder", ShowsTheRangeFindersSetting},
+        {"loc_03_monster_takes_boy", "monster takes Jacob", nullptr},
+        {"loc_04_p1_5th_crystal", "fifth crystal", nullptr},
+        {"loc_05_p2_labirinth", "smeared map", ShowsTheMazesTurns},
+        {"loc_05_bunny_boy", "bunny", nullptr},
+        {"loc_07_secret_note", "read against the light", nullptr},
+        {"loc_07_code2_saint_statue", "saint statue", ShowsTheStatuesCode},
+        {"loc_08_z2_fake_crystal_take", "fake crystal", nullptr},
+    };
     int pages = 0;
     for (const LayoutEntry& page : SampleManifest().layouts) {
         if (!StartsWith(page.path, "screen\\Journal\\loc_0") || StartsWith(page.path, "screen\\Journal\\loc_00"))
             continue;
         ++pages;
-        bool says = false;
-        for (const WidgetEntry& w : page.widgets)
-            says |= w.role == "decor" && StartsWith(w.name, "journal_") && w.name.find("arrow") == std::string::npos &&
-                    w.caption.size() > 3;
-        EXPECT_TRUE(says) << page.path << " draws an empty picture";
+        SCOPED_TRACE(page.path);
+        const auto row = std::find_if(std::begin(rows), std::end(rows), [&](const auto& r) {
+            return page.path == std::string("screen\\Journal\\") + r.page + "\\layout.xml";
+        });
+        ASSERT_NE(row, std::end(rows)) << "a page without its row here";
+        EXPECT_TRUE(PageSays(page, row->words)) << "its picture does not say \"" << row->words << "\"";
+        if (row->clue)
+            row->clue(page);
     }
-    EXPECT_GE(pages, 12);
+    EXPECT_EQ(pages, int(std::size(rows)));
 }
 
 } // namespace chapter1_by_looking

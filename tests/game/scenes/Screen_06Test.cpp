@@ -220,6 +220,26 @@ TEST_F(Ruins, TheCodeWheelsTurnWithTheClueAndOpenOnlyAt357) {
     EXPECT_FALSE(Scene().m_bZoom3);
 }
 
+// Followed press by press, the hint's wheel is always one the lock still wants turned: the
+// wheels end on the lock's code and the hands open.
+TEST_F(Ruins, TheHintLeadsTheWheelsToTheLocksCode) {
+    RevealDemon();
+    for (int press = 0; press < 30 && !Scene().m_bZ3HandsOpenPlayed; ++press) {
+        const testing_support::HintSeen seen = testing_support::PressHintButton(game);
+        EXPECT_EQ(Message(), "I should set right code here...");
+        std::string pointed;
+        for (const char* wheel : {"z3_Target_code1", "z3_Target_code2", "z3_Target_code3"})
+            if (seen.At(game, wheel))
+                pointed = wheel;
+        ASSERT_FALSE(pointed.empty()) << "the hint points at no wheel, the wheels at " << Wheel(1) << Wheel(2)
+                                      << Wheel(3);
+        Run({Press(pointed)});
+    }
+    EXPECT_TRUE(Scene().m_bZ3HandsOpenPlayed);
+    for (int w = 1; w <= 3; ++w)
+        EXPECT_EQ(Wheel(w), TScreen_06::kCode[w - 1]) << "wheel " << w;
+}
+
 TEST_F(Ruins, OneEyeAndTheWheelsComeBackFromTheSave) {
     Run({Press("Target_zoom_3"), Wait(kBeat), Carry("inventory_crystal_eye1", "z3_Target_use_crystal"), Wait(kBeat)});
     // Wheels as a saved game may hold them; 12 is beyond the wheel.

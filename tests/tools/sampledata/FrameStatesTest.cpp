@@ -1,10 +1,14 @@
 // A picture whose tile frame a scene sets to show a state (a wheel's number, the stars on
 // an epaulette, a ladder mended step by step) tells its frames apart by what it draws:
 // words, a colour or a shape of their own on each frame. A shade stepped from frame to
-// frame, or the same words on all of them, leaves a person guessing the state.
+// frame, colours a few units apart, or the same words on all of them, leave a person
+// guessing the state.
+#include "framework/graphics/codecs/ImageLib.h"
+#include "tests/tools/sampledata/DataFolder.h"
 #include "tools/sampledata/Manifest.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -80,6 +84,28 @@ bool FramesLookApart(const WidgetEntry& w) {
     return true;
 }
 
+// Two frames as drawn look apart where enough pixels differ plainly: a colour told from the
+// other at a glance (its channels, weighed by their cover, differing by this much in all),
+// over more than a speck: fills a few units apart show no such pixel.
+const int kPlainDifference = 96, kFewestPixelsApart = 24;
+
+// How many pixels of frames a and b of the picture differ plainly.
+int PixelsApart(const ImageLib::Image& picture, int frames, int a, int b) {
+    const int w = picture.width / frames;
+    int apart = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t row = size_t(y) * size_t(picture.width);
+            const uint32_t p = picture.pixels[row + size_t(a * w + x)], q = picture.pixels[row + size_t(b * w + x)];
+            const int pa = int(p >> 24), qa = int(q >> 24);
+            int difference = std::abs(pa - qa);
+            for (int shift = 0; shift < 24; shift += 8)
+                difference += std::abs(int((p >> shift) & 0xFF) * pa - int((q >> shift) & 0xFF) * qa) / 255;
+            apart += difference >= kPlainDifference;
+        }
+    return apart;
+}
+
 class FrameStates : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -120,16 +146,28 @@ TEST_F(FrameStates, WhatTheGameSetsTheFrameOfHasFrames) {
     }
 }
 
-// A picture of several frames that is no gauge tells each frame by its words, fill or shape.
+// A picture of several frames that is no gauge tells each frame by its words, fill or shape,
+// and its generated picture shows every two frames plainly apart.
 TEST_F(FrameStates, EveryFrameOfAStatePictureLooksItsOwn) {
+    sampledata_tests::OpenDataFolder data{VESPERIN_SAMPLE_DATA_DIR "/"};
     int pictures = 0;
-    for (const auto& [name, w] : widgets_) {
-        if (w->frames < 2 || w->meter)
-            continue;
-        ++pictures;
-        EXPECT_TRUE(FramesLookApart(*w)) << w->origin.Where() << ": the frames of " << name
-                                         << " look alike (give each its words, fill or shape)";
-    }
+    for (const sampledata::LayoutEntry& layout : manifest_.layouts)
+        for (const WidgetEntry& w : layout.widgets) {
+            if (w.frames < 2 || w.meter)
+                continue;
+            ++pictures;
+            EXPECT_TRUE(FramesLookApart(w)) << w.origin.Where() << ": the frames of " << w.name
+                                            << " look alike (give each its words, fill or shape)";
+            const std::string file =
+                w.image.empty() ? layout.path.substr(0, layout.path.find_last_of('\\') + 1) + w.name + ".png" : w.image;
+            const std::unique_ptr<ImageLib::Image> picture = ImageLib::LoadImageByName(file, false);
+            ASSERT_NE(picture, nullptr) << file;
+            for (int a = 0; a < w.frames; ++a)
+                for (int b = a + 1; b < w.frames; ++b)
+                    EXPECT_GE(PixelsApart(*picture, w.frames, a, b), kFewestPixelsApart)
+                        << w.origin.Where() << ": frames " << a << " and " << b << " of " << w.name
+                        << " are drawn alike (give each its words, a colour far from the other's, or a shape)";
+        }
     EXPECT_GE(pictures, 20);
 }
 

@@ -17,11 +17,16 @@
 #include "tools/sampledata/Manifest.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <queue>
 #include <set>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace chapter3_by_looking {
@@ -176,12 +181,162 @@ TEST_F(ChapterThreeByLooking, TheRitualsCrystalsGoToTheirMenhirsAlongTheGlowingL
 
 // ---- the cellar door ----
 
+// The quarter a direction lies in: 0 up and right, 1 up and left, 2 down and left, 3 down
+// and right.
+int QuarterOf(float degrees) { return int((Turn(degrees - 180) + 180) / 90) % 4; }
+
+// The door's board as a person reads it off the drawing and the rules' words: the nodes at
+// the ends of the drawn paths, the round holes about them, each in the quarter it lies
+// from its node, and the arrows that take the token along a path their way; the token's
+// two arms, a press of it attaching what they point at and the next detaching it into the
+// holes they point at. Played out press by press, a play found on it.
+struct DrawnDoor {
+    std::vector<std::pair<float, float>> nodes;
+    std::vector<std::array<int, 4>> along; // the node a path leads to that quarter; -1 none
+    struct Hole {
+        const WidgetEntry* picture;
+        int node, quarter;
+        bool left;
+    };
+    std::vector<Hole> holes;
+    std::map<std::string, int> arrows; // an arrow's widget and its quarter
+    std::string turnButton, token;
+    float arms[2] = {0, 0}; // the arms' directions unturned, degrees
+    float step = 90;        // a press of the turn button, degrees
+
+    // A board: the token's node, its quarter turns, what the next press of it does; each
+    // hole and each arm 0 empty, 1 white, 2 dark. Searched packed into a key: the node in
+    // bits 0-2, the turns 3-4, attaching 5, the arms 6-9, hole h at 10 + 2h.
+    struct Board {
+        int node = 0, turns = 0;
+        bool attaches = true;
+        std::vector<int> holes;
+        int arms[2] = {0, 0};
+    };
+    using Key = uint64_t;
+    static int Get(Key key, int at) { return int(key >> at) & 3; }
+    static Key Put(Key key, int at, int value) { return (key & ~(Key(3) << at)) | Key(value) << at; }
+    static Key KeyOf(const Board& board) {
+        Key key = Key(board.node) | Key(board.turns) << 3 | Key(board.attaches) << 5 | Key(board.arms[0]) << 6 |
+                  Key(board.arms[1]) << 8;
+        for (size_t h = 0; h < board.holes.size(); ++h)
+            key |= Key(board.holes[h]) << (10 + 2 * h);
+        return key;
+    }
+    Board BoardOf(Key key) const {
+        Board board;
+        board.node = int(key & 7);
+        board.turns = Get(key, 3);
+        board.attaches = (key >> 5) & 1;
+        board.arms[0] = Get(key, 6);
+        board.arms[1] = Get(key, 8);
+        for (size_t h = 0; h < holes.size(); ++h)
+            board.holes.push_back(Get(key, 10 + 2 * int(h)));
+        return board;
+    }
+
+    // The presses: the turn button, the token, then the arrows.
+    std::vector<std::string> presses;
+    std::vector<int> pressQuarter;         // an arrow's quarter
+    int holeAt[8][4] = {}, armAt[4][2] = {}; // a node's hole a quarter (-1 none); an arm's quarter a turn
+    int turnsRound = 4;
+    // Made ready for the search once the board is read.
+    void Ready() {
+        presses = {turnButton, token};
+        pressQuarter = {-1, -1};
+        for (const auto& [arrow, quarter] : arrows) {
+            presses.push_back(arrow);
+            pressQuarter.push_back(quarter);
+        }
+        turnsRound = int(std::lround(360 / std::fabs(step)));
+        for (int node = 0; node < 8; ++node)
+            for (int quarter = 0; quarter < 4; ++quarter) {
+                holeAt[node][quarter] = -1;
+                for (size_t h = 0; h < holes.size(); ++h)
+                    if (holes[h].node == node && holes[h].quarter == quarter)
+                        holeAt[node][quarter] = int(h);
+            }
+        for (int turns = 0; turns < turnsRound && turns < 4; ++turns)
+            for (int arm = 0; arm < 2; ++arm)
+                armAt[turns][arm] = QuarterOf(arms[arm] + step * float(turns));
+    }
+    // The board after the press; the same key where the press does nothing it could be
+    // seen to do (the token where no hole is).
+    Key After(Key key, size_t press) const {
+        const int node = int(key & 7), turns = Get(key, 3);
+        if (press == 0)
+            return Put(key, 3, (turns + 1) % turnsRound);
+        if (press > 1) {
+            const int to = along[size_t(node)][size_t(pressQuarter[press])];
+            return to < 0 ? key : (key & ~Key(7)) | Key(to);
+        }
+        const bool attaches = (key >> 5) & 1;
+        bool anyHole = false;
+        for (int arm = 0; arm < 2; ++arm) {
+            const int h = holeAt[node][armAt[turns][arm]];
+            if (h < 0)
+                continue;
+            anyHole = true;
+            const int held = Get(key, 6 + 2 * arm), in = Get(key, 10 + 2 * h);
+            if ((attaches && !held) || (!attaches && held && !in))
+                key = Put(Put(key, 6 + 2 * arm, in), 10 + 2 * h, held);
+        }
+        return anyHole ? key ^ (Key(1) << 5) : key;
+    }
+    Board After(const Board& board, const std::string& press) const {
+        return BoardOf(After(KeyOf(board), size_t(std::find(presses.begin(), presses.end(), press) - presses.begin())));
+    }
+    // The stones on the wrong side or held: none when solved (dark on the left, white on the
+    // right, the arms empty).
+    int Wrong(Key key) const {
+        int wrong = (Get(key, 6) != 0) + (Get(key, 8) != 0);
+        for (size_t h = 0; h < holes.size(); ++h)
+            wrong += Get(key, 10 + 2 * int(h)) == (holes[h].left ? 1 : 2);
+        return wrong;
+    }
+    // A play as a person finds one: the boards fewest presses away tried first, those with
+    // fewer stones wrong far sooner (a stone takes some presses to cross).
+    std::vector<std::string> PlayToTheEnd(const Board& start) const {
+        const int kPressesAStone = 5;
+        std::unordered_map<Key, std::pair<Key, uint8_t>> came;
+        std::unordered_map<Key, int> fewest; // presses to each board reached
+        using Next = std::tuple<int, int, Key>; // presses plus the weighed wrong, presses, board
+        std::priority_queue<Next, std::vector<Next>, std::greater<Next>> open;
+        const Key first = KeyOf(start);
+        fewest[first] = 0;
+        open.emplace(kPressesAStone * Wrong(first), 0, first);
+        while (!open.empty()) {
+            const auto [weighed, made, key] = open.top();
+            open.pop();
+            if (made > fewest[key])
+                continue;
+            if (!Wrong(key)) {
+                std::vector<std::string> play;
+                for (Key at = key; at != first; at = came[at].first)
+                    play.insert(play.begin(), presses[came[at].second]);
+                return play;
+            }
+            for (size_t press = 0; press < presses.size(); ++press) {
+                const Key next = After(key, press);
+                const auto known = fewest.find(next);
+                if (next == key || (known != fewest.end() && known->second <= made + 1))
+                    continue;
+                fewest[next] = made + 1;
+                came[next] = {key, uint8_t(press)};
+                open.emplace(made + 1 + kPressesAStone * Wrong(next), made + 1, next);
+            }
+        }
+        return {};
+    }
+};
+
 TEST_F(ChapterThreeByLooking, TheCellarDoorsPiecesCrossAsItsWordsSayWhereTheTokensArmsPoint) {
     Enter(kCellarDoor, {{"inventory_cellar_handle", "Cellar Handle"}});
     Run(CellarDoorHandlePath());
     const std::string rules = game.Property("GameMenuAction", "Text");
     EXPECT_NE(rules.find("ALL the dark pieces are to the left"), std::string::npos) << rules;
     EXPECT_NE(rules.find("ALL white pieces are to the right"), std::string::npos) << rules;
+    EXPECT_NE(rules.find("Click on a puzzle to attach or detach pieces"), std::string::npos) << rules;
 
     const LayoutEntry& door = Drawn("screen\\Screen_18_p1\\layout.xml");
     // The pieces: stones drawn inside their pictures, white or dark.
@@ -207,11 +362,118 @@ TEST_F(ChapterThreeByLooking, TheCellarDoorsPiecesCrossAsItsWordsSayWhereTheToke
     for (const WidgetEntry* piece : pieces)
         EXPECT_STREQ(side(piece), IsDark(DrawnColour(*piece)) ? "right" : "left") << piece->name;
 
-    // The shortest play; at every press of the token what moves lies where its arms point.
+    // The board as drawn: the paths are the thin turned bars, the nodes the round marks at
+    // their ends, the holes the other round marks on the board.
+    DrawnDoor drawn;
+    std::vector<std::pair<std::pair<float, float>, std::pair<float, float>>> paths;
+    for (const WidgetEntry& w : door.widgets)
+        if (w.role == "decor" && !Given(w, "Rotate").empty() && w.rect.h * 4 <= w.rect.w) {
+            const float a = std::stof(Given(w, "Rotate")) * 3.14159265f / 180, half = float(w.rect.w) / 2;
+            paths.push_back({{CentreX(w) - half * std::cos(a), CentreY(w) + half * std::sin(a)},
+                             {CentreX(w) + half * std::cos(a), CentreY(w) - half * std::sin(a)}});
+        }
+    ASSERT_EQ(paths.size(), 4u);
+    std::vector<const WidgetEntry*> marks;
+    for (const WidgetEntry& w : door.widgets)
+        if (w.role == "decor" && (w.shape == "disc" || w.shape == "ring") && Holds(board, CentreX(w), CentreY(w)))
+            marks.push_back(&w);
+    auto away = [](const WidgetEntry* w, float x, float y) { return std::hypot(CentreX(*w) - x, CentreY(*w) - y); };
+    auto nearest = [&](const std::vector<const WidgetEntry*>& among, float x, float y) {
+        const WidgetEntry* found = nullptr;
+        for (const WidgetEntry* w : among)
+            if (!found || away(w, x, y) < away(found, x, y))
+                found = w;
+        return found;
+    };
+    std::vector<const WidgetEntry*> nodeMarks;
+    std::vector<std::pair<int, int>> joined;
+    for (const auto& [from, to] : paths) {
+        int ends[2] = {};
+        for (int e = 0; e < 2; ++e) {
+            const auto [x, y] = e ? to : from;
+            const WidgetEntry* mark = nearest(marks, x, y);
+            ASSERT_LT(away(mark, x, y), 30.0f) << "a path ends on no mark";
+            auto at = std::find(nodeMarks.begin(), nodeMarks.end(), mark);
+            if (at == nodeMarks.end())
+                at = nodeMarks.insert(nodeMarks.end(), mark);
+            ends[e] = int(at - nodeMarks.begin());
+        }
+        joined.emplace_back(ends[0], ends[1]);
+    }
+    ASSERT_EQ(nodeMarks.size(), 5u);
+    auto nodeNear = [&](float x, float y) {
+        return int(std::find(nodeMarks.begin(), nodeMarks.end(), nearest(nodeMarks, x, y)) - nodeMarks.begin());
+    };
+    for (const WidgetEntry* mark : nodeMarks)
+        drawn.nodes.emplace_back(CentreX(*mark), CentreY(*mark));
+    drawn.along.assign(nodeMarks.size(), {-1, -1, -1, -1});
+    for (const auto& [a, b] : joined)
+        for (const auto& [from, to] : {std::make_pair(a, b), std::make_pair(b, a)}) {
+            const auto [fx, fy] = drawn.nodes[size_t(from)];
+            const auto [tx, ty] = drawn.nodes[size_t(to)];
+            drawn.along[size_t(from)][size_t(QuarterOf(Towards(fx, fy, tx, ty)))] = to;
+        }
+    for (const WidgetEntry* mark : marks) {
+        if (std::count(nodeMarks.begin(), nodeMarks.end(), mark))
+            continue;
+        const int node = nodeNear(CentreX(*mark), CentreY(*mark));
+        const auto [nx, ny] = drawn.nodes[size_t(node)];
+        drawn.holes.push_back({mark, node, QuarterOf(Towards(nx, ny, CentreX(*mark), CentreY(*mark))),
+                               CentreX(*mark) < CentreX(board)});
+    }
+    ASSERT_EQ(drawn.holes.size(), 12u);
+    // The arrows by their words; the turn button; the token's arms by its red marks.
+    for (const WidgetEntry& w : door.widgets) {
+        std::string said = w.caption;
+        std::transform(said.begin(), said.end(), said.begin(), [](char c) { return char(std::tolower(c)); });
+        const bool up = said.rfind("up ", 0) == 0, down = said.rfind("down ", 0) == 0;
+        const bool left = said.find("left") != std::string::npos, right = said.find("right") != std::string::npos;
+        if (w.role == "target" && (up || down) && (left || right))
+            drawn.arrows[w.name] = up ? (right ? 0 : 1) : (left ? 2 : 3);
+        if (w.role == "target" && said == "turn")
+            drawn.turnButton = w.name;
+    }
+    ASSERT_EQ(drawn.arrows.size(), 4u);
+    ASSERT_FALSE(drawn.turnButton.empty());
+    drawn.token = token.name;
+    for (int arm = 0; arm < 2; ++arm)
+        drawn.arms[arm] = float(token.marks[size_t(arm)].first) + Float(token.name, "Rotate");
+
+    // What stands where now, each piece on the hole nearest it; the token on its node.
+    auto seen = [&]() {
+        std::vector<int> holes(drawn.holes.size(), 0);
+        for (const WidgetEntry* piece : pieces)
+            for (size_t h = 0; h < drawn.holes.size(); ++h)
+                if (std::hypot(NowX(piece->name) - CentreX(*drawn.holes[h].picture),
+                               NowY(piece->name) - CentreY(*drawn.holes[h].picture)) < 10)
+                    holes[h] = IsDark(DrawnColour(*piece)) ? 2 : 1;
+        return holes;
+    };
+    DrawnDoor::Board now;
+    now.holes = seen();
+    ASSERT_EQ(std::count(now.holes.begin(), now.holes.end(), 0), 2) << "a piece off the holes";
+    now.node = nodeNear(NowX(token.name), NowY(token.name));
+    // How far a press of the turn button turns the token, seen once.
+    const float unturned = Float(token.name, "Rotate");
+    Run(CellarDoorPresses({drawn.turnButton}));
+    game.AdvanceMs(1000); // come to rest, about a quarter round
+    const float turnedBy = Float(token.name, "Rotate") - unturned;
+    drawn.step = 90.0f * std::round(turnedBy / 90.0f);
+    ASSERT_NEAR(std::fabs(turnedBy), 90.0f, 5.0f);
+    now.turns = 1;
+    drawn.Ready();
+    ASSERT_TRUE(drawn.turnsRound == 4 && drawn.nodes.size() <= 8);
+    const std::vector<std::string> play = drawn.PlayToTheEnd(now);
+    ASSERT_FALSE(play.empty()) << "no play solves the board as drawn";
+
+    // The play; at every press of the token what moves lies where its arms point, and after
+    // every press the holes hold what the board as read says.
     int moved = 0;
-    for (const std::string& press : CellarDoorSolution()) {
+    for (const std::string& press : play) {
+        now = drawn.After(now, press);
         if (press != token.name) {
             Run(CellarDoorPresses({press}));
+            EXPECT_EQ(seen(), now.holes) << "after " << press;
             continue;
         }
         const float tx = NowX(token.name), ty = NowY(token.name), turned = Float(token.name, "Rotate");
@@ -219,6 +481,7 @@ TEST_F(ChapterThreeByLooking, TheCellarDoorsPiecesCrossAsItsWordsSayWhereTheToke
         for (const WidgetEntry* piece : pieces)
             before[piece->name] = {NowX(piece->name), NowY(piece->name)};
         Run(CellarDoorPresses({press}));
+        EXPECT_EQ(seen(), now.holes) << "after " << press;
         auto alongAnArm = [&](float x, float y) {
             for (const auto& [degrees, length] : token.marks)
                 if (std::fabs(Turn(Towards(tx, ty, x, y) - (float(degrees) + turned))) < 20)
