@@ -25,6 +25,7 @@ namespace {
 const char* const kLayout = "screen\\inventory\\layout.xml";
 // The strip: slot k at Left 172 + 87 k, 45 below the coulisse's top; pictures 70 x 75.
 const int kFirstSlotLeft = 172, kSlotStep = 87, kBelowCoulisse = 45;
+const int kPlayAreaHeight = 768;
 
 const char* const kCountLabels[] = {"InvItem_Cnt1", "InvItem_Cnt2", "InvItem_Cnt3", "InvItem_Cnt4",
                                     "InvItem_Cnt5", "InvItem_Cnt6", "InvItem_Cnt7", "InvItem_Cnt8"};
@@ -602,7 +603,10 @@ void TInventory::OnItemEnter(void* sender) {
     if (label) {
         Zestra::WidgetManager* widgets = gGameHost ? gGameHost->App().GetWidgetManager() : nullptr;
         label->SetIntByName("Left", GetLayoutMouseX() + 50, 0);
-        label->SetIntByName("Top", (widgets ? widgets->lastPointerY : 0) + 10, 0);
+        // Kept on the screen: the panel that rises under the pointer at the screen's bottom
+        // would otherwise put the name below it.
+        const int top = (widgets ? widgets->lastPointerY : 0) + 10;
+        label->SetIntByName("Top", std::min(top, kPlayAreaHeight - label->GetIntByName("Height")), 0);
         label->SetPropertyByName("Text", text.c_str(), 0);
         label->SetIntByName("Visible", 1, 0);
     }

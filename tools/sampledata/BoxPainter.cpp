@@ -136,6 +136,17 @@ bool GlyphCovers(const std::string& glyph, float u, float v) {
         static const std::vector<std::pair<float, float>> star = Star();
         return InPolygon(star, u, v);
     }
+    if (glyph == "turn") {
+        // A band bent over the top, a head at each end pointing on round: turned either way.
+        const float r = std::sqrt(u * u + v * v), a = std::atan2(v, u) * 180.0f / kPi;
+        if (r >= 0.62f && r <= 0.86f && a >= -5.0f && a <= 185.0f)
+            return true;
+        auto at = [](float radius, float degrees) {
+            return std::pair{radius * std::cos(degrees * kPi / 180), radius * std::sin(degrees * kPi / 180)};
+        };
+        return InPolygon({at(0.42f, -5.0f), at(1.06f, -5.0f), at(0.74f, -50.0f)}, u, v) ||
+               InPolygon({at(0.42f, 185.0f), at(1.06f, 185.0f), at(0.74f, 230.0f)}, u, v);
+    }
     return false;
 }
 

@@ -113,7 +113,8 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 }
 
 bool IsGlyph(const std::string& name) {
-    for (const char* glyph : {"circle", "triangle", "square", "diamond", "cross", "star", "bar", "slash", "backslash"})
+    for (const char* glyph : {"circle", "triangle", "square", "diamond", "cross", "star", "bar", "slash", "backslash",
+                              "turn"})
         if (name == glyph)
             return true;
     return false;
@@ -301,7 +302,7 @@ private:
                 w.glyphs = Split(value, ',');
                 for (const std::string& glyph : w.glyphs)
                     if (!IsGlyph(glyph))
-                        return Error("glyph \"" + glyph + "\" is none of circle, triangle, square, diamond, cross, star, bar, slash, backslash");
+                        return Error("glyph \"" + glyph + "\" is none of circle, triangle, square, diamond, cross, star, bar, slash, backslash, turn");
             } else if (key == "shape") {
                 if (value != "disc" && value != "ring")
                     return Error("shape is disc or ring");

@@ -18,7 +18,8 @@
 //       glyphs=<shape>[,...]  a shape drawn large on each tile frame (one: on every frame),
 //                its words under it: circle, triangle, square, diamond, cross, star; or a
 //                plank lying across (bar), rising to the right (slash) or to the left
-//                (backslash)
+//                (backslash); or a curved arrow with a head at each end (turn): a grip
+//                dragged round
 //       shape=disc|ring  the box is round (a knob), or a ring clear in its middle (a lens)
 //       mark=<degrees>[:<percent>][,...]  a red pointer from the middle toward the edge at
 //                that angle, counted counter-clockwise from the right as "Rotate" turns the
@@ -64,6 +65,7 @@
 //     102-118  the close-up's own widgets, 119 the frame's close button, 120 its flourish
 //     128*     sparkles; 135* items in the inventory strip; 140 its arrows, counters and
 //              raise and lower buttons (141 their words); 140* an item flying to the strip;
+//              142 the name of the item under the pointer;
 //     150      the list area; 160* items flying in and out
 //     161-196  panels, each in its own band: the case 161-162, the task sheet 163-164, the
 //              found window 165-167, the journal 170-172, the story window 175-177, the

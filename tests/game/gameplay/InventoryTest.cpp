@@ -1,14 +1,18 @@
 // The inventory strip in the first location: items and counted kinds, the panel's views,
 // scrolling, hover names, item flights and the rising panel, and the save element.
 #include "engine/anim/hxAnimationRegistry.h"
+#include "engine/cache/hxResourceCache.h"
+#include "engine/ui/hxTextLabel.h"
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/graphics/fonts/ImageFont.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/app/GameApp.h"
 #include "game/gameplay/InventoryListener.h"
 #include "tests/game/FirstLocationTest.h"
 #include "tools/sampledata/BoxPainter.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -245,6 +249,7 @@ TEST_F(InventoryTest, OnlyItemsInTheVisibleSlotsAreHandedToTheScene) {
 
 TEST_F(InventoryTest, AHoveredItemShowsItsNameBesideTheMouseButAFlyingOneDoesNot) {
     Carry(2);
+    RaisePanel();
     game.MoveTo("inventory_saw");
     const int mx = GetLayoutMouseX(), my = game.App().GetWidgetManager()->lastPointerY;
     EXPECT_EQ(Text("GAMEMENU_itemname", "Text"), "Item inventory_saw");
@@ -572,6 +577,85 @@ TEST(InventoryOnScreen, ALoweredPanelHidesTheStripAndARaisedOneReachesTheNinthIt
         EXPECT_FALSE(drawnAt("inventory_hatchet")) << "lowered again";
         EXPECT_EQ(number("GAMEMENU_TARGETINVOPEN", "Visible"), 1);
         EXPECT_EQ(number("GAMEMENU_RArrow", "Visible"), 0);
+    }
+    for (const std::string& line : Zestra::MissingDataList())
+        ADD_FAILURE() << "missing: " << line;
+}
+
+// The name of the item under the pointer is read whole with eight items carried: drawn over
+// the strip's other items, beside the pointer where it lies over the next slots, and on the
+// screen, whether the panel stood raised or rose under the pointer at the screen's bottom.
+TEST(InventoryOnScreen, TheHoveredItemsNameIsDrawnWholeOverTheStrip) {
+    Zestra::ClearMissingData();
+    testing_support::GameDriver::Options options;
+    options.player = "Tester";
+    testing_support::GameDriver game(options);
+    game.OpenMainMenu();
+    EnterPlainScene(game);
+    TInventory& inventory = game.App().mInventory;
+    auto number = [&](const std::string& widget, const char* property) {
+        return std::atoi(game.Property(widget, property).c_str());
+    };
+    for (int k = 0; k < 8; ++k)
+        inventory.AddItem(std::string("Item ") + kItems[k], kItems[k]);
+    const std::string hovered = kItems[5]; // its name over the seventh and eighth slots
+    const int slotX = 172 + 5 * 87 + 35;
+    const struct {
+        const char* way;
+        std::function<void()> hover;
+    } rows[] = {
+        {"raised by its button", [&] {
+             game.Click("GAMEMENU_TARGETINVOPEN");
+             game.AdvanceMs(500);
+             game.MoveTo(hovered);
+         }},
+        {"risen under the pointer at the bottom", [&] {
+             game.MoveToAt(slotX, 752);
+             game.AdvanceMs(500);
+             game.MoveToAt(slotX + 2, 752);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.way);
+        game.MoveToAt(512, 300);
+        game.AdvanceMs(1500);
+        ASSERT_FALSE(inventory.IsHudRaised());
+        row.hover();
+        ASSERT_TRUE(inventory.IsHudUp());
+        ASSERT_EQ(number("GAMEMENU_itemname", "Visible"), 1);
+        const std::string text = game.Property("GAMEMENU_itemname", "Text");
+        ASSERT_EQ(text, "Item " + hovered);
+        game.Present();
+        std::vector<uint32_t> named(1024 * 768);
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x)
+                named[size_t(y) * 1024 + size_t(x)] = game.ShownPixelAt(x, y);
+        // The same screen without the name: the pointer off the strip, the panel not yet falling.
+        const int left = number("GAMEMENU_itemname", "Left"), top = number("GAMEMENU_itemname", "Top");
+        const int width = number("GAMEMENU_itemname", "Width"), height = number("GAMEMENU_itemname", "Height");
+        game.MoveToAt(512, 300);
+        ASSERT_EQ(number("GAMEMENU_itemname", "Visible"), 0);
+        game.Present();
+        EXPECT_LE(top + height, 768) << "the name's box (top " << top << ") runs off the screen";
+        // Where its letters stand, centred in its box: a column without any of them as wide
+        // as a slot's picture is one the name is hidden under.
+        auto* label = dynamic_cast<hxTextLabel*>(game.FindWidget("GAMEMENU_itemname"));
+        ASSERT_NE(label, nullptr);
+        Zestra::ImageFont* font = g_pHxResourceCache->GetFont(label->fontName);
+        ASSERT_NE(font, nullptr);
+        const int textWidth = font->StringWidth(text), from = left + (width - textWidth) / 2;
+        int bare = 0, widest = 0, inked = 0;
+        for (int x = std::max(from, 0); x < std::min(from + textWidth, 1024); ++x) {
+            bool any = false;
+            for (int y = std::max(top, 0); y < std::min(top + height, 768); ++y)
+                any = any || game.ShownPixelAt(x, y) != named[size_t(y) * 1024 + size_t(x)];
+            bare = any ? 0 : bare + 1;
+            widest = std::max(widest, bare);
+            inked += any ? 1 : 0;
+        }
+        EXPECT_GT(inked, textWidth / 2) << "the name \"" << text << "\" is hardly drawn";
+        EXPECT_LT(widest, 20) << "the name \"" << text << "\" (" << from << " to " << from + textWidth
+                              << ") is covered over " << widest << " columns";
     }
     for (const std::string& line : Zestra::MissingDataList())
         ADD_FAILURE() << "missing: " << line;

@@ -440,7 +440,7 @@ TEST_F(ChapterOneByLooking, RingsLockEachClockTurnedUpright) {
     for (const WidgetEntry* twelve : All(drawn, [](const WidgetEntry& w) { return w.caption == "XII"; })) {
         const float cx = CentreX(*twelve) + Float(twelve->name, "RotateX"), cy = CentreY(*twelve) + Float(twelve->name, "RotateY");
         const WidgetEntry* grip = nullptr;
-        for (const WidgetEntry* g : All(drawn, [](const WidgetEntry& w) { return w.caption == "Turn"; }))
+        for (const WidgetEntry* g : All(drawn, [](const WidgetEntry& w) { return w.caption == "Drag to turn"; }))
             if (!grip || std::hypot(CentreX(*g) - cx, CentreY(*g) - cy) < std::hypot(CentreX(*grip) - cx, CentreY(*grip) - cy))
                 grip = g;
         // Turned counter-clockwise by Rotate: the grip is taken that far round clockwise.

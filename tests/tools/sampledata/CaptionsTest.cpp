@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -225,6 +226,86 @@ TEST(Captions, AUseSpotNamesThingsOfTheInventory) {
         }
     }
     EXPECT_GE(spots, 50);
+}
+
+// Where the words of a box of the widget's size lie, in the layout: the pixels of neither
+// the box's fill nor its border.
+sampledata::Rect WordsOf(sampledata::BoxPainter& painter, const sampledata::WidgetEntry& widget,
+                         const std::string& words) {
+    sampledata::BoxSpec spec;
+    spec.width = widget.rect.w;
+    spec.height = widget.rect.h;
+    spec.role = widget.role;
+    spec.text = words;
+    const auto image = painter.Paint(spec);
+    const uint32_t fill = image->pixels[size_t(image->height / 2) * size_t(image->width) + 1], border = image->pixels[0];
+    int left = image->width, top = image->height, right = -1, bottom = -1;
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x)
+            if (const uint32_t p = image->pixels[size_t(y) * size_t(image->width) + size_t(x)]; p != fill && p != border) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? sampledata::Rect{} : sampledata::Rect{widget.rect.x + left, widget.rect.y + top, right - left + 1,
+                                                              bottom - top + 1};
+}
+
+// Two captions in one place, one through the other, read as neither: words laid over the
+// words of what the scene shows from its start let nothing through where they rest (the
+// cellar's light on the monster's glasses), or are not there at all.
+TEST(Captions, WordsOverOthersWordsHideThem) {
+    sampledata::Manifest manifest;
+    std::vector<std::string> errors;
+    sampledata::ReadManifests({VESPERIN_MANIFESTS}, manifest, errors);
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    const sampledata::Captions captions(manifest);
+    sampledata::BoxPainter painter;
+    auto property = [](const sampledata::WidgetEntry& widget, const char* name, const char* otherwise) {
+        for (const auto& [key, value] : widget.properties)
+            if (key == name)
+                return value;
+        return std::string(otherwise);
+    };
+    auto alpha = [](const std::string& colour) { return std::stoul(colour, nullptr, 16) >> 24; };
+    auto meet = [](const sampledata::Rect& a, const sampledata::Rect& b) {
+        return a.w > 0 && b.w > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    int pairs = 0;
+    for (const sampledata::LayoutEntry& layout : manifest.layouts)
+        for (size_t b = 0; b < layout.widgets.size(); ++b) {
+            const sampledata::WidgetEntry& over = layout.widgets[b];
+            const std::string overWords = captions.ForWidget(layout, over);
+            if (!over.hasRect || overWords.empty())
+                continue;
+            // Where it rests: its own colour, and the colour each animation leaves it in.
+            std::vector<unsigned long> rests = {alpha(property(over, "Color", "0xffffffff"))};
+            for (const sampledata::AnimationEntry& animation : manifest.animations)
+                for (const sampledata::TrackEntry& track : animation.tracks)
+                    if (animation.origin.file == over.origin.file && track.widget == over.name &&
+                        track.property == "Color" && !track.keys.empty())
+                        rests.push_back(alpha(track.keys.back().second));
+            if (std::none_of(rests.begin(), rests.end(), [](unsigned long a) { return a > 0 && a < 255; }))
+                continue;
+            const int zOver = std::stoi(property(over, "zOrder", "1"));
+            for (size_t a = 0; a < layout.widgets.size(); ++a) {
+                const sampledata::WidgetEntry& under = layout.widgets[a];
+                const std::string underWords = captions.ForWidget(layout, under);
+                const int zUnder = std::stoi(property(under, "zOrder", "1"));
+                // The same words over each other read as one; what a later step shows (the open
+                // cross, once the moss is gone) is not paired here.
+                if (a == b || !under.hasRect || underWords.empty() || underWords == overWords || zUnder > zOver ||
+                    (zUnder == zOver && a > b) || !meet(over.rect, under.rect) || property(under, "Visible", "1") == "0" ||
+                    alpha(property(under, "Color", "0xffffffff")) == 0)
+                    continue;
+                ++pairs;
+                EXPECT_FALSE(meet(WordsOf(painter, over, overWords), WordsOf(painter, under, underWords)))
+                    << over.origin.Where() << ": \"" << overWords << "\" (" << over.name << ") rests see-through over \""
+                    << underWords << "\" (" << under.name << ") of " << layout.path;
+            }
+        }
+    EXPECT_GT(pairs, 20);
 }
 
 // The rows and columns where the caption's pixels lie: those of neither the box's fill nor

@@ -138,7 +138,8 @@ TEST_F(GeneratedData, PicturesHaveTheirFramesAndMasks) {
 // not their shades; a knob's mark points where it is turned, round its plate's numbers; a
 // lens ring is clear in its middle with its mark on the band, its housing bright in its
 // window; a switch's frames have their own colours and words; a round glow is a round rim;
-// a plank's frames lie across and on either diagonal.
+// a plank's frames lie across and on either diagonal; a grip dragged round shows a curved
+// arrow with a head at each end.
 TEST_F(GeneratedData, ADevicesPicturesShowWhereItIsSet) {
     auto load = [](const char* name) {
         auto image = ImageLib::LoadImageByName(std::string("screen\\Device_T\\") + name + ".png", false);
@@ -232,6 +233,15 @@ TEST_F(GeneratedData, ADevicesPicturesShowWhereItIsSet) {
         EXPECT_EQ(inkAt(p.frame, 45, 15), p.upperRight);
         EXPECT_EQ(inkAt(p.frame, 15, 15), p.upperLeft);
     }
+
+    // The grip: a band bent over the top with a head at each end, pointing down and round.
+    const auto grip = load("grip");
+    ASSERT_NE(grip, nullptr);
+    auto gripInk = [&](int x, int y) { return at(grip, x, y) != at(grip, 2, 2); };
+    EXPECT_TRUE(gripInk(30, 12)) << "the band over the top";
+    EXPECT_TRUE(gripInk(14, 36) && gripInk(46, 36)) << "a head at each end";
+    EXPECT_FALSE(gripInk(30, 30)) << "clear in the middle";
+    EXPECT_FALSE(gripInk(30, 48)) << "open at the bottom";
 }
 
 TEST_F(GeneratedData, AnAnimationPlaysItsTracksOnTheLayoutsWidgets) {
@@ -324,7 +334,7 @@ TEST(Generator, TwoRunsGiveTheSameBytes) {
         return files;
     };
     auto first = contents(once), second = contents(again);
-    EXPECT_EQ(first.size(), 28u);
+    EXPECT_EQ(first.size(), 29u);
     ASSERT_EQ(first.size(), second.size());
     for (const auto& [name, bytes] : first)
         EXPECT_TRUE(second.count(name) && second[name] == bytes) << name;
