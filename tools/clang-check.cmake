@@ -6,6 +6,10 @@
 # the build as well; so does a header that does not compile alone, each header under the
 # HEADERS folders being checked through a file that includes just it.
 #
+# Most of a test file's check is spent reading gtest: a program or library that links
+# gtest has its files checked with gtest's header read once, precompiled. Its names are
+# thus seen from a file's first line; the rest of what a file uses it must include.
+#
 # vesperin_clang_check(<folder>... [HEADERS <folder>...]): every library and program
 # defined in those folders; a header is checked with the flags of the first of them with
 # a source in the header's folder or below it.
@@ -22,6 +26,16 @@ function(vesperin_clang_check)
     list(APPEND headers ${found})
   endforeach()
   set(stamps)
+  set(pch ${CMAKE_BINARY_DIR}/clang-check/gtest.pch)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/clang-check/gtest.h CONTENT "#include <gtest/gtest.h>\n")
+  add_custom_command(
+    OUTPUT ${pch}
+    COMMAND ${VESPERIN_CLANGXX} -std=c++17 -w -x c++-header -MD -MF ${pch}.d -MT ${pch}
+            ${CMAKE_BINARY_DIR}/clang-check/gtest.h -o ${pch}
+    DEPENDS ${CMAKE_BINARY_DIR}/clang-check/gtest.h
+    DEPFILE ${pch}.d
+    COMMENT "clang: gtest.pch"
+    VERBATIM)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
@@ -67,6 +81,12 @@ function(vesperin_clang_check)
     set(includes "$<REMOVE_DUPLICATES:$<FILTER:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,EXCLUDE,^/usr/include/?$>>")
     set(definitions "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
     set(flags "$<$<BOOL:${includes}>:-I$<JOIN:${includes},$<SEMICOLON>-I>>" "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},$<SEMICOLON>-D>>")
+    set(precompiled)
+    vesperin_links_gtest(${target} gtest)
+    if(gtest)
+      set(precompiled ${pch})
+      list(APPEND flags -include-pch ${pch})
+    endif()
     foreach(source name IN ZIP_LISTS checked names)
       set(stamp ${work}/${name}.ok)
       add_custom_command(
@@ -74,7 +94,7 @@ function(vesperin_clang_check)
         COMMAND ${VESPERIN_CLANGXX} -std=c++17 -fsyntax-only -w ${flags}
                 -MD -MF ${stamp}.d -MT ${stamp} ${source}
         COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-        DEPENDS ${source}
+        DEPENDS ${source} ${precompiled}
         DEPFILE ${stamp}.d
         COMMENT "clang: ${name}"
         COMMAND_EXPAND_LISTS VERBATIM)
@@ -85,4 +105,28 @@ function(vesperin_clang_check)
     message(FATAL_ERROR "No program or library to check these headers with: ${headers}")
   endif()
   add_custom_target(clang_check ALL DEPENDS ${stamps})
+endfunction()
+
+# Whether a target links gtest, itself or through the libraries it links.
+function(vesperin_links_gtest target out)
+  set(${out} OFF PARENT_SCOPE)
+  set(pending ${target})
+  set(seen ${target})
+  while(pending)
+    list(POP_FRONT pending at)
+    get_target_property(links ${at} LINK_LIBRARIES)
+    get_target_property(interface ${at} INTERFACE_LINK_LIBRARIES)
+    foreach(link IN LISTS links interface)
+      if(link MATCHES "^GTest::")
+        set(${out} ON PARENT_SCOPE)
+        return()
+      elseif(TARGET ${link} AND NOT link IN_LIST seen)
+        list(APPEND seen ${link})
+        get_target_property(imported ${link} IMPORTED)
+        if(NOT imported)
+          list(APPEND pending ${link})
+        endif()
+      endif()
+    endforeach()
+  endwhile()
 endfunction()
