@@ -6,6 +6,7 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxRegisterCallback.h"
 #include "engine/ui/hxSlider.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/fonts/ImageFont.h"
 #include "tests/engine/cache/CacheFixtures.h"

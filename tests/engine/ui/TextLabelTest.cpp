@@ -5,6 +5,7 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxTextLabel.h"
 #include "framework/TextLanguage.h"
+#include "framework/app/ZestraAppBase.h"
 #include "framework/files/GroupFileSystem.h"
 #include "framework/graphics/fonts/ImageFont.h"
 #include "framework/graphics/MemoryImage.h"

@@ -7,6 +7,7 @@
 #include "engine/ui/hxManager.h"
 #include "engine/ui/hxRegisterCallback.h"
 #include "engine/ui/hxWidget.h"
+#include "framework/sound/SoundEngine.h"
 #include "framework/sound/SoundVoices.h"
 #include "game/app/GameApp.h"
 #include "game/menu/Menu.h"

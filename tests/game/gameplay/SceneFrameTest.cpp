@@ -4,6 +4,7 @@
 // while a story is told and inside a close-up.
 #include "engine/cache/hxResourceCache.h"
 #include "engine/ui/hxManager.h"
+#include "game/panels/ZoomScreenFrame.h"
 #include "tests/game/scenes/TemplateScenesTest.h"
 
 #include <tinyxml.h>

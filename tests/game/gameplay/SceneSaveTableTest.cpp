@@ -1,6 +1,7 @@
 // A scene's members and play states in its element of the saved game: floats kept as whole
 // numbers, play states restored in the order of their rank, and a running play state
 // whose animation file is gone.
+#include "engine/ui/hxWidget.h"
 #include "tests/game/scenes/TemplateScenesTest.h"
 
 #include <tinyxml.h>

@@ -8,6 +8,7 @@
 #include "engine/ui/hxWidget.h"
 #include "framework/MissingData.h"
 #include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/app/GameApp.h"
 #include "game/menu/Menu.h"
 #include "tests/support/GameDriver.h"

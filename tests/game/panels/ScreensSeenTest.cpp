@@ -24,6 +24,7 @@
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/fonts/ImageFont.h"
 #include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/app/GameApp.h"
 #include "game/GameStates.h"
 #include "game/gameplay/LocationScene.h"

@@ -11,6 +11,8 @@
 #include "framework/MissingData.h"
 #include "framework/sound/SoundEngine.h"
 #include "game/app/GameApp.h"
+#include "game/gameplay/HiddenObjectGame.h"
+#include "game/gameplay/SceneObjects.h"
 #include "game/menu/Menu.h"
 #include "tests/game/TesterSetting.h"
 #include "tests/game/scenes/DriverSteps.h"

@@ -5,6 +5,7 @@
 // until the webs burn, neither way out of the caves takes the player out.
 #include "engine/ui/hxWidget.h"
 #include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/SceneFixture.h"
 #include "tests/game/scenes/chapter2/Screen_10Paths.h"

@@ -2,6 +2,7 @@
 
 #include "engine/ui/hxWidget.h"
 #include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/app/GameApp.h"
 #include "game/gameplay/HiddenObjectGame.h"
 #include "game/scenes/StoryScenes.h"

@@ -2,6 +2,7 @@
 // what each refuses, the lantern before the hat and the penknife, the refresh by the
 // road's progress, games saved with close-ups open and animations running; its hint
 // rules as tables.
+#include "game/panels/ZoomScreenFrame.h"
 #include "game/scenes/SceneStub.h"
 #include "game/scenes/StoryScenes.h"
 #include "game/scenes/chapter2/RoadRules.h"

@@ -14,6 +14,7 @@
 namespace screen_12h1_test {
 
 using namespace testing_support;
+using namespace testing_support::steps;
 
 constexpr int kYard = 30, kUnderTrain = 31, kYardId = 112;
 

@@ -17,6 +17,7 @@
 namespace mummy_test {
 
 using namespace testing_support;
+using namespace testing_support::steps;
 
 constexpr int kIsland = 26, kRuins = 18, kCave = 33, kDynamite = 34, kCrystal = 35;
 const char* const kHollow = "z3_Target_use_bucket_with_water";

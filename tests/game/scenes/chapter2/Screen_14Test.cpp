@@ -2,6 +2,7 @@
 // ghost to the crystal cave, the detonation box's refusals and its firing with the wire
 // left behind, the explosion over a game left during the close flourish, a reload after
 // the web fire, and its hints.
+#include "framework/sound/MusicPlayer.h"
 #include "game/panels/ZoomScreenFrame.h"
 #include "game/scenes/chapter2/Screen_13.h"
 #include "game/scenes/chapter2/Screen_14.h"

@@ -3,6 +3,7 @@
 // ring and hover, the wrench), the stone lock opened by the puzzle, a saved ring out of
 // range, and the hints before the stalactite has fallen.
 #include "engine/anim/hxAnimationRegistry.h"
+#include "framework/sound/MusicPlayer.h"
 #include "game/panels/ZoomScreenFrame.h"
 #include "game/scenes/chapter2/Screen_13.h"
 #include "game/scenes/chapter2/Screen_14.h"

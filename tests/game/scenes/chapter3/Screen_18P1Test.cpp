@@ -8,6 +8,8 @@
 #include "tests/game/scenes/SceneFixture.h"
 #include "tests/game/scenes/chapter3/Screen_18P1Paths.h"
 
+#include <cmath>
+
 namespace screen_18p1_test {
 
 using namespace testing_support;

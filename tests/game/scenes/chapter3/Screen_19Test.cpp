@@ -10,6 +10,8 @@
 #include "tests/game/scenes/SceneFixture.h"
 #include "tests/game/scenes/chapter3/Screen_19Paths.h"
 
+#include <cmath>
+
 namespace screen_19_test {
 
 using namespace testing_support;

@@ -9,6 +9,7 @@
 #include "framework/MissingData.h"
 #include "game/gameplay/Scene.h"
 #include "game/scenes/chapter1/Screen_02.h"
+#include "game/scenes/chapter3/RangeFinderRules.h"
 #include "game/scenes/chapter3/Screen_20.h"
 #include "game/scenes/chapter3/Screen_20P1.h"
 #include "tests/game/scenes/DrawnPictures.h"
