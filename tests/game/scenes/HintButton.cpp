@@ -27,7 +27,7 @@ float Number(GameDriver& game, const std::string& widget, const char* property) 
 
 // The name of the widget a press at the application point would reach, when the scene or
 // the strip takes it or it has a click of its own; else empty.
-std::string PressableAt(GameDriver& game, int x, int y) {
+std::string PressableAt(GameDriver& game, int x, int y, std::string* met = nullptr) {
     Zestra::Widget* hit = game.App().GetWidgetManager()->HitTest(x, y, nullptr, nullptr);
     if (!hit || !g_pHxManager)
         return {};
@@ -41,6 +41,8 @@ std::string PressableAt(GameDriver& game, int x, int y) {
             name = widgetName;
             break;
         }
+    if (met)
+        *met = name.empty() ? "a widget without a name" : name;
     if (name.empty())
         return {};
     GameApp& app = game.App();
@@ -67,7 +69,7 @@ std::string PressableAt(GameDriver& game, int x, int y) {
 
 // What a press inside the ring would reach: its centre first, then round it within the
 // ring's inner circle (a masked or partly covered target).
-std::string PressableUnderRing(GameDriver& game, const std::string& ring) {
+std::string PressableUnderRing(GameDriver& game, const std::string& ring, std::string& met) {
     hxWidget* widget = game.FindWidget(ring);
     Zestra::Widget* frame = widget ? widget->GetFrameworkWidget() : nullptr;
     if (!frame)
@@ -78,7 +80,7 @@ std::string PressableUnderRing(GameDriver& game, const std::string& ring) {
         box.y += int(at->y);
     }
     const int cx = box.x + box.width / 2, cy = box.y + box.height / 2;
-    std::string reached = PressableAt(game, cx, cy);
+    std::string reached = PressableAt(game, cx, cy, &met);
     for (int radius : {12, 24}) // the ring is 100 pixels wide, its inner circle some 60
         for (int k = 0; k < 8 && reached.empty(); ++k) {
             const double angle = k * 3.14159265358979 / 4;
@@ -104,7 +106,7 @@ HintSeen WatchRings(GameDriver& game, bool used) {
         seen.shown[i] = true;
         seen.x[i] = Number(game, ring, "Left") + Number(game, ring, "PointerX");
         seen.y[i] = Number(game, ring, "Top") + Number(game, ring, "PointerY");
-        seen.reached[i] = PressableUnderRing(game, ring);
+        seen.reached[i] = PressableUnderRing(game, ring, seen.met[i]);
     }
     // Until the rings' life is over (2.5 s from their start), no longer. Both live now, so
     // most of it passes at once: their life is read off the game clock, not counted in frames.
@@ -131,7 +133,8 @@ void ExpectRingsOnPressables(const HintSeen& seen, int state) {
     for (int i = 0; i < 2; ++i)
         if (seen.shown[i]) {
             EXPECT_NE(seen.reached[i], "") << "hint ring " << i + 1 << " at " << seen.x[i] << ", " << seen.y[i]
-                                           << " lies on nothing a press reaches in state " << state;
+                                           << " lies on nothing a press reaches in state " << state << " ("
+                                           << (seen.met[i].empty() ? "nothing" : seen.met[i]) << " at its centre)";
         }
 }
 

@@ -19,6 +19,8 @@ struct HintSeen {
     // (a target, an item lying there, a findable piece), a carried item, or a widget with a
     // click of its own (a close-up's close field); empty: nothing.
     std::string reached[2];
+    // Where nothing is reached: the widget a press at the ring's centre meets instead.
+    std::string met[2];
 
     // Ring 1 (or 2) rests on the widget's rectangle.
     bool At(GameDriver& game, const std::string& widget, int ring = 1) const;
