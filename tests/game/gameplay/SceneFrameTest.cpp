@@ -261,7 +261,8 @@ TEST_F(SceneFrame, InsideACloseUpWithNothingLeftTheHintPointsOutsideAndStaysChar
     game.Click("z2_oilcan");
     game.Click("z2_Target_lock");
     ChargeHint();
-    const int veiled = BrightnessRound(100, 270);
+    // Below the corner the scene behind is plain, open and closed.
+    const int veiled = BrightnessRound(100, 560);
     AskHint();
     EXPECT_TRUE(Hints().m_bHintAvailable);
     EXPECT_EQ(PointedAt(), std::make_pair(100, 270));
@@ -271,7 +272,7 @@ TEST_F(SceneFrame, InsideACloseUpWithNothingLeftTheHintPointsOutsideAndStaysChar
     for (int i = 0; i < 100 && game.App().mZoomFrame->IsAnimating(); ++i)
         game.RunFrames(1);
     EXPECT_NE(game.Property("global_zoom_frame_close_field", "Visible"), "1");
-    EXPECT_LT(veiled * 10, BrightnessRound(100, 270) * 8) << "the close field darkens nothing";
+    EXPECT_LT(veiled * 10, BrightnessRound(100, 560) * 8) << "the close field darkens nothing";
 }
 
 } // namespace scene_frame_test
