@@ -61,7 +61,7 @@
 //     52-58    the game menu along the bottom: panel 52, coulisses and frames 53,
 //              buttons 54, lights 55, texts 56-58 (the list and the objective 58)
 //     64*      an object flying to the list
-//     100      the close field of a close-up (transparent), 101 the zoom frame,
+//     100      the close field of a close-up (a dark veil), 101 the zoom frame,
 //     102-118  the close-up's own widgets, 119 the frame's close button, 120 its flourish
 //     128*     sparkles; 135* items in the inventory strip; 140 its arrows, counters and
 //              raise and lower buttons (141 their words); 140* an item flying to the strip;

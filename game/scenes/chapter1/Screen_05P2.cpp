@@ -373,7 +373,8 @@ bool TScreen_05P2::MakeHint() {
         return false;
     }
     if (coalToUse)
-        HintAtWidget("Target_zoom_1");
+        // Lost in the fog the way to the map is hidden: first the way back.
+        HintAtWidget(m_bOnWrongWay ? "Target_Back_wrong" : "Target_zoom_1");
     else if (m_iCurState >= 2 && HasOpenTaskFromHere(kRuins))
         HintAtWidget("Target_Screen_06");
     else

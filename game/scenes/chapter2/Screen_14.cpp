@@ -435,8 +435,13 @@ bool TScreen_14::MakeHint() {
         return HintOutsideCloseUp();
     }
     if (m_iCurState < 2) {
-        if (Holds(kHolyCross))
+        if (Holds(kHolyCross)) {
+            // While the ghost still appears it takes no press: nothing to point at yet.
+            if (std::none_of(targetObjects.begin(), targetObjects.end(),
+                             [](const TTargetObject& target) { return target.widgetName == "ghost_boy"; }))
+                return false;
             return Point("The holy cross can be used here...", "ghost_boy");
+        }
         HintAtWidget("Target_Back");
         return false;
     }

@@ -475,6 +475,8 @@ bool TScreen_17::MakeHint() {
         way = "Target_zoom_2";
     else if (DoorWorkWaits(p, Holds))
         way = "Target_zoom_3";
+    else if (!m_bHornUsed)
+        way = "dog_idle"; // the door's work lies behind it
     else if (m_bScr18Opened && HasOpenTaskFromHere(kOldMansHouse))
         way = "Target_Screen_18";
     HintAtWidget(way);

@@ -90,9 +90,10 @@ bool PoleWorkWaits(const TVillageProgress& p, const TCarries& carries) {
 }
 
 bool DoorWorkWaits(const TVillageProgress& p, const TCarries& carries) {
-    return p.clicksOnDoor < kCatchClicks || !p.cuttingPliersTaken ||
+    // While the dog guards the door its close-up cannot be opened.
+    return p.hornUsed && (p.clicksOnDoor < kCatchClicks || !p.cuttingPliersTaken ||
            (!p.rustyNippersUsed && carries("inventory_rusty_nippers")) ||
-           (p.rustyNippersUsed && !p.crystalShardUsed && CarriesCrystal(carries));
+           (p.rustyNippersUsed && !p.crystalShardUsed && CarriesCrystal(carries)));
 }
 
 bool VillageWorkWaits(const TVillageProgress& p, const TCarries& carries) {

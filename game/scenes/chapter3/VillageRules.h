@@ -72,7 +72,8 @@ bool CarriesCrystal(const TCarries& carries);
 bool WellWorkWaits(const TVillageProgress& p, const TCarries& carries);
 // A step of close-up 2 (the boat hook) that the player can take now.
 bool PoleWorkWaits(const TVillageProgress& p, const TCarries& carries);
-// A step of close-up 3 (the old man's door) that the player can take now.
+// A step of close-up 3 (the old man's door) that the player can take now: none while the
+// dog still guards the door.
 bool DoorWorkWaits(const TVillageProgress& p, const TCarries& carries);
 // A step in the village itself, its close-ups included; the neighbours are asked apart.
 bool VillageWorkWaits(const TVillageProgress& p, const TCarries& carries);

@@ -62,6 +62,18 @@ protected:
         Hints().PointsAt(0, x, y);
         return {x, y};
     }
+    // The mean of the red, green and blue of the drawn pixels within 40 of the point.
+    int BrightnessRound(int x, int y) {
+        game.Present();
+        long sum = 0, count = 0;
+        for (int dy = -40; dy <= 40; dy += 4)
+            for (int dx = -40; dx <= 40; dx += 4) {
+                const uint32_t pixel = game.ShownPixelAt(x + dx, y + dy);
+                sum += long((pixel >> 16) & 0xff) + long((pixel >> 8) & 0xff) + long(pixel & 0xff);
+                ++count;
+            }
+        return int(sum / (3 * count));
+    }
     float Float(const char* widget, const char* property) {
         return float(std::atof(game.Property(widget, property).c_str()));
     }
@@ -250,9 +262,18 @@ TEST_F(SceneFrame, InsideACloseUpWithNothingLeftTheHintPointsOutsideAndStaysChar
     game.Click("z2_oilcan");
     game.Click("z2_Target_lock");
     ChargeHint();
+    // Below the corner the scene behind is plain, open and closed.
+    const int veiled = BrightnessRound(100, 560);
     AskHint();
     EXPECT_TRUE(Hints().m_bHintAvailable);
     EXPECT_EQ(PointedAt(), std::make_pair(100, 270));
+    // There lies the close field, drawn as a veil over the scene: a press there closes.
+    game.RunGameSeconds(hxGetGameTime(), 3.0f);
+    game.ClickAt(100, 270);
+    for (int i = 0; i < 100 && game.App().mZoomFrame->IsAnimating(); ++i)
+        game.RunFrames(1);
+    EXPECT_NE(game.Property("global_zoom_frame_close_field", "Visible"), "1");
+    EXPECT_LT(veiled * 10, BrightnessRound(100, 560) * 8) << "the close field darkens nothing";
 }
 
 } // namespace scene_frame_test

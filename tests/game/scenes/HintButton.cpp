@@ -1,8 +1,14 @@
 #include "tests/game/scenes/HintButton.h"
 
+#include "engine/ui/hxManager.h"
+#include "engine/ui/hxWidget.h"
+#include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/app/GameApp.h"
+#include "game/gameplay/HiddenObjectGame.h"
 #include "tests/support/GameDriver.h"
 
+#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 
@@ -17,6 +23,71 @@ bool Alive(GameDriver& game, const std::string& ring) {
 }
 float Number(GameDriver& game, const std::string& widget, const char* property) {
     return std::stof(game.Property(widget, property));
+}
+
+// The name of the widget a press at the application point would reach, when the scene or
+// the strip takes it or it has a click of its own; else empty.
+std::string PressableAt(GameDriver& game, int x, int y, std::string* met = nullptr) {
+    Zestra::Widget* hit = game.App().GetWidgetManager()->HitTest(x, y, nullptr, nullptr);
+    if (!hit || !g_pHxManager)
+        return {};
+    std::string name;
+    for (const auto& [widgetName, widget] : g_pHxManager->Widgets())
+        if (widget->GetFrameworkWidget() == hit) {
+            std::string callback;
+            widget->GetPropertyTextByName("OnClickCallback", callback);
+            if (!callback.empty())
+                return widgetName;
+            name = widgetName;
+            break;
+        }
+    if (met)
+        *met = name.empty() ? "a widget without a name" : name;
+    if (name.empty())
+        return {};
+    GameApp& app = game.App();
+    if (app.mInventory.DisplayIndexOf(name) >= 0)
+        return name;
+    THiddenObjectGame* scene = game.State() >= 0 ? app.GetScene(game.State()) : nullptr;
+    if (!scene)
+        return {};
+    for (const TTargetObject& target : scene->targetObjects)
+        if (target.widgetName == name)
+            return name;
+    for (const TPickableObject& item : scene->pickableObjects)
+        if (item.widgetName == name)
+            return name;
+    for (const TUsableObject& item : scene->usableObjects)
+        if (item.widgetName == name)
+            return name;
+    for (const THiddenObject& object : scene->hiddenObjects)
+        for (const THiddenObjectPiece& piece : object.pieces)
+            if (piece.widgetName == name && piece.bAccesible && !piece.bFound)
+                return name;
+    return {};
+}
+
+// What a press inside the ring would reach: its centre first, then round it within the
+// ring's inner circle (a masked or partly covered target).
+std::string PressableUnderRing(GameDriver& game, const std::string& ring, std::string& met) {
+    hxWidget* widget = game.FindWidget(ring);
+    Zestra::Widget* frame = widget ? widget->GetFrameworkWidget() : nullptr;
+    if (!frame)
+        return {};
+    Zestra::IntRect box = frame->InnerBounds();
+    for (Zestra::WidgetContainer* at = frame->parent; at && at != at->manager; at = at->parent) {
+        box.x += int(at->x);
+        box.y += int(at->y);
+    }
+    const int cx = box.x + box.width / 2, cy = box.y + box.height / 2;
+    std::string reached = PressableAt(game, cx, cy, &met);
+    for (int radius : {12, 24}) // the ring is 100 pixels wide, its inner circle some 60
+        for (int k = 0; k < 8 && reached.empty(); ++k) {
+            const double angle = k * 3.14159265358979 / 4;
+            reached = PressableAt(game, cx + int(std::lround(radius * std::cos(angle))),
+                                  cy + int(std::lround(radius * std::sin(angle))));
+        }
+    return reached;
 }
 
 // Where the rings of the hint just asked for come to rest; then their life runs out.
@@ -35,6 +106,7 @@ HintSeen WatchRings(GameDriver& game, bool used) {
         seen.shown[i] = true;
         seen.x[i] = Number(game, ring, "Left") + Number(game, ring, "PointerX");
         seen.y[i] = Number(game, ring, "Top") + Number(game, ring, "PointerY");
+        seen.reached[i] = PressableUnderRing(game, ring, seen.met[i]);
     }
     // Until the rings' life is over (2.5 s from their start), no longer. Both live now, so
     // most of it passes at once: their life is read off the game clock, not counted in frames.
@@ -55,6 +127,15 @@ bool HintSeen::At(GameDriver& game, const std::string& widget, int ring) const {
     const float left = Number(game, widget, "Left"), top = Number(game, widget, "Top");
     return x[i] >= left && x[i] <= left + Number(game, widget, "Width") && y[i] >= top &&
            y[i] <= top + Number(game, widget, "Height");
+}
+
+void ExpectRingsOnPressables(const HintSeen& seen, int state) {
+    for (int i = 0; i < 2; ++i)
+        if (seen.shown[i]) {
+            EXPECT_NE(seen.reached[i], "") << "hint ring " << i + 1 << " at " << seen.x[i] << ", " << seen.y[i]
+                                           << " lies on nothing a press reaches in state " << state << " ("
+                                           << (seen.met[i].empty() ? "nothing" : seen.met[i]) << " at its centre)";
+        }
 }
 
 HintSeen PressHintButton(GameDriver& game) {

@@ -5,6 +5,7 @@
 #include "game/scenes/chapter1/Screen_05P2.h"
 #include "tests/game/scenes/Chapter1Paths.h"
 #include "tests/game/scenes/ForestScenesTest.h"
+#include "tests/game/scenes/HintButton.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -173,6 +174,10 @@ TEST_F(MazeTest, AWrongWayHidesTheMapUntilTheWayBack) {
     EXPECT_FALSE(Visible("PENEK_map"));
     EXPECT_EQ(kWrongWay.count(Message()), 1u) << Message();
     game.AdvanceMs(600);
+    // The coal carried, the hint shows the way back first, not the map the fog hides.
+    const testing_support::HintSeen lost = testing_support::PressHintButton(game);
+    EXPECT_TRUE(lost.At(game, "Target_Back_wrong"));
+    testing_support::ExpectRingsOnPressables(lost, kMaze);
     game.Click("Target_wrong_back");
     EXPECT_FALSE(Maze().m_bOnWrongWay);
     EXPECT_TRUE(Visible("Target_zoom_1"));

@@ -455,7 +455,8 @@ private:
     }
 
     // The hint button pressed in the scene points only at what the scene has registered and
-    // shows (its targets, items lying there, its findable pieces, the carried items). Not in a puzzle, where
+    // shows (its targets, items lying there, its findable pieces, the carried items), where a
+    // press reaches it. Not in a puzzle, where
     // the same button skips it, nor at difficulty 3, where it only answers, nor while a story
     // plays with the inventory's panel hidden.
     void ExpectHintOnAShownTarget() {
@@ -467,6 +468,7 @@ private:
         const testing_support::HintSeen seen = testing_support::PressHintButton(*game_);
         if (app.mInventory.IsPanelHidden())
             return; // a story began while the rings flew (the clearing's ending takes its targets)
+        testing_support::ExpectRingsOnPressables(seen, game_->State());
         auto shown = [this](const std::string& widget) { return game_->Property(widget, "Visible") == "1"; };
         for (int ring = 1; ring <= 2; ++ring) {
             if (!seen.shown[ring - 1])

@@ -85,11 +85,12 @@ void ExpectRefreshesAgree(GameDriver& game, const GraphAnswers& answers) {
 }
 
 // The hint pressed in the current scene points at something the player can press: a
-// shown widget the scene has registered, or a carried item.
+// shown widget the scene has registered, or a carried item, that a press there reaches.
 void ExpectHintPointsAtAShownTarget(GameDriver& game) {
     if (game.App().mHintManager.m_bSkipMode)
         return; // the button skips a mini-game's puzzle
     const HintSeen seen = testing_support::PressHintButton(game);
+    testing_support::ExpectRingsOnPressables(seen, game.State());
     if (!seen.shown[0])
         return;
     THiddenObjectGame* scene = game.App().GetScene(game.State());

@@ -400,4 +400,25 @@ TEST_F(VillageTest, TheHintGraphRunsThroughTheSwampAndTheHouse) {
     EXPECT_FALSE(done.used);
 }
 
+// The hook and the nail set and the bucket up, the hammer still to be found elsewhere: the
+// door behind the dog is no work yet, so the swamp looks elsewhere and the village's hint
+// rings the dog, not the door's close-up, which cannot be pressed while the dog is there.
+TEST_F(VillageTest, WithTheHammerElsewhereTheHintRingsTheDogThatGuardsTheDoor) {
+    Enter(kVillage);
+    const char* const kClose = "global_zoom_frame_close_button";
+    Run(VillagePliersPath());
+    Run({Press("Target_zoom_2"), Wait(1500), Carry("inventory_pliers", "z2_Target_use_rusty_nippers"), Wait(1500),
+         Press("z2_hook"), Press("z2_Target_use_hook"), Wait(1500), Press("z2_nail0"), Press(kHammerPlace),
+         Wait(1500), Press(kClose), Wait(1500)});
+    Run({Press("Target_zoom_1"), Wait(1500), Press("z1_ruchka_kolodets_lezhit"), Press(kWinch), Wait(1500),
+         Press(kWinch), Wait(1500), Press(kClose), Wait(1500)});
+    ASSERT_TRUE(Village().m_bNailSet);
+    ASSERT_TRUE(Village().m_bWellGoUpPlayed);
+    ASSERT_FALSE(Village().m_bZoom1 || Village().m_bZoom2);
+    EXPECT_FALSE(Village().HasOpenTaskFrom(104)) << "asked from the swamp";
+    const HintSeen seen = PressHintButton(game);
+    EXPECT_TRUE(seen.At(game, "dog_idle"));
+    EXPECT_EQ(seen.reached[0], "dog_idle");
+}
+
 } // namespace screen_17_test

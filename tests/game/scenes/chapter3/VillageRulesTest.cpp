@@ -175,6 +175,13 @@ TEST(VillageRules, TheVillageHasWorkWhileAStepCanBeTakenWithWhatIsCarried) {
              p.cuttingPliersTaken = p.rustyNippersUsed = p.crystalShardUsed = false;
          },
          nullptr, false, false, true, true},
+        {"the dog guards the door",
+         [](TVillageProgress& p) {
+             p.hornUsed = false;
+             p.clicksOnDoor = 0;
+             p.cuttingPliersTaken = p.rustyNippersUsed = p.crystalShardUsed = false;
+         },
+         nullptr, false, false, false, false},
         {"nippers lie there", [](TVillageProgress& p) { p.cuttingPliersTaken = p.rustyNippersUsed = p.crystalShardUsed = false; },
          nullptr, false, false, true, true},
         {"nippers carried", [](TVillageProgress& p) { p.rustyNippersUsed = p.crystalShardUsed = false; },
