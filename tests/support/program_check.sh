@@ -610,6 +610,15 @@ case $mode in
     lines=$(wc -l <"$scratch/log")
     [ "$lines" -le 15 ] || fail "a start on the sample data printed $lines lines"
     grep -q 'Resource Loading Time' "$debuglog" || fail "the log lacks the loading time"
+    # The count the README and docs/running.md give is the one the program prints.
+    count=$(sed -n 's/^Data: \([0-9]*\) files.*/\1/p' "$scratch/log")
+    [ -n "$count" ] || fail "a start on the sample data printed no data count"
+    docs=$(dirname "$0")/../..
+    grep -q "^    Data: $count files (0 archives)" "$docs/README.md" ||
+      fail "README.md does not give the $count files the program found"
+    grouped=$(echo "$count" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta')
+    grep -q "the sample data, $grouped files" "$docs/docs/running.md" ||
+      fail "docs/running.md does not give the $count files the program found"
     ;;
   xvfb)
     exec "$(dirname "$0")/xvfb.sh" "$0" "$prog" xvfb-inner
