@@ -6,9 +6,10 @@
 # the build as well; so does a header that does not compile alone, each header under the
 # HEADERS folders being checked through a file that includes just it.
 #
-# Most of a test file's check is spent reading gtest: a program or library that links
-# gtest has its files checked with gtest's header read once, precompiled. Its names are
-# thus seen from a file's first line; the rest of what a file uses it must include.
+# Most of a file's check is spent reading gtest or the standard library: a program or
+# library that links gtest has its files checked with gtest's header read once,
+# precompiled, the others with the standard headers they use most. Their names are thus
+# seen from a file's first line; the rest of what a file uses it must include.
 #
 # vesperin_clang_check(<folder>... [HEADERS <folder>...]): every library and program
 # defined in those folders; a header is checked with the flags of the first of them with
@@ -26,16 +27,33 @@ function(vesperin_clang_check)
     list(APPEND headers ${found})
   endforeach()
   set(stamps)
-  set(pch ${CMAKE_BINARY_DIR}/clang-check/gtest.pch)
-  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/clang-check/gtest.h CONTENT "#include <gtest/gtest.h>\n")
-  add_custom_command(
-    OUTPUT ${pch}
-    COMMAND ${VESPERIN_CLANGXX} -std=c++17 -w -x c++-header -MD -MF ${pch}.d -MT ${pch}
-            ${CMAKE_BINARY_DIR}/clang-check/gtest.h -o ${pch}
-    DEPENDS ${CMAKE_BINARY_DIR}/clang-check/gtest.h
-    DEPFILE ${pch}.d
-    COMMENT "clang: gtest.pch"
-    VERBATIM)
+  # Precompiled with their templates' instances, which each file would otherwise make
+  # again. The standard headers serve the files gcc compiles alone, where a missing
+  # include of them shows all the same.
+  set(std_headers string vector algorithm cstdint memory cmath cstring cstdlib map cstdio
+      atomic utility mutex functional cstddef set climits array cctype unordered_map sstream)
+  list(TRANSFORM std_headers REPLACE "(.+)" "#include <\\1>\n")
+  string(JOIN "" std_headers ${std_headers})
+  foreach(kind IN ITEMS gtest std)
+    if(kind STREQUAL gtest)
+      set(content "#include <gtest/gtest.h>\n")
+    else()
+      set(content "${std_headers}")
+    endif()
+    set(pch_${kind} ${CMAKE_BINARY_DIR}/clang-check/${kind}.pch)
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/clang-check/${kind}.h CONTENT "${content}")
+    add_custom_command(
+      OUTPUT ${pch_${kind}}
+      COMMAND ${VESPERIN_CLANGXX} -std=c++17 -w -x c++-header -fpch-instantiate-templates
+              -MD -MF ${pch_${kind}}.d -MT ${pch_${kind}} ${CMAKE_BINARY_DIR}/clang-check/${kind}.h
+              -o ${pch_${kind}}
+      DEPENDS ${CMAKE_BINARY_DIR}/clang-check/${kind}.h
+      DEPFILE ${pch_${kind}}.d
+      COMMENT "clang: ${kind}.pch"
+      VERBATIM)
+  endforeach()
+  # A source in more than one program (a benchmark's copy of test files) is checked once.
+  set(checked_before)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
@@ -47,7 +65,10 @@ function(vesperin_clang_check)
     foreach(source IN LISTS sources)
       if(source MATCHES "\\.(cpp|cxx|cc)$")
         get_filename_component(source ${source} ABSOLUTE BASE_DIR ${source_dir})
-        list(APPEND checked ${source})
+        if(NOT source IN_LIST checked_before)
+          list(APPEND checked ${source})
+          list(APPEND checked_before ${source})
+        endif()
       endif()
     endforeach()
     if(NOT checked)
@@ -81,12 +102,13 @@ function(vesperin_clang_check)
     set(includes "$<REMOVE_DUPLICATES:$<FILTER:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,EXCLUDE,^/usr/include/?$>>")
     set(definitions "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
     set(flags "$<$<BOOL:${includes}>:-I$<JOIN:${includes},$<SEMICOLON>-I>>" "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},$<SEMICOLON>-D>>")
-    set(precompiled)
     vesperin_links_gtest(${target} gtest)
     if(gtest)
-      set(precompiled ${pch})
-      list(APPEND flags -include-pch ${pch})
+      set(precompiled ${pch_gtest})
+    else()
+      set(precompiled ${pch_std})
     endif()
+    list(APPEND flags -include-pch ${precompiled})
     foreach(source name IN ZIP_LISTS checked names)
       set(stamp ${work}/${name}.ok)
       add_custom_command(
