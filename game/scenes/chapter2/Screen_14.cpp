@@ -437,8 +437,7 @@ bool TScreen_14::MakeHint() {
     if (m_iCurState < 2) {
         if (Holds(kHolyCross)) {
             // While the ghost still appears it takes no press: nothing to point at yet.
-            if (std::none_of(targetObjects.begin(), targetObjects.end(),
-                             [](const TTargetObject& target) { return target.widgetName == "ghost_boy"; }))
+            if (!FindByWidget(targetObjects, std::string("ghost_boy")))
                 return false;
             return Point("The holy cross can be used here...", "ghost_boy");
         }
